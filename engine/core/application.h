@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "engine/core/event.h"
+
+namespace engine {
+
+enum class RuntimePlatform : std::uint8_t { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, Headless };
+
+// Process-wide facts and callbacks: data folder, version, platform, pause and focus.
+class Application {
+ public:
+  // The folder saved data goes to: GAME_DATA_DIR, else $XDG_DATA_HOME/TrafficRacer, else
+  // ~/.local/share/TrafficRacer. Tests point it at a temporary folder.
+  static const std::string& PersistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  // Folder of the game's content (catalog, data assets, scenes).
+  static const std::string& ContentPath();
+  static void SetContentPath(std::string path);
+
+  static const std::string& Version();
+  static void SetVersion(std::string version);
+  static RuntimePlatform Platform();
+  static void SetPlatform(RuntimePlatform platform);
+  static bool IsPlaying() { return true; }
+  static bool IsEditor() { return false; }
+  static bool IsDebugBuild();
+  static void SetDebugBuild(bool v);
+  static bool IsHeadless();
+  static void SetHeadless(bool v);
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static bool IsFocused();
+
+  static void Quit();
+  static bool QuitRequested();
+  static void ClearQuitRequest();
+
+  // Raised by the window backend (or tests) when the app is paused or loses focus.
+  static void NotifyPause(bool paused);
+  static void NotifyFocus(bool focused);
+  static Event<bool>& OnApplicationPause();
+  static Event<bool>& OnApplicationFocus();
+  static Event<>& OnQuitting();
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Object;
+
+// The engine's log kinds, numbered as the game's loggers expect.
+enum class LogType : std::uint8_t { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+struct LogEntry {
+  LogType type;
+  std::string message;
+  const Object* context;
+};
+
+using LogSink = std::function<void(const LogEntry&)>;
+
+class Debug {
+ public:
+  static void Log(std::string_view message, const Object* context = nullptr);
+  static void LogWarning(std::string_view message, const Object* context = nullptr);
+  static void LogError(std::string_view message, const Object* context = nullptr);
+  static void LogAssertion(std::string_view message, const Object* context = nullptr);
+  static void LogException(const std::exception& e, const Object* context = nullptr);
+  static void LogException(std::exception_ptr e, const Object* context = nullptr);
+  static void Write(LogType type, std::string_view message, const Object* context = nullptr);
+
+  // Sinks receive every entry; returns an id for RemoveSink.
+  static int AddSink(LogSink sink);
+  static void RemoveSink(int id);
+  // The console sink prints to stderr; tests and headless runs may silence it.
+  static void SetConsoleEnabled(bool enabled);
+  static bool IsConsoleEnabled();
+};
+
+}  // namespace engine

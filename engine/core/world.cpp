@@ -1,0 +1,381 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/tasks/task.h"
+
+namespace engine {
+namespace {
+World* g_world = nullptr;
+
+template <class F>
+inline void Guard(F&& f, const Object* context) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogException(e, context);
+  } catch (...) {
+    Debug::Write(LogType::Exception, "unknown exception in a component callback", context);
+  }
+}
+}  // namespace
+
+World::World() : _previous(g_world) {
+  g_world = this;
+  _scenes = std::make_unique<SceneManager>(*this);
+  SetUnobservedFailureHandler([](std::exception_ptr e) { Debug::LogException(e); });
+}
+
+World::~World() {
+  _tearingDown = true;
+  _scheduler.Shutdown();
+  ClearAll();
+  _scheduler.Shutdown();
+  _scenes.reset();
+  if (g_world == this) g_world = _previous;
+}
+
+World& World::Current() {
+  if (!g_world) throw InvalidOperationError("No World exists: create an engine::World first");
+  return *g_world;
+}
+
+bool World::HasCurrent() { return g_world != nullptr; }
+
+void World::ClearAll() {
+  // Roots first; each takes its children with it.
+  for (int round = 0; round < 4; ++round) {
+    std::vector<GameObject*> roots;
+    for (auto& go : _objects)
+      if (go && !go->_transform->Parent()) roots.push_back(go.get());
+    if (roots.empty()) break;
+    for (GameObject* go : roots)
+      if (go->IsAlive()) DestroyGameObjectNow(go);
+  }
+  _objects.clear();
+  _frameComponents.clear();
+  _startQueue.clear();
+  _destroyQueue.clear();
+}
+
+GameObject* World::NewGameObject(std::string name, Scene* scene) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+  GameObject* go = owned.get();
+  if (!_freeSlots.empty()) {
+    go->_worldIndex = _freeSlots.back();
+    _freeSlots.pop_back();
+    --_freeObjectSlots;
+    _objects[static_cast<std::size_t>(go->_worldIndex)] = std::move(owned);
+  } else {
+    go->_worldIndex = static_cast<std::int32_t>(_objects.size());
+    _objects.push_back(std::move(owned));
+  }
+  auto transform = std::make_unique<Transform>();
+  go->_transform = transform.get();
+  transform->_gameObject = go;
+  transform->SetName(go->Name());
+  transform->_awoken = true;
+  transform->_started = true;
+  go->_components.push_back(std::move(transform));
+  if (!scene) scene = _scenes->BuildTarget();
+  go->_scene = scene;
+  if (scene) scene->_roots.push_back(go);
+  return go;
+}
+
+void World::RegisterComponent(Component* c) {
+  if (c->WantsFrameCallbacks()) {
+    c->_worldIndex = static_cast<std::int32_t>(_frameComponents.size());
+    _frameComponents.push_back(c);
+  }
+  if (_batchDepth > 0) {
+    c->_lifecyclePending = true;
+    _batched.push_back(c);
+  } else {
+    ActivateComponent(c);
+  }
+}
+
+void World::ActivateComponent(Component* c) {
+  if (c->_gameObject->ActiveInHierarchy()) AwakeAndEnable(c);
+}
+
+void World::AwakeAndEnable(Component* c) {
+  if (c->_destroyed) return;
+  if (!c->_awoken) {
+    c->_awoken = true;
+    Guard([c] { c->OnCreated(); }, c);
+  }
+  if (c->_destroyed || !c->_enabled || c->_enabledCalled || !c->_gameObject->ActiveInHierarchy()) return;
+  c->_enabledCalled = true;
+  Guard([c] { c->OnEnable(); }, c);
+  if (!c->_started && !c->_startQueued && c->WantsFrameCallbacks()) {
+    c->_startQueued = true;
+    _startQueue.push_back(c);
+  }
+}
+
+void World::CallOnDisable(Component* c) {
+  if (!c->_enabledCalled) return;
+  c->_enabledCalled = false;
+  Guard([c] { c->OnDisable(); }, c);
+}
+
+World::LifecycleBatch::LifecycleBatch(World& world) : _world(world) { ++_world._batchDepth; }
+
+World::LifecycleBatch::~LifecycleBatch() {
+  if (--_world._batchDepth > 0) return;
+  std::vector<Component*> batched;
+  batched.swap(_world._batched);
+  for (Component* c : batched) c->_lifecyclePending = false;
+  for (Component* c : batched)
+    if (c && !c->_destroyed) _world.ActivateComponent(c);
+}
+
+int World::AddHook(LoopHook hook, std::function<void()> fn) {
+  int id = _nextHookId++;
+  _hooks[static_cast<int>(hook)].push_back({id, std::move(fn)});
+  return id;
+}
+
+void World::RemoveHook(int id) {
+  for (auto& list : _hooks) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::RunHooks(LoopHook hook) {
+  auto& list = _hooks[static_cast<int>(hook)];
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Guard([&] { list[i].fn(); }, nullptr);
+  }
+}
+
+void World::TickTasks(PlayerLoopTiming timing) {
+  SchedulerClock clock{_time.time, _time.unscaledTime, _time.frameCount};
+  _scheduler.Tick(timing, clock);
+}
+
+void World::RunStarts() {
+  for (int round = 0; round < 16 && !_startQueue.empty(); ++round) {
+    _startWorking.swap(_startQueue);
+    for (std::size_t i = 0; i < _startWorking.size(); ++i) {
+      Component* c = _startWorking[i];
+      if (!c) continue;
+      c->_startQueued = false;
+      if (c->_started || !c->_enabledCalled || c->_destroyed || c->IsDestroyPending()) continue;
+      c->_started = true;
+      Guard([c] { c->Start(); }, c);
+    }
+    _startWorking.clear();
+  }
+}
+
+void World::Step(float dt) {
+  if (dt < 0) dt = 0;
+  TimeState& t = _time;
+  ++t.frameCount;
+  t.unscaledDeltaTime = dt;
+  t.unscaledTime += dt;
+  t.realtimeSinceStartup += dt;
+  const float clamped = std::min(dt, t.maximumDeltaTime);
+  t.deltaTime = clamped * t.timeScale;
+  t.time += t.deltaTime;
+
+  _scenes->Tick();
+  TickTasks(PlayerLoopTiming::Initialization);
+  RunHooks(LoopHook::Input);
+  RunStarts();
+
+  // Fixed steps catch up with scaled time; at most maximumDeltaTime of it per frame.
+  t.fixedAccumulator += t.deltaTime;
+  while (t.fixedDeltaTime > 0 && t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime) {
+    t.fixedAccumulator -= t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    t.inFixedStep = true;
+    const std::size_t n = _frameComponents.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = _frameComponents[i];
+      if (c && c->_started && c->_enabledCalled && !c->IsDestroyPending()) Guard([c] { c->FixedUpdate(); }, c);
+    }
+    RunHooks(LoopHook::PrePhysics);
+    RunHooks(LoopHook::Physics);
+    TickTasks(PlayerLoopTiming::FixedUpdate);
+    t.inFixedStep = false;
+    RunStarts();
+  }
+  if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+
+  RunStarts();
+  {
+    const std::size_t n = _frameComponents.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = _frameComponents[i];
+      if (c && c->_started && c->_enabledCalled && !c->IsDestroyPending()) Guard([c] { c->Update(); }, c);
+    }
+  }
+  TickTasks(PlayerLoopTiming::Update);
+  {
+    const std::size_t n = _frameComponents.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = _frameComponents[i];
+      if (c && c->_started && c->_enabledCalled && !c->IsDestroyPending()) Guard([c] { c->LateUpdate(); }, c);
+    }
+  }
+  TickTasks(PlayerLoopTiming::LateUpdate);
+  TickTasks(PlayerLoopTiming::PostLateUpdate);
+  RunHooks(LoopHook::PostLateUpdate);
+  RunHooks(LoopHook::Render);
+  TickTasks(PlayerLoopTiming::EndOfFrame);
+  RunHooks(LoopHook::EndOfFrame);
+  ProcessDestroyQueue();
+}
+
+bool World::StepUntil(const std::function<bool()>& predicate, int maxFrames, float dt) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (predicate()) return true;
+    Step(dt);
+  }
+  return predicate();
+}
+
+void World::StepFrames(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void World::StepSeconds(double seconds, float dt) {
+  const double end = _time.unscaledTime + seconds - 1e-9;
+  while (_time.unscaledTime < end) Step(dt);
+}
+
+void World::QueueDestroy(Object* o) {
+  if (o->IsDestroyPending()) return;
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    // Mark the whole tree so nothing in it updates for the rest of the frame.
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      g->MarkDestroyPending();
+      for (auto& c : g->_components) c->MarkDestroyPending();
+      for (Transform* ch : g->_transform->Children()) stack.push_back(ch->GetGameObject());
+    }
+  } else {
+    o->MarkDestroyPending();
+  }
+  _destroyQueue.push_back(o);
+}
+
+void World::ProcessDestroyQueue() {
+  for (int round = 0; round < 16 && !_destroyQueue.empty(); ++round) {
+    std::vector<Object*> queue;
+    queue.swap(_destroyQueue);
+    // An object can be dead already when its parent went first; check through the life block.
+    std::vector<std::shared_ptr<detail::ObjectLife>> lives;
+    lives.reserve(queue.size());
+    for (Object* o : queue) lives.push_back(o->Life());
+    for (auto& life : lives) {
+      Object* o = life->object;
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o)) DestroyGameObjectNow(go);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    }
+  }
+  if (_frameComponentsDirty) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < _frameComponents.size(); ++r) {
+      if (Component* c = _frameComponents[r]) {
+        c->_worldIndex = static_cast<std::int32_t>(w);
+        _frameComponents[w++] = c;
+      }
+    }
+    _frameComponents.resize(w);
+    _frameComponentsDirty = false;
+  }
+}
+
+namespace {
+void ForgetComponent(std::vector<Component*>& list, Component* c) {
+  for (auto& p : list)
+    if (p == c) p = nullptr;
+}
+}  // namespace
+
+void World::DestroyComponentNow(Component* c) {
+  if (c->_destroyed) return;
+  if (dynamic_cast<Transform*>(c)) {
+    Debug::LogError("Can't destroy Transform component of '" + c->GetGameObject()->Name() +
+                    "'. Destroy the game object instead.");
+    return;
+  }
+  GameObject* go = c->_gameObject;
+  CallOnDisable(c);
+  c->_destroyed = true;
+  if (c->_awoken) Guard([c] { c->OnDestroyed(); }, c);
+  if (c->_destroyCts) c->_destroyCts->Cancel();
+  if (c->_worldIndex >= 0 && static_cast<std::size_t>(c->_worldIndex) < _frameComponents.size() &&
+      _frameComponents[static_cast<std::size_t>(c->_worldIndex)] == c) {
+    _frameComponents[static_cast<std::size_t>(c->_worldIndex)] = nullptr;
+    _frameComponentsDirty = true;
+  }
+  if (c->_startQueued) ForgetComponent(_startQueue, c);
+  if (c->_lifecyclePending) ForgetComponent(_batched, c);
+  c->MarkDead();
+  auto& comps = go->_components;
+  for (auto it = comps.begin(); it != comps.end(); ++it)
+    if (it->get() == c) {
+      std::unique_ptr<Component> doomed = std::move(*it);
+      comps.erase(it);
+      break;
+    }
+}
+
+void World::DestroyGameObjectNow(GameObject* root) {
+  if (!root->IsAlive()) return;
+  // Collect the tree, disable it, then end every component, children before parents.
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    tree.push_back(g);
+    g->MarkDestroyPending();
+    for (Transform* ch : g->_transform->Children()) stack.push_back(ch->GetGameObject());
+  }
+  for (GameObject* g : tree)
+    for (std::size_t i = 0; i < g->_components.size(); ++i) CallOnDisable(g->_components[i].get());
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* g = *it;
+    for (std::size_t i = 0; i < g->_components.size(); ++i) {
+      Component* c = g->_components[i].get();
+      if (c->_destroyed) continue;
+      c->_destroyed = true;
+      if (c->_awoken && c != g->_transform) Guard([c] { c->OnDestroyed(); }, c);
+      if (c->_destroyCts) c->_destroyCts->Cancel();
+      if (c->_worldIndex >= 0 && static_cast<std::size_t>(c->_worldIndex) < _frameComponents.size() &&
+          _frameComponents[static_cast<std::size_t>(c->_worldIndex)] == c) {
+        _frameComponents[static_cast<std::size_t>(c->_worldIndex)] = nullptr;
+        _frameComponentsDirty = true;
+      }
+      if (c->_startQueued) ForgetComponent(_startQueue, c);
+      if (c->_lifecyclePending) ForgetComponent(_batched, c);
+      c->MarkDead();
+    }
+  }
+  // Unhook the root from its parent or scene; the rest go with it.
+  if (Transform* p = root->_transform->_parent) {
+    p->RemoveChild(root->_transform);
+  } else if (root->_scene) {
+    std::erase(root->_scene->_roots, root);
+  }
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* g = *it;
+    g->MarkDead();
+    std::size_t slot = static_cast<std::size_t>(g->_worldIndex);
+    std::unique_ptr<GameObject> doomed = std::move(_objects[slot]);
+    _freeSlots.push_back(static_cast<std::int32_t>(slot));
+    ++_freeObjectSlots;
+    doomed.reset();
+  }
+}
+
+}  // namespace engine
