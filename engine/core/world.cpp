@@ -32,6 +32,7 @@ World::~World() {
   _scheduler.Shutdown();
   ClearAll();
   _scheduler.Shutdown();
+  while (!_extensions.empty()) _extensions.pop_back();
   _scenes.reset();
   if (g_world == this) g_world = _previous;
 }
