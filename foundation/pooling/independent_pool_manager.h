@@ -39,7 +39,8 @@ class IndependentPoolManager {
   static engine::GameObject* Get(std::int32_t poolId, const engine::Vector3& position,
                                  const engine::Quaternion& rotation, engine::Transform* parent = nullptr);
 
-  // The T component of a taken item; an item without one is logged and put back.
+  // The T component of a taken item; an item without one is logged (naming T by its
+  // ENGINE_TYPE_NAME short name) and put back.
   template <class T>
   static T* GetByComponent(std::int32_t poolId) {
     return ComponentOf<T>(Get(poolId), poolId);
