@@ -6,9 +6,11 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/core/errors.h"
+#include "engine/core/game_object.h"
 #include "engine/serialization/json.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/testing/world_fixture.h"
+#include "foundation/scriptable/enhanced_enum_demo.h"
 #include "foundation/scriptable/ordered_dictionary.h"
 #include "foundation/scriptable/serializable_dictionary.h"
 #include "foundation/scriptable/serializable_key_value_pair.h"
@@ -242,6 +244,42 @@ TEST(SerializableKeyValuePair, PersistsInPlainListsAndReplacesOneFieldAtATime) {
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[1].key, 2);
   EXPECT_EQ(back[1].value, "lowest");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DictionaryLoadTest, SmartEnumDemoFillsAndResetsItsTables) {
+  using foundation::scriptable::EnhancedEnumDemo;
+  using foundation::utilities::EnemyType;
+  auto* demo = engine::GameObject::Create("Demo")->AddComponent<EnhancedEnumDemo>();
+  EXPECT_EQ(demo->assignedItemType, foundation::utilities::ItemType::ManaPotion);
+  demo->PopulateReadOnlyEnemyDictionary();
+  demo->readOnlyEnemyDictionary.At(EnemyType::Zombie) = "edited";
+  demo->PopulateReadOnlyEnemyDictionary();  // not empty: left as it is
+  ASSERT_EQ(demo->readOnlyEnemyDictionary.Count(), 3);
+  EXPECT_EQ(demo->readOnlyEnemyDictionary.At(EnemyType::Zombie), "edited");
+  EXPECT_EQ(demo->readOnlyEnemyDictionary.At(EnemyType::Cyborg), "This is a cyborg");
+
+  // Stored and read back through the type registry as content names the component.
+  demo->enemyType = EnemyType::Vampire;
+  const auto* entry = engine::serialization::TypeRegistry::Instance().Find("EnhancedEnumDemo");
+  ASSERT_NE(entry, nullptr);
+  Json stored;
+  entry->write(*demo, stored);
+  auto copy = entry->create();
+  entry->read(*copy, stored);
+  auto& loaded = static_cast<EnhancedEnumDemo&>(*copy);
+  EXPECT_EQ(loaded.enemyType, EnemyType::Vampire);
+  EXPECT_EQ(loaded.readOnlyEnemyDictionary.Count(), 3);
+  EXPECT_EQ(loaded.readOnlyEnemyDictionary.At(EnemyType::Vampire), "This is a vampire");
+  EXPECT_EQ(loaded.readOnlyEnemyDictionary.begin()->first, EnemyType::Zombie);
+
+  demo->ResetValues();
+  EXPECT_FALSE(demo->enemyType.has_value());
+  EXPECT_TRUE(demo->readOnlyEnemyDictionary.empty());
+  EXPECT_EQ(demo->assignedItemType, foundation::utilities::ItemType::ManaPotion);
 }
 
 }  // namespace
