@@ -142,6 +142,8 @@ ProtectedPlayerPrefs::ProtectedPlayerPrefs(const std::filesystem::path& folder, 
   }
 }
 
+constexpr std::string_view kUnreadableSuffix = ".unreadable";
+
 std::optional<PrefsValue> ProtectedPlayerPrefs::Open(std::string_view key) const {
   const PrefsValue* stored = _file.Find(key);
   if (!stored) return std::nullopt;
@@ -165,8 +167,18 @@ std::optional<PrefsValue> ProtectedPlayerPrefs::Open(std::string_view key) const
   }
   if (!value && _hasKey && !_reported.contains(key)) {
     _reported.emplace(key);
+    // A changed key or a damaged file must not cost the player's progress: the sealed value is
+    // kept as it was under a side key before anything can write defaults over it.
+    const std::string aside = std::string(key) + std::string(kUnreadableSuffix);
+    const bool isAside = key.size() >= kUnreadableSuffix.size() &&
+                         key.substr(key.size() - kUnreadableSuffix.size()) == kUnreadableSuffix;
+    if (!isAside && !_file.Find(aside)) {
+      PrefsValue copy = *stored;
+      _file.Set(aside, std::move(copy));
+      _file.Save();
+    }
     Debug::LogError(std::string(kLog) + "Value under \"" + std::string(key) +
-                    "\" failed authentication; it reads as missing");
+                    "\" failed authentication; it reads as missing (kept as \"" + aside + "\")");
   }
   return value;
 }

@@ -60,7 +60,7 @@ class ProtectedPlayerPrefs final : public IPlayerPrefs {
   void Seal(std::string_view key, const PrefsValue& value);
 
   mutable std::mutex _mutex;
-  PrefsFile _file;
+  mutable PrefsFile _file;  // Open may set aside a value it cannot read
   SecretKey _key{};
   bool _hasKey = false;
   mutable std::set<std::string, std::less<>> _reported;

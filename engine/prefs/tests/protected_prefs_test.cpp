@@ -117,10 +117,21 @@ TEST_F(ProtectedPrefsTest, ValuesSealedWithAnotherKeyReadAsMissing) {
     store.SetInt("coins", 120);
     ASSERT_TRUE(store.Save());
   }
+  const std::string oldKey = ReadFile(KeyFile());
   fs::remove(KeyFile());
-  ProtectedPlayerPrefs store(dir.Path());  // a new key file
-  EXPECT_FALSE(store.HasKey("coins"));
-  EXPECT_TRUE(log.Contains(LogType::Error, "\"coins\" failed authentication"));
+  {
+    ProtectedPlayerPrefs store(dir.Path());  // a new key file
+    EXPECT_FALSE(store.HasKey("coins"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "\"coins\" failed authentication"));
+    store.SetInt("coins", 0);  // what a record's defaults would do next
+    ASSERT_TRUE(store.Save());
+  }
+  // The value sealed with the old key is still there, so the player's coins can be recovered.
+  WriteFile(KeyFile(), oldKey);
+  ProtectedPlayerPrefs recovered(dir.Path());
+  EXPECT_EQ(recovered.GetInt("coins.unreadable", -1), -1) << "the side key seals with its own name";
+  json doc = json::parse(ReadFile(StoreFile()));
+  EXPECT_TRUE(doc["entries"].contains("coins.unreadable"));
 }
 
 TEST_F(ProtectedPrefsTest, KeyFromTheEnvironmentTakesThePlaceOfTheKeyFile) {
