@@ -321,6 +321,17 @@ void WorldImpl::ApplyBodySettings(BodyNode& b, bool readd) {
                                   HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0.f : 1.f,
                                   HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0.f : 1.f));
   body.updateInertiaTensor();
+  // Fast bodies sweep their motion so they stop at what they hit instead of sinking into it.
+  if (!rb.IsKinematic() && b.compound->getNumChildShapes() > 0) {
+    btVector3 mn, mx;
+    b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+    const btVector3 half = (mx - mn) * 0.5f;
+    const float r = std::max(0.02f, std::min({half.x(), half.y(), half.z()}));
+    body.setCcdMotionThreshold(r * 0.25f);
+    body.setCcdSweptSphereRadius(r * 0.8f);
+  } else {
+    body.setCcdMotionThreshold(0);
+  }
   UpdateBodyInfo(b);
   if (readd || !wasIn) {
     AddObject(body);
@@ -691,6 +702,10 @@ PhysicsWorld::PhysicsWorld(World& world) : _impl(std::make_unique<detail::WorldI
   w.filter = std::make_unique<detail::PairFilter>();
   w.dynamics->getPairCache()->setOverlapFilterCallback(w.filter.get());
   w.dynamics->setGravity(detail::ToBt(w.gravity));
+  // Push overlapping bodies apart by position only, never by adding velocity: a body that hit
+  // something stays against it instead of drifting off.
+  w.dynamics->getSolverInfo().m_splitImpulse = true;
+  w.dynamics->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
   // Static ground does not move: skip its bounds every step.
   w.dynamics->setForceUpdateAllAabbs(false);
 }
