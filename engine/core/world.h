@@ -91,6 +91,25 @@ class World {
     }
     return out;
   }
+  // A per-world service of an engine system (physics, asset caches): made on first use,
+  // destroyed with the world after its objects, newest first.
+  template <class T>
+  T& GetExtension() {
+    for (auto& e : _extensions)
+      if (e.type == &ExtensionTag<T>) return *static_cast<T*>(e.ptr.get());
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    _extensions.push_back({&ExtensionTag<T>, std::unique_ptr<void, void (*)(void*)>(
+                                                 owned.release(), [](void* p) { delete static_cast<T*>(p); })});
+    return *raw;
+  }
+  template <class T>
+  T* FindExtension() {
+    for (auto& e : _extensions)
+      if (e.type == &ExtensionTag<T>) return static_cast<T*>(e.ptr.get());
+    return nullptr;
+  }
+
   [[nodiscard]] std::size_t ObjectCount() const { return _objects.size() - _freeObjectSlots; }
   [[nodiscard]] std::size_t FrameComponentCount() const { return _frameComponents.size(); }
 
@@ -108,6 +127,7 @@ class World {
   void QueueDestroy(Object* o);
   void DestroyGameObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
+  void EndComponent(Component* c);
   void RunStarts();
   void ProcessDestroyQueue();
   void RunHooks(LoopHook hook);
@@ -136,6 +156,13 @@ class World {
   };
   std::vector<Hook> _hooks[static_cast<int>(LoopHook::Count)];
   int _nextHookId = 1;
+  template <class T>
+  static inline const char ExtensionTag = 0;
+  struct Extension {
+    const void* type;
+    std::unique_ptr<void, void (*)(void*)> ptr;
+  };
+  std::vector<Extension> _extensions;
   World* _previous = nullptr;
   bool _tearingDown = false;
 };

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/serialization/json.h"
+
+namespace engine::assets {
+
+// An authored record read from content (the original engine's scriptable object): a JSON
+// file naming its class in "$type", the other members being the class's visited fields.
+class DataAsset : public Object {
+ public:
+  DataAsset() = default;
+  ~DataAsset() override = default;
+
+  // Called once the fields are read, like an asset's enable callback after loading.
+  virtual void OnLoaded() {}
+
+  // Where the asset came from (a resource name or a content address); empty for code-made ones.
+  [[nodiscard]] const std::string& SourceKey() const { return _sourceKey; }
+  void SetSourceKey(std::string key) { _sourceKey = std::move(key); }
+
+ private:
+  std::string _sourceKey;
+};
+
+// Makes the asset named by "$type" and reads its fields. Null (with a reason) when the class
+// is unknown, not a data asset, or a field holds a value of the wrong kind.
+std::unique_ptr<DataAsset> CreateDataAssetFromJson(const serialization::Json& json, std::string* error);
+// The same from a file; the reason names the file.
+std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, std::string* error);
+
+// Writes an asset as its content form: "$type" first, then the fields.
+serialization::Json DataAssetToJson(const DataAsset& asset);
+
+}  // namespace engine::assets

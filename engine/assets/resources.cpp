@@ -1,0 +1,72 @@
+#include "engine/assets/resources.h"
+
+#include <filesystem>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace engine::assets {
+namespace {
+
+Resources::Cache& GetCache() { return World::Current().GetExtension<Resources::Cache>(); }
+
+// Names come from code, but keep them inside the resources folder all the same.
+bool IsSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  std::filesystem::path p{std::string(name)};
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+std::string PathOf(std::string_view name) { return Resources::Root() + "/" + std::string(name) + ".json"; }
+
+DataAsset* LoadImpl(std::string_view name, bool logMissing) {
+  auto& cache = GetCache();
+  std::string key(name);
+  if (auto it = cache.loaded.find(key); it != cache.loaded.end()) return it->second.get();
+  if (!IsSafeName(name)) {
+    Debug::LogError("[Resources] invalid resource name '" + key + "'");
+    return nullptr;
+  }
+  const std::string path = PathOf(name);
+  if (!std::filesystem::exists(path)) {
+    if (logMissing) Debug::LogError("[Resources] resource not found: '" + key + "' (" + path + ")");
+    return nullptr;
+  }
+  std::string error;
+  auto asset = LoadDataAssetFile(path, &error);
+  if (!asset) {
+    Debug::LogError("[Resources] failed to load '" + key + "': " + error);
+    return nullptr;
+  }
+  asset->SetSourceKey(key);
+  if (asset->Name().empty()) asset->SetName(std::filesystem::path(key).filename().string());
+  DataAsset* raw = asset.get();
+  cache.loaded.emplace(key, std::move(asset));
+  return raw;
+}
+
+}  // namespace
+
+DataAsset* Resources::Load(std::string_view name) { return LoadImpl(name, true); }
+DataAsset* Resources::TryLoad(std::string_view name) { return LoadImpl(name, false); }
+
+bool Resources::Exists(std::string_view name) {
+  return IsSafeName(name) && std::filesystem::exists(PathOf(name));
+}
+
+void Resources::Unload(std::string_view name) { GetCache().loaded.erase(std::string(name)); }
+
+void Resources::UnloadAll() { GetCache().loaded.clear(); }
+
+std::string Resources::Root() {
+  auto& cache = GetCache();
+  if (!cache.root.empty()) return cache.root;
+  return Application::ContentPath() + "/resources";
+}
+
+void Resources::SetRoot(std::string folder) { GetCache().root = std::move(folder); }
+
+}  // namespace engine::assets

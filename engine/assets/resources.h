@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/assets/data_asset.h"
+
+namespace engine::assets {
+
+// Built-in resources: data assets shipped with the game in content/resources, loaded by name
+// synchronously ("AddressableLoader/AddressableMapping" is the file
+// content/resources/AddressableLoader/AddressableMapping.json). Each name loads once per world;
+// the world owns what was loaded.
+class Resources {
+ public:
+  // Null (with a log line naming the file and the reason) when missing or malformed.
+  static DataAsset* Load(std::string_view name);
+  template <class T>
+  static T* Load(std::string_view name) {
+    return dynamic_cast<T*>(Load(name));
+  }
+  // Loads without logging a missing file (for optional resources).
+  static DataAsset* TryLoad(std::string_view name);
+  [[nodiscard]] static bool Exists(std::string_view name);
+  static void Unload(std::string_view name);
+  static void UnloadAll();
+
+  // The folder resources are read from: <content>/resources unless set.
+  static std::string Root();
+  static void SetRoot(std::string folder);
+
+  // Per-world cache behind the static calls.
+  struct Cache {
+    std::unordered_map<std::string, std::unique_ptr<DataAsset>> loaded;
+    std::string root;
+  };
+};
+
+}  // namespace engine::assets

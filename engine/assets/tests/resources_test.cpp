@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets/resources.h"
+#include "engine/serialization/type_registry.h"
+#include "engine/testing/world_fixture.h"
+
+using namespace engine;
+using namespace engine::assets;
+
+namespace {
+
+class TuningAsset : public DataAsset {
+ public:
+  float grip = 1.0f;
+  int loads = 0;
+  template <class V>
+  void VisitFields(V& v) {
+    v("grip", grip);
+  }
+  void OnLoaded() override { ++loads; }
+};
+
+class ResourcesTest : public engine::testing::WorldFixture {
+ protected:
+  ResourcesTest() {
+    Resources::SetRoot(dataDir.Str());
+    Write("Tuning", R"({"$type":"Tests.Assets.TuningAsset","grip":2.5})");
+    Write("Broken", R"({"$type":"Tests.Assets.TuningAsset","grip":"high"})");
+    Write("NotJson", "{{{");
+    Write("Unknown", R"({"$type":"Nope"})");
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dataDir.Str() + "/" + name + ".json") << text;
+  }
+};
+
+}  // namespace
+
+ENGINE_TYPE_NAME(TuningAsset, "Tests.Assets.TuningAsset");
+ENGINE_REGISTER_TYPE(TuningAsset);
+
+TEST_F(ResourcesTest, LoadsOnceByNameAndCallsOnLoaded) {
+  auto* a = Resources::Load<TuningAsset>("Tuning");
+  ASSERT_NE(a, nullptr);
+  EXPECT_FLOAT_EQ(a->grip, 2.5f);
+  EXPECT_EQ(a->loads, 1);
+  EXPECT_EQ(Resources::Load<TuningAsset>("Tuning"), a);
+  EXPECT_EQ(a->SourceKey(), "Tuning");
+}
+
+TEST_F(ResourcesTest, BadFilesFailWithALogLineNamingTheFile) {
+  for (const char* name : {"Broken", "NotJson", "Unknown", "Missing", "../escape"}) {
+    log.Clear();
+    EXPECT_EQ(Resources::Load(name), nullptr) << name;
+    EXPECT_TRUE(log.Contains(LogType::Error, name)) << name;
+  }
+  EXPECT_EQ(Resources::TryLoad("Missing"), nullptr);
+}
+
+TEST_F(ResourcesTest, WritesContentFormWithTypeFirst) {
+  auto* a = Resources::Load<TuningAsset>("Tuning");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(DataAssetToJson(*a).dump(), R"({"$type":"Tests.Assets.TuningAsset","grip":2.5})");
+}
