@@ -217,6 +217,24 @@ TEST_F(VehicleKitTest, TheCarDrivesAgainAfterItsBodyLeftAndReturned) {
   EXPECT_GT(Upright(*car), 0.98f);
 }
 
+TEST_F(VehicleKitTest, ACarHeldKinematicAndReleasedDrivesOn) {
+  // As the spawners put a car back on its path: frozen, turned, released with a speed.
+  physics::Rigidbody* rb = car->GetRigidbody();
+  car->Input().SetThrottle(1);
+  Steps(50);
+  rb->SetIsKinematic(true);
+  rb->SetRotation(Quat::Euler(0, 10, 0));
+  rb->SetAngularVelocity({0, 0, 0});
+  Steps(20);
+  rb->SetIsKinematic(false);
+  rb->SetVelocity(rb->Rotation() * Vector3(0, 0, 20));
+  Steps(100);
+  const Vector3 v = rb->Velocity();
+  ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  EXPECT_GT(car->Speed(), 60.0f);
+  EXPECT_GT(Upright(*car), 0.98f);
+}
+
 TEST_F(VehicleKitTest, TheGearboxShiftsUpAndDownWithSpeed) {
   car->Input().SetThrottle(1);
   Steps(400);
