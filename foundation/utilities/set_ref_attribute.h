@@ -23,13 +23,12 @@ class SetRefAttribute {
   // A component type to take from the object found.
   struct ComponentType {
     std::type_index type;
-    std::string name;
     std::function<engine::Component*(const engine::GameObject&)> find;
   };
   template <class C>
   static ComponentType Type() {
     static_assert(std::is_base_of_v<engine::Component, C>, "a SetRef component type must be a component");
-    return {typeid(C), typeid(C).name(), [](const engine::GameObject& go) -> engine::Component* {
+    return {typeid(C), [](const engine::GameObject& go) -> engine::Component* {
               return go.GetComponent<C>();
             }};
   }
