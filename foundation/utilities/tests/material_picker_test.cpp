@@ -31,18 +31,19 @@ TEST_F(MaterialPickerTest, InvalidPickersDoNothing) {
   Object::Destroy(&gone);
   auto* destroyed = GameObject::Create("destroyed")->AddComponent<Renderer>();
   destroyed->SetSharedMaterial(&body);
-  Object::DestroyImmediate(destroyed);
 
   struct Case {
     const char* what;
     MaterialPickerForRenderer picker;
   };
-  for (Case& c : std::vector<Case>{{"unconfigured", {}},
-                                   {"slot -1", {renderer, -1}},
-                                   {"slot past the end", {renderer, 3}},
-                                   {"empty slot", {renderer, 2}},
-                                   {"destroyed material", {other, 0}},
-                                   {"destroyed renderer", {destroyed, 0}}}) {
+  std::vector<Case> cases{{"unconfigured", {}},
+                          {"slot -1", {renderer, -1}},
+                          {"slot past the end", {renderer, 3}},
+                          {"empty slot", {renderer, 2}},
+                          {"destroyed material", {other, 0}},
+                          {"destroyed renderer", {destroyed, 0}}};
+  Object::DestroyImmediate(destroyed);
+  for (Case& c : cases) {
     Material* m = &body;
     EXPECT_FALSE(c.picker.IsValid(m)) << c.what;
     EXPECT_EQ(m, nullptr) << c.what;
