@@ -15,7 +15,7 @@ void BehaviourController::Start() {
 }
 
 void BehaviourController::RebuildCache() {
-  _cachedBehaviours.clear();
+  _cachedBehaviours.Clear();
   std::vector<BehaviourBase<>*> found;
   GetComponentsInChildren(found, false);
   for (BehaviourBase<>* behaviour : found) {
@@ -24,7 +24,7 @@ void BehaviourController::RebuildCache() {
       engine::Debug::LogError("Behaviour " + key + " already exists on object " + GetGameObject()->Name(), this);
       continue;
     }
-    _cachedBehaviours.emplace_back(std::move(key), behaviour);
+    _cachedBehaviours.Set(key, behaviour);
   }
   _cacheBuilt = true;
 }
@@ -39,9 +39,8 @@ void BehaviourController::UnregisterBehaviour(const BehaviourBase<>* behaviour) 
   const std::string key = behaviour->ClassName();
   // Only the entry that holds this behaviour goes: destroying a rejected duplicate must not
   // evict the live one.
-  std::erase_if(_cachedBehaviours, [&](const auto& entry) {
-    return entry.first == key && entry.second.GetUnchecked() == behaviour;
-  });
+  if (const auto* entry = _cachedBehaviours.Find(key); entry && entry->GetUnchecked() == behaviour)
+    _cachedBehaviours.Remove(key);
 }
 
 std::vector<BehaviourBase<>*> BehaviourController::CachedBehaviours() const {
@@ -65,26 +64,13 @@ void BehaviourController::RemapReferences(const engine::ObjectMap& map) {
 }
 
 BehaviourBase<>* BehaviourController::FindCached(std::string_view key) const {
-  for (const auto& [k, ref] : _cachedBehaviours)
-    if (k == key)
-      if (BehaviourBase<>* b = ref.Get()) return b;
-  return nullptr;
+  const auto* entry = _cachedBehaviours.Find(std::string(key));
+  return entry ? entry->Get() : nullptr;
 }
 
-bool BehaviourController::HasKey(std::string_view key) const {
-  for (const auto& [k, ref] : _cachedBehaviours)
-    if (k == key) return true;
-  return false;
-}
+bool BehaviourController::HasKey(std::string_view key) const { return _cachedBehaviours.ContainsKey(std::string(key)); }
 
-void BehaviourController::Store(std::string key, BehaviourBase<>* behaviour) {
-  for (auto& [k, ref] : _cachedBehaviours)
-    if (k == key) {
-      ref = behaviour;
-      return;
-    }
-  _cachedBehaviours.emplace_back(std::move(key), behaviour);
-}
+void BehaviourController::Store(std::string key, BehaviourBase<>* behaviour) { _cachedBehaviours.Set(key, behaviour); }
 
 }  // namespace foundation::behaviours
 

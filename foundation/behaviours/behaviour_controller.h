@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_name.h"
 #include "foundation/behaviours/behaviour_base.h"
+#include "foundation/scriptable/serializable_dictionary.h"
 #include "foundation/utilities/set_ref_attribute.h"
 
 namespace foundation::behaviours {
@@ -66,8 +67,8 @@ class BehaviourController : public engine::Component {
   void Store(std::string key, BehaviourBase<>* behaviour);
 
   engine::Ref<engine::Transform> _behaviourParent;
-  // Keeps insertion order: initialisation runs in it.
-  std::vector<std::pair<std::string, engine::Ref<BehaviourBase<>>>> _cachedBehaviours;
+  // Behaviours by class short name, in insertion order: initialisation runs in it.
+  scriptable::SerializableDictionary<std::string, engine::Ref<BehaviourBase<>>> _cachedBehaviours;
   bool _cacheBuilt = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "foundation/utilities/component_extensions.h"
 
 namespace foundation::utilities {
 
@@ -35,16 +36,6 @@ struct Declared {
 std::vector<Declared>& Declarations() {
   static std::vector<Declared> declared;
   return declared;
-}
-
-// Direct children (or a '/' path) first, then each child's subtree in child order: the same
-// search as the hierarchy helpers' FindDeepChild, kept here so this file stands alone.
-engine::Transform* FindDeepChild(const engine::Transform* parent, std::string_view name) {
-  if (!parent) return nullptr;
-  if (engine::Transform* direct = parent->Find(name)) return direct;
-  for (engine::Transform* child : parent->Children())
-    if (engine::Transform* hit = FindDeepChild(child, name)) return hit;
-  return nullptr;
 }
 
 // The first object at or below start that the field's type can be taken from.

@@ -94,7 +94,7 @@ TEST_F(ScriptableTest, HandlersGetTheCallersObjectWhileTheVariableKeepsAnIndepen
   o.SetCurrentValue(Opaque{5});
   EXPECT_EQ(o.CurrentValue().n, 5);
   auto nan = MakeVariable<FloatVariable>("Nan", true);
-  nan->SetCurrentValue(NAN);  // NaN has no JSON number, so the copy fails
+  nan->SetCurrentValue(NAN);
   EXPECT_TRUE(std::isnan(nan->CurrentValue()));
   nan->SetCurrentValue(NAN);  // and NaN repeats NaN
   EXPECT_EQ(log.Count(LogType::Error), 0);

@@ -1,0 +1,1 @@
+game_benchmark(core DEPS engine_core)
