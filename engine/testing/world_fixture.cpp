@@ -1,6 +1,8 @@
 #include "engine/testing/world_fixture.h"
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <random>
 
@@ -66,6 +68,18 @@ WorldFixture::~WorldFixture() { world.reset(); }
 std::string SourceDir() {
   if (const char* s = std::getenv("GAME_SOURCE_DIR"); s && *s) return s;
   return std::filesystem::current_path().string();
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace engine::testing

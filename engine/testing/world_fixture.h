@@ -64,4 +64,8 @@ class WorldFixture : public ::testing::Test {
 // The repository's folder (for tests that read committed content).
 std::string SourceDir();
 
+// Whole files as bytes, for tests that inspect or damage what was written.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
 }  // namespace engine::testing

@@ -23,17 +23,8 @@ namespace fs = std::filesystem;
 using engine::testing::LogCapture;
 using engine::testing::TempDir;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const fs::path& p, std::string_view bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using engine::testing::ReadFile;
+using engine::testing::WriteFile;
 
 // The same behaviour is asked of both stores.
 template <class Store>

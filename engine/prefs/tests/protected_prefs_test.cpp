@@ -18,17 +18,8 @@ using engine::testing::LogCapture;
 using engine::testing::TempDir;
 using nlohmann::json;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const fs::path& p, std::string_view bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using engine::testing::ReadFile;
+using engine::testing::WriteFile;
 
 class ProtectedPrefsTest : public ::testing::Test {
  protected:

@@ -125,17 +125,8 @@ static_assert(!IsSubclassOfRawGeneric<NotARecord, LocalDataBase>::value);
 
 const char* kDefaultUserJson = R"({"name":"driver","coins":100,"volume":0.5,"vibrate":true,"owned":[1,2],"selected":null})";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const fs::path& p, std::string_view bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using engine::testing::ReadFile;
+using engine::testing::WriteFile;
 
 class LocalDataTest : public engine::testing::WorldFixture {
  protected:
