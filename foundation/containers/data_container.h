@@ -22,12 +22,11 @@ class DataContainerItemBaseSO : public engine::assets::DataAsset {};
 template <class TContainer, class TItem>
 class DataContainerItemBaseSOAddressable : public engine::assets::DataAsset {};
 
-// A catalogue whose items are loaded with it. In its resource, "_dataList" is a list of the
-// items' content forms (each with its "$type"); an entry may be null.
-template <class TContainer, class TItem>
-class DataContainerBaseSO : public utilities::SingletonDataAsset<TContainer> {
+// What both catalogue kinds share: the ordered item list stored under "_dataList".
+template <class TContainer, class TItemList>
+class DataContainerListBase : public utilities::SingletonDataAsset<TContainer> {
  public:
-  using ItemList = std::vector<std::unique_ptr<TItem>>;
+  using ItemList = TItemList;
 
   // The container's own list (not a copy): changing it changes the container.
   [[nodiscard]] ItemList& DataList() { return _dataList; }
@@ -41,25 +40,16 @@ class DataContainerBaseSO : public utilities::SingletonDataAsset<TContainer> {
  protected:
   ItemList _dataList;
 };
+
+// A catalogue whose items are loaded with it. In its resource, "_dataList" is a list of the
+// items' content forms (each with its "$type"); an entry may be null.
+template <class TContainer, class TItem>
+class DataContainerBaseSO : public DataContainerListBase<TContainer, std::vector<std::unique_ptr<TItem>>> {};
 
 // A catalogue whose items stay unloaded until a caller loads them through their references
 // (released by the loader's rules). In its resource, "_dataList" is a list of GUID texts.
 template <class TContainer, class TItem>
-class DataContainerBaseSOAddressable : public utilities::SingletonDataAsset<TContainer> {
- public:
-  using ItemList = std::vector<loader::LoadableAssetReference<TItem>>;
-
-  // The container's own list (not a copy): changing it changes the container.
-  [[nodiscard]] ItemList& DataList() { return _dataList; }
-  [[nodiscard]] const ItemList& DataList() const { return _dataList; }
-
-  template <class V>
-  void VisitFields(V& v) {
-    v("_dataList", _dataList);
-  }
-
- protected:
-  ItemList _dataList;
-};
+class DataContainerBaseSOAddressable
+    : public DataContainerListBase<TContainer, std::vector<loader::LoadableAssetReference<TItem>>> {};
 
 }  // namespace foundation::containers
