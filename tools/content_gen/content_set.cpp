@@ -1,0 +1,52 @@
+#include "tools/content_gen/content_set.h"
+
+#include "engine/assets/data_asset.h"
+#include "tools/content_gen/json_writer.h"
+#include "tools/content_gen/road_generator.h"
+
+namespace tools::content_gen {
+
+using engine::serialization::Json;
+
+namespace {
+
+// The content form of an asset with its name after the type, as authored files read.
+Json AssetJson(const engine::assets::DataAsset& asset) {
+  Json fields = engine::assets::DataAssetToJson(asset);
+  Json out = Json::object();
+  out["$type"] = fields["$type"];
+  out["name"] = asset.Name();
+  for (const auto& [k, v] : fields.items()) {
+    if (k != "$type") out[k] = v;
+  }
+  return out;
+}
+
+Json WaypointConfigJson() {
+  Json j = Json::object();
+  j["$type"] = "Traffic.Roads.WaypointConfig";
+  j["calculationStepSize"] = Json::object({{"defaultValue", kWaypointStep}});
+  return j;
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> BuildContentSet() {
+  std::vector<GeneratedFile> files;
+  files.push_back({"resources/WaypointConfig.json", WaypointConfigJson()});
+  for (const MapLayout& layout : DefaultMaps()) {
+    MapRoads roads = BuildRoads(layout, kWaypointStep);
+    files.push_back({"roads/" + roads.mainRoad->Name() + ".json", AssetJson(*roads.mainRoad)});
+    for (const auto& road : roads.trafficRoads) files.push_back({"roads/" + road->Name() + ".json", AssetJson(*road)});
+  }
+  return files;
+}
+
+bool WriteContentSet(const std::string& contentRoot, std::string* error) {
+  for (const auto& file : BuildContentSet()) {
+    if (!WriteContentFile(contentRoot + "/" + file.path, file.json, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace tools::content_gen
