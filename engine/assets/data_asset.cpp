@@ -36,20 +36,26 @@ std::unique_ptr<DataAsset> CreateDataAssetFromJson(const Json& json, std::string
   return result;
 }
 
-std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, std::string* error) {
+bool ReadJsonFile(const std::string& path, Json& out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open '" + path + "'";
-    return nullptr;
+    return false;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  Json json;
   std::string why;
-  if (!serialization::TryParse(ss.str(), json, &why)) {
+  if (!serialization::TryParse(ss.str(), out, &why)) {
     if (error) *error = "'" + path + "' is not valid JSON: " + why;
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, std::string* error) {
+  Json json;
+  if (!ReadJsonFile(path, json, error)) return nullptr;
+  std::string why;
   auto asset = CreateDataAssetFromJson(json, &why);
   if (!asset) {
     if (error) *error = "'" + path + "': " + why;

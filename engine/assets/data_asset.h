@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/serialization/json.h"
@@ -34,4 +35,35 @@ std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, std::strin
 // Writes an asset as its content form: "$type" first, then the fields.
 serialization::Json DataAssetToJson(const DataAsset& asset);
 
+// Reads a content file as JSON; false with a reason naming the file when it is missing or not JSON.
+bool ReadJsonFile(const std::string& path, serialization::Json& out, std::string* error);
+
 }  // namespace engine::assets
+
+namespace engine::serialization {
+
+// A data asset held inside another one (the items of a catalogue): its content form, with
+// "$type" naming a class derived from T. Null stays null.
+template <class T>
+  requires std::is_base_of_v<assets::DataAsset, T>
+struct JsonTraits<std::unique_ptr<T>> {
+  static void Write(Json& j, const std::unique_ptr<T>& v) {
+    if (v) j = assets::DataAssetToJson(*v);
+    else j = nullptr;
+  }
+  static void Read(const Json& j, std::unique_ptr<T>& v) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    std::string why;
+    std::unique_ptr<assets::DataAsset> asset = assets::CreateDataAssetFromJson(j, &why);
+    if (!asset) throw SerializationError(why);
+    T* typed = dynamic_cast<T*>(asset.get());
+    if (!typed) throw SerializationError("'" + j["$type"].get<std::string>() + "' is not of the expected type");
+    asset.release();
+    v.reset(typed);
+  }
+};
+
+}  // namespace engine::serialization

@@ -1,6 +1,8 @@
 #include "engine/assets/resources.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -55,6 +57,15 @@ DataAsset* Resources::TryLoad(std::string_view name) { return LoadImpl(name, fal
 
 bool Resources::Exists(std::string_view name) {
   return IsSafeName(name) && std::filesystem::exists(PathOf(name));
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) {
+  if (!IsSafeName(name)) return std::nullopt;
+  std::ifstream in(PathOf(name), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 void Resources::Unload(std::string_view name) { GetCache().loaded.erase(std::string(name)); }

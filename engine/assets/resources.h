@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +24,9 @@ class Resources {
   // Loads without logging a missing file (for optional resources).
   static DataAsset* TryLoad(std::string_view name);
   [[nodiscard]] static bool Exists(std::string_view name);
+  // The text of a resource that is not a data asset (a JSON list, a table), read as it is;
+  // nothing when the file is missing or the name leaves the resources folder. Not cached.
+  [[nodiscard]] static std::optional<std::string> LoadText(std::string_view name);
   static void Unload(std::string_view name);
   static void UnloadAll();
 
