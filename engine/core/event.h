@@ -72,9 +72,18 @@ class Event {
 
   void Invoke(Args... args) const {
     auto keep = _state;  // a handler may destroy the owner of this event
-    keep->Raise(args...);
+    keep->Raise(LogFailure, args...);
   }
   void operator()(Args... args) const { Invoke(args...); }
+
+  // Raises like Invoke, but hands each failing handler's exception to onFailure (called inside
+  // the raise) instead of the log. When onFailure rethrows, the raise stops at that handler and
+  // the failure reaches the caller, as a failing delegate call does.
+  template <class OnFailure>
+  void InvokeHandling(OnFailure&& onFailure, Args... args) const {
+    auto keep = _state;
+    keep->Raise(onFailure, args...);
+  }
 
  private:
   struct Entry {
@@ -121,31 +130,46 @@ class Event {
       for (auto& e : entries) n += e.id != 0;
       return n;
     }
-    void Raise(Args&... args) {
-      ++depth;
+    template <class OnFailure>
+    void Raise(OnFailure& onFailure, Args&... args) {
+      // Ends the raise also when a failure leaves it early.
+      struct Depth {
+        State* s;
+        explicit Depth(State* st) : s(st) { ++s->depth; }
+        ~Depth() {
+          if (--s->depth == 0) s->Settle();
+        }
+      } depthGuard(this);
       const std::size_t n = entries.size();
       for (std::size_t i = 0; i < n; ++i) {
         if (entries[i].id == 0) continue;
         try {
           entries[i].fn(args...);
-        } catch (const std::exception& ex) {
-          Debug::LogException(ex);
         } catch (...) {
-          Debug::LogError("event handler failed with an unknown error");
-        }
-      }
-      if (--depth == 0) {
-        if (dirty) {
-          std::erase_if(entries, [](const Entry& e) { return e.id == 0; });
-          dirty = false;
-        }
-        if (!pending.empty()) {
-          for (auto& p : pending) entries.push_back(std::move(p));
-          pending.clear();
+          onFailure(std::current_exception());
         }
       }
     }
+    void Settle() {
+      if (dirty) {
+        std::erase_if(entries, [](const Entry& e) { return e.id == 0; });
+        dirty = false;
+      }
+      if (!pending.empty()) {
+        for (auto& p : pending) entries.push_back(std::move(p));
+        pending.clear();
+      }
+    }
   };
+  static void LogFailure(std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& ex) {
+      Debug::LogException(ex);
+    } catch (...) {
+      Debug::LogError("event handler failed with an unknown error");
+    }
+  }
   std::shared_ptr<State> _state;
 };
 
