@@ -25,9 +25,11 @@ struct CompletionState {
   }
 };
 
+// Holds a plain pointer: the waiting coroutine keeps the state alive, and the awaiter stays
+// trivially destructible (g++ 12 can destroy a braced temporary in a co_await operand twice).
 template <class T>
 struct CompletionAwaiter {
-  std::shared_ptr<CompletionState<T>> state;
+  CompletionState<T>* state;
   bool await_ready() const noexcept { return state->done; }
   void await_suspend(std::coroutine_handle<> h) noexcept { state->waiter = h; }
   decltype(auto) await_resume() {
@@ -71,10 +73,11 @@ class TaskCompletionSource {
 
  private:
   static Task<T> Wait(std::shared_ptr<detail::CompletionState<T>> state) {
+    detail::CompletionAwaiter<T> awaiter{state.get()};
     if constexpr (std::is_void_v<T>) {
-      co_await detail::CompletionAwaiter<T>{state};
+      co_await awaiter;
     } else {
-      co_return co_await detail::CompletionAwaiter<T>{state};
+      co_return co_await awaiter;
     }
   }
   std::shared_ptr<detail::CompletionState<T>> _state;

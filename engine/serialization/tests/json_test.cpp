@@ -82,6 +82,7 @@ struct BadCase {
   const char* text;
   const char* why;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.why; }
 
 class JsonRejects : public ::testing::TestWithParam<BadCase> {};
 
