@@ -25,6 +25,12 @@ class SingletonComponent : public engine::Component {
 
   [[nodiscard]] bool IsKeptAcrossScenes() const { return isKeptAcrossScenes; }
 
+  // Subclasses with fields of their own call this from their VisitFields.
+  template <class V>
+  void VisitFields(V& v) {
+    v("isKeptAcrossScenes", isKeptAcrossScenes);
+  }
+
  protected:
   void OnCreated() override {
     engine::Component::OnCreated();
