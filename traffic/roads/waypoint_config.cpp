@@ -2,17 +2,12 @@
 
 #include <cmath>
 
-#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/serialization/type_registry.h"
 
 namespace traffic::roads {
 
 ENGINE_REGISTER_TYPE(WaypointConfig);
-
-WaypointConfig* WaypointConfig::Instance() {
-  return dynamic_cast<WaypointConfig*>(engine::assets::Resources::TryLoad(engine::ShortTypeName<WaypointConfig>()));
-}
 
 float WaypointConfig::StepSize() {
   const WaypointConfig* config = Instance();

@@ -1,12 +1,12 @@
 #pragma once
-#include "engine/assets/data_asset.h"
 #include "engine/core/type_name.h"
+#include "foundation/utilities/singleton_data_asset.h"
 
 namespace traffic::roads {
 
 // The metres between two baked waypoints, shared by everything that counts distance in
 // waypoints. One instance, the built-in resource "WaypointConfig".
-class WaypointConfig : public engine::assets::DataAsset {
+class WaypointConfig : public foundation::utilities::SingletonDataAsset<WaypointConfig> {
  public:
   // Used when the resource is missing or holds no usable spacing.
   static constexpr float DefaultStepSize = 2.0f;
@@ -31,8 +31,6 @@ class WaypointConfig : public engine::assets::DataAsset {
     v("calculationStepSize", calculationStepSize);
   }
 
-  // The loaded instance, or null when the resource is missing.
-  static WaypointConfig* Instance();
   // The current spacing; DefaultStepSize (with an error logged) when it is missing or not
   // positive.
   static float StepSize();
