@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/renderer.h"
+
+namespace engine::render {
+
+// Makes no pictures: counts frames and keeps what the last frame drew, with the values each
+// slot was drawn with, so tests and debug tools can read them back.
+class NullRenderBackend final : public RenderBackend {
+ public:
+  struct DrawRecord {
+    Ref<Renderer> renderer;
+    int materialIndex = 0;
+    Ref<Material> material;
+    MaterialPropertyValues properties;
+  };
+
+  [[nodiscard]] std::string_view Name() const override { return "null"; }
+  void BeginFrame(std::int64_t frame) override;
+  void Draw(const DrawCall& call) override;
+  void EndFrame() override;
+
+  [[nodiscard]] std::int64_t FramesRendered() const { return _framesRendered; }
+  [[nodiscard]] std::int64_t LastFrame() const { return _lastFrame; }
+  [[nodiscard]] const std::vector<DrawRecord>& LastFrameDraws() const { return _draws; }
+  // The record of one renderer slot in the last frame, or none when it was not drawn.
+  [[nodiscard]] const DrawRecord* FindDraw(const Renderer* renderer, int materialIndex = 0) const;
+
+ private:
+  std::vector<DrawRecord> _draws;
+  std::int64_t _framesRendered = 0;
+  std::int64_t _lastFrame = -1;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,68 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/errors.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+
+namespace engine::render {
+
+std::vector<Material*> Renderer::SharedMaterials() const {
+  std::vector<Material*> out;
+  out.reserve(_sharedMaterials.size());
+  for (const auto& m : _sharedMaterials) out.push_back(m.Get());
+  return out;
+}
+
+void Renderer::SetSharedMaterials(const std::vector<Material*>& materials) {
+  _sharedMaterials.assign(materials.begin(), materials.end());
+}
+
+Material* Renderer::SharedMaterial() const { return _sharedMaterials.empty() ? nullptr : _sharedMaterials[0].Get(); }
+
+Material* Renderer::SharedMaterialAt(int materialIndex) const {
+  if (materialIndex < 0 || materialIndex >= MaterialCount()) return nullptr;
+  return _sharedMaterials[static_cast<std::size_t>(materialIndex)].Get();
+}
+
+void Renderer::SetSharedMaterial(Material* material) {
+  if (_sharedMaterials.empty()) _sharedMaterials.emplace_back(material);
+  else _sharedMaterials[0] = material;
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex) {
+  if (materialIndex < 0) throw ArgumentError("SetPropertyBlock: material index must not be negative");
+  if (block.IsEmpty()) _slotBlocks.erase(materialIndex);
+  else _slotBlocks[materialIndex] = block;
+}
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const {
+  if (materialIndex < 0) throw ArgumentError("GetPropertyBlock: material index must not be negative");
+  auto it = _slotBlocks.find(materialIndex);
+  if (it == _slotBlocks.end()) out.Clear();
+  else out = it->second;
+}
+
+bool Renderer::HasPropertyBlock() const { return !_block.IsEmpty() || !_slotBlocks.empty(); }
+
+MaterialPropertyValues Renderer::ResolvedProperties(int materialIndex) const {
+  MaterialPropertyValues out;
+  const Material* material = SharedMaterialAt(materialIndex);
+  if (!material) return out;
+  out = *material;
+  auto it = _slotBlocks.find(materialIndex);
+  out.Overlay(it != _slotBlocks.end() ? it->second : _block);
+  return out;
+}
+
+void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
+
+void Renderer::OnDisable() {
+  // During a world's teardown the system may be gone already, so never make one here.
+  if (auto* system = World::Current().FindExtension<RenderSystem>()) system->Remove(this);
+}
+
+}  // namespace engine::render

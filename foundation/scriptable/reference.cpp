@@ -1,0 +1,37 @@
+#include "foundation/scriptable/reference.h"
+
+#include "engine/assets/resources.h"
+#include "engine/core/world.h"
+
+namespace foundation::scriptable {
+namespace {
+
+VariableAssetLookup& Lookup() {
+  static VariableAssetLookup lookup;
+  return lookup;
+}
+
+}  // namespace
+
+void SetVariableAssetLookup(VariableAssetLookup lookup) { Lookup() = std::move(lookup); }
+
+engine::assets::DataAsset* LookUpVariableAsset(std::string_view key) {
+  if (Lookup()) return Lookup()(key);
+  if (!engine::World::HasCurrent()) return nullptr;
+  return engine::assets::Resources::TryLoad(key);
+}
+
+namespace detail {
+
+void ThrowNoVariable() {
+  // The original reads through a missing variable and fails with a null dereference; here the
+  // reader learns which kind of field it was.
+  throw engine::NullReferenceError(
+      "Reference has no variable to read: it is in variable mode and its variable is not set or was destroyed "
+      "(assign a variable or use a constant)");
+}
+
+void LogReferenceNotSet() { engine::Debug::LogError("Variable reference not set to an instance"); }
+
+}  // namespace detail
+}  // namespace foundation::scriptable
