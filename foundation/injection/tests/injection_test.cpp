@@ -320,9 +320,11 @@ TEST_F(InjectionTest, ScopesAreMadeOnTheirOwnObjectsUnderTheParentOrTheRoot) {
 
   // Loading another scene keeps the scopes.
   world->Scenes().RegisterScene("Other", [](Scene&) {});
+  Ref<SharedProbe> probeRef = probe;
+  Ref<LevelScope> levelRef = level;
   world->Scenes().LoadScene("Other");
-  EXPECT_TRUE(IsAlive(level));
-  EXPECT_FALSE(IsAlive(probe));
+  EXPECT_TRUE(levelRef);
+  EXPECT_FALSE(probeRef);
 
   // Ending the level ends the shared scope placed under it.
   DestroyScope(level);

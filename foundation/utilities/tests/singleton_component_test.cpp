@@ -31,10 +31,10 @@ class SingletonComponentTest : public engine::testing::WorldFixture {};
 TEST_F(SingletonComponentTest, TheFirstInstanceWinsAndAPlainDuplicateSurvives) {
   EXPECT_FALSE(Holder::Exists());
   auto* first = GameObject::Create("first")->AddComponent<Holder>();
-  auto* second = GameObject::Create("second")->AddComponent<Holder>();
+  Ref<Holder> second = GameObject::Create("second")->AddComponent<Holder>();
   EXPECT_TRUE(log.Contains(LogType::Error, "[SingletonComponent] Instance already set for type Tests.Singletons.Holder"));
   Frames(1);
-  EXPECT_TRUE(IsAlive(second));
+  EXPECT_TRUE(second);
   EXPECT_EQ(Holder::Instance(), first);
   EXPECT_FALSE(second->SetInstance());
 
@@ -49,24 +49,24 @@ TEST_F(SingletonComponentTest, TheFirstInstanceWinsAndAPlainDuplicateSurvives) {
 }
 
 TEST_F(SingletonComponentTest, AKeptInstanceLivesAcrossScenesAndAKeptDuplicateIsDestroyed) {
-  auto* parent = GameObject::Create("parent");
+  Ref<GameObject> parent = GameObject::Create("parent");
   auto* go = GameObject::Create("kept", parent->GetTransform());
-  auto* kept = go->AddComponent<KeptHolder>();
+  Ref<KeptHolder> kept = go->AddComponent<KeptHolder>();
   EXPECT_EQ(go->GetTransform()->Parent(), nullptr);
   EXPECT_EQ(go->GetScene(), world->Scenes().PersistentScene());
 
-  auto* dupObject = GameObject::Create("duplicate");
+  Ref<GameObject> dupObject = GameObject::Create("duplicate");
   dupObject->AddComponent<KeptHolder>();
   EXPECT_TRUE(log.Contains(LogType::Error, "Instance already set for type Tests.Singletons.KeptHolder"));
   Frames(1);
-  EXPECT_FALSE(IsAlive(dupObject));
+  EXPECT_FALSE(dupObject);
 
   world->Scenes().RegisterScene("Next", [](Scene&) {});
   world->Scenes().LoadScene("Next");
   Frames(1);
-  EXPECT_TRUE(IsAlive(kept));
-  EXPECT_FALSE(IsAlive(parent));
-  EXPECT_EQ(KeptHolder::Instance(), kept);
+  EXPECT_TRUE(kept);
+  EXPECT_FALSE(parent);
+  EXPECT_EQ(KeptHolder::Instance(), kept.Get());
 }
 
 }  // namespace
