@@ -22,10 +22,20 @@ Json AssetJson(const engine::assets::DataAsset& asset) {
   return out;
 }
 
+// The spacing lives in a shared variable so that other configs can name the same value.
+Json WaypointStepVariableJson() {
+  Json j = Json::object();
+  j["$type"] = "Foundation.Scriptable.FloatVariable";
+  j["defaultValue"] = kWaypointStep;
+  j["allowValueRepeating"] = false;
+  j["isDynamicVariable"] = false;
+  return j;
+}
+
 Json WaypointConfigJson() {
   Json j = Json::object();
   j["$type"] = "Traffic.Roads.WaypointConfig";
-  j["calculationStepSize"] = Json::object({{"defaultValue", kWaypointStep}});
+  j["calculationStepSize"] = Json::object({{"useConstant", false}, {"variable", kWaypointStepVariable}, {"constantValue", 0.0}});
   return j;
 }
 
@@ -34,6 +44,7 @@ Json WaypointConfigJson() {
 std::vector<GeneratedFile> BuildContentSet() {
   std::vector<GeneratedFile> files;
   files.push_back({"resources/WaypointConfig.json", WaypointConfigJson()});
+  files.push_back({std::string("resources/") + kWaypointStepVariable + ".json", WaypointStepVariableJson()});
   for (const MapLayout& layout : DefaultMaps()) {
     MapRoads roads = BuildRoads(layout, kWaypointStep);
     files.push_back({"roads/" + roads.mainRoad->Name() + ".json", AssetJson(*roads.mainRoad)});

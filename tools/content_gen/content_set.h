@@ -8,6 +8,7 @@ namespace tools::content_gen {
 
 // The spacing of baked waypoints, written to the WaypointConfig resource.
 inline constexpr double kWaypointStep = 2.0;
+inline constexpr const char* kWaypointStepVariable = "Variables/WaypointStepSize";
 
 // One generated file: its path under content/ and what it holds.
 struct GeneratedFile {

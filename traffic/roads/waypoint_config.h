@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/type_name.h"
+#include "foundation/scriptable/reference.h"
 #include "foundation/utilities/singleton_data_asset.h"
 
 namespace traffic::roads {
@@ -11,28 +12,17 @@ class WaypointConfig : public foundation::utilities::SingletonDataAsset<Waypoint
   // Used when the resource is missing or holds no usable spacing.
   static constexpr float DefaultStepSize = 2.0f;
 
-  // A shared value with an authored default and a run-time current value.
-  struct FloatValue {
-    float defaultValue = DefaultStepSize;
-    float currentValue = DefaultStepSize;
-    [[nodiscard]] float CurrentValue() const { return currentValue; }
-    void SetCurrentValue(float v) { currentValue = v; }
-    template <class V>
-    void VisitFields(V& v) {
-      v("defaultValue", defaultValue);
-    }
-    void OnAfterDeserialize() { currentValue = defaultValue; }
-  };
-
-  FloatValue calculationStepSize;
+  // The shared FloatVariable asset whose current value is the spacing (content may also hold
+  // a constant in place).
+  foundation::scriptable::Reference<float> calculationStepSize;
 
   template <class V>
   void VisitFields(V& v) {
     v("calculationStepSize", calculationStepSize);
   }
 
-  // The current spacing; DefaultStepSize (with an error logged) when it is missing or not
-  // positive.
+  // The current spacing; DefaultStepSize, with an error logged, when the config or its
+  // variable is missing or the spacing is not positive.
   static float StepSize();
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/assets/resources.h"
@@ -15,10 +16,14 @@ namespace {
 
 class WaypointMeterTest : public engine::testing::WorldFixture {
  protected:
+  // The config names a dynamic float variable holding the step.
   void WriteConfig(float step) {
     assets::Resources::SetRoot(dataDir.Str());
+    std::filesystem::create_directories(dataDir.Path() / "Variables");
     std::ofstream(dataDir.Str() + "/WaypointConfig.json")
-        << R"({"$type":"Traffic.Roads.WaypointConfig","calculationStepSize":{"defaultValue":)" << step << "}}";
+        << R"({"$type":"Traffic.Roads.WaypointConfig","calculationStepSize":{"variable":"Variables/Step"}})";
+    std::ofstream(dataDir.Str() + "/Variables/Step.json")
+        << R"({"$type":"Foundation.Scriptable.FloatVariable","isDynamicVariable":true,"defaultValue":)" << step << "}";
   }
 };
 
@@ -42,7 +47,7 @@ TEST_F(WaypointMeterTest, CachedMetresFollowANewSpacingOnlyAfterTheNextSet) {
   WriteConfig(2.0f);
   WaypointMeter m(30);
   EXPECT_FLOAT_EQ(m.Meters(), 60.0f);
-  WaypointConfig::Instance()->calculationStepSize.SetCurrentValue(4.0f);
+  WaypointConfig::Instance()->calculationStepSize.variable->SetCurrentValue(4.0f);
   EXPECT_FLOAT_EQ(m.Meters(), 60.0f);
   m.SetMeters(26.0f);
   EXPECT_EQ(m.WaypointCount(), 7);
@@ -69,6 +74,17 @@ TEST_F(WaypointMeterTest, MissingOrUnusableSpacingFallsBackToTheDefaultWithAnErr
   WaypointMeter m = WaypointMeter::FromMeters(10.0f);
   EXPECT_EQ(m.WaypointCount(), 5);
   EXPECT_TRUE(log.Contains(LogType::Error, "calculationStepSize"));
+}
+
+TEST_F(WaypointMeterTest, AConstantInPlaceServesAsTheSpacing) {
+  assets::Resources::SetRoot(dataDir.Str());
+  std::ofstream(dataDir.Str() + "/WaypointConfig.json")
+      << R"({"$type":"Traffic.Roads.WaypointConfig","calculationStepSize":{"useConstant":true,"constantValue":5}})";
+  EXPECT_FLOAT_EQ(WaypointMeter(3).Meters(), 15.0f);
+  std::ofstream(dataDir.Str() + "/WaypointConfig.json") << R"({"$type":"Traffic.Roads.WaypointConfig"})";
+  assets::Resources::UnloadAll();
+  EXPECT_FLOAT_EQ(WaypointMeter(3).Meters(), 3 * WaypointConfig::DefaultStepSize);
+  EXPECT_TRUE(log.Contains(LogType::Error, "calculationStepSize has no variable"));
 }
 
 TEST_F(WaypointMeterTest, TheShippedConfigSpacesWaypointsTwoMetresApart) {
