@@ -243,7 +243,7 @@ AsyncOperation SceneInstance::ActivateAsync() const {
 }
 
 bool AsyncOperationHandle::IsValid() const { return _op && !_op->released; }
-bool AsyncOperationHandle::IsDone() const { return IsValid() && _op->done; }
+bool AsyncOperationHandle::IsDone() const { return _op && _op->done; }
 AsyncOperationStatus AsyncOperationHandle::Status() const {
   return IsValid() ? _op->status : AsyncOperationStatus::None;
 }
