@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/assets/asset_reference.h"
+#include "foundation/loader/loadable_asset_reference.h"
 #include "engine/core/type_name.h"
 #include "traffic/roads/road_data.h"
 
@@ -7,7 +7,7 @@ namespace traffic::roads {
 
 // A reference to a road's data asset by address, as levels store their main and traffic roads.
 struct RoadDataField {
-  engine::assets::AssetReferenceT<RoadData> roadData;
+  foundation::loader::LoadableAssetReference<RoadData> roadData;
 
   template <class V>
   void VisitFields(V& v) {
