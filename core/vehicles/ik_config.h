@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace core::vehicles {
 
