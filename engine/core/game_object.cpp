@@ -44,9 +44,8 @@ GameObject* CloneTree(World& world, const GameObject* src, Transform* parent, Ob
   if (!src->ActiveSelf()) go->SetActive(false);
   return go;
 }
-}  // namespace
 
-GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
+GameObject* CopyTree(const GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation) {
   if (!original) throw ArgumentError("The Object you want to instantiate is null.");
   World& world = World::Current();
   ObjectMap map;
@@ -55,25 +54,20 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
   {
     World::LifecycleBatch batch(world);
     copy = CloneTree(world, original, parent, map, clones, true);
+    if (position) copy->GetTransform()->SetPositionAndRotation(*position, *rotation);
     for (Component* c : clones) c->RemapReferences(map);
   }
   return copy;
 }
+}  // namespace
+
+GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
+  return CopyTree(original, parent, nullptr, nullptr);
+}
 
 GameObject* GameObject::Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                                     Transform* parent) {
-  if (!original) throw ArgumentError("The Object you want to instantiate is null.");
-  World& world = World::Current();
-  ObjectMap map;
-  std::vector<Component*> clones;
-  GameObject* copy;
-  {
-    World::LifecycleBatch batch(world);
-    copy = CloneTree(world, original, parent, map, clones, true);
-    copy->GetTransform()->SetPositionAndRotation(position, rotation);
-    for (Component* c : clones) c->RemapReferences(map);
-  }
-  return copy;
+  return CopyTree(original, parent, &position, &rotation);
 }
 
 GameObject* GameObject::Find(std::string_view name) {

@@ -301,6 +301,21 @@ void ForgetComponent(std::vector<Component*>& list, Component* c) {
 }
 }  // namespace
 
+// Last call, token cancelled, out of every list; the memory goes with its owner.
+void World::EndComponent(Component* c) {
+  c->_destroyed = true;
+  if (c->_awoken && c != c->_gameObject->_transform) Guard([c] { c->OnDestroyed(); }, c);
+  if (c->_destroyCts) c->_destroyCts->Cancel();
+  const auto slot = static_cast<std::size_t>(c->_worldIndex);
+  if (c->_worldIndex >= 0 && slot < _frameComponents.size() && _frameComponents[slot] == c) {
+    _frameComponents[slot] = nullptr;
+    _frameComponentsDirty = true;
+  }
+  if (c->_startQueued) ForgetComponent(_startQueue, c);
+  if (c->_lifecyclePending) ForgetComponent(_batched, c);
+  c->MarkDead();
+}
+
 void World::DestroyComponentNow(Component* c) {
   if (c->_destroyed) return;
   if (dynamic_cast<Transform*>(c)) {
@@ -310,17 +325,7 @@ void World::DestroyComponentNow(Component* c) {
   }
   GameObject* go = c->_gameObject;
   CallOnDisable(c);
-  c->_destroyed = true;
-  if (c->_awoken) Guard([c] { c->OnDestroyed(); }, c);
-  if (c->_destroyCts) c->_destroyCts->Cancel();
-  if (c->_worldIndex >= 0 && static_cast<std::size_t>(c->_worldIndex) < _frameComponents.size() &&
-      _frameComponents[static_cast<std::size_t>(c->_worldIndex)] == c) {
-    _frameComponents[static_cast<std::size_t>(c->_worldIndex)] = nullptr;
-    _frameComponentsDirty = true;
-  }
-  if (c->_startQueued) ForgetComponent(_startQueue, c);
-  if (c->_lifecyclePending) ForgetComponent(_batched, c);
-  c->MarkDead();
+  EndComponent(c);
   auto& comps = go->_components;
   for (auto it = comps.begin(); it != comps.end(); ++it)
     if (it->get() == c) {
@@ -348,18 +353,7 @@ void World::DestroyGameObjectNow(GameObject* root) {
     GameObject* g = *it;
     for (std::size_t i = 0; i < g->_components.size(); ++i) {
       Component* c = g->_components[i].get();
-      if (c->_destroyed) continue;
-      c->_destroyed = true;
-      if (c->_awoken && c != g->_transform) Guard([c] { c->OnDestroyed(); }, c);
-      if (c->_destroyCts) c->_destroyCts->Cancel();
-      if (c->_worldIndex >= 0 && static_cast<std::size_t>(c->_worldIndex) < _frameComponents.size() &&
-          _frameComponents[static_cast<std::size_t>(c->_worldIndex)] == c) {
-        _frameComponents[static_cast<std::size_t>(c->_worldIndex)] = nullptr;
-        _frameComponentsDirty = true;
-      }
-      if (c->_startQueued) ForgetComponent(_startQueue, c);
-      if (c->_lifecyclePending) ForgetComponent(_batched, c);
-      c->MarkDead();
+      if (!c->_destroyed) EndComponent(c);
     }
   }
   // Unhook the root from its parent or scene; the rest go with it.

@@ -127,6 +127,7 @@ class World {
   void QueueDestroy(Object* o);
   void DestroyGameObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
+  void EndComponent(Component* c);
   void RunStarts();
   void ProcessDestroyQueue();
   void RunHooks(LoopHook hook);

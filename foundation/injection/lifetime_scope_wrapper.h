@@ -43,7 +43,9 @@ T* LifetimeScopeWrapper<T>::CreateScope(engine::di::LifetimeScope* parent) {
     ~ClearPending() { PendingParent.Reset(); }
   } clear;
   PendingParent = parent;
-  engine::GameObject* go = engine::GameObject::Create("_" + std::string(engine::ShortTypeName<T>()));
+  std::string name = "_";
+  name += engine::ShortTypeName<T>();
+  engine::GameObject* go = engine::GameObject::Create(std::move(name));
   T* scope = go->AddComponent<T>();
   if (engine::di::LifetimeScope* given = PendingParent.Get()) {
     go->GetTransform()->SetParent(given->GetTransform(), false);

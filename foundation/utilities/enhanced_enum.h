@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/serialization/json.h"
+
 namespace foundation::utilities {
 
 // A class-based enumeration value: a category (by convention the declaring class's name), a
@@ -60,7 +62,8 @@ class EnhancedEnum {
     v("_category", _category);
     v("_value", _value);
     v("_enumName", _enumName);
-    _isUniqueIdentifierDirty = true;
+    // Any visitor but the writer may have changed the fields.
+    if constexpr (!std::is_same_v<V, engine::serialization::JsonWriter>) _isUniqueIdentifierDirty = true;
   }
   void OnAfterDeserialize() { _isUniqueIdentifierDirty = true; }
 

@@ -36,11 +36,14 @@ inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 }  // namespace detail
 
-// The value named by the text, ignoring letter case; an unknown name is an argument error.
+// The value named by the text, ignoring letter case (or given by its number); an unknown name
+// is an argument error.
 template <NamedEnum T>
 [[nodiscard]] T ParseEnum(std::string_view text) {
   for (const auto& [name, value] : EnumNames<T>::values)
     if (detail::EqualsIgnoreCase(name, text)) return value;
+  long long number = 0;
+  if (engine::text::TryParseInt64(text, number)) return static_cast<T>(number);
   throw engine::ArgumentError(engine::text::Format("Requested value '{0}' was not found.", text));
 }
 

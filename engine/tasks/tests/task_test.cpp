@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,7 +17,18 @@ using namespace engine;
 
 namespace {
 
-class TaskTest : public engine::testing::WorldFixture {};
+class TaskTest : public engine::testing::WorldFixture {
+ protected:
+  // Worker threads run on the machine's clock: step frames until done or a generous deadline.
+  bool FramesUntilDoneOnWorkers(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      world->Step(0.001f);
+      std::this_thread::yield();
+    }
+    return done();
+  }
+};
 
 // Records the loop phase each awaiter resumes in.
 class PhaseProbe : public Component {
@@ -211,7 +223,7 @@ TEST_F(TaskTest, WorkerThreadSwitchComesBackToTheMainThread) {
   auto mainId = std::this_thread::get_id();
   std::thread::id workerId, backId;
   auto t = HopToWorkerAndBack(workerId, backId);
-  ASSERT_TRUE(FramesUntil([&] { return t.IsCompleted(); }, 1000, 0.001f));
+  ASSERT_TRUE(FramesUntilDoneOnWorkers([&] { return t.IsCompleted(); }));
   EXPECT_NE(workerId, mainId);
   EXPECT_EQ(backId, mainId);
 }
@@ -231,7 +243,7 @@ TEST_F(TaskTest, AwaiterOnMainIsNotResumedOnAWorker) {
   auto mainId = std::this_thread::get_id();
   std::thread::id resumedOn;
   auto t = AwaitWorkerResult(resumedOn);
-  ASSERT_TRUE(FramesUntil([&] { return t.IsCompleted(); }, 1000, 0.001f));
+  ASSERT_TRUE(FramesUntilDoneOnWorkers([&] { return t.IsCompleted(); }));
   EXPECT_EQ(resumedOn, mainId);
 }
 

@@ -137,6 +137,7 @@ TEST(PrimitiveTypeExtensions, TextsToNumbersAndEnumerations) {
   EXPECT_TRUE(log.Contains(LogType::Error, "Can't parsing int: 12ab"));
 
   EXPECT_EQ(ParseEnum<Weather>("snow"), Weather::Snow);
+  EXPECT_EQ(ParseEnum<Weather>("1"), Weather::Rain);
   EXPECT_THROW((void)ParseEnum<Weather>("Hail"), engine::ArgumentError);
 
   Weather w = Weather::Clear;

@@ -1,0 +1,28 @@
+#include "foundation/scriptable/enhanced_enum_demo.h"
+
+#include "engine/serialization/type_registry.h"
+
+namespace foundation::scriptable {
+
+using utilities::EnemyType;
+using utilities::ItemType;
+
+ENGINE_REGISTER_TYPE(EnhancedEnumDemo);
+
+void EnhancedEnumDemo::PopulateReadOnlyEnemyDictionary() {
+  if (!readOnlyEnemyDictionary.empty()) return;
+  readOnlyEnemyDictionary.Add(EnemyType::Zombie, "This is a zombie");
+  readOnlyEnemyDictionary.Add(EnemyType::Vampire, "This is a vampire");
+  readOnlyEnemyDictionary.Add(EnemyType::Cyborg, "This is a cyborg");
+}
+
+void EnhancedEnumDemo::ResetValues() {
+  enhancedEnum.reset();
+  enemyType.reset();
+  assignedItemType = ItemType(ItemType::ManaPotion);
+  enhancedEnumDictionary = {};
+  itemDictionary = {};
+  readOnlyEnemyDictionary = {};
+}
+
+}  // namespace foundation::scriptable
