@@ -1,0 +1,105 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/internal/bullet_bridge.h"
+
+namespace engine::physics {
+
+Collider::Collider(const Collider& other)
+    : Component(other), _excludeLayers(other._excludeLayers), _isTrigger(other._isTrigger) {}
+
+Collider::~Collider() {
+  if (_node && _world) _world->Impl().RemoveCollider(*this);
+}
+
+void Collider::OnEnable() {
+  Component::OnEnable();
+  _world = &PhysicsWorld::Of(World::Current());
+  _world->Impl().AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (_world) _world->Impl().RemoveCollider(*this);
+  Component::OnDisable();
+}
+
+void Collider::OnDestroyed() {
+  Component::OnDestroyed();
+  if (_world) _world->Impl().RemoveCollider(*this);
+  _world = nullptr;
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+  if (_isTrigger == trigger) return;
+  _isTrigger = trigger;
+  if (_node) _world->Impl().RebuildCollider(*_node);
+}
+
+void Collider::SetExcludeLayers(LayerMask layers) {
+  if (_excludeLayers == layers) return;
+  _excludeLayers = layers;
+  if (_node) _world->Impl().RefilterCollider(*_node);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  if (_node) return _node->body ? _node->body->rb : nullptr;
+  for (const Transform* t = GetTransform(); t; t = t->Parent())
+    if (auto* rb = t->GetGameObject()->GetComponent<Rigidbody>()) return rb;
+  return nullptr;
+}
+
+GameObject* Collider::RootObject() const {
+  Transform* t = GetTransform();
+  return t ? t->Root()->GetGameObject() : nullptr;
+}
+
+void Collider::GeometryChanged() {
+  if (_node) _world->Impl().RebuildCollider(*_node);
+}
+
+void BoxCollider::SetCenter(const Vector3& c) {
+  _center = c;
+  GeometryChanged();
+}
+void BoxCollider::SetSize(const Vector3& s) {
+  _size = s;
+  GeometryChanged();
+}
+void SphereCollider::SetCenter(const Vector3& c) {
+  _center = c;
+  GeometryChanged();
+}
+void SphereCollider::SetRadius(float r) {
+  _radius = r;
+  GeometryChanged();
+}
+void CapsuleCollider::SetCenter(const Vector3& c) {
+  _center = c;
+  GeometryChanged();
+}
+void CapsuleCollider::SetRadius(float r) {
+  _radius = r;
+  GeometryChanged();
+}
+void CapsuleCollider::SetHeight(float h) {
+  _height = h;
+  GeometryChanged();
+}
+void CapsuleCollider::SetDirection(int axis) {
+  if (axis < 0 || axis > 2) throw ArgumentError("a capsule's direction is 0 (x), 1 (y) or 2 (z)");
+  _direction = axis;
+  GeometryChanged();
+}
+
+void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> indices) {
+  if (indices.size() % 3 != 0) throw ArgumentError("a mesh needs three indices per triangle");
+  for (int i : indices)
+    if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) throw ArgumentError("a mesh index names no vertex");
+  _vertices = std::move(vertices);
+  _indices = std::move(indices);
+  GeometryChanged();
+}
+
+}  // namespace engine::physics
