@@ -1,0 +1,83 @@
+#include "engine/vehiclekit/vehicle_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::vehiclekit {
+namespace {
+std::vector<VehicleInputProvider*>& Registry() {
+  static std::vector<VehicleInputProvider*> list;
+  return list;
+}
+}  // namespace
+
+VehicleInputProvider::~VehicleInputProvider() { std::erase(Registry(), this); }
+
+void VehicleInputProvider::OnEnable() {
+  Component::OnEnable();
+  if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+}
+
+void VehicleInputProvider::OnDisable() {
+  std::erase(Registry(), this);
+  Component::OnDisable();
+}
+
+const std::vector<VehicleInputProvider*>& VehicleInputProvider::Providers() { return Registry(); }
+
+bool VehicleInputProvider::AnyChangeCameraInput() {
+  for (auto* p : Registry())
+    if (p->GetChangeCameraInput()) return true;
+  return false;
+}
+
+bool VehicleInputProvider::AnyCameraRotationModifier() {
+  for (auto* p : Registry())
+    if (p->GetCameraRotationModifier()) return true;
+  return false;
+}
+
+float MobileVehicleInputProvider::GetThrottleInput() { return ButtonValue(throttleButton); }
+float MobileVehicleInputProvider::GetBrakeInput() { return ButtonValue(brakeButton); }
+
+float MobileVehicleInputProvider::GetSteeringInput() {
+  if (steeringInputType == SteeringInputType::Accelerometer) {
+    const float tilt = _accelerometer.x * GetAccelerometerSensitivity();
+    if (std::fabs(tilt) < GetAccelerometerDeadZone()) return 0.0f;
+    return Mathf::Clamp(tilt, -1.0f, 1.0f);
+  }
+  return ButtonValue(steerRightButton) - ButtonValue(steerLeftButton);
+}
+
+void VehicleInputHandler::SetVerticalInput(float v) {
+  v = Mathf::Clamp(v, -1.0f, 1.0f);
+  if (v > 0) {
+    _throttle = v;
+    _brake = 0;
+  } else {
+    _throttle = 0;
+    _brake = -v;
+  }
+}
+
+void VehicleInputHandler::Poll() {
+  _changeCamera = false;
+  _cameraRotation = Vector2(0);
+  if (!_autoSetInput) return;
+  float throttle = 0, brake = 0, steering = 0, handbrake = 0;
+  for (VehicleInputProvider* p : VehicleInputProvider::Providers()) {
+    throttle = std::max(throttle, p->GetThrottleInput());
+    brake = std::max(brake, p->GetBrakeInput());
+    const float s = p->GetSteeringInput();
+    if (std::fabs(s) > std::fabs(steering)) steering = s;
+    handbrake = std::max(handbrake, p->GetHandbrakeInput());
+    _changeCamera = _changeCamera || p->GetChangeCameraInput();
+    _cameraRotation += p->GetCameraRotationInput();
+  }
+  SetThrottle(throttle);
+  SetBrake(brake);
+  SetSteering(steering);
+  SetHandbrake(handbrake);
+}
+
+}  // namespace engine::vehiclekit
