@@ -1,5 +1,6 @@
 #include "tools/content_gen/json_writer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -32,6 +33,30 @@ void Write(const Json& j, int indent, std::string& out) {
     out += '\n';
     out.append(static_cast<std::size_t>(indent), ' ');
     out += '}';
+  } else if (std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_primitive(); })) {
+    // A long list of numbers fills its lines instead of taking one per number.
+    out += "[\n";
+    std::size_t lineStart = out.size();
+    out += pad;
+    bool first = true;
+    for (const auto& v : j) {
+      const std::string item = v.dump();
+      if (!first) {
+        out += ',';
+        if (out.size() - lineStart + 1 + item.size() > kLineWidth) {
+          out += '\n';
+          lineStart = out.size();
+          out += pad;
+        } else {
+          out += ' ';
+        }
+      }
+      first = false;
+      out += item;
+    }
+    out += '\n';
+    out.append(static_cast<std::size_t>(indent), ' ');
+    out += ']';
   } else {
     out += "[\n";
     bool first = true;

@@ -163,4 +163,25 @@ MapRoads BuildRoads(const MapLayout& layout, double step) {
   return roads;
 }
 
+RoadSurface BuildRoadSurface(const MapLayout& layout, double rowStep) {
+  const Centerline line = BuildCenterline(layout);
+  const double half = 2.0 * layout.laneWidth + kShoulderWidth;
+  const int every = std::max(1, static_cast<int>(std::lround(rowStep / line.spacing)));
+  RoadSurface surface;
+  const int n = static_cast<int>(line.points.size());
+  int rows = 0;
+  for (int i = 0; i < n; i += every) {
+    const Vector3& c = line.points[static_cast<std::size_t>(i)];
+    const Vector3& r = line.rights[static_cast<std::size_t>(i)];
+    surface.vertices.emplace_back(Mm(c.x - r.x * half), Mm(c.y), Mm(c.z - r.z * half));
+    surface.vertices.emplace_back(Mm(c.x + r.x * half), Mm(c.y), Mm(c.z + r.z * half));
+    ++rows;
+  }
+  for (int row = 0; row + 1 < rows; ++row) {
+    const int l0 = 2 * row, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
+    surface.indices.insert(surface.indices.end(), {l0, l1, r0, r0, l1, r1});
+  }
+  return surface;
+}
+
 }  // namespace tools::content_gen

@@ -73,3 +73,17 @@ std::string MainRoadName(const MapLayout& layout);
 std::string TrafficRoadName(const MapLayout& layout, int index);
 
 }  // namespace tools::content_gen
+
+namespace tools::content_gen {
+
+// The drivable surface of a map's main road: a strip over all four lanes and a shoulder on
+// each side, following the centre line's curves and hills, a row of vertices every `rowStep`
+// metres. Triangles wind clockwise seen from above (their front faces up).
+struct RoadSurface {
+  std::vector<engine::Vector3> vertices;
+  std::vector<int> indices;
+};
+inline constexpr double kShoulderWidth = 1.5;
+RoadSurface BuildRoadSurface(const MapLayout& layout, double rowStep = 4.0);
+
+}  // namespace tools::content_gen

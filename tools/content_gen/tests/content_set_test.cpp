@@ -5,7 +5,9 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/assets/addressables.h"
 #include "engine/assets/data_asset.h"
+#include "engine/core/layers.h"
 #include "engine/testing/world_fixture.h"
 #include "tools/content_gen/content_set.h"
 #include "tools/content_gen/json_writer.h"
@@ -58,6 +60,45 @@ TEST_F(GeneratedContent, CommittedFilesMatchTheGenerator) {
     EXPECT_EQ(ReadFile(engine::testing::SourceDir() + "/content/" + file.path), ToContentText(file.json))
         << file.path << " is stale: run build/release/tools/content_gen/content_gen content";
   }
+}
+
+TEST_F(GeneratedContent, CatalogListsTheGeneratedAssetsBesideOthersEntries) {
+  serialization::Json committed;
+  std::string error;
+  ASSERT_TRUE(assets::ReadJsonFile(engine::testing::SourceDir() + "/content/catalog.json", committed, &error)) << error;
+  std::vector<serialization::Json> generated;
+  for (const auto& e : committed["entries"])
+    if (IsGeneratedEntry(e)) generated.push_back(e);
+  EXPECT_EQ(generated, CatalogEntries()) << "catalog is stale: run build/release/tools/content_gen/content_gen content";
+
+  // Merging keeps entries of other folders in their order and replaces the generated ones.
+  serialization::Json other = {{"address", "Levels/Level_0"}, {"file", "levels/level_0.json"}, {"type", "DataAsset"}};
+  serialization::Json stale = {{"address", "Roads/Old"}, {"file", "roads/old.json"}, {"type", "DataAsset"}};
+  serialization::Json merged = MergeCatalog({{"entries", {other, stale}}});
+  ASSERT_EQ(merged["entries"].size(), CatalogEntries().size() + 1);
+  EXPECT_EQ(merged["entries"][0], other);
+  EXPECT_EQ(ContentGuid("Roads/Old"), ContentGuid("Roads/Old"));
+  EXPECT_NE(ContentGuid("Roads/A"), ContentGuid("Roads/B"));
+  EXPECT_EQ(ContentGuid("Roads/A").size(), 32u);
+}
+
+TEST_F(GeneratedContent, EveryGeneratedAddressLoads) {
+  Layers::SetName(8, "Road");
+  for (const auto& e : CatalogEntries()) {
+    const std::string address = e["address"];
+    auto h = e["type"] == "Scene" ? assets::Addressables::LoadSceneAsync(address, LoadSceneMode::Additive)
+                                  : assets::Addressables::LoadAssetAsync(address);
+    ASSERT_TRUE(FramesUntil([&] { return h.IsDone(); })) << address;
+    EXPECT_TRUE(h.Succeeded()) << address << ": " << h.Error();
+    // References name assets by GUID: the same load.
+    if (e["type"] != "Scene") {
+      auto byGuid = assets::Addressables::LoadAssetAsync(e["guid"].get<std::string>());
+      ASSERT_TRUE(FramesUntil([&] { return byGuid.IsDone(); }));
+      EXPECT_EQ(byGuid.Result(), h.Result()) << address;
+    }
+  }
+  Layers::ResetToDefaults();
+  EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST_F(GeneratedContent, MainRoadsHaveFourLongContinuousLanes) {
