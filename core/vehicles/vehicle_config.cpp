@@ -10,6 +10,8 @@ int VehicleConfig::BodyColorHash() {
   return id;
 }
 
+VehicleConfig::~VehicleConfig() = default;
+
 }  // namespace core::vehicles
 
 ENGINE_REGISTER_TYPE(core::vehicles::VehicleConfig);

@@ -19,6 +19,9 @@ class VehicleConfig : public engine::assets::DataAsset {
   // The shader property id of "_Color" (not read by the game).
   [[nodiscard]] static int BodyColorHash();
 
+  // Defined beside the type registration, so that any use of the class links it.
+  ~VehicleConfig() override;
+
   // The car's key everywhere; equal to the asset's name by authoring convention.
   std::string vehicleId;
   // The car's object template, instantiated by the spawners.

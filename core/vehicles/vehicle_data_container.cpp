@@ -43,6 +43,8 @@ const std::vector<std::string>& VehicleDataContainer::GetVehicleIdList() {
   return cache.ids;
 }
 
+VehicleDataContainer::~VehicleDataContainer() = default;
+
 }  // namespace core::vehicles
 
 ENGINE_REGISTER_TYPE(core::vehicles::VehicleDataContainer);

@@ -14,6 +14,9 @@ namespace core::vehicles {
 // resource "VehicleDataContainer"; its configs are held in the asset itself.
 class VehicleDataContainer : public foundation::utilities::SingletonDataAsset<VehicleDataContainer> {
  public:
+  // Defined beside the type registration, so that any use of the class links it.
+  ~VehicleDataContainer() override;
+
   // The catalogue's own list (not a copy).
   [[nodiscard]] std::vector<std::unique_ptr<VehicleConfig>>& DataList() { return _dataList; }
   [[nodiscard]] const std::vector<std::unique_ptr<VehicleConfig>>& DataList() const { return _dataList; }

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/assets/data_asset.h"
+#include "core/vehicles/vehicle_data_container.h"
+#include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
 
@@ -59,6 +61,34 @@ Json MapSceneJson(const MapLayout& layout) {
   return scene;
 }
 
+Json CatalogueJson() {
+  Json list = Json::array();
+  for (const CarSpec& car : DefaultCars()) list.push_back(AssetJson(*BuildCarConfig(car)));
+  Json j = Json::object();
+  j["$type"] = std::string(engine::FullTypeName<core::vehicles::VehicleDataContainer>());
+  j["_dataList"] = std::move(list);
+  return j;
+}
+
+// Car prices live with the economy numbers (a serializable dictionary: parallel key and value
+// lists). The level rewards come with the levels.
+Json EconomyJson() {
+  Json ids = Json::array(), prices = Json::array();
+  for (const CarSpec& car : DefaultCars()) {
+    ids.push_back(car.id);
+    prices.push_back(car.price);
+  }
+  Json j = Json::object();
+  j["$type"] = kEconomyDataType;
+  j["_vehiclePrices"] = Json::object({{"keyData", ids}, {"valueData", prices}});
+  j["_levelRewards"] = Json::object({{"keyData", Json::array()}, {"valueData", Json::array()}});
+  j["_totalOvertakesMultiplier"] = 2.0;
+  j["_distanceTraveledMultiplier"] = 2.0;
+  j["_maxOvertakeComboMultiplier"] = 2.0;
+  j["_secondsPassedInHighSpeedMultiplier"] = 2.0;
+  return j;
+}
+
 std::string MapScenePath(const MapLayout& layout) { return "maps/" + layout.name + "/" + layout.name + ".json"; }
 std::string RoadPath(const std::string& roadName) { return "roads/" + roadName + ".json"; }
 
@@ -89,6 +119,8 @@ std::string ContentGuid(const std::string& address) {
                 static_cast<unsigned long long>(Fnv1a64(address, 0x84222325cbf29ce4ULL)));
   return buf;
 }
+
+std::string CarTuningPath(const std::string& carId) { return "cars/" + carId + "/" + carId + "_Tuning.json"; }
 
 std::string RoadAddress(const std::string& roadName) { return "Roads/" + roadName; }
 std::string MapSceneAddress(const std::string& mapName) { return "Maps/" + mapName; }
@@ -131,6 +163,10 @@ std::vector<GeneratedFile> BuildContentSet() {
   std::vector<GeneratedFile> files;
   files.push_back({"resources/WaypointConfig.json", WaypointConfigJson()});
   files.push_back({std::string("resources/") + kWaypointStepVariable + ".json", WaypointStepVariableJson()});
+  files.push_back({"resources/VehicleDataContainer.json", CatalogueJson()});
+  files.push_back({"resources/PrototypeGameEconomyData.json", EconomyJson()});
+  for (const CarSpec& car : DefaultCars())
+    files.push_back({CarTuningPath(car.id), Json::parse(car.tuning.ToJson())});
   for (const MapLayout& layout : DefaultMaps()) {
     MapRoads roads = BuildRoads(layout, kWaypointStep);
     files.push_back({MapScenePath(layout), MapSceneJson(layout)});

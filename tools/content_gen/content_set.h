@@ -30,6 +30,12 @@ bool IsGeneratedEntry(const engine::serialization::Json& entry);
 // the generated ones follow.
 engine::serialization::Json MergeCatalog(const engine::serialization::Json& existing);
 
+// The class the economy numbers are read into (the developer tools' economy asset).
+inline constexpr const char* kEconomyDataType = "Devtools.Economy.PrototypeGameEconomyData";
+
+// A car's vehicle-kit tuning under content/ (the kit's own file form).
+std::string CarTuningPath(const std::string& carId);
+
 // Addresses of the generated assets.
 std::string RoadAddress(const std::string& roadName);
 std::string MapSceneAddress(const std::string& mapName);

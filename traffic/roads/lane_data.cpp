@@ -119,4 +119,6 @@ void LaneData::Validate() const {
   }
 }
 
+LaneData::~LaneData() = default;
+
 }  // namespace traffic::roads

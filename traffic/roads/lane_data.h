@@ -18,6 +18,9 @@ class LaneData : public engine::assets::DataAsset {
  public:
   static constexpr float UnlimitedTolerance = std::numeric_limits<float>::max();
 
+  // Defined beside the type registration, so that any use of the class links it.
+  ~LaneData() override;
+
   // The road this lane belongs to (set by the road when it is loaded or built).
   RoadData* mainRoadData = nullptr;
   LaneDirection direction = LaneDirection::Forward;

@@ -41,6 +41,8 @@ LaneData& RoadData::AddLane(std::unique_ptr<LaneData> lane) {
   return *lanes.items.back();
 }
 
+RoadData::~RoadData() = default;
+
 }  // namespace traffic::roads
 
 namespace engine::serialization {

@@ -27,6 +27,9 @@ class RoadData : public engine::assets::DataAsset {
  public:
   LaneList lanes;
 
+  // Defined beside the type registration, so that any use of the class links it.
+  ~RoadData() override;
+
   template <class V>
   void VisitFields(V& v) {
     v("lanes", lanes);

@@ -35,4 +35,6 @@ float WaypointConfig::StepSize() {
   return step;
 }
 
+WaypointConfig::~WaypointConfig() = default;
+
 }  // namespace traffic::roads

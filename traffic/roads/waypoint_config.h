@@ -9,6 +9,9 @@ namespace traffic::roads {
 // waypoints. One instance, the built-in resource "WaypointConfig".
 class WaypointConfig : public foundation::utilities::SingletonDataAsset<WaypointConfig> {
  public:
+  // Defined beside the type registration, so that any use of the class links it.
+  ~WaypointConfig() override;
+
   // Used when the resource is missing or holds no usable spacing.
   static constexpr float DefaultStepSize = 2.0f;
 

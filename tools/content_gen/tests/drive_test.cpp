@@ -1,6 +1,5 @@
-// A car with the vehicle kit's default tuning, placed on a lane of a generated main road, drives
-// 500 m through the first bend while its path tracker follows it; the car steers by the kit's
-// lane centring towards the tracker's points ahead.
+// Cars placed on a lane of a generated main road drive 500 m through the first bend while their
+// path tracker follows them; they steer by the kit's lane centring towards the tracker's points.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "engine/vehiclekit/vehicle_input.h"
 #include "engine/vehiclekit/vehicle_tuning.h"
+#include "tools/content_gen/car_generator.h"
 #include "traffic/roads/road_data.h"
 
 using namespace engine;
@@ -74,61 +74,97 @@ class DriveOnGeneratedRoad : public engine::testing::WorldFixture {
   ~DriveOnGeneratedRoad() override { Layers::ResetToDefaults(); }
 };
 
-}  // namespace
+struct DriveResult {
+  bool loaded = false;
+  int startIndex = 0, endIndex = 0, worstIndexError = 0;
+  float worstOffLine = 0, topSpeed = 0, seconds = 0;
+  bool alwaysOnLane = true;
+};
 
-TEST_F(DriveOnGeneratedRoad, DefaultCarTracksItsLaneForFiveHundredMetres) {
-  auto scene = assets::Addressables::LoadSceneAsync("Maps/CoastalHighway", LoadSceneMode::Additive);
-  auto roadLoad = assets::Addressables::LoadAssetAsync("Roads/CoastalHighway_MainRoad");
-  ASSERT_TRUE(FramesUntil([&] { return scene.IsDone() && roadLoad.IsDone(); }));
-  ASSERT_TRUE(scene.Succeeded()) << scene.Error();
+// Places the car on the lane's point 100 (200 m in, before the first bend), cruises at 90 km/h
+// steered by the kit's lane centring towards the tracker's points 12 m ahead, and follows the
+// tracker against a full scan of the lane every step until 500 m are covered.
+DriveResult DriveAndTrack(engine::World& world, const std::string& map, const vehiclekit::VehicleTuning& tuning,
+                          int laneIndex) {
+  DriveResult r;
+  auto scene = assets::Addressables::LoadSceneAsync("Maps/" + map, LoadSceneMode::Additive);
+  auto roadLoad = assets::Addressables::LoadAssetAsync("Roads/" + map + "_MainRoad");
+  if (!world.StepUntil([&] { return scene.IsDone() && roadLoad.IsDone(); }, 600)) return r;
   auto* road = roadLoad.ResultAs<RoadData>();
-  ASSERT_NE(road, nullptr) << roadLoad.Error();
+  if (!scene.Succeeded() || !road) return r;
+  r.loaded = true;
 
-  const auto& lane = road->lanes[0];
-  const int start = 100;  // 200 m in: the first bend begins at 300 m
+  const auto& lane = road->lanes[laneIndex];
+  const int start = 100;
   const Vector3 from = lane.laneWaypoints[start];
   const Vector3 ahead = lane.laneWaypoints[start + 1];
   GameObject* go = GameObject::Create("PlayerCar");
   go->SetLayer(9);
   go->GetTransform()->SetPositionAndRotation(from + Vector3(0, 0.3f, 0), Quat::LookRotation(ahead - from));
-  const auto tuning = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/vehicles/default_tuning.json");
-  EXPECT_EQ(tuning, vehiclekit::VehicleTuning{});  // the kit's default tuning
   auto* car = go->AddComponent<vehiclekit::VehicleController>(tuning);
   auto* input = go->AddComponent<CruiseInput>();
   input->car = car;
   auto* path = go->AddComponent<TestPathBehaviour>();
   path->car = car;
   path->mainPath = std::make_unique<VehiclePathRuntimeData>(path, road);
-  path->mainPath->SetLaneWaypointIndex(0, start);
+  path->mainPath->SetLaneWaypointIndex(laneIndex, start);
   VehiclePathRuntimeData& tracker = *path->mainPath;
-  ASSERT_NE(car->SteeringStabilizer(), nullptr);
   car->SteeringStabilizer()->shouldCenterLane = true;
   car->SteeringStabilizer()->SetLaneTargetProvider([&tracker]() -> std::optional<Vector3> {
     return tracker.GetWaypointPosition(tracker.CurrentLane(), tracker.GetCurrentWaypointIndex() + 6);
   });
 
-  const float dt = world->GetTime().fixedDeltaTime;
-  int worstIndexError = 0, frames = 0;
-  float worstOffLine = 0, topSpeed = 0;  // metres from the lane's line, km/h
-  bool alwaysOnLane0 = true;
+  const float dt = world.GetTime().fixedDeltaTime;
+  int frames = 0;
+  r.startIndex = start;
   while (tracker.GetCurrentWaypointIndex() < start + 250 && frames < 60 * 50) {
-    world->Step(dt);
+    world.Step(dt);
     ++frames;
     if (frames < 25) continue;  // settling on the suspension
     const Vector3 at = car->GetRigidbody()->Position();
     int nearest = 0;
     lane.GetClosestWaypoint(at, nearest);
-    worstIndexError = std::max(worstIndexError, std::abs(tracker.GetCurrentWaypointIndex() - nearest));
-    worstOffLine = std::max(worstOffLine, GroundDistanceToLine(at, lane, nearest));
-    alwaysOnLane0 = alwaysOnLane0 && tracker.CurrentLane() == 0;
-    topSpeed = std::max(topSpeed, car->Speed());
+    r.worstIndexError = std::max(r.worstIndexError, std::abs(tracker.GetCurrentWaypointIndex() - nearest));
+    r.worstOffLine = std::max(r.worstOffLine, GroundDistanceToLine(at, lane, nearest));
+    r.alwaysOnLane = r.alwaysOnLane && tracker.CurrentLane() == laneIndex;
+    r.topSpeed = std::max(r.topSpeed, car->Speed());
   }
-  std::printf("drove to waypoint %d in %.1f s, top %.0f km/h; worst index error %d, worst off the line %.2f m\n",
-              tracker.GetCurrentWaypointIndex(), frames * dt, topSpeed, worstIndexError, worstOffLine);
-  EXPECT_GE(tracker.GetCurrentWaypointIndex(), start + 250) << "did not cover 500 m";
-  EXPECT_TRUE(alwaysOnLane0);
-  EXPECT_LE(worstIndexError, 1);
-  EXPECT_LT(worstOffLine, 1.0f);  // inside its 3.5 m lane all along
-  EXPECT_GT(topSpeed, 80.0f);
+  r.endIndex = tracker.GetCurrentWaypointIndex();
+  r.seconds = static_cast<float>(frames) * dt;
+  std::printf("%s lane %d: to waypoint %d in %.1f s, top %.0f km/h; worst index error %d, worst off the line %.2f m\n",
+              map.c_str(), laneIndex, r.endIndex, r.seconds, r.topSpeed, r.worstIndexError, r.worstOffLine);
+  Object::Destroy(go);
+  auto unload = assets::Addressables::UnloadSceneAsync(scene);
+  world.StepUntil([&] { return unload.IsCompleted(); }, 600);
+  assets::Addressables::Release(roadLoad);
+  return r;
+}
+
+void ExpectTracked(const DriveResult& r) {
+  ASSERT_TRUE(r.loaded);
+  EXPECT_GE(r.endIndex, r.startIndex + 250) << "did not cover 500 m";
+  EXPECT_TRUE(r.alwaysOnLane);
+  EXPECT_LE(r.worstIndexError, 1);  // the tracker's point is the lane's nearest point
+  EXPECT_LT(r.worstOffLine, 1.0f);  // inside its 3.5 m lane all along
+  EXPECT_GT(r.topSpeed, 80.0f);
+}
+
+}  // namespace
+
+TEST_F(DriveOnGeneratedRoad, DefaultCarTracksItsLaneForFiveHundredMetres) {
+  const auto tuning = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/vehicles/default_tuning.json");
+  ASSERT_EQ(tuning, vehiclekit::VehicleTuning{});  // the kit's default tuning
+  for (const char* map : {"CoastalHighway", "DesertCanyon"}) {
+    SCOPED_TRACE(map);
+    ExpectTracked(DriveAndTrack(*world, map, tuning, 0));
+  }
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(DriveOnGeneratedRoad, EveryCatalogueCarTracksTheOuterLane) {
+  for (const auto& car : tools::content_gen::DefaultCars()) {
+    SCOPED_TRACE(car.id);
+    ExpectTracked(DriveAndTrack(*world, "CoastalHighway", car.tuning, 1));
+  }
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
