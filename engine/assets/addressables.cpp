@@ -122,9 +122,9 @@ Task<> RunAssetLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     co_return;
   }
   if (!op->location) {
-    std::string why = "no content with the key '" + key + "'";
-    Debug::LogError("[Addressables] " + why);
-    Finish(op, AsyncOperationStatus::Failed, std::move(why));
+    std::string noKey = "no content with the key '" + key + "'";
+    Debug::LogError("[Addressables] " + noKey);
+    Finish(op, AsyncOperationStatus::Failed, std::move(noKey));
     co_return;
   }
   const ResourceLocation& loc = *op->location;
@@ -140,14 +140,24 @@ Task<> RunAssetLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     result = Prefab::LoadFile(path, &error);
   }
   if (!result) {
-    std::string why = "failed to load '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
-    Debug::LogError("[Addressables] " + why);
-    Finish(op, AsyncOperationStatus::Failed, std::move(why));
+    std::string failure = "failed to load '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
+    Debug::LogError("[Addressables] " + failure);
+    Finish(op, AsyncOperationStatus::Failed, std::move(failure));
     co_return;
   }
   op->result = std::move(result);
   op->percent = 1.0f;
   Finish(op, AsyncOperationStatus::Succeeded);
+}
+
+// What the scene manager runs to build a scene of content.
+SceneBuilder SceneBuilderOf(std::shared_ptr<const Json> tree) {
+  return [tree](Scene&) {
+    std::vector<const Json*> roots;
+    if (auto it = tree->find("objects"); it != tree->end())
+      for (const Json& o : *it) roots.push_back(&o);
+    BuildObjectTrees(roots);
+  };
 }
 
 Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::string path, LoadSceneMode mode,
@@ -159,30 +169,25 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
       co_return;
     }
     if (!op->location) {
-      std::string why = "no scene with the key '" + key + "'";
-      Debug::LogError("[Addressables] " + why);
-      Finish(op, AsyncOperationStatus::Failed, std::move(why));
+      std::string noKey = "no scene with the key '" + key + "'";
+      Debug::LogError("[Addressables] " + noKey);
+      Finish(op, AsyncOperationStatus::Failed, std::move(noKey));
       co_return;
     }
     const ResourceLocation& loc = *op->location;
     Json json;
     std::string error;
     if (!ReadJsonFile(path, json, &error) || !ValidateSceneFile(json, &error)) {
-      std::string why = "failed to load scene '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
-      Debug::LogError("[Addressables] " + why);
-      Finish(op, AsyncOperationStatus::Failed, std::move(why));
+      std::string failure = "failed to load scene '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
+      Debug::LogError("[Addressables] " + failure);
+      Finish(op, AsyncOperationStatus::Failed, std::move(failure));
       co_return;
     }
     std::string name = std::filesystem::path(loc.internalId).stem().string();
-    if (auto it = json.find("name"); it != json.end() && it->is_string()) name = it->get<std::string>();
+    if (auto named = json.find("name"); named != json.end() && named->is_string()) name = named->get<std::string>();
     auto tree = std::make_shared<const Json>(std::move(json));
     SceneManager& scenes = SceneManager::Instance();
-    scenes.RegisterScene(name, [tree](Scene&) {
-      std::vector<const Json*> roots;
-      if (auto it = tree->find("objects"); it != tree->end())
-        for (const Json& o : *it) roots.push_back(&o);
-      BuildObjectTrees(roots);
-    });
+    scenes.RegisterScene(name, SceneBuilderOf(std::move(tree)));
     AsyncOperation load = scenes.LoadSceneAsync(name, mode);
     load.SetAllowSceneActivation(activateOnLoad);
     load.SetPriority(priority);
@@ -193,10 +198,10 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     }
     op->percent = load.Progress();
     if (load.Failed()) {
-      std::string why = "scene '" + loc.primaryKey + "' could not be activated";
-      Debug::LogError("[Addressables] " + why);
+      std::string notActivated = "scene '" + loc.primaryKey + "' could not be activated";
+      Debug::LogError("[Addressables] " + notActivated);
       op->scene = SceneInstance();
-      Finish(op, AsyncOperationStatus::Failed, std::move(why));
+      Finish(op, AsyncOperationStatus::Failed, std::move(notActivated));
       co_return;
     }
     Finish(op, AsyncOperationStatus::Succeeded);

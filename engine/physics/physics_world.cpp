@@ -321,13 +321,14 @@ void WorldImpl::ApplyBodySettings(BodyNode& b, bool readd) {
                                   HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0.f : 1.f,
                                   HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0.f : 1.f));
   body.updateInertiaTensor();
-  // Fast bodies sweep their motion so they stop at what they hit instead of sinking into it.
+  // Bodies moving more than their smallest half size in one step sweep their motion, so they stop
+  // at what they hit instead of passing into it.
   if (!rb.IsKinematic() && b.compound->getNumChildShapes() > 0) {
     btVector3 mn, mx;
     b.compound->getAabb(btTransform::getIdentity(), mn, mx);
     const btVector3 half = (mx - mn) * 0.5f;
     const float r = std::max(0.02f, std::min({half.x(), half.y(), half.z()}));
-    body.setCcdMotionThreshold(r * 0.25f);
+    body.setCcdMotionThreshold(r);
     body.setCcdSweptSphereRadius(r * 0.8f);
   } else {
     body.setCcdMotionThreshold(0);

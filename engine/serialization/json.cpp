@@ -33,7 +33,7 @@ float ReadComponent(const Json& j, const char* name) {
   auto it = j.find(name);
   if (it == j.end()) return 0.0f;
   if (!it->is_number()) ThrowKind("a number", *it);
-  return it->get<float>();
+  return ReadFloatingPoint<float>(it->get<double>());
 }
 void RequireObject(const Json& j) {
   if (!j.is_object()) ThrowKind("an object", j);

@@ -1,5 +1,6 @@
 #pragma once
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -58,6 +59,15 @@ concept HasJsonTraits = requires(Json& j, const Json& cj, T& v, const T& cv) {
 // The shortest text that reads back as the same float, as a double for the JSON tree.
 double FloatToJsonNumber(float f);
 [[noreturn]] void ThrowKind(const char* expected, const Json& got);
+
+// A number read into a float or double. A value the type cannot hold would turn into an
+// infinity, which is written back as null and then no longer reads: refuse it here instead.
+template <class T>
+T ReadFloatingPoint(double d) {
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+    throw SerializationError("number out of range");
+  return static_cast<T>(d);
+}
 
 template <class T>
 void WriteValue(Json& j, const T& v);
@@ -177,6 +187,8 @@ void ReadInteger(const Json& j, T& v) {
     }
   } else if (j.is_number_float()) {
     double d = j.get<double>();
+    // Checked before the cast: converting a double beyond the integer's range is undefined.
+    if (!(d >= -0x1p63 && d < 0x1p63)) throw SerializationError("number out of range");
     if (d != static_cast<double>(static_cast<std::int64_t>(d))) throw SerializationError("expected a whole number");
     Json asInt = static_cast<std::int64_t>(d);
     ReadInteger(asInt, v);
@@ -194,7 +206,7 @@ void ReadValue(const Json& j, T& v) {
     v = j.get<bool>();
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) ThrowKind("a number", j);
-    v = static_cast<T>(j.get<double>());
+    v = ReadFloatingPoint<T>(j.get<double>());
   } else if constexpr (std::is_integral_v<T>) {
     ReadInteger(j, v);
   } else if constexpr (std::is_enum_v<T>) {

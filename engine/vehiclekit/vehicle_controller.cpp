@@ -63,12 +63,23 @@ class KitRaycaster final : public btVehicleRaycaster {
   const VehicleController& _car;
 };
 
+// Bullet's vehicle divides by the masses of the chassis and the ground: a kinematic chassis
+// (placed by game code) has none, so the wheels rest until the body is simulated again.
+class KitVehicle final : public btRaycastVehicle {
+ public:
+  using btRaycastVehicle::btRaycastVehicle;
+  void updateAction(btCollisionWorld* world, btScalar step) override {
+    if (getRigidBody()->isStaticOrKinematicObject()) return;
+    btRaycastVehicle::updateAction(world, step);
+  }
+};
+
 struct VehicleImpl {
   VehicleController* car = nullptr;
   pd::WorldImpl* world = nullptr;
   btRigidBody* chassis = nullptr;
   std::unique_ptr<KitRaycaster> raycaster;
-  std::unique_ptr<btRaycastVehicle> vehicle;
+  std::unique_ptr<KitVehicle> vehicle;
 
   ~VehicleImpl() { Drop(); }
 
@@ -254,7 +265,7 @@ bool VehicleController::EnsureSimulation() {
   vt.m_maxSuspensionTravelCm = t.maxSuspensionTravel * 100.0f;
   vt.m_frictionSlip = t.frictionSlip;
   vt.m_maxSuspensionForce = t.maxSuspensionForce;
-  impl.vehicle = std::make_unique<btRaycastVehicle>(vt, chassis, impl.raycaster.get());
+  impl.vehicle = std::make_unique<detail::KitVehicle>(vt, chassis, impl.raycaster.get());
   impl.vehicle->setCoordinateSystem(0, 1, 2);
   const btVector3 down(0, -1, 0), axle(-1, 0, 0);
   for (const auto& w : _wheels) {

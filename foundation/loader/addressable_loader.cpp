@@ -79,17 +79,17 @@ Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<As
   auto found = State().assets.find(key);
   if (found == State().assets.end()) {
     DescribedLine("[AddressableLoader] Asset not exist in memory. Wait for load: ", reference);
-    auto handler = std::make_shared<AssetHandler>(reference);
+    auto created = std::make_shared<AssetHandler>(reference);
     // Stored before the load starts, so that later requests find it and wait.
-    State().assets[key] = handler;
-    handler->Initialize();
-    handler->AddWaiter();
-    const bool loaded = co_await handler->LoadAsync();
-    handler->RemoveWaiter();
+    State().assets[key] = created;
+    created->Initialize();
+    created->AddWaiter();
+    const bool loaded = co_await created->LoadAsync();
+    created->RemoveWaiter();
     if (loaded) {
       if (!predicate || predicate()) {
         TimedLine("[AddressableLoader] asset loaded(method: load from scratch) in {0} ms: {1})", start, reference);
-        co_return Respond(handler->Provide(loadParams, isWanted));
+        co_return Respond(created->Provide(loadParams, isWanted));
       }
       TimedLine("[AddressableLoader] asset loaded(method: load from scratch) but predicate function returned false. "
                 "Load time {0} ms: {1})",
@@ -99,25 +99,25 @@ Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<As
     }
     // Only this request's own handler: a newer one for the key belongs to another load.
     auto& table = State().assets;
-    if (auto it = table.find(key); it != table.end() && it->second == handler) {
-      table.erase(it);
-      handler->Dispose();
+    if (auto mine = table.find(key); mine != table.end() && mine->second == created) {
+      table.erase(mine);
+      created->Dispose();
     }
     TimedLine("[AddressableLoader] asset not loaded(method: load from scratch). Passed time {0} ms: {1})", start,
               reference);
     co_return LoadResponse<Object>::Failure();
   }
 
-  std::shared_ptr<AssetHandler> handler = found->second;
-  switch (handler->LoadStatus()) {
+  std::shared_ptr<AssetHandler> existing = found->second;
+  switch (existing->LoadStatus()) {
     case Status::Loading: {
       DescribedLine("[AddressableLoader] Asset already loading. Wait for load: ", reference);
-      co_await handler->WaitForLoading();
-      if (handler->LoadStatus() == Status::Loaded) {
+      co_await existing->WaitForLoading();
+      if (existing->LoadStatus() == Status::Loaded) {
         if (!predicate || predicate()) {
           TimedLine("[AddressableLoader] asset loaded(method: wait for existing handle) in {0} ms: {1})", start,
                     reference);
-          co_return Respond(handler->Provide(loadParams, isWanted));
+          co_return Respond(existing->Provide(loadParams, isWanted));
         }
         TimedLine("[AddressableLoader] asset loaded(method: wait for existing handle) but predicate function "
                   "returned false. Load time {0} ms: {1})",
@@ -131,7 +131,7 @@ Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<As
     }
     case Status::Loaded:
       TimedLine("[AddressableLoader] asset loaded(method: already loaded) in {0} ms: {1})", start, reference);
-      co_return Respond(handler->Provide(loadParams, isWanted));
+      co_return Respond(existing->Provide(loadParams, isWanted));
     case Status::Unloaded:
       break;
   }
@@ -165,20 +165,23 @@ Task<LoadResponse<GameObject>> WithValidation(Task<LoadResponse<GameObject>> loa
   }
 }
 
+// A request for a scene whose load is running waits for that load and shares its scene.
+Task<SceneInstance> ShareRunningSceneLoad(std::shared_ptr<detail::PendingSceneLoad> running,
+                                          AddressableLoader::ProgressSink progress) {
+  if (progress) progress(0.0f);
+  // A plain loop, not WaitUntil: g++ 12 destroys what a lambda captures by copy inside a co_await
+  // expression once too often (here the shared load).
+  while (!running->done) co_await engine::NextFrame();
+  if (progress) progress(1.0f);
+  co_return running->result;
+}
+
 Task<SceneInstance> LoadSceneCore(AssetReference reference, engine::LoadSceneMode loadMode, bool activateOnLoad,
                                   AddressableLoader::ProgressSink progress, int priority) {
   const std::string key = reference.RuntimeKey();
   auto report = [&](float p) {
     if (progress) progress(p);
   };
-  // A load of the same scene already running: wait for it and share its scene.
-  if (auto it = State().loadingScenes.find(key); it != State().loadingScenes.end()) {
-    std::shared_ptr<detail::PendingSceneLoad> pending = it->second;
-    report(0.0f);
-    co_await engine::WaitUntil([pending] { return pending->done; });
-    report(1.0f);
-    co_return pending->result;
-  }
   auto pending = std::make_shared<detail::PendingSceneLoad>();
   State().loadingScenes[key] = pending;
   const auto start = Clock::now();
@@ -288,6 +291,8 @@ Task<SceneInstance> AddressableLoader::LoadSceneAsync(const AssetReference* refe
     Debug::LogError("Scene already loaded: " + reference->AssetGUID());
     return engine::FromResult(SceneInstance());
   }
+  if (auto running = State().loadingScenes.find(reference->RuntimeKey()); running != State().loadingScenes.end())
+    return ShareRunningSceneLoad(running->second, std::move(progress));
   return LoadSceneCore(*reference, loadMode, activateOnLoad, std::move(progress), priority);
 }
 

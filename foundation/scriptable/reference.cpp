@@ -23,12 +23,12 @@ engine::assets::DataAsset* LookUpVariableAsset(std::string_view key) {
 
 namespace detail {
 
-void ThrowNoVariable() {
-  // The original reads through a missing variable and fails with a null dereference; here the
-  // reader learns which kind of field it was.
-  throw engine::NullReferenceError(
-      "Reference has no variable to read: it is in variable mode and its variable is not set or was destroyed "
-      "(assign a variable or use a constant)");
+void ThrowNoVariable(std::string_view valueType) {
+  // The original reads through the missing variable (a null dereference); here the reader is
+  // told which kind of field had nothing to read.
+  throw engine::NullReferenceError("Reference<" + std::string(valueType) +
+                                   "> has no variable to read: it is in variable mode and its variable is not set "
+                                   "or was destroyed (assign a variable or use a constant)");
 }
 
 void LogReferenceNotSet() { engine::Debug::LogError("Variable reference not set to an instance"); }

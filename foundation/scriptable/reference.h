@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/serialization/json.h"
+#include "engine/serialization/property_registry.h"
 #include "foundation/scriptable/variable.h"
 
 namespace foundation::scriptable {
@@ -21,8 +22,17 @@ void SetVariableAssetLookup(VariableAssetLookup lookup);
 engine::assets::DataAsset* LookUpVariableAsset(std::string_view key);
 
 namespace detail {
-[[noreturn]] void ThrowNoVariable();
+[[noreturn]] void ThrowNoVariable(std::string_view valueType);
 void LogReferenceNotSet();
+
+// The value type's name for messages, when it has one.
+template <class T>
+std::string ValueTypeLabel() {
+  if constexpr (engine::serialization::HasPropertyTypeNameTraits<T> || engine::HasTypeName<T>)
+    return engine::serialization::PropertyTypeName<T>();
+  else
+    return "T";
+}
 }  // namespace detail
 
 // A field that holds either a constant typed in place or a shared Variable<T> asset. Readers
@@ -44,7 +54,7 @@ class Reference {
   // variable has nothing to read and throws NullReferenceError.
   [[nodiscard]] const T& Value() const {
     if (useConstant) return constantValue;
-    if (!variable) detail::ThrowNoVariable();
+    if (!variable) detail::ThrowNoVariable(detail::ValueTypeLabel<T>());
     return variable->CurrentValue();
   }
   operator const T&() const { return Value(); }  // NOLINT: reads like the value it stands for

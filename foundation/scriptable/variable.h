@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/serialization/json.h"
+#include "foundation/utilities/json_extensions.h"
 
 namespace foundation::scriptable {
 
@@ -49,19 +50,12 @@ bool ValueEquals(const T& a, const T& b) {
   }
 }
 
-// An independent copy made by writing the value to JSON and reading it back; none when the
-// type has no JSON form or the value does not survive the trip (NaN, for one).
+// The utilities' JSON deep copy; none when the type has no JSON form or the copy fails.
 template <class T>
 std::optional<T> CopyThroughJson(const T& value) {
   if constexpr (HasJsonForm<T>::value && std::is_default_constructible_v<T>) {
     try {
-      engine::serialization::Json j;
-      engine::serialization::WriteValue(j, value);
-      const std::string text = j.dump();
-      engine::serialization::Json back = engine::serialization::Json::parse(text);
-      T copy{};
-      engine::serialization::ReadValue(back, copy);
-      return copy;
+      return utilities::DeepCopyObjectWithJson(value);
     } catch (const std::exception&) {
       return std::nullopt;
     }

@@ -159,7 +159,7 @@ TEST_F(AddressablesTest, ScenesLoadAdditivelyWithProgressAndUnload) {
   EXPECT_EQ(track->Name(), "Track");
   EXPECT_EQ(scenes.GetActiveScene(), first) << "an additive load keeps the active scene";
   ASSERT_EQ(track->RootCount(), 2);
-  GameObject* road = track->GetRootGameObjects()[0];
+  Ref<GameObject> road = track->GetRootGameObjects()[0];
   ASSERT_NE(road->GetComponent<Wheel>(), nullptr);
   EXPECT_FLOAT_EQ(road->GetComponent<Wheel>()->radius, 7.0f);
   EXPECT_FLOAT_EQ(track->GetRootGameObjects()[1]->GetTransform()->Position().z, 500.0f);
@@ -167,9 +167,14 @@ TEST_F(AddressablesTest, ScenesLoadAdditivelyWithProgressAndUnload) {
   Task<bool> unload = Addressables::UnloadSceneAsync(h);
   EXPECT_TRUE(Await(unload));
   EXPECT_FALSE(track->IsLoaded());
-  EXPECT_FALSE(road == nullptr ? false : IsAlive(road));
+  EXPECT_FALSE(road) << "the scene's objects went with it";
   EXPECT_FALSE(h.IsValid());
   EXPECT_TRUE(Addressables::GetAllOperations().empty());
+
+  // The scene stays registered with the scene manager under its name.
+  Scene* again = scenes.LoadScene("Track", LoadSceneMode::Additive);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->RootCount(), 2);
 }
 
 TEST_F(AddressablesTest, SceneWithoutActivationWaitsForIt) {
@@ -199,8 +204,8 @@ TEST_F(AddressablesTest, InstantiateAndReleaseInstance) {
   GameObject* holder = GameObject::Create("Holder");
   holder->GetTransform()->SetPosition({10, 0, 0});
   Task<GameObject*> t = Addressables::InstantiateAsync("Prefabs/Car", holder->GetTransform());
-  GameObject* car = Await(t);
-  ASSERT_NE(car, nullptr);
+  Ref<GameObject> car = Await(t);
+  ASSERT_TRUE(car);
   EXPECT_EQ(car->Name(), "Car(Clone)");
   EXPECT_EQ(car->GetTransform()->Parent(), holder->GetTransform());
   EXPECT_FLOAT_EQ(car->GetTransform()->Position().x, 11.0f) << "local pose as authored";
@@ -208,9 +213,9 @@ TEST_F(AddressablesTest, InstantiateAndReleaseInstance) {
   EXPECT_EQ(Addressables::GetAllOperations()[0].ResultTypeName(), "Prefab");
 
   EXPECT_FALSE(Addressables::ReleaseInstance(holder));
-  EXPECT_TRUE(Addressables::ReleaseInstance(car));
+  EXPECT_TRUE(Addressables::ReleaseInstance(car.Get()));
   Frames(1);
-  EXPECT_FALSE(IsAlive(car));
+  EXPECT_FALSE(car);
   EXPECT_TRUE(Addressables::GetAllOperations().empty());
 
   // A parent destroyed during the load gets no copy.

@@ -137,6 +137,25 @@ TEST_F(ContactsTest, TheSurvivorHearsAnExitWhenTheOtherColliderGoes) {
   EXPECT_EQ(onBody.exit, 1);
 }
 
+TEST_F(ContactsTest, EachColliderOfABodyIsFilteredByItsOwnLayer) {
+  // A body whose nose ignores the wall's layer: the nose passes in, the tail stops it.
+  BoxCollider* wall = MakeStaticBox({6, 0, 0}, {1, 4, 4});
+  wall->GetGameObject()->SetLayer(8);
+  Rigidbody* body = MakeBox({0, 0, 0});
+  GameObject* nose = GameObject::Create("Nose", body->GetTransform());
+  nose->GetTransform()->SetLocalPosition({1, 0, 0});
+  nose->SetLayer(9);
+  auto* noseCollider = nose->AddComponent<BoxCollider>(Vector3(1));
+  Sim().IgnoreLayerCollision(8, 9);
+  Recorder onNose;
+  onNose.Watch(*noseCollider, "nose");
+  body->SetVelocity({3, 0, 0});
+  Steps(150);
+  // The main box (half size 0.5) stops at the wall face 5.5; the nose sits inside the wall.
+  EXPECT_NEAR(body->Position().x, 5.0f, 0.05f);
+  EXPECT_EQ(onNose.enter, 0);
+}
+
 class FilterTest : public PhysicsFixture {
  protected:
   FilterTest() {

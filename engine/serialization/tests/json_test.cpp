@@ -102,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonRejects,
                                            BadCase{R"({"level":9999999999})", "out of range"},
                                            BadCase{R"({"list":{}})", "object for a list"},
                                            BadCase{"[1,2]", "array for a record"},
-                                           BadCase{R"({"level":7,)", "cut short"}));
+                                           BadCase{R"({"level":7,)", "cut short"},
+                                           BadCase{R"({"level":1e300})", "exponent beyond any integer"},
+                                           BadCase{R"({"level":-1e300})", "negative exponent beyond any integer"},
+                                           BadCase{R"({"speed":1e39})", "beyond a float"},
+                                           BadCase{R"({"big":1e999})", "beyond a double"},
+                                           BadCase{R"({"where":{"x":1e39}})", "vector component beyond a float"}));
 
 TEST(Json, RoundTripIsExact) {
   Record r;

@@ -86,7 +86,7 @@ TEST_F(AddressableLoaderTest, PoliciesEndUsesWhenTheirMomentComes) {
   auto useDisable = Await(byDisable).ProvidedAssetHandle();
   auto copyResponse = Await(bySceneChange);
   ASSERT_TRUE(copyResponse.IsSuccess());
-  GameObject* copy = copyResponse.Result();
+  Ref<GameObject> copy = copyResponse.Result();
   EXPECT_EQ(copy->Name(), "Car(Clone)");
   EXPECT_NE(copy->GetComponent<loader_test::Marker>(), nullptr);
   EXPECT_EQ(copyResponse.ProvidedAssetHandle()->InstantiatedObject(), copy);
@@ -112,7 +112,7 @@ TEST_F(AddressableLoaderTest, PoliciesEndUsesWhenTheirMomentComes) {
   world->Scenes().SetActiveScene(other);
   EXPECT_EQ(Handler(loader_test::kCar), nullptr) << "the active scene changed: the use and the address end";
   Frames(1);
-  EXPECT_FALSE(IsAlive(copy)) << "the copy goes with its use";
+  EXPECT_FALSE(copy) << "the copy goes with its use";
   EXPECT_NE(Handler(loader_test::kLevel0), nullptr);
 }
 
@@ -154,9 +154,10 @@ TEST_F(AddressableLoaderTest, AnInstantiationWhoseRelatedObjectDiedGetsNothing) 
   ASSERT_TRUE(pr.IsSuccess());
   EXPECT_EQ(pr.Result()->GetTransform()->Parent(), parent->GetTransform());
   EXPECT_FLOAT_EQ(pr.Result()->GetTransform()->Position().x, 101.0f);
+  Ref<GameObject> placedCopy = pr.Result();
   pr.ProvidedAssetHandle()->Release();
   Frames(1);
-  EXPECT_FALSE(IsAlive(pr.Result())) << "releasing the use destroys its copy";
+  EXPECT_FALSE(placedCopy) << "releasing the use destroys its copy";
 }
 
 TEST_F(AddressableLoaderTest, APredicateThatSaysNoDropsTheLoadUnlessOthersHoldIt) {
@@ -321,7 +322,7 @@ TEST_F(AddressableLoaderTest, ReleasesByLabel) {
   auto c = AddressableLoader::InstantiateSceneObject(&car, Params());
   auto use0 = Await(l0).ProvidedAssetHandle();
   Await(l1);
-  GameObject* copy = Await(c).Result();
+  Ref<GameObject> copy = Await(c).Result();
 
   log.Clear();
   auto empty = AddressableLoader::ReleaseAllManagedByLabel("");
@@ -346,7 +347,7 @@ TEST_F(AddressableLoaderTest, ReleasesByLabel) {
   auto vehicles = AddressableLoader::ReleaseAllManagedByLabel("Vehicle");
   Await(vehicles);
   EXPECT_EQ(Handler(loader_test::kCar), nullptr);
-  EXPECT_FALSE(IsAlive(copy));
+  EXPECT_FALSE(copy);
   EXPECT_TRUE(AddressableLoader::GetAllNativeAsyncOperationHandles().empty());
 }
 

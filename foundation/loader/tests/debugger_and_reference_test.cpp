@@ -65,7 +65,6 @@ TEST_F(LoaderDebuggerTest, AMalformedMappingIsLoggedAndIgnored) {
 
 TEST_F(LoaderDebuggerTest, ListsEveryEngineLoad) {
   AssetReference level(loader_test::kLevel0);
-  AssetReference broken(loader_test::kBroken);
   AssetReference garage(loader_test::kGarage);
   auto l = Load(level);
   auto scene = AddressableLoader::LoadSceneAsync(&garage, LoadSceneMode::Additive, true);
@@ -91,9 +90,11 @@ TEST_F(LoaderDebuggerTest, ListsEveryEngineLoad) {
   EXPECT_EQ(debugger->LoadedScenes()[0].first, loader_test::kGarage);
   EXPECT_EQ(debugger->NativeLoadedAllAddressables().size(), 3u);
 
-  debugger->TryGetOrLoadAsset(&broken, std::make_shared<AssetLoadParams>());
+  AssetReference other(loader_test::kLevel1);
+  debugger->TryGetOrLoadAsset(&other, std::make_shared<AssetLoadParams>());
   Frames(1);
-  EXPECT_TRUE(AddressableLoader::LoadedHandlers().empty() || !AddressableLoader::LoadedHandlers().contains(loader_test::kBroken));
+  ASSERT_NE(Handler(loader_test::kLevel1), nullptr);
+  EXPECT_EQ(Handler(loader_test::kLevel1)->ProvidedAssets().size(), 1u) << "its use is kept, never released";
   debugger->ReleaseAllNativeAddressables();
   EXPECT_TRUE(debugger->NativeLoadedAllAddressables().empty());
 }

@@ -94,7 +94,7 @@ TEST_F(ScriptableTest, HandlersGetTheCallersObjectWhileTheVariableKeepsAnIndepen
   o.SetCurrentValue(Opaque{5});
   EXPECT_EQ(o.CurrentValue().n, 5);
   auto nan = MakeVariable<FloatVariable>("Nan", true);
-  nan->SetCurrentValue(NAN);  // NaN has no JSON number, so the copy fails
+  nan->SetCurrentValue(NAN);
   EXPECT_TRUE(std::isnan(nan->CurrentValue()));
   nan->SetCurrentValue(NAN);  // and NaN repeats NaN
   EXPECT_EQ(log.Count(LogType::Error), 0);
@@ -171,7 +171,12 @@ TEST_F(ScriptableTest, ConstantReferencesIgnoreTheVariableAndEmptyOnesFailClearl
 
   Reference<float> empty;
   EXPECT_FALSE(empty.useConstant);
-  EXPECT_THROW((void)empty.Value(), NullReferenceError);
+  try {
+    (void)empty.Value();
+    ADD_FAILURE() << "an empty reference was read";
+  } catch (const NullReferenceError& e) {
+    EXPECT_NE(std::string(e.what()).find("Reference<float> has no variable to read"), std::string::npos);
+  }
   EXPECT_EQ(empty.VariableValue(), 0.0f);
   auto none = empty.SubscribeValueChanged([&](const float&) { ++raised; });
   EXPECT_FALSE(none.IsActive());
@@ -255,6 +260,10 @@ TEST_F(TimeScaleTest, FollowsTheVariableOnlyWhileEnabled) {
   scale->SetCurrentValue(NAN);  // ignored, with a line saying so
   EXPECT_EQ(Time::TimeScale(), 3.0f);
   EXPECT_TRUE(log.Contains(LogType::Error, "NaN ignored"));
+
+  // A listener without a variable fails when it is created, and the failure is logged.
+  MakeListener(Json{{"variable", nullptr}});
+  EXPECT_TRUE(log.Contains(LogType::Exception, "Reference<float> has no variable to read"));
 }
 
 }  // namespace

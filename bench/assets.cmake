@@ -1,0 +1,1 @@
+game_benchmark(assets DEPS engine_assets foundation_loader)

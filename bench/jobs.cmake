@@ -1,0 +1,1 @@
+game_benchmark(jobs DEPS engine_jobs engine_core)

@@ -1,0 +1,1 @@
+game_benchmark(physics DEPS engine_vehiclekit engine_physics engine_core)

@@ -1,0 +1,80 @@
+#include "engine/window/window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+
+namespace engine::window {
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Debug::LogWarning(std::string("[Window] no display: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+  if (!w) {
+    Debug::LogWarning(std::string("[Window] cannot create a window: ") + SDL_GetError());
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    Debug::LogWarning(std::string("[Window] no OpenGL context: ") + SDL_GetError());
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(1);
+  auto win = std::unique_ptr<Window>(new Window());
+  win->_window = w;
+  win->_context = ctx;
+  win->_width = width;
+  win->_height = height;
+  return win;
+}
+
+Window::~Window() {
+  if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+  if (_window) SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+  SDL_Quit();
+}
+
+bool Window::PumpEvents() {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::NotifyFocus(true);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::NotifyFocus(false);
+        else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::NotifyPause(true);
+        else if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::NotifyPause(false);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          _width = e.window.data1;
+          _height = e.window.data2;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return open;
+}
+
+void Window::Present() {
+  glViewport(0, 0, _width, _height);
+  glClearColor(0.36f, 0.55f, 0.78f, 1.0f);  // sky
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+}
+
+}  // namespace engine::window

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine::window {
+
+// The desktop window: an SDL2 window with an OpenGL context. Pumps the platform's events
+// into the engine (quit, focus, pause) once a frame and presents what was drawn.
+class Window {
+ public:
+  // Null (with a log line) when no display or no OpenGL context can be had.
+  static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles pending events; false once the user closed the window.
+  bool PumpEvents();
+  // Clears to the background colour, then shows the frame.
+  void Present();
+  [[nodiscard]] int Width() const { return _width; }
+  [[nodiscard]] int Height() const { return _height; }
+
+ private:
+  Window() = default;
+  void* _window = nullptr;
+  void* _context = nullptr;
+  int _width = 0;
+  int _height = 0;
+};
+
+}  // namespace engine::window

@@ -1,0 +1,132 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/event.h"
+#include "engine/core/log.h"
+#include "engine/core/type_name.h"
+#include "engine/prefs/prefs.h"
+#include "engine/serialization/json.h"
+
+namespace foundation::localdata {
+
+class Storage;
+
+// What every record class shares; lets Storage keep records of any class together.
+class LocalDataRecord {
+ public:
+  virtual ~LocalDataRecord() = default;
+};
+
+namespace detail {
+
+// Reads a record's text into `record` (made by its constructor): members present in the text are
+// set, missing ones keep their values, unknown names are ignored. False, with a reason that
+// quotes none of the text, when it is not JSON or a member has a value of the wrong kind.
+template <class T>
+bool ReadRecord(std::string_view text, T& record, std::string* why) {
+  engine::serialization::Json json;
+  if (!engine::serialization::TryParse(text, json)) {
+    if (why) *why = "not JSON";
+    return false;
+  }
+  try {
+    engine::serialization::Populate(json, record);
+  } catch (const std::exception& e) {
+    if (why) *why = e.what();
+    return false;
+  }
+  return true;
+}
+
+// A record's JSON form: one unindented object of its visited fields, in declaration order.
+// Bytes that are not UTF-8 become U+FFFD rather than failing the save.
+template <class T>
+std::string WriteRecord(const T& record) {
+  using engine::serialization::Json;
+  return engine::serialization::ToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace detail
+
+// Base of a saved record: T is the record class itself, with a parameterless constructor, its
+// public fields listed in VisitFields and its name declared with ENGINE_TYPE_NAME. Reach records
+// only through Storage::GetData<T>(); change fields and call SaveData.
+template <class T>
+class LocalDataBase : public LocalDataRecord {
+ public:
+  // Raised after a save that asks for it.
+  engine::Event<> OnDataUpdated;
+
+  // The record's key in the preferences store.
+  [[nodiscard]] virtual std::string PrefsKey() const {
+    return std::string(engine::ShortTypeName<T>()) + "_AuthenticationKey";
+  }
+  // True: the protected store; false: the plain one.
+  [[nodiscard]] virtual bool Encrypt() const { return true; }
+
+  // Writes this record under its key, flushes the store, then raises OnDataUpdated if asked.
+  virtual void SaveData(bool updateData = true) {
+    auto& store = Store();
+    store.SetString(PrefsKey(), detail::WriteRecord(Self()));
+    store.Save();
+    if (updateData && !OnDataUpdated.Empty()) OnDataUpdated.Invoke();
+  }
+
+  // The record this instance loaded: from its stored text, else (first run) a new record with
+  // the defaults, saved at once. Runs on the temporary instance Storage makes.
+  T& GetData() {
+    if (_localData) return *_localData;
+    auto& store = Store();
+    const std::string key = PrefsKey();
+    const std::string text = store.GetString(key, "");
+    if (text.empty()) return MakeDefault();
+
+    auto record = std::make_unique<T>();
+    std::string why;
+    if (detail::ReadRecord(text, *record, &why)) {
+      _localData = std::move(record);
+      return *_localData;
+    }
+    // Keep the player's unreadable progress where it can still be recovered, then go on.
+    const std::string backupKey = key + ".corrupt";
+    store.SetString(backupKey, text);
+    store.Save();
+    engine::Debug::LogError("[LocalDataBase] Saved record \"" + key + "\" is unreadable (" + why +
+                            "); kept it under \"" + backupKey + "\" and started from the default record");
+    return MakeDefault();
+  }
+
+  // Fills a new record with its first-run values; fill the argument, not this instance.
+  virtual void SetDefaultData(T& localData) { (void)localData; }
+
+ protected:
+  LocalDataBase() = default;
+  LocalDataBase(const LocalDataBase&) = delete;
+  LocalDataBase& operator=(const LocalDataBase&) = delete;
+
+  // The store this record lives in.
+  [[nodiscard]] engine::prefs::IPlayerPrefs& Store() const {
+    if (Encrypt()) return engine::prefs::ProtectedPlayerPrefs::Shared();
+    return engine::prefs::PlayerPrefs::Shared();
+  }
+
+ private:
+  friend class Storage;
+
+  T& Self() { return static_cast<T&>(*this); }
+  const T& Self() const { return static_cast<const T&>(*this); }
+
+  T& MakeDefault() {
+    _localData = std::make_unique<T>();
+    SetDefaultData(*_localData);
+    _localData->SaveData(true);
+    return *_localData;
+  }
+
+  std::unique_ptr<T> _localData;
+};
+
+}  // namespace foundation::localdata

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shader.h"
+#include "engine/testing/world_fixture.h"
+#include "foundation/utilities/material_picker_for_renderer.h"
+
+using namespace engine;
+using namespace engine::render;
+using foundation::utilities::MaterialPickerForRenderer;
+
+namespace {
+
+class MaterialPickerTest : public engine::testing::WorldFixture {
+ protected:
+  MaterialPickerTest() {
+    renderer = GameObject::Create("car")->AddComponent<Renderer>();
+    renderer->SetSharedMaterials({&body, &glass, nullptr});
+  }
+  Material body{"Body"};
+  Material glass{"Glass"};
+  Renderer* renderer;
+  const int emission = Shader::PropertyToID("_EmissionColor");
+};
+
+TEST_F(MaterialPickerTest, InvalidPickersDoNothing) {
+  Material gone("Gone");
+  auto* other = GameObject::Create("other")->AddComponent<Renderer>();
+  other->SetSharedMaterials({&gone});
+  Object::Destroy(&gone);
+  auto* destroyed = GameObject::Create("destroyed")->AddComponent<Renderer>();
+  destroyed->SetSharedMaterial(&body);
+
+  struct Case {
+    const char* what;
+    MaterialPickerForRenderer picker;
+  };
+  std::vector<Case> cases{{"unconfigured", {}},
+                          {"slot -1", {renderer, -1}},
+                          {"slot past the end", {renderer, 3}},
+                          {"empty slot", {renderer, 2}},
+                          {"destroyed material", {other, 0}},
+                          {"destroyed renderer", {destroyed, 0}}};
+  Object::DestroyImmediate(destroyed);
+  for (Case& c : cases) {
+    Material* m = &body;
+    EXPECT_FALSE(c.picker.IsValid(m)) << c.what;
+    EXPECT_EQ(m, nullptr) << c.what;
+    EXPECT_EQ(c.picker.GetMaterialAsShared(), nullptr) << c.what;
+    EXPECT_EQ(c.picker.PropertyBlock(), nullptr) << c.what;
+    c.picker.SetMaterialColorWithMPB(emission, Color::Red());
+  }
+  EXPECT_FALSE(renderer->HasPropertyBlock());
+}
+
+TEST_F(MaterialPickerTest, ColoursOneSlotThroughOneRememberedBlock) {
+  MaterialPropertyBlock whole;
+  whole.SetFloat("_Snow", 1.0f);
+  renderer->SetPropertyBlock(whole);
+
+  MaterialPickerForRenderer picker(renderer, 1);
+  Material* m = nullptr;
+  ASSERT_TRUE(picker.IsValid(m));
+  EXPECT_EQ(m, &glass);
+  EXPECT_EQ(picker.GetMaterialAsShared(), &glass);
+
+  picker.SetMaterialColorWithMPB(emission, Color::Red());
+  MaterialPropertyBlock* first = picker.PropertyBlock();
+  picker.SetMaterialColorWithMPB(Shader::PropertyToID("_Color"), Color::Blue());
+  EXPECT_EQ(picker.PropertyBlock(), first);
+
+  MaterialPropertyBlock slot;
+  renderer->GetPropertyBlock(slot, 1);
+  EXPECT_EQ(slot.GetColor(emission), Color::Red());  // earlier writes stay in the block
+  EXPECT_EQ(slot.GetColor("_Color"), Color::Blue());
+  EXPECT_EQ(slot.GetFloat("_Snow"), 1.0f);  // started from the whole-renderer block
+  EXPECT_FALSE(renderer->ResolvedProperties(0).HasColor(emission));
+  EXPECT_FALSE(glass.HasColor(emission));  // the shared material is untouched
+}
+
+}  // namespace
