@@ -5,7 +5,7 @@
 #include "core/vehicles/camera_config.h"
 #include "core/vehicles/ik_config.h"
 #include "core/vehicles/steering_config.h"
-#include "engine/assets/data_asset.h"
+#include "foundation/containers/data_container.h"
 #include "engine/assets/prefab.h"
 #include "engine/core/math.h"
 #include "engine/core/type_name.h"
@@ -13,8 +13,10 @@
 
 namespace core::vehicles {
 
+class VehicleDataContainer;
+
 // One car the player can drive or meet as an opponent: an item of the car catalogue.
-class VehicleConfig : public engine::assets::DataAsset {
+class VehicleConfig : public foundation::containers::DataContainerItemBaseSO<VehicleDataContainer, VehicleConfig> {
  public:
   // The shader property id of "_Color" (not read by the game).
   [[nodiscard]] static int BodyColorHash();

@@ -33,6 +33,11 @@ LanePartition::LanePartition(const std::vector<Vector3>& waypoints, float cellSi
   }
 }
 
+void LanePartition::OnAfterDeserialize() {
+  if (!(_cellSize > 0.0f) || !std::isfinite(_cellSize))
+    throw engine::serialization::SerializationError("LanePartition: cell size must be positive");
+}
+
 Vector2Int LanePartition::PositionToCell(const Vector3& p) const {
   return {static_cast<int>(std::floor(p.x / _cellSize)), static_cast<int>(std::floor(p.z / _cellSize))};
 }
@@ -68,9 +73,9 @@ const LanePartition::GridPairSet& LanePartition::GetCellsInView(std::span<const 
     if (cellsInView.Count() >= maxCount) return cellsInView;
     for (long long z = static_cast<long long>(c.y) - r; z <= static_cast<long long>(c.y) + r; ++z) {
       if (cellsInView.Count() >= maxCount) return cellsInView;
-      auto it = _grid.find(Vector2Int(static_cast<int>(x), static_cast<int>(z)));
-      if (it == _grid.end()) continue;
-      for (const GridPair& pair : it->second.grids) {
+      const GridList* cell = _grid.Find(Vector2Int(static_cast<int>(x), static_cast<int>(z)));
+      if (!cell) continue;
+      for (const GridPair& pair : cell->grids) {
         if (!TestPlanesAABB(planes, pair.position, extents)) continue;
         if (glm::length2(cameraPosition - pair.position) <= sqrRadius) {
           cellsInView.Add(pair);

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "foundation/scriptable/serialized_dictionary.h"
 
 namespace engine {
 class Transform;
@@ -25,16 +25,29 @@ class LanePartition {
   struct GridPair {
     int index = 0;  // waypoint index
     engine::Vector3 position{0.0f};
+    template <class V>
+    void VisitFields(V& v) {
+      v("index", index);
+      v("position", position);
+    }
   };
   struct GridList {
     std::vector<GridPair> grids;  // ascending waypoint index
+    template <class V>
+    void VisitFields(V& v) {
+      v("grids", grids);
+    }
   };
   struct CellHash {
     std::size_t operator()(const engine::Vector2Int& c) const noexcept {
       return std::hash<long long>()((static_cast<long long>(c.x) << 32) ^ static_cast<unsigned int>(c.y));
     }
   };
-  using GridDictionary = std::unordered_map<engine::Vector2Int, GridList, CellHash>;
+  // Cells by key, stored as two parallel lists.
+  class GridDictionary : public foundation::scriptable::SerializedDictionary<engine::Vector2Int, GridList, CellHash> {
+   public:
+    using SerializedDictionary::SerializedDictionary;
+  };
 
   // Pairs ordered by waypoint index, one per index; a sorted vector so that refilling it
   // every frame reuses its storage.
@@ -56,6 +69,8 @@ class LanePartition {
 
   // Throws ArgumentError unless the cell size is positive.
   LanePartition(const std::vector<engine::Vector3>& waypoints, float cellSize);
+  // An empty partition, as content is read into.
+  LanePartition() = default;
 
   // Occupied cells.
   [[nodiscard]] int CellCount() const { return static_cast<int>(_grid.size()); }
@@ -71,13 +86,21 @@ class LanePartition {
   [[nodiscard]] const GridDictionary& Grid() const { return _grid; }
   [[nodiscard]] float CellSize() const { return _cellSize; }
 
+  template <class V>
+  void VisitFields(V& v) {
+    v("_grid", _grid);
+    v("_cellSize", _cellSize);
+  }
+  // A stored cell size that is not positive is broken data.
+  void OnAfterDeserialize();
+
   // The standard plane/box test: false when the box lies wholly outside one plane.
   static bool TestPlanesAABB(std::span<const FrustumPlane> planes, const engine::Vector3& center,
                              const engine::Vector3& extents);
 
  private:
   GridDictionary _grid;
-  float _cellSize;
+  float _cellSize = 10.0f;
   GridPairSet cellsInView;
 };
 

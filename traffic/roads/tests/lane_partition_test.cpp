@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/errors.h"
+#include "engine/serialization/json.h"
 #include "traffic/roads/lane_partition.h"
 
 using namespace engine;
@@ -31,7 +32,7 @@ TEST(LanePartition, BucketsWaypointsByGroundCell) {
   EXPECT_EQ(p.PositionToCell({-0.5f, 0, -10.1f}), Vector2Int(-1, -2));
   EXPECT_EQ(p.PositionToCell({10.0f, -5, 0}), Vector2Int(1, 0));
   EXPECT_EQ(p.CellCount(), 3);
-  const auto& cell = p.Grid().at(Vector2Int(0, 0)).grids;
+  const auto& cell = p.Grid().At(Vector2Int(0, 0)).grids;
   ASSERT_EQ(cell.size(), 2u);
   EXPECT_EQ(cell[0].index, 1);
   EXPECT_EQ(cell[1].index, 2);
@@ -66,6 +67,22 @@ TEST(LanePartition, ViewQueryReusesItsResultSet) {
   EXPECT_EQ(&first, &second);
   EXPECT_EQ(second.Capacity(), capacity);
   EXPECT_EQ(&second[0], data);
+}
+
+TEST(LanePartition, StoresItsGridAsTwoListsAndReadsItBack) {
+  LanePartition p(Line(12), 4.0f);
+  const auto json = engine::serialization::ToJson(p);
+  EXPECT_EQ(json["_grid"]["keyData"].size(), 3u);
+  LanePartition back;
+  engine::serialization::Populate(json, back);
+  EXPECT_EQ(back.CellCount(), 3);
+  EXPECT_FLOAT_EQ(back.CellSize(), 4.0f);
+  const std::vector<FrustumPlane> none;
+  EXPECT_EQ(Indexes(back.GetCellsInView(none, Vector3(-0.5f, 0, 0.5f), 100.0f, 100)),
+            Indexes(p.GetCellsInView(none, Vector3(-0.5f, 0, 0.5f), 100.0f, 100)));
+  auto broken = json;
+  broken["_cellSize"] = 0;
+  EXPECT_THROW(engine::serialization::Populate(broken, back), engine::serialization::SerializationError);
 }
 
 TEST(LanePartition, ResultSetHoldsOnePairPerIndex) {
