@@ -314,8 +314,18 @@ std::vector<GameObject*> BuildObjectTrees(const std::vector<const Json*>& roots,
   for (std::size_t i = 0; i < nodes.size(); ++i)
     if (const Json* v = Member(*nodes[i].json, "active"); v && v->is_boolean() && !v->get<bool>())
       objects[i]->SetActive(false);
+  // Still inside the batch: hooks fill what the tree's components expect before OnCreated.
+  for (const auto& hook : ObjectTreeHooks())
+    for (GameObject* root : built) hook(*root);
   return built;
 }
+
+std::vector<ObjectTreeHook>& ObjectTreeHooks() {
+  static std::vector<ObjectTreeHook> hooks;
+  return hooks;
+}
+
+void AddObjectTreeHook(ObjectTreeHook hook) { ObjectTreeHooks().push_back(std::move(hook)); }
 
 Prefab::Prefab(Json tree) : Object(NameOf(tree)), _tree(std::move(tree)) {}
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ bool ValidateSceneFile(const serialization::Json& scene, std::string* error);
 // being built or the active scene. Returns the roots in order.
 std::vector<GameObject*> BuildObjectTrees(const std::vector<const serialization::Json*>& roots,
                                           Transform* parent = nullptr);
+
+// Called on every root built from content, after its fields are read and before any
+// OnCreated runs (the game fills declared child references here). Register at start-up.
+using ObjectTreeHook = std::function<void(GameObject& root)>;
+void AddObjectTreeHook(ObjectTreeHook hook);
+std::vector<ObjectTreeHook>& ObjectTreeHooks();
 
 // A loaded prefab: the checked tree, from which copies are built.
 class Prefab final : public Object {
