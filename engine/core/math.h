@@ -14,6 +14,8 @@ using Vector3 = glm::vec3;
 using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4x4 = glm::mat4;
+// Grid cells and index ranges.
+using Vector2Int = glm::ivec2;
 
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;

@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/internal/bullet_bridge.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine::physics {
 
@@ -93,6 +94,14 @@ void CapsuleCollider::SetDirection(int axis) {
   GeometryChanged();
 }
 
+void MeshCollider::OnAfterDeserialize() {
+  if (_indices.size() % 3 != 0) throw serialization::SerializationError("a mesh needs three indices per triangle");
+  for (int i : _indices)
+    if (i < 0 || static_cast<std::size_t>(i) >= _vertices.size())
+      throw serialization::SerializationError("a mesh index names no vertex");
+  GeometryChanged();
+}
+
 void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> indices) {
   if (indices.size() % 3 != 0) throw ArgumentError("a mesh needs three indices per triangle");
   for (int i : indices)
@@ -103,3 +112,5 @@ void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> 
 }
 
 }  // namespace engine::physics
+
+ENGINE_REGISTER_TYPE(engine::physics::MeshCollider);

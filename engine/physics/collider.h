@@ -135,6 +135,15 @@ class MeshCollider final : public Collider {
   [[nodiscard]] const std::vector<Vector3>& Vertices() const { return _vertices; }
   [[nodiscard]] const std::vector<int>& Indices() const { return _indices; }
 
+  // Content form (map scenes): "_vertices" and "_indices"; a mesh whose indices name no
+  // vertex fails the load.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_vertices", _vertices);
+    v("_indices", _indices);
+  }
+  void OnAfterDeserialize();
+
  private:
   std::vector<Vector3> _vertices;
   std::vector<int> _indices;

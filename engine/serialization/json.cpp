@@ -59,6 +59,18 @@ void JsonTraits<Vector3>::Read(const Json& j, Vector3& v) {
   RequireObject(j);
   v = {ReadComponent(j, "x"), ReadComponent(j, "y"), ReadComponent(j, "z")};
 }
+void JsonTraits<Vector2Int>::Write(Json& j, const Vector2Int& v) {
+  j = Json::object();
+  j["x"] = v.x;
+  j["y"] = v.y;
+}
+void JsonTraits<Vector2Int>::Read(const Json& j, Vector2Int& v) {
+  RequireObject(j);
+  int x = 0, y = 0;
+  if (auto it = j.find("x"); it != j.end()) ReadInteger(*it, x);
+  if (auto it = j.find("y"); it != j.end()) ReadInteger(*it, y);
+  v = {x, y};
+}
 void JsonTraits<Vector4>::Write(Json& j, const Vector4& v) {
   j = Json::object();
   j["x"] = FloatToJsonNumber(v.x);

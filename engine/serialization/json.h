@@ -261,6 +261,11 @@ struct JsonTraits<Vector3> {
   static void Read(const Json& j, Vector3& v);
 };
 template <>
+struct JsonTraits<Vector2Int> {
+  static void Write(Json& j, const Vector2Int& v);
+  static void Read(const Json& j, Vector2Int& v);
+};
+template <>
 struct JsonTraits<Vector4> {
   static void Write(Json& j, const Vector4& v);
   static void Read(const Json& j, Vector4& v);

@@ -1,0 +1,1 @@
+game_benchmark(roads DEPS tools_content_gen traffic_roads)

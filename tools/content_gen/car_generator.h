@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/vehicles/vehicle_config.h"
+#include "engine/vehiclekit/vehicle_tuning.h"
+
+namespace tools::content_gen {
+
+// One player car of the first content set.
+struct CarSpec {
+  std::string id;  // also the config asset's name
+  core::vehicles::VehicleDisplayData display;
+  int price = 0;  // coins
+  engine::vehiclekit::VehicleTuning tuning;
+  float maximumSteerAngle = 30.0f;
+  float maxSpeedForMinSteerAngle = 200.0f;
+  float minSteerShare = 0.2f;  // share of the angle left at maxSpeedForMinSteerAngle
+  int baseOvertakeScore = 100;
+  int bonusScoreComboMultiplier = 50;
+  float seatHeight = 0.45f;  // driver's hip above the car's origin
+  engine::Color color;
+  std::vector<engine::Color> alternativeColors;
+};
+
+// The cars in catalogue (garage) order; the first drives on the vehicle kit's default tuning
+// and is every new player's car.
+std::vector<CarSpec> DefaultCars();
+
+// The catalogue entry of a car: steering, scoring, four camera angles fitted to its body, the
+// driver's pose and the garage data.
+std::unique_ptr<core::vehicles::VehicleConfig> BuildCarConfig(const CarSpec& car);
+
+}  // namespace tools::content_gen

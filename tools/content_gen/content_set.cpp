@@ -1,0 +1,190 @@
+#include "tools/content_gen/content_set.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/assets/data_asset.h"
+#include "core/vehicles/vehicle_data_container.h"
+#include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/json_writer.h"
+#include "tools/content_gen/road_generator.h"
+
+namespace tools::content_gen {
+
+using engine::serialization::Json;
+
+namespace {
+
+// The content form of an asset with its name after the type, as authored files read.
+Json AssetJson(const engine::assets::DataAsset& asset) {
+  Json fields = engine::assets::DataAssetToJson(asset);
+  Json out = Json::object();
+  out["$type"] = fields["$type"];
+  out["name"] = asset.Name();
+  for (const auto& [k, v] : fields.items()) {
+    if (k != "$type") out[k] = v;
+  }
+  return out;
+}
+
+// The spacing lives in a shared variable so that other configs can name the same value.
+Json WaypointStepVariableJson() {
+  Json j = Json::object();
+  j["$type"] = "Foundation.Scriptable.FloatVariable";
+  j["defaultValue"] = kWaypointStep;
+  j["allowValueRepeating"] = false;
+  j["isDynamicVariable"] = false;
+  return j;
+}
+
+Json WaypointConfigJson() {
+  Json j = Json::object();
+  j["$type"] = "Traffic.Roads.WaypointConfig";
+  j["calculationStepSize"] = Json::object({{"useConstant", false}, {"variable", kWaypointStepVariable}, {"constantValue", 0.0}});
+  return j;
+}
+
+Json MapSceneJson(const MapLayout& layout) {
+  const RoadSurface surface = BuildRoadSurface(layout);
+  Json collider = Json::object();
+  collider["$type"] = "Engine.Physics.MeshCollider";
+  engine::serialization::WriteValue(collider["_vertices"], surface.vertices);
+  engine::serialization::WriteValue(collider["_indices"], surface.indices);
+  Json road = Json::object();
+  road["name"] = "Road";
+  road["layer"] = "Road";
+  road["components"] = Json::array({collider});
+  Json scene = Json::object();
+  scene["name"] = layout.name;
+  scene["objects"] = Json::array({road});
+  return scene;
+}
+
+Json CatalogueJson() {
+  Json list = Json::array();
+  for (const CarSpec& car : DefaultCars()) list.push_back(AssetJson(*BuildCarConfig(car)));
+  Json j = Json::object();
+  j["$type"] = std::string(engine::FullTypeName<core::vehicles::VehicleDataContainer>());
+  j["_dataList"] = std::move(list);
+  return j;
+}
+
+// Car prices live with the economy numbers (a serializable dictionary: parallel key and value
+// lists). The level rewards come with the levels.
+Json EconomyJson() {
+  Json ids = Json::array(), prices = Json::array();
+  for (const CarSpec& car : DefaultCars()) {
+    ids.push_back(car.id);
+    prices.push_back(car.price);
+  }
+  Json j = Json::object();
+  j["$type"] = kEconomyDataType;
+  j["_vehiclePrices"] = Json::object({{"keyData", ids}, {"valueData", prices}});
+  j["_levelRewards"] = Json::object({{"keyData", Json::array()}, {"valueData", Json::array()}});
+  j["_totalOvertakesMultiplier"] = 2.0;
+  j["_distanceTraveledMultiplier"] = 2.0;
+  j["_maxOvertakeComboMultiplier"] = 2.0;
+  j["_secondsPassedInHighSpeedMultiplier"] = 2.0;
+  return j;
+}
+
+std::string MapScenePath(const MapLayout& layout) { return "maps/" + layout.name + "/" + layout.name + ".json"; }
+std::string RoadPath(const std::string& roadName) { return "roads/" + roadName + ".json"; }
+
+Json Entry(const std::string& address, const std::string& file, const char* type) {
+  Json e = Json::object();
+  e["address"] = address;
+  e["guid"] = ContentGuid(address);
+  e["file"] = file;
+  e["type"] = type;
+  return e;
+}
+
+std::uint64_t Fnv1a64(const std::string& text, std::uint64_t basis) {
+  std::uint64_t h = basis;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::string ContentGuid(const std::string& address) {
+  char buf[33];
+  std::snprintf(buf, sizeof(buf), "%016llx%016llx",
+                static_cast<unsigned long long>(Fnv1a64(address, 0xcbf29ce484222325ULL)),
+                static_cast<unsigned long long>(Fnv1a64(address, 0x84222325cbf29ce4ULL)));
+  return buf;
+}
+
+std::string CarTuningPath(const std::string& carId) { return "cars/" + carId + "/" + carId + "_Tuning.json"; }
+
+std::string RoadAddress(const std::string& roadName) { return "Roads/" + roadName; }
+std::string MapSceneAddress(const std::string& mapName) { return "Maps/" + mapName; }
+
+std::vector<Json> CatalogEntries() {
+  std::vector<Json> entries;
+  for (const MapLayout& layout : DefaultMaps()) {
+    entries.push_back(Entry(MapSceneAddress(layout.name), MapScenePath(layout), "Scene"));
+    entries.push_back(Entry(RoadAddress(MainRoadName(layout)), RoadPath(MainRoadName(layout)), "DataAsset"));
+    for (int t = 0; t < 2; ++t)
+      entries.push_back(Entry(RoadAddress(TrafficRoadName(layout, t)), RoadPath(TrafficRoadName(layout, t)), "DataAsset"));
+  }
+  return entries;
+}
+
+bool IsGeneratedEntry(const Json& entry) {
+  if (!entry.is_object()) return false;
+  auto it = entry.find("file");
+  if (it == entry.end() || !it->is_string()) return false;
+  const std::string& file = it->get_ref<const std::string&>();
+  for (const char* folder : {"roads/", "maps/", "cars/"})
+    if (file.rfind(folder, 0) == 0) return true;
+  return false;
+}
+
+Json MergeCatalog(const Json& existing) {
+  Json entries = Json::array();
+  if (existing.is_object()) {
+    if (auto it = existing.find("entries"); it != existing.end() && it->is_array())
+      for (const auto& e : *it)
+        if (!IsGeneratedEntry(e)) entries.push_back(e);
+  }
+  for (auto& e : CatalogEntries()) entries.push_back(std::move(e));
+  Json out = existing.is_object() ? existing : Json::object();
+  out["entries"] = std::move(entries);
+  return out;
+}
+
+std::vector<GeneratedFile> BuildContentSet() {
+  std::vector<GeneratedFile> files;
+  files.push_back({"resources/WaypointConfig.json", WaypointConfigJson()});
+  files.push_back({std::string("resources/") + kWaypointStepVariable + ".json", WaypointStepVariableJson()});
+  files.push_back({"resources/VehicleDataContainer.json", CatalogueJson()});
+  files.push_back({"resources/PrototypeGameEconomyData.json", EconomyJson()});
+  for (const CarSpec& car : DefaultCars())
+    files.push_back({CarTuningPath(car.id), Json::parse(car.tuning.ToJson())});
+  for (const MapLayout& layout : DefaultMaps()) {
+    MapRoads roads = BuildRoads(layout, kWaypointStep);
+    files.push_back({MapScenePath(layout), MapSceneJson(layout)});
+    files.push_back({RoadPath(roads.mainRoad->Name()), AssetJson(*roads.mainRoad)});
+    for (const auto& road : roads.trafficRoads) files.push_back({RoadPath(road->Name()), AssetJson(*road)});
+  }
+  return files;
+}
+
+bool WriteContentSet(const std::string& contentRoot, std::string* error) {
+  for (const auto& file : BuildContentSet()) {
+    if (!WriteContentFile(contentRoot + "/" + file.path, file.json, error)) return false;
+  }
+  const std::string catalogPath = contentRoot + "/catalog.json";
+  Json existing = Json::object();
+  // A catalog that is there but unreadable holds others' entries: stop rather than drop them.
+  if (std::filesystem::exists(catalogPath) && !engine::assets::ReadJsonFile(catalogPath, existing, error)) return false;
+  return WriteContentFile(catalogPath, MergeCatalog(existing), error);
+}
+
+}  // namespace tools::content_gen
