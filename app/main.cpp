@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialization/project_settings.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -66,6 +67,7 @@ int RunWindowed(engine::World& world, engine::window::Window& window) {
 
 int main(int argc, char** argv) {
   Options options = Parse(argc, argv);
+  engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
   engine::World world;
   RegisterStartScene(world);
   if (!options.headless) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/layers.h"
+#include "engine/serialization/project_settings.h"
 
 namespace engine::testing {
 
@@ -59,6 +60,8 @@ WorldFixture::WorldFixture() {
   Application::SetContentPath(SourceDir() + "/content");
   Application::SetHeadless(true);
   Application::ClearQuitRequest();
+  Layers::ResetToDefaults();
+  serialization::LoadProjectSettings(SourceDir() + "/content/project_settings.json");
   world = std::make_unique<World>();
   world->SetRandomSeed(12345);
 }

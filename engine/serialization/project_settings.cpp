@@ -1,0 +1,45 @@
+#include "engine/serialization/project_settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/serialization/json.h"
+
+namespace engine::serialization {
+
+bool LoadProjectSettings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Debug::LogError("[ProjectSettings] cannot open '" + path + "'");
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  Json doc;
+  std::string why;
+  if (!TryParse(ss.str(), doc, &why) || !doc.is_object()) {
+    Debug::LogError("[ProjectSettings] '" + path + "' is not a JSON object: " + why);
+    return false;
+  }
+  bool ok = true;
+  if (auto it = doc.find("layers"); it != doc.end() && it->is_object()) {
+    for (auto& [index, name] : it->items()) {
+      int layer = -1;
+      try {
+        layer = std::stoi(index);
+      } catch (...) {
+      }
+      if (layer < 0 || layer > 31 || !name.is_string()) {
+        Debug::LogError("[ProjectSettings] '" + path + "': bad layer entry \"" + index + "\"");
+        ok = false;
+        continue;
+      }
+      Layers::SetName(layer, name.get<std::string>());
+    }
+  }
+  return ok;
+}
+
+}  // namespace engine::serialization
