@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
-#include "engine/core/type_name.h"
 #include "foundation/pooling/object_pool_low_level.h"
 #include "foundation/pooling/pool_options.h"
 
@@ -39,8 +38,7 @@ class IndependentPoolManager {
   static engine::GameObject* Get(std::int32_t poolId, const engine::Vector3& position,
                                  const engine::Quaternion& rotation, engine::Transform* parent = nullptr);
 
-  // The T component of a taken item; an item without one is logged (naming T by its
-  // ENGINE_TYPE_NAME short name) and put back.
+  // The T component of a taken item; an item without one is logged and put back.
   template <class T>
   static T* GetByComponent(std::int32_t poolId) {
     return ComponentOf<T>(Get(poolId), poolId);
@@ -65,9 +63,7 @@ class IndependentPoolManager {
   static T* ComponentOf(engine::GameObject* item, std::int32_t poolId) {
     if (!item) return nullptr;
     if (T* component = item->GetComponent<T>()) return component;
-    engine::Debug::LogError("Component not found on " + item->Name() + " for " +
-                                std::string(engine::ShortTypeName<T>()) + " component. Will return to pool.",
-                            item);
+    engine::Debug::LogError("Component not found on " + item->Name() + " for T component. Will return to pool.", item);
     Return(item, poolId);
     return nullptr;
   }

@@ -165,7 +165,7 @@ TEST_F(IndependentPoolTest, GetByComponentGivesTheComponentOrPutsTheItemBack) {
 
   journal->calls.clear();
   EXPECT_EQ(IndependentPoolManager::GetByComponent<Wheel>(kCars), nullptr);
-  EXPECT_TRUE(log.Contains(LogType::Error, "Component not found on Car(Clone) for Wheel component. Will return to pool."));
+  EXPECT_TRUE(log.Contains(LogType::Error, "Component not found on Car(Clone) for T component. Will return to pool."));
   EXPECT_EQ(pool->Size(), 1);
   EXPECT_EQ(pool->GetTransform()->GetChild(0)->GetGameObject(), probe->GetGameObject());
   EXPECT_FALSE(probe->GetGameObject()->ActiveSelf());
