@@ -236,8 +236,10 @@ void VehiclePathRuntimeData::UpdateWaypointIndices() {
   const auto& lanes = GetLanePoints();
   if (!hasLanePoints || lanes.empty()) return;
   if (!HasLane(_currentLane)) return;
+  // A start point before the lane is held to its first point by the search, so only an index
+  // past the lane stops the refresh.
   auto it = laneWaypointIndices.find(_currentLane);
-  if (it == laneWaypointIndices.end() || it->second < 0 ||
+  if (it == laneWaypointIndices.end() ||
       it->second >= static_cast<int>(lanes[static_cast<std::size_t>(_currentLane)].size()))
     return;
   if (!vehicleController->AnyWheelGrounded()) return;
