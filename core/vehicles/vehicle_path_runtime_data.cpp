@@ -235,7 +235,16 @@ void VehiclePathRuntimeData::UpdateWaypointIndices() {
   if (!roadData) return;
   const auto& lanes = GetLanePoints();
   if (!hasLanePoints || lanes.empty()) return;
-  if (!HasLane(_currentLane)) return;
+  if (!HasLane(_currentLane)) {
+    if (!_reportedLaneOffRoad) {
+      _reportedLaneOffRoad = true;
+      engine::Debug::LogError("VehiclePathRuntimeData: current lane " + std::to_string(_currentLane) +
+                                  " is not a lane of the road; the car is not tracked",
+                              LogContext());
+    }
+    return;
+  }
+  _reportedLaneOffRoad = false;
   // A start point before the lane is held to its first point by the search, so only an index
   // past the lane stops the refresh.
   auto it = laneWaypointIndices.find(_currentLane);

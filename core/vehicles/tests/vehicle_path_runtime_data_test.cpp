@@ -234,3 +234,16 @@ TEST_F(VehiclePathRuntimeDataTest, AStartPointBeforeTheLaneIsHeldToItAndTheRefre
   EXPECT_EQ(path.GetWaypointIndex(0), 4);
   EXPECT_EQ(path.currentWaypointIndex, 4);
 }
+
+TEST_F(VehiclePathRuntimeDataTest, ALaneThatIsNotOnTheRoadIsReportedOnceNotEveryFrame) {
+  Ground();
+  auto* car = Car({1.75f, 0.6f, 8.0f});
+  FixedSteps(60);
+  FakePathBehaviour behaviour(car);
+  VehiclePathRuntimeData path(&behaviour, road.get());
+  behaviour.main = &path;
+  path.SetCurrentLane(static_cast<int>(road->lanes.size()) + 3);
+  log.Clear();
+  for (int i = 0; i < 10; ++i) path.UpdateWaypointIndices();
+  EXPECT_EQ(log.CountContaining("is not a lane of the road; the car is not tracked"), 1);
+}
