@@ -235,9 +235,20 @@ void VehiclePathRuntimeData::UpdateWaypointIndices() {
   if (!roadData) return;
   const auto& lanes = GetLanePoints();
   if (!hasLanePoints || lanes.empty()) return;
-  if (!HasLane(_currentLane)) return;
+  if (!HasLane(_currentLane)) {
+    if (!_reportedLaneOffRoad) {
+      _reportedLaneOffRoad = true;
+      engine::Debug::LogError("VehiclePathRuntimeData: current lane " + std::to_string(_currentLane) +
+                                  " is not a lane of the road; the car is not tracked",
+                              LogContext());
+    }
+    return;
+  }
+  _reportedLaneOffRoad = false;
+  // A start point before the lane is held to its first point by the search, so only an index
+  // past the lane stops the refresh.
   auto it = laneWaypointIndices.find(_currentLane);
-  if (it == laneWaypointIndices.end() || it->second < 0 ||
+  if (it == laneWaypointIndices.end() ||
       it->second >= static_cast<int>(lanes[static_cast<std::size_t>(_currentLane)].size()))
     return;
   if (!vehicleController->AnyWheelGrounded()) return;

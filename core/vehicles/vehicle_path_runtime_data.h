@@ -92,6 +92,7 @@ class VehiclePathRuntimeData {
   std::unordered_map<int, int> laneWaypointIndices;
   int _currentLane = 0;
   bool isSynced = false;
+  bool _reportedLaneOffRoad = false;  // the per-frame refresh says so once, not every frame
 };
 
 }  // namespace core::vehicles

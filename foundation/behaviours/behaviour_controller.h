@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/object_ref_json.h"
 #include "engine/core/component.h"
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
@@ -54,6 +55,13 @@ class BehaviourController : public engine::Component {
   [[nodiscard]] std::vector<BehaviourBase<>*> CachedBehaviours() const;
   // Where AddBehaviour puts new objects: the "Behaviours" child, else this object.
   [[nodiscard]] engine::Transform* BehaviourParent() const;
+
+  // Stored with the object: where new behaviours go ({"$ref": path}, found by name when absent).
+  // Subclasses with fields of their own visit these first.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_behaviourParent", _behaviourParent);
+  }
 
   static void DeclareSetRefs(utilities::SetRefFields<BehaviourController>& refs);
   void RemapReferences(const engine::ObjectMap& map) override;

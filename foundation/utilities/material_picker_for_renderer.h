@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/assets/object_ref_json.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -37,6 +38,14 @@ class MaterialPickerForRenderer {
   // The remembered block; made on first use from the renderer's whole-renderer block. None
   // (and nothing made) when invalid.
   engine::render::MaterialPropertyBlock* PropertyBlock();
+
+  // Stored with the component that holds it: the renderer as a reference into the same
+  // template ({"$ref": path}) and the slot. The block is run-time only.
+  template <class V>
+  void VisitFields(V& v) {
+    v("renderer", _renderer);
+    v("materialIndex", _materialIndex);
+  }
 
   // After a copied tree, points at the copy's renderer.
   void RemapReferences(const engine::ObjectMap& map) { map.Remap(_renderer); }

@@ -216,3 +216,34 @@ TEST_F(VehiclePathRuntimeDataTest, RefreshWaitsForTheGroundAndForARoad) {
 
   EXPECT_THROW(VehiclePathRuntimeData(nullptr, road.get()), ArgumentError);
 }
+
+TEST_F(VehiclePathRuntimeDataTest, AStartPointBeforeTheLaneIsHeldToItAndTheRefreshGoesOn) {
+  // A walk along the lane that found no point gives index -1; a start set from it must not stop
+  // the tracker for good.
+  Ground();
+  auto* car = Car({1.75f, 0.6f, 8.0f});  // beside lane 0's point 4
+  FixedSteps(60);
+  ASSERT_TRUE(car->AnyWheelGrounded());
+  FakePathBehaviour behaviour(car);
+  VehiclePathRuntimeData path(&behaviour, road.get());
+  behaviour.main = &path;
+  path.SetLaneWaypointIndex(0, -1);
+  EXPECT_EQ(path.GetLaneWaypointPosition(0), road->lanes[0].laneWaypoints[0]);
+  for (int i = 0; i < 6; ++i) path.UpdateWaypointIndices();
+  EXPECT_EQ(path.CurrentLane(), 0);
+  EXPECT_EQ(path.GetWaypointIndex(0), 4);
+  EXPECT_EQ(path.currentWaypointIndex, 4);
+}
+
+TEST_F(VehiclePathRuntimeDataTest, ALaneThatIsNotOnTheRoadIsReportedOnceNotEveryFrame) {
+  Ground();
+  auto* car = Car({1.75f, 0.6f, 8.0f});
+  FixedSteps(60);
+  FakePathBehaviour behaviour(car);
+  VehiclePathRuntimeData path(&behaviour, road.get());
+  behaviour.main = &path;
+  path.SetCurrentLane(static_cast<int>(road->lanes.size()) + 3);
+  log.Clear();
+  for (int i = 0; i < 10; ++i) path.UpdateWaypointIndices();
+  EXPECT_EQ(log.CountContaining("is not a lane of the road; the car is not tracked"), 1);
+}

@@ -90,6 +90,29 @@ TEST_F(ContactsTest, ACollisionRaisesOneEnterThenStaysThenOneExit) {
   EXPECT_EQ(onBody.stay, staysAfter);
 }
 
+TEST_F(ContactsTest, ACollisionNamesTheOtherSidesLayerAndItsVelocityNow) {
+  BoxCollider* wall = MakeStaticBox({5, 0, 0}, {1, 4, 4});
+  wall->GetGameObject()->SetLayer(8);
+  Rigidbody* box = MakeBox({0, 0, 0}, Vector3(1), 1.0f, "Car");
+  box->GetGameObject()->SetLayer(9);
+  std::vector<Collision> onWall, onBox;
+  std::vector<Vector3> boxVelocityThen;
+  auto s1 = wall->OnCollisionEnter.SubscribeScoped([&](const Collision& c) {
+    onWall.push_back(c);
+    boxVelocityThen.push_back(box->Velocity());
+  });
+  auto s2 = box->OnCollisionEnter.SubscribeScoped([&](const Collision& c) { onBox.push_back(c); });
+  box->SetVelocity({6, 0, 0});
+  Steps(60);
+  ASSERT_EQ(onWall.size(), 1u);
+  ASSERT_EQ(onBox.size(), 1u);
+  EXPECT_EQ(onWall[0].layer, 9);
+  EXPECT_EQ(onBox[0].layer, 8);
+  EXPECT_EQ(onWall[0].otherVelocity, boxVelocityThen[0]);  // the box's velocity after the hit
+  EXPECT_LT(onWall[0].otherVelocity.x, 1.0f);
+  EXPECT_EQ(onBox[0].otherVelocity, Vector3(0));  // a static wall does not move
+}
+
 TEST_F(ContactsTest, EventsOfOneStepArriveInAFixedOrder) {
   BoxCollider* wall = MakeStaticBox({5, 0, 0}, {1, 4, 4});
   Rigidbody* box = MakeBox({0, 0, 0});

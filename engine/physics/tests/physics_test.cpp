@@ -95,6 +95,48 @@ TEST_F(SimulationTest, AKinematicBodyMovedWithMovePositionPushesADynamicOne) {
   EXPECT_NEAR(pusher->Position().y, 0.5f, 1e-4f);
 }
 
+TEST_F(SimulationTest, AKinematicBodyTurnedWithMoveRotationTurnsInTheSimulation) {
+  Sim().SetGravity({0, 0, 0});
+  // A long bar along z in front of a ray along x: turned a quarter, it lies across the ray.
+  Rigidbody* bar = MakeBox({6, 0, 0}, {1, 1, 8}, 1.0f, "Bar");
+  bar->SetIsKinematic(true);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 3}, {1, 0, 0}, hit, 20));
+  EXPECT_EQ(hit.rigidbody, bar);
+  const Quaternion quarter = Quat::Euler(0, 90, 0);
+  bar->MoveRotation(quarter);
+  Steps(1);
+  EXPECT_LT(Quat::Angle(bar->Rotation(), quarter), 0.1f);
+  EXPECT_LT(Quat::Angle(bar->GetTransform()->Rotation(), quarter), 0.1f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 3}, {1, 0, 0}, hit, 20));
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 20));
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);  // the bar's end, 4 m before its centre
+  EXPECT_NEAR(bar->Position().x, 6.0f, 1e-4f);  // turned in place
+}
+
+TEST_F(SimulationTest, CapsulesRestOnTheirCapsAlongTheirAxis) {
+  MakeGround(100, 100);
+  struct Case {
+    int axis;
+    float restHeight;  // radius 0.5, height 3 including the caps
+  } cases[] = {{1, 1.5f}, {0, 0.5f}, {2, 0.5f}};
+  float x = -20;
+  for (const Case& c : cases) {
+    GameObject* go = GameObject::Create("Capsule");
+    go->GetTransform()->SetPosition({x, 3, 0});
+    x += 10;
+    go->AddComponent<CapsuleCollider>(0.5f, 3.0f, c.axis);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Steps(150);
+    EXPECT_NEAR(rb->Position().y, c.restHeight, 0.02f) << "axis " << c.axis;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(rb->Position() + Vector3(0, 10, 0), {0, -1, 0}, hit, 20));
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_NEAR(hit.point.y, c.restHeight * 2.0f, 0.03f) << "axis " << c.axis;
+  }
+}
+
 TEST_F(SimulationTest, TransformsMovedByGameCodeReachTheSimulationAtOnce) {
   BoxCollider* wall = MakeStaticBox({0, 0, 10}, {4, 4, 1});
   RaycastHit hit;

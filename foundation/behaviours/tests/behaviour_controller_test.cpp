@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/prefab.h"
 #include "engine/core/game_object.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/testing/world_fixture.h"
@@ -204,6 +205,25 @@ TEST_F(BehaviourControllerTest, ACopiedCarUsesItsOwnBehaviours) {
   EXPECT_EQ(copyEngine->Controller(), copy);
   EXPECT_EQ(copy->AddBehaviour<TrackerBehaviour>()->GetTransform()->Parent()->GetGameObject()->GetTransform()->Parent(),
             copyRoot->GetTransform());
+}
+
+TEST_F(BehaviourControllerTest, ATemplateCanNameWhereNewBehavioursGo) {
+  auto tree = serialization::Json::parse(R"({
+    "name": "Van",
+    "components": [{"$type": "Tests.Behaviours.CarController", "_behaviourParent": {"$ref": "Van/Extras"}}],
+    "children": [{"name": "Behaviours"}, {"name": "Extras"}]
+  })");
+  std::string error;
+  auto prefab = assets::Prefab::FromJson(tree, &error);
+  ASSERT_NE(prefab, nullptr) << error;
+  GameObject* van = prefab->Instantiate();
+  auto* vanController = van->GetComponent<CarController>();
+  ASSERT_NE(vanController, nullptr);
+  ASSERT_NE(vanController->BehaviourParent(), nullptr);
+  EXPECT_EQ(vanController->BehaviourParent()->Name(), "Extras") << "the stored reference is kept";
+  auto* tracker = vanController->AddBehaviour<TrackerBehaviour>();
+  EXPECT_EQ(tracker->GetTransform()->Parent()->Name(), "Extras");
+  EXPECT_EQ(serialization::ToJson(*vanController)["_behaviourParent"]["$ref"], "Van(Clone)/Extras");
 }
 
 }  // namespace

@@ -1,14 +1,36 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/prefab.h"
 #include "engine/core/game_object.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
+#include "engine/serialization/type_registry.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/utilities/material_picker_for_renderer.h"
 
 using namespace engine;
 using namespace engine::render;
 using foundation::utilities::MaterialPickerForRenderer;
+
+namespace {
+
+// A renderer that content can name, and a component that stores a picker as the car's lights do.
+class PaintedRenderer : public Renderer {};
+class Lamp : public Component {
+ public:
+  MaterialPickerForRenderer picker;
+  template <class V>
+  void VisitFields(V& v) {
+    v("picker", picker);
+  }
+};
+
+}  // namespace
+
+ENGINE_TYPE_NAME(PaintedRenderer, "Tests.Utilities.PaintedRenderer");
+ENGINE_TYPE_NAME(Lamp, "Tests.Utilities.Lamp");
+ENGINE_REGISTER_TYPE(PaintedRenderer);
+ENGINE_REGISTER_TYPE(Lamp);
 
 namespace {
 
@@ -77,6 +99,38 @@ TEST_F(MaterialPickerTest, ColoursOneSlotThroughOneRememberedBlock) {
   EXPECT_EQ(slot.GetFloat("_Snow"), 1.0f);  // started from the whole-renderer block
   EXPECT_FALSE(renderer->ResolvedProperties(0).HasColor(emission));
   EXPECT_FALSE(glass.HasColor(emission));  // the shared material is untouched
+}
+
+TEST_F(MaterialPickerTest, APickerIsStoredWithItsComponentAsRendererAndSlot) {
+  auto tree = serialization::Json::parse(R"({
+    "name": "Car",
+    "components": [{"$type": "Tests.Utilities.Lamp", "picker": {"renderer": {"$ref": "Car/Body"}, "materialIndex": 1}}],
+    "children": [{"name": "Body", "components": [{"$type": "Tests.Utilities.PaintedRenderer"}]}]
+  })");
+  std::string error;
+  auto prefab = assets::Prefab::FromJson(tree, &error);
+  ASSERT_NE(prefab, nullptr) << error;
+  GameObject* car = prefab->Instantiate();
+  auto* lamp = car->GetComponent<Lamp>();
+  ASSERT_NE(lamp, nullptr);
+  auto* bodyRenderer = car->GetTransform()->Find("Body")->GetGameObject()->GetComponent<Renderer>();
+  ASSERT_NE(bodyRenderer, nullptr);
+  EXPECT_EQ(lamp->picker.Renderer(), bodyRenderer);
+  EXPECT_EQ(lamp->picker.MaterialIndex(), 1);
+  bodyRenderer->SetSharedMaterials({&body, &glass});
+  EXPECT_EQ(lamp->picker.GetMaterialAsShared(), &glass);
+
+  // Written back: the renderer by its path in the tree and the slot; no block.
+  const serialization::Json stored = serialization::ToJson(*lamp);
+  EXPECT_EQ(stored["picker"]["materialIndex"], 1);
+  EXPECT_EQ(stored["picker"]["renderer"]["$ref"], "Car(Clone)/Body");
+  EXPECT_EQ(stored["picker"].size(), 2u);
+
+  // A picker stored without a slot stays unconfigured.
+  MaterialPickerForRenderer fresh;
+  serialization::Populate(serialization::Json::parse(R"({"renderer": null})"), fresh);
+  EXPECT_EQ(fresh.MaterialIndex(), -1);
+  EXPECT_FALSE(fresh.IsValid());
 }
 
 }  // namespace

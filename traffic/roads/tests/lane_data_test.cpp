@@ -114,6 +114,12 @@ TEST_F(LaneDataTest, MoveAlongLanePastTheEndLogsTheWalkedLength) {
   EXPECT_EQ(index, -1);
   EXPECT_TRUE(log.Contains(LogType::Error, "CurvedLane => Distance is too long! TraveledDistance: 0"));
 
+  log.Clear();
+  index = 3;
+  EXPECT_EQ(lane->MoveAlongLane(-2, index, 5.0f), Vector3(0));  // no segment starts before the lane
+  EXPECT_EQ(index, -1);
+  EXPECT_TRUE(log.Contains(LogType::Error, "CurvedLane => Distance is too long! TraveledDistance: 0"));
+
   LaneData single;
   single.laneWaypoints = {{1, 2, 3}};
   EXPECT_THROW(single.MoveAlongLane(index, 1.0f), InvalidOperationError);
