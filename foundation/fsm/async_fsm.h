@@ -33,6 +33,8 @@ class AsyncFSM : public BaseFSM<T> {
       co_await engine::Yield(PhaseOf(this->GetUpdateType()));
       if (!*alive || generation != _lifecycleGeneration || !this->IsRunning()) co_return;
       this->Tick();
+      // A tick may end the machine's owner, and the machine with it.
+      if (!*alive) co_return;
     }
   }
 

@@ -160,6 +160,8 @@ class BaseFSM : public BaseFSM_Internal {
     OnStateEntered.InvokeHandling(Rethrow, next);
     OnAnyStateEntered.InvokeHandling(Rethrow, next);
     target->EnterState(previous);
+    // The enter hook may have ended the machine (a scene change destroying its owner).
+    if (!*alive) throw engine::OperationCanceledError("the state machine was destroyed during the change");
 
     // The enter hook may have changed the state again: await whichever state is current now.
     if (!_currentState) throw NoCurrentState();

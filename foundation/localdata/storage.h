@@ -38,21 +38,17 @@ class Storage {
   template <class T>
   static T& GetData() {
     static_assert(LocalDataClass<T>, "T is not a valid LocalDataBase subclass.");
-    DropIfDataFolderChanged();
-    auto& cache = Instances();
-    if (auto it = cache.find(std::string(engine::ShortTypeName<T>())); it != cache.end()) {
-      if (auto* record = dynamic_cast<T*>(it->second.get())) return *record;
-      // Two record classes with one short name would also share one key: a programming error.
-      throw engine::InvalidOperationError(std::string(engine::ShortTypeName<T>()) +
-                                          " is already loaded as another record class.");
-    }
+    if (T* cached = Cached<T>()) return *cached;
     return GetOrCreateData<T>();
   }
 
   // Loads T through a temporary instance and caches the record (GetData calls it on a miss).
+  // A record already loaded is handed back as it is: callers hold references to it, and a second
+  // load would give them a record that saves over theirs.
   template <class T>
   static T& GetOrCreateData() {
     static_assert(LocalDataClass<T>, "T is not a valid LocalDataBase subclass.");
+    if (T* cached = Cached<T>()) return *cached;
     T loader;
     loader.GetData();
     std::unique_ptr<T> record = std::move(static_cast<LocalDataBase<T>&>(loader)._localData);
@@ -66,6 +62,19 @@ class Storage {
   static void Reset();
 
  private:
+  // The loaded record of class T, or null when it is not loaded yet.
+  template <class T>
+  static T* Cached() {
+    DropIfDataFolderChanged();
+    auto& cache = Instances();
+    auto it = cache.find(engine::ShortTypeName<T>());
+    if (it == cache.end()) return nullptr;
+    if (auto* record = dynamic_cast<T*>(it->second.get())) return record;
+    // Two record classes with one short name would also share one key: a programming error.
+    throw engine::InvalidOperationError(std::string(engine::ShortTypeName<T>()) +
+                                        " is already loaded as another record class.");
+  }
+
   static std::map<std::string, std::unique_ptr<LocalDataRecord>, std::less<>>& Instances();
   static void DropIfDataFolderChanged();
 };

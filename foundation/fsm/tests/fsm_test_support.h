@@ -58,6 +58,7 @@ class RecordingState : public BaseState<TestState> {
   void OnTick() override {
     ++ticks;
     _journal.push_back("tick " + _id.EnumName());
+    if (onTick) onTick();  // last: it may destroy this state with its machine
   }
   engine::Task<> EnterCustomActionsAsync() override {
     _journal.push_back("enter action " + _id.EnumName());
@@ -73,6 +74,7 @@ class RecordingState : public BaseState<TestState> {
   using BaseState<TestState>::FSM;
   [[nodiscard]] bool IsActive() const { return _isStateActive; }
 
+  std::function<void()> onTick;
   std::function<void()> onEnter;
   std::function<void()> onExit;
   std::function<engine::Task<>()> enterAction;
@@ -86,7 +88,7 @@ class RecordingState : public BaseState<TestState> {
   void OnEnterState(const std::optional<TestState>& previous) override {
     ++enters;
     _journal.push_back("enter " + _id.EnumName() + " from " + NameOf(previous));
-    if (onEnter) onEnter();
+    if (onEnter) onEnter();  // last, as onTick
   }
   void OnExitState(const TestState& next) override {
     _journal.push_back("exit " + _id.EnumName() + " to " + next.EnumName());

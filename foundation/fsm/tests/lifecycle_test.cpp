@@ -154,6 +154,26 @@ TEST_F(LifecycleTest, TeardownStopsOnceAndDestroyingAMachineMidChangeIsSafe) {
   EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Exception), 0);
 }
 
+// The owner of a machine may end it from inside the machine's own work: a tick or an enter hook
+// that unloads the scene holding it. Nothing of the machine is touched afterwards.
+TEST_F(LifecycleTest, MachineDestroyedByItsOwnTickOrEnterHookIsLeftAlone) {
+  auto ticking = std::make_unique<SelfTickingMachine>(journal);
+  ticking->StartFSM();
+  ticking->S(TestState::A).onTick = [&ticking] { ticking.reset(); };
+  Frames(3, kStep);
+  EXPECT_EQ(ticking, nullptr);
+  EXPECT_EQ(world->GetScheduler().ParkedCount(), 0u) << "the loop ended with its machine";
+
+  auto entering = std::make_unique<SelfTickingMachine>(journal);
+  entering->updateType = UpdateType::None;
+  entering->StartFSM();
+  entering->S(TestState::B).onEnter = [&entering] { entering.reset(); };
+  engine::Task<> change = entering->ChangeStateAsync(TestState::B);
+  EXPECT_EQ(entering, nullptr);
+  EXPECT_TRUE(change.IsCanceled());
+  EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Exception), 0);
+}
+
 TEST_F(LifecycleTest, ElapsedTimeCountsScaledTimeWhileTheStateIsActive) {
   SyncMachine m(journal);
   Frames(10, kStep);

@@ -163,6 +163,13 @@ TEST_F(LocalDataTest, FirstRunSavesTheDefaultsAtOnceAndEveryCallerSharesTheRecor
   user.coins = 7;
   EXPECT_EQ(Storage::GetData<UserRecord>().coins, 7);
   EXPECT_EQ(UserRecord::defaultsCalls, 1);
+
+  // Asked to load again, Storage keeps the record every caller holds (nothing is re-read, and
+  // the reference above stays valid).
+  UserRecord& loadedAgain = Storage::GetOrCreateData<UserRecord>();
+  EXPECT_EQ(&loadedAgain, &user);
+  EXPECT_EQ(user.coins, 7);
+  EXPECT_EQ(Storage::GetData<UserRecord>().coins, 7);
 }
 
 TEST_F(LocalDataTest, SavedRecordReadsBackEquallyInANewRun) {
