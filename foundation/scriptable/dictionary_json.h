@@ -10,6 +10,17 @@ namespace foundation::scriptable::detail {
 struct TolerantDictionaryTag {};
 struct StrictDictionaryTag {};
 
+// Before each store, both kinds: the lists become the map's pairs in its enumeration order.
+template <class Map, class Keys, class Values>
+void StoreMapToLists(const Map& map, Keys& keys, Values& values) {
+  keys.clear();
+  values.clear();
+  for (const auto& [key, value] : map) {
+    keys.push_back(key);
+    values.push_back(value);
+  }
+}
+
 // Reads one of the two persisted lists; a missing name keeps the list as it is.
 template <class List>
 void ReadDictionaryList(const engine::serialization::Json& j, const char* name, List& list) {

@@ -21,12 +21,7 @@ class SerializableDictionary : public OrderedDictionary<Key, Value, Hash, KeyEqu
 
   // Before each store: the lists become the map's pairs in its enumeration order.
   void StoreToLists() {
-    keyData.clear();
-    valueData.clear();
-    for (const auto& [key, value] : *this) {
-      keyData.push_back(key);
-      valueData.push_back(value);
-    }
+    detail::StoreMapToLists(*this, keyData, valueData);
   }
   // After each load: the map becomes the pairs (keyData[i], valueData[i]) up to the shorter
   // list; a repeated key overwrites the earlier value.

@@ -23,12 +23,7 @@ class SerializedDictionary : public OrderedDictionary<Key, Value, Hash, KeyEqual
 
   // Before each store: the lists become the map's pairs in its enumeration order.
   virtual void OnBeforeSerialize() {
-    keyData.clear();
-    valueData.clear();
-    for (const auto& [key, value] : *this) {
-      keyData.push_back(key);
-      valueData.push_back(value);
-    }
+    detail::StoreMapToLists(*this, keyData, valueData);
   }
   // After each load: the map becomes the pairs (keyData[i], valueData[i]), a repeated key
   // overwriting the earlier value. Lists of different lengths are broken data: the map stays
