@@ -214,6 +214,7 @@ void World::Step(float dt) {
       if (c && c->_started && c->_enabledCalled && !c->IsDestroyPending()) Guard([c] { c->Update(); }, c);
     }
   }
+  RunHooks(LoopHook::Update);
   TickTasks(PlayerLoopTiming::Update);
   {
     const std::size_t n = _frameComponents.size();
