@@ -110,7 +110,7 @@ class TweenManager {
     for (std::size_t i = 0; i < n; ++i) {
       TweenCore* core = _active[i];
       if (!core->alive || core->parent || !core->playing || core->complete) continue;
-      if (core->hasLink && !core->link) {
+      if (core->hasLink && (!core->link || core->link->IsDestroyPending())) {
         KillCore(core, false);
         continue;
       }
