@@ -45,7 +45,7 @@ TEST_F(TweenAllocationTest, RunningTweensAllocateNothingPerFrame) {
 
   g_allocations = 0;
   g_counting = true;
-  delete new int(1);  // the counter itself works
+  ::operator delete(::operator new(8));  // the counter itself works
   EXPECT_EQ(g_allocations.load(), 1);
   g_allocations = 0;
   Frames(120);
