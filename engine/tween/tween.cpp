@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/tasks/completion_source.h"
 
 namespace engine::tween {
 namespace detail {
@@ -60,9 +61,7 @@ struct TweenCore {
   [[nodiscard]] float Span() const { return delay + (loops < 0 ? duration : FullDuration()); }
 };
 
-namespace {
-
-void Call(const std::function<void()>& fn) {
+inline void Call(const std::function<void()>& fn) {
   if (!fn) return;
   try {
     fn();
@@ -72,8 +71,6 @@ void Call(const std::function<void()>& fn) {
     Debug::LogError("A tween callback failed with an unknown exception");
   }
 }
-
-}  // namespace
 
 // One per world: owns every tween object and advances the top-level ones each frame.
 class TweenManager {
@@ -639,6 +636,34 @@ int Tweens::Play(const void* target) {
 bool Tweens::IsTweening(const void* target) {
   return TweenManager::Get().ForEachTop([&](TweenCore* c) { return c->target == target && c->playing && !c->complete; }) > 0;
 }
+Task<void> Tweens::ToTask(Tween tween, CancellationToken token, TweenCancelBehaviour onCancel) {
+  TweenCore* core = tween.Live();
+  if (!core) co_return;
+  TaskCompletionSource<void> done;
+  auto chain = [done](std::function<void()>& slot) mutable {
+    slot = [previous = std::move(slot), done]() mutable {
+      detail::Call(previous);
+      done.TrySetResult();
+    };
+  };
+  // A tween kept alive after it completes ends the await at completion; others when killed.
+  chain(core->onComplete);
+  chain(core->onKill);
+  CancellationRegistration registration = token.Register([tween, onCancel, done]() mutable {
+    TweenCore* c = tween.Live();
+    if (onCancel == TweenCancelBehaviour::KillAndCancelAwait) done.TrySetCanceled();
+    if (c && !c->parent) {
+      if (onCancel == TweenCancelBehaviour::Complete) {
+        TweenManager::Get().CompleteCore(c, true);
+      } else {
+        TweenManager::Get().KillCore(c, false);
+      }
+    }
+    done.TrySetResult();
+  });
+  co_await done.GetTask();
+}
+
 int Tweens::ActiveCount() { return TweenManager::Get().ActiveCount(); }
 int Tweens::PooledCount() { return TweenManager::Get().PooledCount(); }
 

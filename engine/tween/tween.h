@@ -11,6 +11,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/tasks/cancellation.h"
+#include "engine/tasks/task.h"
 #include "engine/tween/ease.h"
 
 namespace engine {
@@ -24,6 +26,13 @@ enum class LoopType : std::uint8_t {
   Restart,      // every loop runs from the start value
   Yoyo,         // odd loops run backwards
   Incremental,  // every loop starts where the last one ended
+};
+
+// What a cancelled await does to its tween.
+enum class TweenCancelBehaviour : std::uint8_t {
+  Kill,                // stop where it is; the await ends normally
+  Complete,            // jump to the end with callbacks; the await ends normally
+  KillAndCancelAwait,  // stop where it is; the await throws OperationCanceledError
 };
 
 namespace detail {
@@ -208,6 +217,10 @@ class Tweens {
   [[nodiscard]] static int ActiveCount();
   // Tween objects made so far, in use or pooled.
   [[nodiscard]] static int PooledCount();
+
+  // Ends when the tween completes or is killed (at once for an inactive handle).
+  static Task<void> ToTask(Tween tween, CancellationToken token = {},
+                           TweenCancelBehaviour onCancel = TweenCancelBehaviour::Kill);
 
   // For engine stand-ins that animate something of their own (texts, widgets).
   static Tween WithPlugin(detail::Plugin plugin, float duration);
