@@ -534,6 +534,48 @@ Tween Tweens::Float(float from, float to, float duration, std::function<void(flo
   return WithPlugin(detail::MakePlugin<float>([from] { return from; }, std::move(onValue), to), duration);
 }
 
+Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string text, float duration,
+                   bool richText) {
+  if (!setter) throw ArgumentError("a tween needs a setter");
+  // Byte length of the text after each visible letter.
+  std::vector<std::size_t> cuts;
+  for (std::size_t i = 0; i < text.size();) {
+    if (richText && text[i] == '<') {
+      const std::size_t close = text.find('>', i);
+      if (close != std::string::npos) {
+        i = close + 1;
+        continue;
+      }
+    }
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;  // UTF-8 tail bytes
+    cuts.push_back(i);
+  }
+  // Tags before the first letter show at once.
+  std::size_t lead = 0;
+  if (richText)
+    while (lead < text.size() && text[lead] == '<' && text.find('>', lead) != std::string::npos)
+      lead = text.find('>', lead) + 1;
+  std::string shown;
+  shown.reserve(text.size());
+  detail::Plugin plugin = [setter = std::move(setter), text = std::move(text), cuts = std::move(cuts), lead,
+                           shown = std::move(shown), last = std::size_t(-1)](bool capture, float eased,
+                                                                             int) mutable {
+    if (capture) return true;
+    const float k = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(cuts.size());
+    const auto letters = static_cast<std::size_t>(std::lround(k));
+    std::size_t end = letters == 0 ? lead : cuts[std::min(letters, cuts.size()) - 1];
+    // Tags right after the last letter belong to it (a closing tag shows with its word).
+    if (letters >= cuts.size()) end = text.size();
+    if (end == last) return true;
+    last = end;
+    shown.assign(text, 0, end);
+    setter(shown);
+    return true;
+  };
+  return WithPlugin(std::move(plugin), duration).SetEase(Ease::Linear);
+}
+
 namespace {
 
 // A tween on a transform, which stops quietly once the transform is gone.

@@ -190,6 +190,11 @@ class Tweens {
   // A plain number from `from` to `to` handed to `onValue` each frame.
   static Tween Float(float from, float to, float duration, std::function<void(float)> onValue);
 
+  // Types `text` in from empty, letter by letter in reading order (code points, not bytes). With
+  // `richText`, markup tags such as <b> are written whole and take no time.
+  static Tween Text(std::function<void(const std::string&)> setter, std::string text, float duration,
+                    bool richText = true);
+
   // Transform shortcuts; the transform is the tween's target, and the tween ends quietly when
   // the transform is destroyed.
   static Tween Move(Transform& transform, Vector3 end, float duration);

@@ -316,3 +316,25 @@ TEST_F(TweenTest, CallbacksMayKillAndStartTweensWhileTheyRun) {
 
 }  // namespace
 }  // namespace engine::tween
+
+namespace engine::tween {
+namespace {
+
+class TextTweenTest : public engine::testing::WorldFixture {};
+
+TEST_F(TextTweenTest, TypesLettersInReadingOrderKeepingTagsWhole) {
+  std::vector<std::string> seen;
+  Tweens::Text([&](const std::string& s) { seen.push_back(s); }, "<b>Hé</b>llo", 1.0f);
+  for (int i = 0; i < 5; ++i) Frames(1, 0.2f);
+  // Five letters over five frames, one a frame; the accent stays one letter.
+  EXPECT_EQ(seen, (std::vector<std::string>{"<b>H", "<b>Hé", "<b>Hé</b>l", "<b>Hé</b>ll", "<b>Hé</b>llo"}));
+
+  std::vector<std::string> plain;
+  Tweens::Text([&](const std::string& s) { plain.push_back(s); }, "a<b", 0.5f, false);
+  Frames(2, 0.25f);
+  EXPECT_EQ(plain.back(), "a<b");
+  EXPECT_EQ(plain.front(), "a<");  // without rich text a '<' is a letter like any other
+}
+
+}  // namespace
+}  // namespace engine::tween
