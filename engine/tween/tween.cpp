@@ -18,7 +18,11 @@ struct SequenceItem {
   std::function<void()> callback;
 };
 
+class TweenManager;
+
 struct TweenCore {
+  TweenManager* owner = nullptr;
+  std::weak_ptr<TweenCore> self;
   std::uint32_t generation = 1;
   bool alive = false;
   bool playing = true;
@@ -85,6 +89,8 @@ class TweenManager {
   TweenManager& operator=(const TweenManager&) = delete;
 
   static TweenManager& Get() { return World::Current().GetExtension<TweenManager>(); }
+  // Group calls before any tween was made (or while the world is going) find nothing to do.
+  static TweenManager* Find() { return World::HasCurrent() ? World::Current().FindExtension<TweenManager>() : nullptr; }
 
   TweenCore* Spawn() {
     TweenCore* core;
@@ -92,8 +98,11 @@ class TweenManager {
       core = _free.back();
       _free.pop_back();
     } else {
-      _all.push_back(std::make_unique<TweenCore>());
-      core = _all.back().get();
+      auto owned = std::make_shared<TweenCore>();
+      owned->owner = this;
+      owned->self = owned;
+      core = owned.get();
+      _all.push_back(std::move(owned));
     }
     core->alive = true;
     _active.push_back(core);
@@ -332,7 +341,7 @@ class TweenManager {
   }
 
   World* _world = nullptr;
-  std::vector<std::unique_ptr<TweenCore>> _all;
+  std::vector<std::shared_ptr<TweenCore>> _all;
   std::vector<TweenCore*> _active;
   std::vector<TweenCore*> _free;
   std::vector<TweenCore*> _pendingFree;
@@ -347,7 +356,9 @@ using detail::TweenManager;
 // ---- Tween ----
 
 TweenCore* Tween::Live() const {
-  return (_core && _core->alive && _core->generation == _generation) ? _core : nullptr;
+  // The world's tween system owns the object, so the pointer outlives the temporary lock.
+  TweenCore* core = _core.lock().get();
+  return (core && core->alive && core->generation == _generation) ? core : nullptr;
 }
 
 TweenCore* Tween::Controllable() const {
@@ -453,18 +464,18 @@ void Tween::Play() {
   if (auto* c = Controllable()) c->playing = true;
 }
 void Tween::Kill(bool complete) {
-  if (auto* c = Controllable()) TweenManager::Get().KillCore(c, complete);
+  if (auto* c = Controllable()) c->owner->KillCore(c, complete);
 }
 void Tween::Complete(bool withCallbacks) {
-  if (auto* c = Controllable()) TweenManager::Get().CompleteCore(c, withCallbacks);
+  if (auto* c = Controllable()) c->owner->CompleteCore(c, withCallbacks);
 }
 void Tween::Restart() {
-  if (auto* c = Controllable()) TweenManager::Get().RestartCore(c);
+  if (auto* c = Controllable()) c->owner->RestartCore(c);
 }
 void Tween::Goto(float position, bool andPlay) {
   if (auto* c = Controllable()) {
     c->delayElapsed = c->delay;
-    TweenManager::Get().GotoPosition(c, position, false);
+    c->owner->GotoPosition(c, position, false);
     if (c->alive) c->playing = andPlay;
   }
 }
@@ -477,6 +488,7 @@ void Sequence::Add(float atTime, Tween tween, bool setLastStart) {
   if (seq->started) throw InvalidOperationError("A sequence cannot change once it has started");
   TweenCore* child = tween.Live();
   if (!child) throw ArgumentError("Only an active tween can be put into a sequence");
+  if (child->owner != seq->owner) throw ArgumentError("A sequence and its tweens must belong to the same world");
   if (child == seq || child->parent) throw InvalidOperationError("This tween already belongs to a sequence");
   if (child->started) throw InvalidOperationError("A tween that has started cannot be put into a sequence");
   if (child->loops < 0) throw InvalidOperationError("A tween inside a sequence cannot loop forever");
@@ -526,7 +538,7 @@ Tween Tweens::WithPlugin(detail::Plugin plugin, float duration) {
   TweenCore* core = TweenManager::Get().Spawn();
   core->plugin = std::move(plugin);
   core->duration = std::max(0.0f, duration);
-  return Tween(core, core->generation);
+  return Tween(core->self.lock(), core->generation);
 }
 
 Tween Tweens::Float(float from, float to, float duration, std::function<void(float)> onValue) {
@@ -619,7 +631,7 @@ Tween Tweens::Scale(Transform& transform, float end, float duration) {
 Sequence Tweens::CreateSequence() {
   TweenCore* core = TweenManager::Get().Spawn();
   core->isSequence = true;
-  return Sequence(core, core->generation);
+  return Sequence(core->self.lock(), core->generation);
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
@@ -627,11 +639,13 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool igno
   core->delay = std::max(0.0f, delay);
   core->unscaled = ignoreTimeScale;
   core->onComplete = std::move(callback);
-  return Tween(core, core->generation);
+  return Tween(core->self.lock(), core->generation);
 }
 
 int Tweens::Kill(const void* target, bool complete) {
-  auto& m = TweenManager::Get();
+  auto* found = TweenManager::Find();
+  if (!found) return 0;
+  auto& m = *found;
   return m.ForEachTop([&](TweenCore* c) {
     if (c->target != target) return false;
     m.KillCore(c, complete);
@@ -639,7 +653,9 @@ int Tweens::Kill(const void* target, bool complete) {
   });
 }
 int Tweens::KillById(std::string_view id, bool complete) {
-  auto& m = TweenManager::Get();
+  auto* found = TweenManager::Find();
+  if (!found) return 0;
+  auto& m = *found;
   return m.ForEachTop([&](TweenCore* c) {
     if (c->id != id) return false;
     m.KillCore(c, complete);
@@ -647,14 +663,18 @@ int Tweens::KillById(std::string_view id, bool complete) {
   });
 }
 int Tweens::KillAll(bool complete) {
-  auto& m = TweenManager::Get();
+  auto* found = TweenManager::Find();
+  if (!found) return 0;
+  auto& m = *found;
   return m.ForEachTop([&](TweenCore* c) {
     m.KillCore(c, complete);
     return true;
   });
 }
 int Tweens::Complete(const void* target, bool withCallbacks) {
-  auto& m = TweenManager::Get();
+  auto* found = TweenManager::Find();
+  if (!found) return 0;
+  auto& m = *found;
   return m.ForEachTop([&](TweenCore* c) {
     if (c->target != target) return false;
     m.CompleteCore(c, withCallbacks);
@@ -662,21 +682,27 @@ int Tweens::Complete(const void* target, bool withCallbacks) {
   });
 }
 int Tweens::Pause(const void* target) {
-  return TweenManager::Get().ForEachTop([&](TweenCore* c) {
+  auto* m = TweenManager::Find();
+  if (!m) return 0;
+  return m->ForEachTop([&](TweenCore* c) {
     if (c->target != target || !c->playing) return false;
     c->playing = false;
     return true;
   });
 }
 int Tweens::Play(const void* target) {
-  return TweenManager::Get().ForEachTop([&](TweenCore* c) {
+  auto* m = TweenManager::Find();
+  if (!m) return 0;
+  return m->ForEachTop([&](TweenCore* c) {
     if (c->target != target || c->playing) return false;
     c->playing = true;
     return true;
   });
 }
 bool Tweens::IsTweening(const void* target) {
-  return TweenManager::Get().ForEachTop([&](TweenCore* c) { return c->target == target && c->playing && !c->complete; }) > 0;
+  auto* m = TweenManager::Find();
+  if (!m) return 0;
+  return m->ForEachTop([&](TweenCore* c) { return c->target == target && c->playing && !c->complete; }) > 0;
 }
 Task<void> Tweens::ToTask(Tween tween, CancellationToken token, TweenCancelBehaviour onCancel) {
   TweenCore* core = tween.Live();
@@ -696,9 +722,9 @@ Task<void> Tweens::ToTask(Tween tween, CancellationToken token, TweenCancelBehav
     if (onCancel == TweenCancelBehaviour::KillAndCancelAwait) done.TrySetCanceled();
     if (c && !c->parent) {
       if (onCancel == TweenCancelBehaviour::Complete) {
-        TweenManager::Get().CompleteCore(c, true);
+        c->owner->CompleteCore(c, true);
       } else {
-        TweenManager::Get().KillCore(c, false);
+        c->owner->KillCore(c, false);
       }
     }
     done.TrySetResult();
@@ -706,8 +732,14 @@ Task<void> Tweens::ToTask(Tween tween, CancellationToken token, TweenCancelBehav
   co_await done.GetTask();
 }
 
-int Tweens::ActiveCount() { return TweenManager::Get().ActiveCount(); }
-int Tweens::PooledCount() { return TweenManager::Get().PooledCount(); }
+int Tweens::ActiveCount() {
+  auto* m = TweenManager::Find();
+  return m ? m->ActiveCount() : 0;
+}
+int Tweens::PooledCount() {
+  auto* m = TweenManager::Find();
+  return m ? m->PooledCount() : 0;
+}
 
 namespace {
 

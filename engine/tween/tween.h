@@ -92,19 +92,21 @@ class Tween {
   void Goto(float position, bool andPlay = false);
 
   friend bool operator==(const Tween& a, const Tween& b) {
-    return a._core == b._core && a._generation == b._generation;
+    return !a._core.owner_before(b._core) && !b._core.owner_before(a._core) && a._generation == b._generation;
   }
 
  protected:
   friend class Sequence;
   friend class Tweens;
   friend class detail::TweenManager;
-  Tween(detail::TweenCore* core, std::uint32_t generation) : _core(core), _generation(generation) {}
+  Tween(const std::shared_ptr<detail::TweenCore>& core, std::uint32_t generation)
+      : _core(core), _generation(generation) {}
   [[nodiscard]] detail::TweenCore* Live() const;
   // Live and not nested: control calls on a tween inside a sequence are programming errors.
   detail::TweenCore* Controllable() const;
 
-  detail::TweenCore* _core = nullptr;
+  // Weak, so a handle that outlives its world (or the world's tween system) reads as inactive.
+  std::weak_ptr<detail::TweenCore> _core;
   std::uint32_t _generation = 0;
 };
 
@@ -125,7 +127,7 @@ class Sequence : public Tween {
  private:
   friend class Tweens;
   friend class detail::TweenManager;
-  Sequence(detail::TweenCore* core, std::uint32_t generation) : Tween(core, generation) {}
+  Sequence(const std::shared_ptr<detail::TweenCore>& core, std::uint32_t generation) : Tween(core, generation) {}
   void Add(float atTime, Tween tween, bool setLastStart);
 };
 

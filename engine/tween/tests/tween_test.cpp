@@ -338,3 +338,26 @@ TEST_F(TextTweenTest, TypesLettersInReadingOrderKeepingTagsWhole) {
 
 }  // namespace
 }  // namespace engine::tween
+
+namespace engine::tween {
+namespace {
+
+TEST(TweenWorldTest, HandlesFromAWorldThatIsGoneReadAsInactive) {
+  Tween old;
+  {
+    World first;
+    old = Tweens::Float(0, 1, 1, [](float) {});
+    EXPECT_TRUE(old.IsActive());
+  }
+  World second;
+  EXPECT_EQ(Tweens::ActiveCount(), 0);  // group calls make nothing
+  EXPECT_FALSE(old.IsActive());
+  old.Kill();
+  old.Complete();
+  Tween fresh = Tweens::DelayedCall(0.1f, [] {});
+  EXPECT_FALSE(old == fresh);
+  EXPECT_TRUE(fresh.IsActive());
+}
+
+}  // namespace
+}  // namespace engine::tween
