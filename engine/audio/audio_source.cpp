@@ -72,7 +72,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-  if (_playing) _paused = true;
+  if (_playing || !_oneShots.empty()) _paused = true;
 }
 
 void AudioSource::UnPause() { _paused = false; }
@@ -87,7 +87,7 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
   _oneShots.push_back({std::move(clip), volumeScale, 0.0, AudioSystem::Get().NextVoiceId()});
 }
 
-bool AudioSource::IsPlaying() const { return (_playing && !_paused) || !_oneShots.empty(); }
+bool AudioSource::IsPlaying() const { return !_paused && (_playing || !_oneShots.empty()); }
 
 void AudioSource::SetTime(float seconds) {
   const double length = _clip ? _clip->Length() : 0.0;
@@ -95,8 +95,9 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::Advance(double seconds) {
+  if (_paused) return;  // one-shots wait with the clip
   const double step = seconds * _pitch;
-  if (_playing && !_paused && _clip) {
+  if (_playing && _clip) {
     _time += step;
     const double length = _clip->Length();
     if (_time >= length) {
@@ -113,8 +114,8 @@ void AudioSource::Advance(double seconds) {
 }
 
 void AudioSource::CollectVoices(std::vector<Voice>& out, float gainScale, float pan) const {
-  if (_mute) return;
-  if (_playing && !_paused && _clip) {
+  if (_mute || _paused) return;
+  if (_playing && _clip) {
     Voice v;
     v.id = _voiceId;
     v.clip = _clip;

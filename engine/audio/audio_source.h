@@ -49,13 +49,13 @@ class AudioSource : public Component {
   // or on a source that is not active and enabled (logged).
   void Play();
   void Stop();  // also ends one-shots
-  void Pause();
+  void Pause();  // holds the clip and its one-shots
   void UnPause();
   // Plays a clip once over whatever plays, with volume x scale; the source's clip is untouched.
   void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
   // Playing or a one-shot still sounding; false while paused.
   [[nodiscard]] bool IsPlaying() const;
-  [[nodiscard]] bool IsPaused() const { return _playing && _paused; }
+  [[nodiscard]] bool IsPaused() const { return _paused; }
   // Seconds into the clip.
   [[nodiscard]] float GetTime() const { return static_cast<float>(_time); }
   void SetTime(float seconds);

@@ -88,6 +88,11 @@ TEST_F(AudioSourceTest, OneShotsLayerOverTheClipAndEndOnTheirOwn) {
   Frames(1);
   ASSERT_EQ(Backend().Voices().size(), 1u);
   EXPECT_NEAR(Backend().Voices()[0].gain, 0.4f, 1e-5f);
+  src->Pause();
+  Seconds(1.0);
+  EXPECT_TRUE(Backend().Voices().empty()) << "paused one-shots are silent";
+  src->UnPause();
+  EXPECT_TRUE(src->IsPlaying()) << "and wait with the source";
   Seconds(0.6);
   EXPECT_FALSE(src->IsPlaying());
   EXPECT_TRUE(Backend().Voices().empty());
