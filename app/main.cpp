@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
@@ -55,6 +56,7 @@ int RunWindowed(engine::World& world, engine::window::Window& window) {
   engine::input::InputSystem::Get().SetBackend(
       std::make_unique<engine::input::SdlInputBackend>(window.Width(), window.Height()));
   window.AddEventListener(&engine::input::SdlInputBackend::Forward);
+  engine::audio::AudioSystem::Get().UseDeviceIfPresent();  // silent when there is no sound device
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
   while (!engine::Application::QuitRequested()) {
