@@ -61,7 +61,8 @@ void CameraBrain::ManualUpdate() {
     _live = Ref<VirtualCamera>(next);
   } else if (_blend) {
     _blend->elapsed += dt;
-    if (_blend->elapsed >= _blend->definition.time) _blend.reset();
+    // Summed frame times fall a hair short of the whole; a blend still ends on its last frame.
+    if (_blend->elapsed >= _blend->definition.time - 1e-5f) _blend.reset();
   }
   _hadLive = next != nullptr;
   if (!next) return;  // nothing to show: the engine camera stays where it is

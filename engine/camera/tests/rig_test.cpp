@@ -98,6 +98,7 @@ TEST_F(RigTest, BlendsByStyleOverTheirTime) {
   } cases[] = {{BlendStyle::Linear, 0.25f}, {BlendStyle::EaseInOut, 0.15625f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.style));
+    world.reset();
     world = std::make_unique<World>();
     auto* go = GameObject::Create("Main Camera");
     camera = go->AddComponent<Camera>();
@@ -197,7 +198,7 @@ TEST_F(RigTest, FollowAndLookAtTargetsWithOffsets) {
 
   // A look-at target of its own wins over the follow target.
   auto* sign = GameObject::Create("Sign");
-  sign->GetTransform()->SetPosition({15, 2, 10});
+  sign->GetTransform()->SetPosition({15, 0, 10});  // plus the look-at offset: level with the camera
   v->SetLookAt(sign->GetTransform());
   Frames(1);
   ExpectNear(camera->GetTransform()->Forward(), {0, 0, 1});
@@ -280,6 +281,7 @@ std::shared_ptr<NoiseSettings> Profile() {
 TEST_F(RigTest, NoiseIsTheSameForTheSameSeedAndScalesWithItsGains) {
   auto profile = Profile();
   auto shake = [&](std::uint32_t seed, float amplitude, float frequency) {
+    world.reset();
     world = std::make_unique<World>();
     auto* go = GameObject::Create("Main Camera");
     camera = go->AddComponent<Camera>();
