@@ -33,11 +33,16 @@ void Camera::SetFieldOfView(float degrees) {
   _lens.fieldOfView = degrees;
 }
 
-void Camera::SetScreenSize(int width, int height) {
+int Screen::Width() { return World::Current().GetExtension<CameraRig>().ScreenWidth(); }
+int Screen::Height() { return World::Current().GetExtension<CameraRig>().ScreenHeight(); }
+
+void Screen::SetResolution(int width, int height) {
   if (width <= 0 || height <= 0) throw ArgumentError("screen size must be positive");
-  _screenWidth = width;
-  _screenHeight = height;
+  World::Current().GetExtension<CameraRig>().SetScreenSize(width, height);
 }
+
+int Camera::ScreenWidth() const { return Screen::Width(); }
+int Camera::ScreenHeight() const { return Screen::Height(); }
 
 float Camera::Aspect() const {
   const float h = PixelHeight();
@@ -65,14 +70,14 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   const Vector3 v = WorldToViewportPoint(world);
-  return {_rect.x * static_cast<float>(_screenWidth) + v.x * PixelWidth(),
-          _rect.y * static_cast<float>(_screenHeight) + v.y * PixelHeight(), v.z};
+  return {_rect.x * static_cast<float>(ScreenWidth()) + v.x * PixelWidth(),
+          _rect.y * static_cast<float>(ScreenHeight()) + v.y * PixelHeight(), v.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
   const float w = PixelWidth(), h = PixelHeight();
-  const Vector3 v{w > 0 ? (screen.x - _rect.x * static_cast<float>(_screenWidth)) / w : 0.0f,
-                  h > 0 ? (screen.y - _rect.y * static_cast<float>(_screenHeight)) / h : 0.0f, screen.z};
+  const Vector3 v{w > 0 ? (screen.x - _rect.x * static_cast<float>(ScreenWidth())) / w : 0.0f,
+                  h > 0 ? (screen.y - _rect.y * static_cast<float>(ScreenHeight())) / h : 0.0f, screen.z};
   return ViewportToWorldPoint(v);
 }
 

@@ -11,6 +11,16 @@ struct ViewportRect {
   float x = 0, y = 0, width = 1, height = 1;
 };
 
+// The size of the current world's screen in pixels: the window's, or a fixed headless one
+// (1920 x 1080 until set).
+class Screen {
+ public:
+  [[nodiscard]] static int Width();
+  [[nodiscard]] static int Height();
+  // The app sets it from the window; tests pick their own.
+  static void SetResolution(int width, int height);
+};
+
 // The engine camera that makes the picture: a perspective lens at its transform, looking
 // along +Z. Screen points are pixels from the bottom-left of the screen with z the depth in
 // metres in front of the camera; viewport points are the same in 0..1 of the camera's rect.
@@ -31,15 +41,14 @@ class Camera : public Component {
   [[nodiscard]] const LensSettings& Lens() const { return _lens; }
   void SetLens(const LensSettings& lens) { _lens = lens; }
 
-  // The screen this camera draws into, in pixels (the window's size, or a fixed headless one).
-  void SetScreenSize(int width, int height);
-  [[nodiscard]] int ScreenWidth() const { return _screenWidth; }
-  [[nodiscard]] int ScreenHeight() const { return _screenHeight; }
+  // The screen this camera draws into, in pixels (the world's screen, see Screen).
+  [[nodiscard]] int ScreenWidth() const;
+  [[nodiscard]] int ScreenHeight() const;
   // The part of the screen this camera covers.
   void SetRect(const ViewportRect& rect) { _rect = rect; }
   [[nodiscard]] const ViewportRect& Rect() const { return _rect; }
-  [[nodiscard]] float PixelWidth() const { return _rect.width * static_cast<float>(_screenWidth); }
-  [[nodiscard]] float PixelHeight() const { return _rect.height * static_cast<float>(_screenHeight); }
+  [[nodiscard]] float PixelWidth() const { return _rect.width * static_cast<float>(ScreenWidth()); }
+  [[nodiscard]] float PixelHeight() const { return _rect.height * static_cast<float>(ScreenHeight()); }
   [[nodiscard]] float Aspect() const;
 
   [[nodiscard]] Vector3 WorldToViewportPoint(const Vector3& world) const;
@@ -55,8 +64,6 @@ class Camera : public Component {
  private:
   LensSettings _lens;
   ViewportRect _rect;
-  int _screenWidth = 1920;
-  int _screenHeight = 1080;
 };
 
 }  // namespace engine::camera

@@ -44,7 +44,7 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
 
 TEST_F(CameraTest, ProjectsWorldPointsToPixelsAndBack) {
   Camera* cam = MakeCamera("Cam");
-  cam->SetScreenSize(1000, 500);
+  Screen::SetResolution(1000, 500);
   cam->SetFieldOfView(90.0f);
   cam->GetTransform()->SetPosition({0, 0, -10});
   // With a 90 degree view, a point 10 m ahead is at the top edge when 10 m up.
@@ -71,7 +71,7 @@ TEST_F(CameraTest, ProjectsWorldPointsToPixelsAndBack) {
 
 TEST_F(CameraTest, FollowsItsRotationAndViewportRect) {
   Camera* cam = MakeCamera("Cam");
-  cam->SetScreenSize(800, 600);
+  Screen::SetResolution(800, 600);
   // Turned to look along +X: a point on +X is in the middle.
   cam->GetTransform()->SetRotation(Quat::Euler(0, 90, 0));
   ExpectNear(cam->WorldToViewportPoint({7, 0, 0}), {0.5f, 0.5f, 7});
@@ -86,6 +86,7 @@ TEST_F(CameraTest, RejectsImpossibleLensAndScreen) {
   Camera* cam = MakeCamera("Cam");
   EXPECT_THROW(cam->SetFieldOfView(0.0f), ArgumentError);
   EXPECT_THROW(cam->SetFieldOfView(180.0f), ArgumentError);
-  EXPECT_THROW(cam->SetScreenSize(0, 100), ArgumentError);
+  EXPECT_THROW(Screen::SetResolution(0, 100), ArgumentError);
+  EXPECT_EQ(Screen::Width(), 1920);
   EXPECT_FLOAT_EQ(cam->FieldOfView(), 60.0f);
 }
