@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine::camera {
 
@@ -89,3 +90,5 @@ void Camera::OnDisable() {
 }
 
 }  // namespace engine::camera
+
+ENGINE_REGISTER_TYPE(engine::camera::Camera);

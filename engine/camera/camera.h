@@ -26,6 +26,7 @@ class Screen {
 // metres in front of the camera; viewport points are the same in 0..1 of the camera's rect.
 class Camera : public Component {
  public:
+  ENGINE_CLONEABLE(Camera)
   // The tag that marks the main camera.
   static constexpr const char* MainCameraTag = "MainCamera";
 
@@ -55,6 +56,12 @@ class Camera : public Component {
   [[nodiscard]] Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
   [[nodiscard]] Vector3 WorldToScreenPoint(const Vector3& world) const;
   [[nodiscard]] Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+
+  // Content form (scenes and prefabs).
+  template <class V>
+  void VisitFields(V& v) {
+    v("_lens", _lens);
+  }
 
  protected:
   void OnEnable() override;

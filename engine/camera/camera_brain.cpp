@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine::camera {
 
@@ -91,3 +92,5 @@ void CameraBrain::WriteOutput() {
 }
 
 }  // namespace engine::camera
+
+ENGINE_REGISTER_TYPE(engine::camera::CameraBrain);

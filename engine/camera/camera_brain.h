@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/camera/camera_state.h"
@@ -19,6 +20,12 @@ struct BlendDefinition {
   BlendStyle style = BlendStyle::EaseInOut;
   float time = 2.0f;  // seconds; 0 or less is a cut
 
+  template <class V>
+  void VisitFields(V& v) {
+    v("style", style);
+    v("time", time);
+  }
+
   // Share of the new camera at a fraction of the blend's time (0..1).
   [[nodiscard]] float Weight(float fraction) const;
   [[nodiscard]] bool IsCut() const { return style == BlendStyle::Cut || time <= 0.0f; }
@@ -30,6 +37,23 @@ struct BlendDefinition {
 // moment. Time is the scaled clock unless the brain ignores the time scale.
 class CameraBrain : public Component {
  public:
+  CameraBrain() = default;
+  // A copy (Instantiate) keeps the settings and shows nothing until its first update.
+  CameraBrain(const CameraBrain& other)
+      : Component(other),
+        _defaultBlend(other._defaultBlend),
+        _ignoreTimeScale(other._ignoreTimeScale),
+        _worldUp(other._worldUp) {}
+  [[nodiscard]] std::unique_ptr<Component> Clone() const override { return std::make_unique<CameraBrain>(*this); }
+
+  // Content form (scenes and prefabs).
+  template <class V>
+  void VisitFields(V& v) {
+    v("_defaultBlend", _defaultBlend);
+    v("_ignoreTimeScale", _ignoreTimeScale);
+    v("_worldUp", _worldUp);
+  }
+
   [[nodiscard]] const BlendDefinition& DefaultBlend() const { return _defaultBlend; }
   void SetDefaultBlend(const BlendDefinition& blend) { _defaultBlend = blend; }
   // True: blends and camera updates run on unscaled time (they go on while the game is paused).

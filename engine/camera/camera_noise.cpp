@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/serialization/type_registry.h"
+
 namespace engine::camera {
 
 void CameraNoise::SetSeed(std::uint32_t seed) {
@@ -26,3 +28,5 @@ void CameraNoise::Apply(CameraState& state, float deltaTime) {
 }
 
 }  // namespace engine::camera
+
+ENGINE_REGISTER_TYPE(engine::camera::CameraNoise);

@@ -13,6 +13,7 @@ namespace engine::camera {
 // scaled by the gains. The same seed gives the same shake.
 class CameraNoise : public Component {
  public:
+  ENGINE_CLONEABLE(CameraNoise)
   [[nodiscard]] const std::shared_ptr<const NoiseSettings>& NoiseProfile() const { return _profile; }
   void SetNoiseProfile(std::shared_ptr<const NoiseSettings> profile) { _profile = std::move(profile); }
   [[nodiscard]] float AmplitudeGain() const { return _amplitudeGain; }
@@ -27,6 +28,16 @@ class CameraNoise : public Component {
 
   // Advances the noise clock and adds the shake to the state's corrections.
   void Apply(CameraState& state, float deltaTime);
+
+  // Content form of the gains and seed; the profile is given by code.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_amplitudeGain", _amplitudeGain);
+    v("_frequencyGain", _frequencyGain);
+    v("_seed", _seed);
+  }
+  // A seed read from content takes effect on the next update.
+  void OnAfterDeserialize() { _seeded = false; }
 
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }

@@ -9,6 +9,13 @@ struct LensSettings {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
 
+  template <class V>
+  void VisitFields(V& v) {
+    v("fieldOfView", fieldOfView);
+    v("nearClipPlane", nearClipPlane);
+    v("farClipPlane", farClipPlane);
+  }
+
   // Per field, for blends.
   static LensSettings Lerp(const LensSettings& a, const LensSettings& b, float t);
 };

@@ -9,12 +9,21 @@ namespace engine::camera {
 // Where present and enabled it replaces the camera's own body mode.
 class OrbitalFollow : public Component {
  public:
+  ENGINE_CLONEABLE(OrbitalFollow)
   [[nodiscard]] float HorizontalAxisValue() const { return _horizontal; }
   void SetHorizontalAxisValue(float degrees) { _horizontal = degrees; }
   [[nodiscard]] float VerticalAxisValue() const { return _vertical; }
   void SetVerticalAxisValue(float degrees) { _vertical = degrees; }
   [[nodiscard]] float Radius() const { return _radius; }
   void SetRadius(float metres) { _radius = metres; }
+
+  // Content form (scenes and prefabs).
+  template <class V>
+  void VisitFields(V& v) {
+    v("_horizontal", _horizontal);
+    v("_vertical", _vertical);
+    v("_radius", _radius);
+  }
 
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }

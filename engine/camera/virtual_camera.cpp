@@ -8,10 +8,23 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine::camera {
 
 VirtualCamera* VirtualCameraExtension::GetVirtualCamera() const { return GetComponent<VirtualCamera>(); }
+
+VirtualCamera::VirtualCamera(const VirtualCamera& other)
+    : Component(other),
+      _priority(other._priority),
+      _priorityEnabled(other._priorityEnabled),
+      _follow(other._follow),
+      _lookAt(other._lookAt),
+      _body(other._body),
+      _aim(other._aim),
+      _followOffset(other._followOffset),
+      _lookAtOffset(other._lookAtOffset),
+      _lens(other._lens) {}
 
 Transform* VirtualCamera::LookAt() const {
   if (Transform* t = _lookAt.Get()) return t;
@@ -89,3 +102,7 @@ void VirtualCamera::OnDisable() {
 }
 
 }  // namespace engine::camera
+
+ENGINE_REGISTER_TYPE(engine::camera::VirtualCamera);
+// The orbital body has no code of its own to pull its object file in, so it registers here.
+ENGINE_REGISTER_TYPE(engine::camera::OrbitalFollow);

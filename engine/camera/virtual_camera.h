@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+
+#include "engine/assets/object_ref_json.h"
 
 #include "engine/camera/camera_state.h"
 #include "engine/core/component.h"
@@ -50,6 +53,29 @@ class VirtualCameraExtension : public Component {
 // most recently enabled). Its transform holds the raw pose of the last update.
 class VirtualCamera : public Component {
  public:
+  VirtualCamera() = default;
+  // A copy (Instantiate) keeps the settings and starts with no history of its own.
+  VirtualCamera(const VirtualCamera& other);
+  [[nodiscard]] std::unique_ptr<Component> Clone() const override { return std::make_unique<VirtualCamera>(*this); }
+  void RemapReferences(const ObjectMap& map) override {
+    map.Remap(_follow);
+    map.Remap(_lookAt);
+  }
+
+  // Content form (scenes and prefabs); targets are paths inside the same file.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_priority", _priority);
+    v("_priorityEnabled", _priorityEnabled);
+    v("_follow", _follow);
+    v("_lookAt", _lookAt);
+    v("_body", _body);
+    v("_followOffset", _followOffset);
+    v("_aim", _aim);
+    v("_lookAtOffset", _lookAtOffset);
+    v("_lens", _lens);
+  }
+
   [[nodiscard]] int Priority() const { return _priorityEnabled ? _priority : 0; }
   // The stored value, whether or not the priority is enabled.
   [[nodiscard]] int PriorityValue() const { return _priority; }
