@@ -47,6 +47,8 @@ void VirtualCamera::UpdateCameraState(const Vector3& worldUp, float deltaTime) {
   state.rawPosition = self->Position();
   state.rawOrientation = self->Rotation();
   _state = state;
+  _extensions.clear();
+  GetComponents(_extensions);
 
   // Body.
   if (Transform* follow = _follow.Get()) {
@@ -78,10 +80,9 @@ void VirtualCamera::UpdateCameraState(const Vector3& worldUp, float deltaTime) {
 }
 
 void VirtualCamera::RunExtensions(PipelineStage stage, float deltaTime) {
-  std::vector<VirtualCameraExtension*> extensions;
-  GetComponents(extensions);
-  for (VirtualCameraExtension* e : extensions)
-    if (e->IsActiveAndEnabled()) e->PostPipelineStageCallback(*this, stage, _state, deltaTime);
+  // An extension may destroy another mid-update; a destroyed one stays alive to the frame's end.
+  for (VirtualCameraExtension* e : _extensions)
+    if (e->IsActiveAndEnabled() && !e->IsDestroyPending()) e->PostPipelineStageCallback(*this, stage, _state, deltaTime);
 }
 
 void VirtualCamera::OnEnable() {

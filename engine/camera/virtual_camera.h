@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/assets/object_ref_json.h"
 
@@ -130,6 +131,9 @@ class VirtualCamera : public Component {
 
  private:
   void RunExtensions(PipelineStage stage, float deltaTime);
+
+  // Gathered once per update; kept to spare the allocation each frame.
+  std::vector<VirtualCameraExtension*> _extensions;
 
   int _priority = 0;
   bool _priorityEnabled = false;
