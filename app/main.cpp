@@ -7,7 +7,10 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/window/window.h"
 
@@ -50,6 +53,10 @@ int RunHeadless(engine::World& world, const Options& options) {
 
 // Windowed: the real clock drives the frame.
 int RunWindowed(engine::World& world, engine::window::Window& window) {
+  engine::input::InputSystem::Get().SetBackend(
+      std::make_unique<engine::input::SdlInputBackend>(window.Width(), window.Height()));
+  window.AddEventListener(&engine::input::SdlInputBackend::Forward);
+  engine::audio::AudioSystem::Get().UseDeviceIfPresent();  // silent when there is no sound device
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
   while (!engine::Application::QuitRequested()) {

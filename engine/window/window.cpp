@@ -66,8 +66,19 @@ bool Window::PumpEvents() {
       default:
         break;
     }
+    for (const Listener& l : _listeners) l.fn(e);
   }
   return open;
+}
+
+int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+  if (!listener) return 0;
+  _listeners.push_back({_nextListenerId, std::move(listener)});
+  return _nextListenerId++;
+}
+
+void Window::RemoveEventListener(int id) {
+  std::erase_if(_listeners, [id](const Listener& l) { return l.id == id; });
 }
 
 void Window::Present() {

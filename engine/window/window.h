@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+union SDL_Event;
 
 namespace engine::window {
 
@@ -16,6 +20,10 @@ class Window {
 
   // Handles pending events; false once the user closed the window.
   bool PumpEvents();
+  // Every pumped event is also handed to the listeners (input reads pointer, keys and size
+  // there), so the window stays unaware of who reads it. The id removes the listener.
+  int AddEventListener(std::function<void(const SDL_Event&)> listener);
+  void RemoveEventListener(int id);
   // Clears to the background colour, then shows the frame.
   void Present();
   [[nodiscard]] int Width() const { return _width; }
@@ -27,6 +35,12 @@ class Window {
   void* _context = nullptr;
   int _width = 0;
   int _height = 0;
+  struct Listener {
+    int id;
+    std::function<void(const SDL_Event&)> fn;
+  };
+  std::vector<Listener> _listeners;
+  int _nextListenerId = 1;
 };
 
 }  // namespace engine::window

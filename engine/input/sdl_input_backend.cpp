@@ -1,0 +1,147 @@
+#include "engine/input/sdl_input_backend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/errors.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input_system.h"
+
+namespace engine::input {
+
+namespace {
+
+KeyCode FromScancode(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    case SDL_SCANCODE_W: return KeyCode::W;
+    case SDL_SCANCODE_A: return KeyCode::A;
+    case SDL_SCANCODE_S: return KeyCode::S;
+    case SDL_SCANCODE_D: return KeyCode::D;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_RETURN: return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+    default: return KeyCode::None;
+  }
+}
+
+std::optional<MouseButton> FromSdlButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return std::nullopt;
+  }
+}
+
+constexpr int kMouseFinger = 0;
+
+}  // namespace
+
+SdlInputBackend::SdlInputBackend(int width, int height) : _width(std::max(width, 1)), _height(std::max(height, 1)) {
+  _pending.screenSize = glm::ivec2(_width, _height);
+}
+
+void SdlInputBackend::Forward(const SDL_Event& event) {
+  if (!World::HasCurrent()) return;
+  if (auto* sdl = InputSystem::Get().BackendAs<SdlInputBackend>()) sdl->HandleEvent(event);
+}
+
+void SdlInputBackend::SetTiltEmulation(float maxRollDegrees, float degreesPerSecond) {
+  if (maxRollDegrees < 0 || degreesPerSecond <= 0) throw ArgumentError("tilt emulation needs a range and a speed");
+  _maxRoll = maxRollDegrees;
+  _rollSpeed = degreesPerSecond;
+}
+
+glm::vec2 SdlInputBackend::ToScreen(int x, int y) const {
+  // SDL counts rows from the top; the game's screen space has its origin at the bottom left.
+  return {static_cast<float>(x), static_cast<float>(_height - 1 - y)};
+}
+
+void SdlInputBackend::ReleaseAll() {
+  for (std::size_t i = 0; i < _held.size(); ++i) {
+    if (_held[i]) _pending.keys.push_back(KeyEvent{static_cast<KeyCode>(i), false});
+    _held[i] = false;
+  }
+  for (int b = 0; b < kMouseButtonCount; ++b)
+    _pending.mouseButtons.push_back(MouseButtonEvent{static_cast<MouseButton>(b), false});
+  if (_touching) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Cancel, kMouseFinger, _mouse});
+  _touching = false;
+}
+
+void SdlInputBackend::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      const KeyCode key = FromScancode(e.key.keysym.scancode);
+      if (key == KeyCode::None) break;
+      const bool down = e.type == SDL_KEYDOWN;
+      _held[static_cast<std::size_t>(key)] = down;
+      _pending.keys.push_back(KeyEvent{key, down});
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      _mouse = ToScreen(e.motion.x, e.motion.y);
+      _pending.mousePosition = _mouse;
+      if (_touching) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Move, kMouseFinger, _mouse});
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const auto button = FromSdlButton(e.button.button);
+      if (!button) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      _mouse = ToScreen(e.button.x, e.button.y);
+      _pending.mousePosition = _mouse;
+      _pending.mouseButtons.push_back(MouseButtonEvent{*button, down});
+      if (*button == MouseButton::Left && _mouseAsTouch && down != _touching) {
+        _touching = down;
+        _pending.touches.push_back(TouchEvent{down ? TouchEvent::Kind::Down : TouchEvent::Kind::Up, kMouseFinger, _mouse});
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {
+        _width = e.window.data1;
+        _height = e.window.data2;
+        _pending.screenSize = glm::ivec2(_width, _height);
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Releases that happen elsewhere never reach us: let go of everything now.
+        ReleaseAll();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlInputBackend::Poll(InputFrame& frame) {
+  frame.touches.insert(frame.touches.end(), _pending.touches.begin(), _pending.touches.end());
+  frame.keys.insert(frame.keys.end(), _pending.keys.begin(), _pending.keys.end());
+  frame.mouseButtons.insert(frame.mouseButtons.end(), _pending.mouseButtons.begin(), _pending.mouseButtons.end());
+  if (_pending.mousePosition) frame.mousePosition = _pending.mousePosition;
+  if (_pending.screenSize) frame.screenSize = _pending.screenSize;
+  _pending.Clear();
+
+  // The steering keys turn the emulated device toward the side held, and back when let go.
+  const auto held = [&](KeyCode k) { return _held[static_cast<std::size_t>(k)]; };
+  const float side = static_cast<float>((held(KeyCode::RightArrow) || held(KeyCode::D) ? 1 : 0) -
+                                        (held(KeyCode::LeftArrow) || held(KeyCode::A) ? 1 : 0));
+  const float target = side * _maxRoll;
+  const float dt = Time::UnscaledDeltaTime();
+  const float step = _rollSpeed * dt;
+  const float before = _roll;
+  _roll = std::abs(target - _roll) <= step ? target : _roll + (target > _roll ? step : -step);
+  if (_roll != before || !_motionSent) {
+    frame.motion = MotionForRoll(_roll, dt > 0 ? (_roll - before) / dt : 0.0f);
+    _motionSent = _roll == before;  // one more reading with a zero rate once the turn stops
+  }
+}
+
+}  // namespace engine::input
