@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace engine::camera {
+
+class Camera;
+class CameraBrain;
+class VirtualCamera;
+
+// The world's camera bookkeeping: the enabled engine cameras, virtual cameras and brains,
+// and the post-late-update step in which every brain picks and shows its camera. Made on
+// first use in the current world; lives as long as the world.
+class CameraRig {
+ public:
+  CameraRig();
+  CameraRig(const CameraRig&) = delete;
+  CameraRig& operator=(const CameraRig&) = delete;
+
+  void Add(Camera* camera);
+  void Remove(Camera* camera);
+  void Add(VirtualCamera* vcam);
+  void Remove(VirtualCamera* vcam);
+  void Add(CameraBrain* brain);
+  void Remove(CameraBrain* brain);
+
+  // In the order they were enabled.
+  [[nodiscard]] const std::vector<Camera*>& Cameras() const { return _cameras; }
+  [[nodiscard]] const std::vector<VirtualCamera*>& VirtualCameras() const { return _vcams; }
+  [[nodiscard]] const std::vector<CameraBrain*>& Brains() const { return _brains; }
+
+  // The enabled virtual camera with the highest priority; ties go to the latest enabled.
+  [[nodiscard]] VirtualCamera* HighestPriorityCamera() const;
+
+  // The world's screen in pixels (see Screen).
+  [[nodiscard]] int ScreenWidth() const { return _screenWidth; }
+  [[nodiscard]] int ScreenHeight() const { return _screenHeight; }
+  void SetScreenSize(int width, int height) {
+    _screenWidth = width;
+    _screenHeight = height;
+  }
+
+  [[nodiscard]] std::uint64_t NextActivationSequence() { return ++_sequence; }
+
+  // Every enabled brain, once; the world's loop calls it after late update.
+  void UpdateBrains();
+
+ private:
+  std::vector<Camera*> _cameras;
+  std::vector<VirtualCamera*> _vcams;
+  std::vector<CameraBrain*> _brains;
+  std::uint64_t _sequence = 0;
+  int _screenWidth = 1920;
+  int _screenHeight = 1080;
+};
+
+}  // namespace engine::camera
