@@ -34,14 +34,6 @@ void Camera::SetFieldOfView(float degrees) {
   _lens.fieldOfView = degrees;
 }
 
-int Screen::Width() { return World::Current().GetExtension<CameraRig>().ScreenWidth(); }
-int Screen::Height() { return World::Current().GetExtension<CameraRig>().ScreenHeight(); }
-
-void Screen::SetResolution(int width, int height) {
-  if (width <= 0 || height <= 0) throw ArgumentError("screen size must be positive");
-  World::Current().GetExtension<CameraRig>().SetScreenSize(width, height);
-}
-
 int Camera::ScreenWidth() const { return Screen::Width(); }
 int Camera::ScreenHeight() const { return Screen::Height(); }
 

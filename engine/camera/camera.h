@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/screen.h"
 #include "engine/camera/camera_state.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -13,13 +14,7 @@ struct ViewportRect {
 
 // The size of the current world's screen in pixels: the window's, or a fixed headless one
 // (1920 x 1080 until set).
-class Screen {
- public:
-  [[nodiscard]] static int Width();
-  [[nodiscard]] static int Height();
-  // The app sets it from the window; tests pick their own.
-  static void SetResolution(int width, int height);
-};
+using engine::Screen;  // the screen size lives in the core
 
 // The engine camera that makes the picture: a perspective lens at its transform, looking
 // along +Z. Screen points are pixels from the bottom-left of the screen with z the depth in

@@ -32,14 +32,6 @@ class CameraRig {
   // The enabled virtual camera with the highest priority; ties go to the latest enabled.
   [[nodiscard]] VirtualCamera* HighestPriorityCamera() const;
 
-  // The world's screen in pixels (see Screen).
-  [[nodiscard]] int ScreenWidth() const { return _screenWidth; }
-  [[nodiscard]] int ScreenHeight() const { return _screenHeight; }
-  void SetScreenSize(int width, int height) {
-    _screenWidth = width;
-    _screenHeight = height;
-  }
-
   [[nodiscard]] std::uint64_t NextActivationSequence() { return ++_sequence; }
 
   // Every enabled brain, once; the world's loop calls it after late update.
@@ -50,8 +42,6 @@ class CameraRig {
   std::vector<VirtualCamera*> _vcams;
   std::vector<CameraBrain*> _brains;
   std::uint64_t _sequence = 0;
-  int _screenWidth = 1920;
-  int _screenHeight = 1080;
 };
 
 }  // namespace engine::camera

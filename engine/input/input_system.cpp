@@ -1,5 +1,7 @@
 #include "engine/input/input_system.h"
 
+#include "engine/core/screen.h"
+
 #include <algorithm>
 #include <string>
 
@@ -125,7 +127,7 @@ void InputSystem::BeginFrame() {
   _deferred.Clear();
   _backend->Poll(_frame);
 
-  if (_frame.screenSize) _screenSize = *_frame.screenSize;
+  if (_frame.screenSize) Screen::SetResolution(_frame.screenSize->x, _frame.screenSize->y);
   if (_frame.mousePosition) _mousePosition = *_frame.mousePosition;
   if (_frame.motion) _motion = *_frame.motion;
 
@@ -180,6 +182,8 @@ bool Input::GetMouseButtonUp(MouseButton b) { return InputSystem::Get().GetMouse
 glm::vec3 Input::Acceleration() { return InputSystem::Get().Acceleration(); }
 Gyroscope& Input::Gyro() { return InputSystem::Get().Gyro(); }
 bool Input::SupportsGyroscope() { return InputSystem::Get().SupportsGyroscope(); }
+glm::ivec2 InputSystem::ScreenSize() const { return {Screen::Width(), Screen::Height()}; }
+
 glm::ivec2 Input::ScreenSize() { return InputSystem::Get().ScreenSize(); }
 
 }  // namespace engine::input

@@ -63,7 +63,7 @@ class InputSystem {
   [[nodiscard]] const DeviceMotion& Motion() const { return _motion; }
   [[nodiscard]] Gyroscope& Gyro() { return _gyro; }
   [[nodiscard]] bool SupportsGyroscope() const { return _backend->SupportsGyroscope(); }
-  [[nodiscard]] glm::ivec2 ScreenSize() const { return _screenSize; }
+  [[nodiscard]] glm::ivec2 ScreenSize() const;
 
  private:
   struct Button {
@@ -84,7 +84,6 @@ class InputSystem {
   glm::vec2 _mousePosition{0.0f};
   DeviceMotion _motion;
   Gyroscope _gyro{*this};
-  glm::ivec2 _screenSize{1280, 720};
   int _hook = 0;
 };
 
