@@ -205,6 +205,7 @@ void World::Step(float dt) {
     RunStarts();
   }
   if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+  RunHooks(LoopHook::AfterPhysics);
 
   RunStarts();
   {

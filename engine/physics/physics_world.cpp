@@ -735,7 +735,7 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
     if (impl.autoSimulation) impl.Step(impl.world->GetTime().fixedDeltaTime);
   });
   physics->_impl->interpolationHook =
-      world.AddHook(LoopHook::PostLateUpdate, [life] { life->physics->Impl().WriteInterpolatedPoses(); });
+      world.AddHook(LoopHook::AfterPhysics, [life] { life->physics->Impl().WriteInterpolatedPoses(); });
   return *physics;
 }
 

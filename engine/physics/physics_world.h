@@ -25,7 +25,7 @@ struct WorldImpl;
 // PhysicsWorld::Of(world) (or Current() for the current World) — a Rigidbody or Collider that is
 // enabled, a query or a setting all count as use — and it dies with its World. On creation it
 // adds a LoopHook::Physics hook that runs Simulate(fixed step) in every fixed step, and a
-// LoopHook::PostLateUpdate hook that writes the drawn pose of interpolated bodies.
+// LoopHook::AfterPhysics hook (before Update and the cameras) that writes the drawn pose of interpolated bodies.
 //
 // Transforms moved by game code reach the simulation at once (the transform listener); layer
 // changes and filter changes refilter at once. Main thread only.
