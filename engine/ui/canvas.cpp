@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -43,6 +47,19 @@ void CanvasScaler::SetConstantScaleFactor(float factor) {
 void CanvasScaler::SetReferenceResolution(Vector2 resolution) {
   if (!(resolution.x > 0.0f) || !(resolution.y > 0.0f)) throw ArgumentError("a reference resolution must be positive");
   _referenceResolution = resolution;
+}
+
+void CanvasScaler::OnAfterDeserialize() {
+  if (!(_scaleFactor > 0.0f)) {
+    Debug::LogWarning(fmt::format("CanvasScaler: scale factor {} is not positive, using 1", _scaleFactor));
+    _scaleFactor = 1.0f;
+  }
+  if (!(_referenceResolution.x > 0.0f) || !(_referenceResolution.y > 0.0f)) {
+    Debug::LogWarning(fmt::format("CanvasScaler: reference resolution {}x{} is not positive, using 800x600",
+                                  _referenceResolution.x, _referenceResolution.y));
+    _referenceResolution = {800.0f, 600.0f};
+  }
+  _match = Mathf::Clamp01(_match);
 }
 
 float CanvasScaler::ScaleFactorFor(Vector2 screenSize) const {
@@ -99,3 +116,7 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
 }
 
 }  // namespace engine::ui
+
+ENGINE_REGISTER_TYPE(engine::ui::Canvas);
+ENGINE_REGISTER_TYPE(engine::ui::CanvasScaler);
+ENGINE_REGISTER_TYPE(engine::ui::CanvasGroup);

@@ -26,6 +26,12 @@ class Canvas : public Component {
   // The canvas's own rectangle in canvas pixels: the screen divided by the scale.
   [[nodiscard]] Rect PixelRect() const;
 
+  template <class V>
+  void VisitFields(V& v) {
+    v("_renderMode", _renderMode);
+    v("_sortingOrder", _sortingOrder);
+  }
+
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
@@ -54,6 +60,16 @@ class CanvasScaler : public Component {
 
   // The factor for a screen size.
   [[nodiscard]] float ScaleFactorFor(Vector2 screenSize) const;
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("_uiScaleMode", _mode);
+    v("_scaleFactor", _scaleFactor);
+    v("_referenceResolution", _referenceResolution);
+    v("_matchWidthOrHeight", _match);
+  }
+  // Content with a scale or resolution that is not positive is logged and falls back.
+  void OnAfterDeserialize();
 
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
@@ -84,6 +100,15 @@ class CanvasGroup : public Component {
   [[nodiscard]] static float EffectiveAlpha(const GameObject* go);
   [[nodiscard]] static bool AllowsInteraction(const GameObject* go);
   [[nodiscard]] static bool AllowsRaycasts(const GameObject* go);
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("_alpha", _alpha);
+    v("_interactable", _interactable);
+    v("_blocksRaycasts", _blocksRaycasts);
+    v("_ignoreParentGroups", _ignoreParentGroups);
+  }
+  void OnAfterDeserialize() { _alpha = Mathf::Clamp01(_alpha); }
 
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }

@@ -7,6 +7,7 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -235,3 +236,5 @@ void EventSystem::Process() {
 }
 
 }  // namespace engine::ui
+
+ENGINE_REGISTER_TYPE(engine::ui::EventSystem);

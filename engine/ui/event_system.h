@@ -98,6 +98,11 @@ class EventSystem : public Component {
   // One pass over this frame's pointers; the world's input step calls it.
   void Process();
 
+  template <class V>
+  void VisitFields(V& v) {
+    v("_pixelDragThreshold", _dragThreshold);
+  }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

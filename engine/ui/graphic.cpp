@@ -1,6 +1,8 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/core/errors.h"
 #include "engine/ui/canvas.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -9,4 +11,14 @@ Canvas* Graphic::GetCanvas() const {
   return c ? c->RootCanvas() : nullptr;
 }
 
+void Text::SetCharArray(const char* chars, int charsLength, int start, int length) {
+  if (!chars && length > 0) throw ArgumentError("SetCharArray: no characters");
+  if (start < 0 || length < 0 || charsLength < 0 || start > charsLength - length)
+    throw ArgumentError("SetCharArray: the range lies outside the array");
+  _text.assign(chars ? chars + start : "", static_cast<std::size_t>(length));
+}
+
 }  // namespace engine::ui
+
+ENGINE_REGISTER_TYPE(engine::ui::Image);
+ENGINE_REGISTER_TYPE(engine::ui::Text);

@@ -21,8 +21,8 @@ struct Sprite {
 // whatever its alpha, as a transparent blocker should.
 class Graphic : public Component {
  public:
-  [[nodiscard]] const Vector4& Color() const { return _color; }
-  void SetColor(const Vector4& color) { _color = color; }
+  [[nodiscard]] const engine::Color& GetColor() const { return _color; }
+  void SetColor(const engine::Color& color) { _color = color; }
   [[nodiscard]] bool RaycastTarget() const { return _raycastTarget; }
   void SetRaycastTarget(bool value) { _raycastTarget = value; }
 
@@ -30,11 +30,17 @@ class Graphic : public Component {
   [[nodiscard]] RectTransform* GetRectTransform() const { return GetComponent<RectTransform>(); }
   [[nodiscard]] Canvas* GetCanvas() const;
 
+  template <class V>
+  void VisitFields(V& v) {
+    v("_color", _color);
+    v("_raycastTarget", _raycastTarget);
+  }
+
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:
-  Vector4 _color{1.0f, 1.0f, 1.0f, 1.0f};
+  engine::Color _color = engine::Color::White();
   bool _raycastTarget = true;
 };
 
@@ -47,6 +53,13 @@ class Image : public Graphic {
   // How much of a filled image shows, 0 … 1.
   [[nodiscard]] float FillAmount() const { return _fillAmount; }
   void SetFillAmount(float amount) { _fillAmount = Mathf::Clamp01(amount); }
+
+  template <class V>
+  void VisitFields(V& v) {
+    Graphic::VisitFields(v);
+    v("_fillAmount", _fillAmount);
+  }
+  void OnAfterDeserialize() { _fillAmount = Mathf::Clamp01(_fillAmount); }
 
  private:
   std::shared_ptr<const Sprite> _sprite;
@@ -61,10 +74,21 @@ class Text : public Graphic {
 
   [[nodiscard]] const std::string& GetText() const { return _text; }
   void SetText(std::string text) { _text = std::move(text); }
+  // Takes `length` characters from `start`, reusing the text's storage: the per-frame HUD
+  // writers set labels this way without making strings. Throws for a range outside the array.
+  void SetCharArray(const char* chars, int charsLength, int start, int length);
   [[nodiscard]] float FontSize() const { return _fontSize; }
   void SetFontSize(float size) { _fontSize = size; }
   [[nodiscard]] bool RichText() const { return _richText; }
   void SetRichText(bool value) { _richText = value; }
+
+  template <class V>
+  void VisitFields(V& v) {
+    Graphic::VisitFields(v);
+    v("_text", _text);
+    v("_fontSize", _fontSize);
+    v("_richText", _richText);
+  }
 
  private:
   std::string _text;

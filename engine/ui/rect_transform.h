@@ -68,6 +68,16 @@ class RectTransform : public Component {
   // The canvas this rectangle draws on, or none.
   [[nodiscard]] Canvas* GetCanvas() const;
 
+  // Content form (scenes and prefabs).
+  template <class V>
+  void VisitFields(V& v) {
+    v("_anchorMin", _anchorMin);
+    v("_anchorMax", _anchorMax);
+    v("_pivot", _pivot);
+    v("_anchoredPosition", _anchoredPosition);
+    v("_sizeDelta", _sizeDelta);
+  }
+
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/canvas.h"
+#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -80,3 +81,6 @@ void Slider::OnDrag(PointerEventData& eventData) {
 void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
 }  // namespace engine::ui
+
+ENGINE_REGISTER_TYPE(engine::ui::Button);
+ENGINE_REGISTER_TYPE(engine::ui::Slider);

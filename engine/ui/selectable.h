@@ -14,6 +14,11 @@ class Selectable : public Component {
   void SetInteractable(bool value) { _interactable = value; }
   [[nodiscard]] bool IsInteractable() const;
 
+  template <class V>
+  void VisitFields(V& v) {
+    v("_interactable", _interactable);
+  }
+
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
@@ -70,6 +75,18 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
+
+  template <class V>
+  void VisitFields(V& v) {
+    Selectable::VisitFields(v);
+    v("_minValue", _min);
+    v("_maxValue", _max);
+    v("_wholeNumbers", _wholeNumbers);
+    v("_value", _value);
+    v("_direction", _direction);
+  }
+  // A stored value outside the stored range is brought into it, without an event.
+  void OnAfterDeserialize() { _value = ClampValue(_value); }
 
  private:
   void Set(float v, bool notify);
