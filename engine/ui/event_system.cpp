@@ -98,7 +98,7 @@ struct PointerSample {
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
+EventSystem* EventSystem::Current() {
   EventSystemDriver* driver = EventSystemDriver::Find();
   return driver ? driver->Current() : nullptr;
 }

@@ -76,7 +76,7 @@ class EventSystem : public Component {
   ENGINE_CLONEABLE(EventSystem)
 
   // The current world's event system, or none.
-  [[nodiscard]] static EventSystem* current();
+  [[nodiscard]] static EventSystem* Current();
 
   // Whether any pointer is over an interface raycast target.
   [[nodiscard]] bool IsPointerOverGameObject() const;

@@ -75,7 +75,7 @@ TEST_F(EventSystemTest, TapOnAButtonClicksItOnceAndTapsElsewhereDoNot) {
   TapAndRun({50, 50});
   TapAndRun({301, 150});
   EXPECT_EQ(clickCount, 1);
-  EXPECT_EQ(EventSystem::current(), world->FindObjectOfType<EventSystem>());
+  EXPECT_EQ(EventSystem::Current(), world->FindObjectOfType<EventSystem>());
 }
 
 TEST_F(EventSystemTest, ButtonsThatCannotBePressedStayQuiet) {
@@ -151,7 +151,7 @@ TEST_F(EventSystemTest, DragsStartPastTheThresholdAndGoToTheObjectPressed) {
   Script().TouchUp(f + 4, 3, {950, 400});
   Frames(1);
   EXPECT_EQ(rec->events, (std::vector<std::string>{"down"}));
-  EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(3));
+  EXPECT_TRUE(EventSystem::Current()->IsPointerOverGameObject(3));
   Frames(1);
   EXPECT_EQ(rec->events.size(), 1u);
   Frames(3);
@@ -162,7 +162,7 @@ TEST_F(EventSystemTest, DragsStartPastTheThresholdAndGoToTheObjectPressed) {
 }
 
 TEST_F(EventSystemTest, PointerOverTheInterfaceWhileHeldOverARaycastTarget) {
-  EventSystem* es = EventSystem::current();
+  EventSystem* es = EventSystem::Current();
   ASSERT_NE(es, nullptr);
   std::int64_t f = Next();
   Script().TouchDown(f, 0, {150, 150});
@@ -182,7 +182,7 @@ TEST_F(EventSystemTest, PointerOverTheInterfaceWhileHeldOverARaycastTarget) {
 }
 
 TEST_F(EventSystemTest, TheMouseIsAPointerOnlyWhileItsButtonIsHeld) {
-  EventSystem* es = EventSystem::current();
+  EventSystem* es = EventSystem::Current();
   auto* rec = button->GetGameObject()->AddComponent<Recorder>();
   std::int64_t f = Next();
   Script().MouseMove(f, {150, 150});
@@ -229,7 +229,7 @@ TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndASwitchOffMidPassIsSafe) {
   (void)throwing;
 
   // A click that switches the event system off ends the pass; nothing is delivered after it.
-  EventSystem* es = EventSystem::current();
+  EventSystem* es = EventSystem::Current();
   auto off = button->onClick.SubscribeScoped([es] { es->SetEnabled(false); });
   Image* other = MakeImage("Other", canvas->GetTransform(), {600, 100}, {100, 100});
   auto* rec = other->GetGameObject()->AddComponent<Recorder>();
@@ -238,7 +238,7 @@ TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndASwitchOffMidPassIsSafe) {
   Script().Tap(f + 1, 1, {650, 150});
   Frames(4);
   EXPECT_EQ(clickCount, 2);
-  EXPECT_EQ(EventSystem::current(), nullptr);
+  EXPECT_EQ(EventSystem::Current(), nullptr);
   EXPECT_TRUE(rec->events.empty());
 }
 
