@@ -221,12 +221,10 @@ TEST_F(EventSystemTest, SliderFollowsThePressAndTheDragAlongItsRectangle) {
 }
 
 TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndASwitchOffMidPassIsSafe) {
-  auto* throwing = button->GetGameObject();
   auto first = button->onClick.SubscribeScoped([] { throw std::runtime_error("listener broke"); });
   TapAndRun({150, 150});
   EXPECT_EQ(clickCount, 1);  // the other listener still ran
   EXPECT_TRUE(log.Contains("listener broke"));
-  (void)throwing;
 
   // A click that switches the event system off ends the pass; nothing is delivered after it.
   EventSystem* es = EventSystem::Current();
@@ -240,6 +238,16 @@ TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndASwitchOffMidPassIsSafe) {
   EXPECT_EQ(clickCount, 2);
   EXPECT_EQ(EventSystem::Current(), nullptr);
   EXPECT_TRUE(rec->events.empty());
+}
+
+TEST_F(EventSystemTest, AButtonThatDestroysItselfOnClickEndsCleanly) {
+  auto gone = button->onClick.SubscribeScoped([this] { Object::Destroy(button->GetGameObject()); });
+  TapAndRun({150, 150});
+  EXPECT_EQ(clickCount, 1);
+  EXPECT_EQ(EventSystem::RaycastTop({150, 150}), nullptr);
+  EXPECT_TRUE(EventSystem::Current()->Pointers().empty());
+  TapAndRun({150, 150});
+  EXPECT_EQ(clickCount, 1);
 }
 
 TEST_F(EventSystemTest, TapsOnAScaledCanvasHitInCanvasPixels) {
