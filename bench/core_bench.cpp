@@ -18,11 +18,8 @@ class Spinner : public engine::Component {
   void Update() override { angle += engine::Time::DeltaTime(); }
 };
 
-void BM_FrameWith10kComponents(benchmark::State& state) {
-  engine::World world;
-  world.GetTime().fixedDeltaTime = 1.0f;  // isolate the update walk
-  for (int i = 0; i < 10000; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
-  world.StepFrames(3);
+// Steps one frame per iteration; reports the heap allocations a frame makes. Returns the frames.
+double MeasureFrames(benchmark::State& state, engine::World& world) {
   long long before = bench::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
@@ -30,7 +27,16 @@ void BM_FrameWith10kComponents(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
-  state.counters["updates/s"] = benchmark::Counter(10000.0 * static_cast<double>(frames), benchmark::Counter::kIsRate);
+  return static_cast<double>(frames);
+}
+
+void BM_FrameWith10kComponents(benchmark::State& state) {
+  engine::World world;
+  world.GetTime().fixedDeltaTime = 1.0f;  // isolate the update walk
+  for (int i = 0; i < 10000; ++i) engine::GameObject::Create("o")->AddComponent<Spinner>();
+  world.StepFrames(3);
+  const double frames = MeasureFrames(state, world);
+  state.counters["updates/s"] = benchmark::Counter(10000.0 * frames, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameWith10kComponents)->Unit(benchmark::kMicrosecond);
 
@@ -46,14 +52,8 @@ void BM_Resume10kTasks(benchmark::State& state) {
   tasks.reserve(10000);
   for (int i = 0; i < 10000; ++i) tasks.push_back(Looping(stop));
   world.StepFrames(3);
-  long long before = bench::g_allocations.load();
-  long long frames = 0;
-  for (auto _ : state) {
-    world.Step(1.0f / 60.0f);
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
-  state.counters["resumes/s"] = benchmark::Counter(10000.0 * static_cast<double>(frames), benchmark::Counter::kIsRate);
+  const double frames = MeasureFrames(state, world);
+  state.counters["resumes/s"] = benchmark::Counter(10000.0 * frames, benchmark::Counter::kIsRate);
   stop = true;
   world.StepFrames(2);
 }
