@@ -73,12 +73,13 @@ int RunWindowed(engine::World& world, engine::window::Window& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Application::SetProductName("Laneweave");
   Options options = Parse(argc, argv);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
   engine::World world;
   RegisterStartScene(world);
   if (!options.headless) {
-    if (auto window = engine::window::Window::Open("Traffic Racer", 1280, 720)) {
+    if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::Application::SetHeadless(false);
       return RunWindowed(world, *window);
     }

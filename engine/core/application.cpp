@@ -5,6 +5,7 @@
 namespace engine {
 namespace {
 struct AppState {
+  std::string productName = "Game";
   std::string dataPath;
   std::string contentPath;
   std::string version = "1.0.0";
@@ -28,9 +29,10 @@ AppState& S() {
 }
 
 std::string DefaultDataPath() {
+  const std::string& product = S().productName;
   if (const char* d = std::getenv("GAME_DATA_DIR"); d && *d) return d;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/TrafficRacer";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/TrafficRacer";
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + product;
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/" + product;
   return "./savedata";
 }
 std::string DefaultContentPath() {
@@ -40,6 +42,8 @@ std::string DefaultContentPath() {
 }
 }  // namespace
 
+const std::string& Application::ProductName() { return S().productName; }
+void Application::SetProductName(std::string name) { S().productName = std::move(name); }
 const std::string& Application::PersistentDataPath() {
   auto& s = S();
   if (s.dataPath.empty()) s.dataPath = DefaultDataPath();

@@ -10,8 +10,12 @@ enum class RuntimePlatform : std::uint8_t { LinuxPlayer, WindowsPlayer, OSXPlaye
 // Process-wide facts and callbacks: data folder, version, platform, pause and focus.
 class Application {
  public:
-  // The folder saved data goes to: GAME_DATA_DIR, else $XDG_DATA_HOME/TrafficRacer, else
-  // ~/.local/share/TrafficRacer. Tests point it at a temporary folder.
+  // The product's name, handed over by the executable at start-up; names the data folder and
+  // the HTTP user agent. The engine carries no name of its own ("Game" until one is set).
+  static const std::string& ProductName();
+  static void SetProductName(std::string name);
+  // The folder saved data goes to: GAME_DATA_DIR, else $XDG_DATA_HOME/<product>, else
+  // ~/.local/share/<product>. Tests point it at a temporary folder.
   static const std::string& PersistentDataPath();
   static void SetPersistentDataPath(std::string path);
   // Folder of the game's content (catalog, data assets, scenes).

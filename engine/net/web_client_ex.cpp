@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/core/application.h"
 #include "engine/core/errors.h"
 #include "engine/net/curl_global.h"
 #include "engine/tasks/awaiters.h"
@@ -113,7 +114,10 @@ HttpResponse Perform(CookieContainer& container, const WebClientOptions& options
   auto timeout = request.timeout.value_or(options.timeout);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
+  const std::string agent = options.userAgent.empty()
+                                ? Application::ProductName() + "/" + Application::Version()
+                                : options.userAgent;
+  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
 
   // The shared cookie engine: an empty cookie file turns it on without reading any file.

@@ -15,7 +15,8 @@ struct WebClientOptions {
   // The whole exchange, connection included.
   std::chrono::milliseconds timeout{30000};
   int maxRedirects = 10;
-  std::string userAgent = "TrafficRacer";
+  // Empty: "<product>/<version>" from Application.
+  std::string userAgent;
 };
 
 // An HTTP(S) client whose requests and responses share one cookie container. Certificates and
