@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+class Image;
+class Text;
+
+// Clips the drawing of everything below it to its rectangle (scroll views, lists).
+class RectMask2D : public Component {
+ public:
+  ENGINE_CLONEABLE(RectMask2D)
+  template <class V>
+  void VisitFields(V&) {}
+
+ protected:
+  [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
+};
+
+// The interface of one world, drawn: after late update every frame it lays out the canvases
+// (layout groups, fitters) and rebuilds the frame's draw list, which the renderer draws over
+// the world. Canvases draw by sorting order (lower first), each in hierarchy order.
+class UiSystem {
+ public:
+  UiSystem();
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  static UiSystem& Get();
+
+  // This frame's list (after the frame's late update).
+  [[nodiscard]] const render::UiDrawList& DrawList() const { return _list; }
+  // Lays out and draws every enabled root canvas into `out` now; allocates nothing once
+  // `out` has grown to the frame's size.
+  void BuildDrawList(render::UiDrawList& out);
+  // Runs the layout groups and size fitters of every enabled root canvas.
+  void UpdateLayout();
+
+  void Add(Canvas* canvas);
+  void Remove(Canvas* canvas);
+
+ private:
+  struct Clip {
+    bool active = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels, y down
+  };
+  void SortCanvases();
+  void Walk(Transform* t, const Rect& parentRect, float alpha, Clip clip);
+  void EmitImage(Image& image, const Rect& r, float alpha, const Clip& clip);
+  void EmitText(Text& text, const Rect& r, float alpha, const Clip& clip);
+  void Quad(const render::UiTexture* texture, const Clip& clip, const render::UiVertex (&v)[4]);
+  std::uint32_t Begin(const render::UiTexture* texture, const Clip& clip, std::uint32_t indexCount);
+  [[nodiscard]] render::UiVertex Vertex(float x, float y, float u, float v, std::uint32_t rgba) const;
+
+  std::vector<Ref<Canvas>> _canvases;
+  std::vector<Canvas*> _sorted;
+  render::UiDrawList _list;
+  render::UiDrawList* _out = nullptr;
+  float _scale = 1.0f;
+  float _screenHeight = 0.0f;
+  int _hook = -1;
+};
+
+}  // namespace engine::ui
+
+ENGINE_TYPE_NAME(engine::ui::RectMask2D, "Engine.UI.RectMask2D");
