@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <hb-ft.h>
 #include <hb.h>
 
 #include "engine/core/log.h"
@@ -57,11 +56,13 @@ std::unique_ptr<Font> Font::Load(const std::string& name, const std::string& pat
     Debug::LogError(fmt::format("Font: cannot read font file {}", path));
     return nullptr;
   }
-  hb_font_t* hbFont = hb_ft_font_create_referenced(face);
-  // Shape in font units without hinting; glyph pictures are drawn per pixel size by FreeType.
-  hb_ft_font_set_load_flags(hbFont, FT_LOAD_NO_HINTING);
-  hb_font_set_scale(hbFont, static_cast<int>(face->units_per_EM), static_cast<int>(face->units_per_EM));
-  hb_ft_font_changed(hbFont);
+  // HarfBuzz reads the file on its own and shapes in font units, so the pixel sizes FreeType
+  // draws at never change the advances.
+  hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+  hb_face_t* hbFace = hb_face_create(blob, 0);
+  hb_blob_destroy(blob);
+  hb_font_t* hbFont = hb_font_create(hbFace);
+  hb_face_destroy(hbFace);
   hb_font_set_scale(hbFont, static_cast<int>(face->units_per_EM), static_cast<int>(face->units_per_EM));
   return std::unique_ptr<Font>(new Font(name, face, hbFont, atlas));
 }
@@ -76,7 +77,7 @@ Font::Font(std::string name, FT_FaceRec_* face, hb_font_t* hbFont, GlyphAtlas& a
 }
 
 Font::~Font() {
-  hb_font_destroy(_hbFont);  // releases its reference on the face
+  hb_font_destroy(_hbFont);
   FT_Done_Face(_face);
 }
 
