@@ -27,7 +27,18 @@ KeyCode FromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_SPACE: return KeyCode::Space;
     case SDL_SCANCODE_RETURN: return KeyCode::Return;
     case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_HOME: return KeyCode::Home;
+    case SDL_SCANCODE_END: return KeyCode::End;
+    case SDL_SCANCODE_0: return KeyCode::Alpha0;
+    default:
+      if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return KeyCodeForLetter(static_cast<char>('A' + (code - SDL_SCANCODE_A)));
+      if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return KeyCodeForDigit(static_cast<char>('1' + (code - SDL_SCANCODE_1)));
+      return KeyCode::None;
   }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/ui/types.h"
 
 #include "engine/serialization/type_registry.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/ui_sequence.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
@@ -21,6 +23,9 @@ void RegisterUiTypes() {
   Once<VerticalLayoutGroup>();
   Once<GridLayoutGroup>();
   Once<ContentSizeFitter>();
+  Once<ScrollRect>();
+  Once<Dropdown>();
+  Once<UiSequence>();
 }
 
 }  // namespace engine::ui
