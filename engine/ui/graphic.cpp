@@ -91,13 +91,12 @@ const TextLayout& Text::Layout() {
   const Canvas* canvas = GetCanvas();
   const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   const std::uint64_t atlas = UiResources::Get().Atlas().Generation();
-  if (_dirty || size != _layoutSize || scale != _layoutScale || atlas != _layoutAtlas || _layoutColor != GetColor()) {
+  if (_dirty || !_layout.Built() || size != _layoutSize || scale != _layoutScale || atlas != _layoutAtlas) {
     Rebuild(size, scale, _wordWrap, _layout);
     _dirty = false;
     _layoutSize = size;
     _layoutScale = scale;
     _layoutAtlas = UiResources::Get().Atlas().Generation();
-    _layoutColor = GetColor();
     ++_layoutBuilds;
   }
   return _layout;

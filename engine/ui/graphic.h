@@ -176,7 +176,6 @@ class Text : public Graphic {
   Vector2 _layoutSize{-1.0f};
   float _layoutScale = 0.0f;
   std::uint64_t _layoutAtlas = ~0ull;
-  Color _layoutColor = Color::Clear();
   int _layoutBuilds = 0;
   std::uint64_t _version = 1;
   std::uint64_t _measureVersion = 0;

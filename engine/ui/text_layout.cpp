@@ -74,11 +74,6 @@ bool ParseHexColor(std::string_view s, std::uint32_t& rgba) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-std::uint32_t WithAlpha(std::uint32_t rgba, std::uint32_t alphaOf) {
-  const std::uint32_t a = ((rgba & 0xFFu) * (alphaOf & 0xFFu) + 127) / 255;
-  return (rgba & 0xFFFFFF00u) | a;
-}
-
 }  // namespace
 
 TextLayout::TextLayout() : _buffer(hb_buffer_create()) {}
@@ -88,11 +83,15 @@ TextLayout& TextLayout::operator=(const TextLayout&) { return *this; }
 
 void TextLayout::Parse(std::string_view text, const TextStyle& style, UiResources& resources) {
   _segments.clear();
-  StyleStack<std::uint32_t> colors;
+  struct Colour {
+    std::uint32_t rgba;
+    bool inherit;  // the label's own colour, read when drawn
+  };
+  StyleStack<Colour> colors;
   StyleStack<float> sizes;
   StyleStack<float> voffsets;
   const std::uint32_t baseColor = PackColor(style.color);
-  colors.Reset(baseColor);
+  colors.Reset({baseColor, true});
   sizes.Reset(1.0f);
   voffsets.Reset(0.0f);
 
@@ -102,7 +101,8 @@ void TextLayout::Parse(std::string_view text, const TextStyle& style, UiResource
       Segment s;
       s.start = runStart;
       s.length = end - runStart;
-      s.rgba = WithAlpha(colors.Top(), baseColor);
+      s.rgba = colors.Top().inherit ? baseColor : colors.Top().rgba;
+      s.inheritColor = colors.Top().inherit;
       s.sizeScale = sizes.Top();
       s.voffset = voffsets.Top();
       _segments.push_back(s);
@@ -138,7 +138,7 @@ void TextLayout::Parse(std::string_view text, const TextStyle& style, UiResource
     float number = 0;
     if (StartsWith(tag, "color=") && ParseHexColor(tag.substr(6), rgba)) {
       flush(i);
-      colors.Push(rgba);
+      colors.Push({rgba, false});
     } else if (tag == "/color") {
       flush(i);
       colors.Pop();
@@ -167,7 +167,7 @@ void TextLayout::Parse(std::string_view text, const TextStyle& style, UiResource
         Segment s;
         s.start = i;
         s.sprite = sprite.get();  // the resources keep it alive for the world's life
-        s.rgba = WithAlpha(0xFFFFFFFFu, baseColor);
+        s.rgba = 0xFFFFFFFFu;
         s.sizeScale = sizes.Top();
         s.voffset = voffsets.Top();
         _segments.push_back(s);
@@ -232,6 +232,7 @@ void TextLayout::Shape(std::string_view text, const TextStyle& style, float size
       it.size = segSize;
       it.voffset = seg.voffset;
       it.rgba = seg.rgba;
+      it.inheritColor = seg.inheritColor;
       it.space = it.cluster < text.size() && (text[it.cluster] == ' ' || text[it.cluster] == '\t');
       _items.push_back(it);
     }
@@ -347,6 +348,7 @@ void TextLayout::Place(const TextStyle& style, Vector2 rectSize, float size) {
           g.v1 = r.v1;
           g.texture = nullptr;  // the glyph atlas; filled in by whoever draws
           g.rgba = it.rgba;
+          g.inheritColor = it.inheritColor;
           g.glyphId = it.glyphId;
           g.cluster = it.cluster;
           g.line = li;
@@ -361,6 +363,7 @@ void TextLayout::Place(const TextStyle& style, Vector2 rectSize, float size) {
 
 void TextLayout::Build(std::string_view text, const TextStyle& style, Vector2 size, UiResources& resources,
                        float fontSizeMin) {
+  _built = true;
   Parse(text, style, resources);
   float fontSize = style.fontSize > 0 ? style.fontSize : 1.0f;
   const float maxWidth = size.x;

@@ -38,7 +38,10 @@ struct TextStyle {
 struct LaidGlyph {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // v0 is the top row
+  // The colour when laid out; a glyph that inherits draws with the label's current colour,
+  // the others (colour tags, sprites) with their own and the label's alpha.
   std::uint32_t rgba = 0xFFFFFFFFu;
+  bool inheritColor = false;
   const render::UiTexture* texture = nullptr;
   std::uint32_t glyphId = 0;       // the font's glyph, 0 for a sprite
   std::uint32_t cluster = 0;       // byte offset of the character in the text
@@ -66,6 +69,8 @@ class TextLayout {
   // The widest line and the height of all lines, in canvas pixels.
   [[nodiscard]] Vector2 TextSize() const { return _textSize; }
   [[nodiscard]] float FontSizeUsed() const { return _fontSizeUsed; }
+  // False until the first Build (a copy starts unbuilt).
+  [[nodiscard]] bool Built() const { return _built; }
 
  private:
   struct Segment {
@@ -75,6 +80,7 @@ class TextLayout {
     float voffset = 0.0f;
     const Sprite* sprite = nullptr;
     bool newline = false;
+    bool inheritColor = false;
   };
   struct Item {
     std::uint32_t glyphId = 0;
@@ -84,6 +90,7 @@ class TextLayout {
     std::uint32_t rgba = 0;
     const Sprite* sprite = nullptr;
     bool space = false, newline = false;
+    bool inheritColor = false;
   };
   struct Line {
     int begin = 0, end = 0;
@@ -102,6 +109,7 @@ class TextLayout {
   int _lineCount = 0;
   Vector2 _textSize{0.0f};
   float _fontSizeUsed = 0.0f;
+  bool _built = false;
 };
 
 }  // namespace engine::ui

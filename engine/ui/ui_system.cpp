@@ -64,22 +64,33 @@ void UiSystem::BuildDrawList(render::UiDrawList& out) {
   _screenHeight = static_cast<float>(Screen::Height());
   for (Canvas* canvas : _sorted) {
     _scale = canvas->ScaleFactor();
-    Walk(canvas->GetTransform(), canvas->PixelRect(), 1.0f, Clip{});
+    Walk(canvas->GetTransform(), canvas->PixelRect(), Affine{}, 1.0f, Clip{});
   }
   _out = nullptr;
 }
 
 render::UiVertex UiSystem::Vertex(float x, float y, float u, float v, std::uint32_t rgba) const {
-  return {x * _scale, _screenHeight - y * _scale, u, v, rgba};
+  return {(_m.sx * x + _m.tx) * _scale, _screenHeight - (_m.sy * y + _m.ty) * _scale, u, v, rgba};
 }
 
-void UiSystem::Walk(Transform* t, const Rect& parentRect, float alpha, Clip clip) {
+void UiSystem::Walk(Transform* t, const Rect& parentRect, Affine m, float alpha, Clip clip) {
   GameObject* go = t->GetGameObject();
   if (!go->ActiveSelf()) return;
   const auto* rt = go->GetComponent<RectTransform>();
   const Canvas* ownCanvas = go->GetComponent<Canvas>();
   Rect rect = parentRect;
-  if (rt && !(ownCanvas && ownCanvas->IsRootCanvas())) rect = rt->ComputeRect(parentRect);
+  if (rt && !(ownCanvas && ownCanvas->IsRootCanvas())) {
+    rect = rt->ComputeRect(parentRect);
+    const Vector3& s = t->LocalScale();
+    if (s.x != 1.0f || s.y != 1.0f) {
+      // Scale about the pivot: p' = pivot + s (p - pivot), then the parent's mapping.
+      const Vector2 pivot = rect.min() + rect.size() * rt->Pivot();
+      const float tx = pivot.x - s.x * pivot.x, ty = pivot.y - s.y * pivot.y;
+      m = {m.sx * s.x, m.sy * s.y, m.sx * tx + m.tx, m.sy * ty + m.ty};
+    }
+    if (s.x == 0.0f || s.y == 0.0f) return;  // squashed flat: nothing to see
+  }
+  _m = m;
 
   for (const auto& c : go->Components()) {
     if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->IsEnabled())
@@ -91,8 +102,10 @@ void UiSystem::Walk(Transform* t, const Rect& parentRect, float alpha, Clip clip
     if (auto* image = dynamic_cast<Image*>(c.get())) EmitImage(*image, rect, alpha, clip);
     else if (auto* text = dynamic_cast<Text*>(c.get())) EmitText(*text, rect, alpha, clip);
     else if (dynamic_cast<RectMask2D*>(c.get())) {
-      const float x0 = rect.xMin() * _scale, x1 = rect.xMax() * _scale;
-      const float y0 = _screenHeight - rect.yMax() * _scale, y1 = _screenHeight - rect.yMin() * _scale;
+      const render::UiVertex low = Vertex(rect.xMin(), rect.yMin(), 0, 0, 0);
+      const render::UiVertex high = Vertex(rect.xMax(), rect.yMax(), 0, 0, 0);
+      const float x0 = std::min(low.x, high.x), x1 = std::max(low.x, high.x);
+      const float y0 = std::min(low.y, high.y), y1 = std::max(low.y, high.y);
       if (!clip.active) clip = {true, x0, y0, x1, y1};
       else clip = {true, std::max(clip.x0, x0), std::max(clip.y0, y0), std::min(clip.x1, x1), std::min(clip.y1, y1)};
       if (clip.x1 < clip.x0) clip.x1 = clip.x0;
@@ -101,7 +114,7 @@ void UiSystem::Walk(Transform* t, const Rect& parentRect, float alpha, Clip clip
   }
   // Children draw after their parent; indices, since a child may not be added or removed here.
   const int count = t->ChildCount();
-  for (int i = 0; i < count; ++i) Walk(t->GetChild(i), rect, alpha, clip);
+  for (int i = 0; i < count; ++i) Walk(t->GetChild(i), rect, m, alpha, clip);
 }
 
 std::uint32_t UiSystem::Begin(const render::UiTexture* texture, const Clip& clip, std::uint32_t indexCount) {
@@ -205,8 +218,10 @@ void UiSystem::EmitImage(Image& image, const Rect& r, float alpha, const Clip& c
 void UiSystem::EmitText(Text& text, const Rect& r, float alpha, const Clip& clip) {
   if (text.GetText().empty()) return;
   const TextLayout& layout = text.Layout();
+  const std::uint32_t own = PackColor(text.GetColor());
+  const float ownAlpha = text.GetColor().a;
   for (const LaidGlyph& g : layout.Glyphs()) {
-    const std::uint32_t rgba = Tint(g.rgba, alpha);
+    const std::uint32_t rgba = Tint(g.inheritColor ? own : g.rgba, g.inheritColor ? alpha : alpha * ownAlpha);
     const float x0 = r.x + g.x0, x1 = r.x + g.x1, y0 = r.y + g.y0, y1 = r.y + g.y1;
     const render::UiVertex v[4] = {Vertex(x0, y1, g.u0, g.v0, rgba), Vertex(x1, y1, g.u1, g.v0, rgba),
                                    Vertex(x1, y0, g.u1, g.v1, rgba), Vertex(x0, y0, g.u0, g.v1, rgba)};

@@ -48,12 +48,17 @@ class UiSystem {
   void Remove(Canvas* canvas);
 
  private:
+  // Scale then offset, per axis: a Transform's scale about its rectangle's pivot, accumulated
+  // down the tree (rotation is not drawn).
+  struct Affine {
+    float sx = 1, sy = 1, tx = 0, ty = 0;
+  };
   struct Clip {
     bool active = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels, y down
   };
   void SortCanvases();
-  void Walk(Transform* t, const Rect& parentRect, float alpha, Clip clip);
+  void Walk(Transform* t, const Rect& parentRect, Affine m, float alpha, Clip clip);
   void EmitImage(Image& image, const Rect& r, float alpha, const Clip& clip);
   void EmitText(Text& text, const Rect& r, float alpha, const Clip& clip);
   void Quad(const render::UiTexture* texture, const Clip& clip, const render::UiVertex (&v)[4]);
@@ -65,6 +70,7 @@ class UiSystem {
   render::UiDrawList _list;
   render::UiDrawList* _out = nullptr;
   float _scale = 1.0f;
+  Affine _m;
   float _screenHeight = 0.0f;
   int _hook = -1;
 };

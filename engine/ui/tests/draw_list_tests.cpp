@@ -230,6 +230,40 @@ TEST_F(DrawListTest, LayoutIsKeptUntilSomethingChanges) {
   EXPECT_EQ(label->LayoutBuilds(), builds + 2);
 }
 
+TEST_F(DrawListTest, ColourAndFadeApplyWhenDrawnWithoutLayingOutAgain) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  Text* label = MakeLabel(canvas->GetTransform(), "A<color=#00FF0080>B</color><sprite name=\"Coin\">");
+  Build();
+  const int builds = label->LayoutBuilds();
+  label->SetColor({1, 0, 0, 0.5f});
+  const UiDrawList& l = Build();
+  EXPECT_EQ(label->LayoutBuilds(), builds);
+  ASSERT_EQ(l.vertices.size(), 12u);
+  EXPECT_EQ(l.vertices[0].rgba, 0xFF000080u);  // the label's colour
+  EXPECT_EQ(l.vertices[4].rgba, 0x00FF0040u);  // the tag's colour, its alpha times the label's
+  EXPECT_EQ(l.vertices[8].rgba, 0xFFFFFF80u);  // a sprite keeps its picture, fades with the label
+}
+
+TEST_F(DrawListTest, ATransformScaleShrinksItsSubtreeAboutThePivotAndACopyDraws) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  RectTransform* popup = MakeRect("Popup", canvas->GetTransform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 100});
+  popup->GetGameObject()->AddComponent<Image>();
+  MakeImage("Child", popup->GetTransform(), {0, 0}, {100, 50});
+  popup->GetTransform()->SetLocalScale({0.5f, 0.5f, 1});
+  const UiDrawList& l = Build();
+  ASSERT_EQ(l.vertices.size(), 8u);
+  EXPECT_FLOAT_EQ(l.vertices[0].x, 150);  // 100..300 about 200 becomes 150..250
+  EXPECT_FLOAT_EQ(l.vertices[2].x, 250);
+  EXPECT_FLOAT_EQ(l.vertices[0].y, 1080 - 225);
+  EXPECT_FLOAT_EQ(l.vertices[4].x, 150);  // the child's corner moves with it
+  EXPECT_FLOAT_EQ(l.vertices[6].x, 200);
+
+  Text* label = MakeLabel(canvas->GetTransform(), "Copy me");
+  Build();
+  GameObject* copy = GameObject::Instantiate(label->GetGameObject(), canvas->GetTransform());
+  EXPECT_EQ(copy->GetComponent<Text>()->Layout().Glyphs().size(), label->Layout().Glyphs().size());
+}
+
 TEST_F(DrawListTest, AutoSizeShrinksALongTextUntilItFits) {
   Canvas* canvas = MakeCanvas("Canvas");
   Text* label = MakeLabel(canvas->GetTransform(), "A rather long line that cannot fit", {0, 0}, {200, 40});
