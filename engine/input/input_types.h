@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -103,8 +104,10 @@ struct InputFrame {
   std::optional<glm::vec2> mousePosition;  // when the pointer moved
   std::optional<DeviceMotion> motion;      // when the sensors read something new
   std::optional<glm::ivec2> screenSize;    // when the input area changed size
+  std::string text;                        // characters typed, UTF-8, in order
 
   void Clear() {
+    text.clear();
     touches.clear();
     keys.clear();
     mouseButtons.clear();

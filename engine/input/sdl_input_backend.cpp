@@ -98,6 +98,9 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
       _pending.keys.push_back(KeyEvent{key, down});
       break;
     }
+    case SDL_TEXTINPUT:
+      _pending.text += e.text.text;
+      break;
     case SDL_MOUSEMOTION:
       _mouse = ToScreen(e.motion.x, e.motion.y);
       _pending.mousePosition = _mouse;
@@ -138,6 +141,7 @@ void SdlInputBackend::Poll(InputFrame& frame) {
   frame.mouseButtons.insert(frame.mouseButtons.end(), _pending.mouseButtons.begin(), _pending.mouseButtons.end());
   if (_pending.mousePosition) frame.mousePosition = _pending.mousePosition;
   if (_pending.screenSize) frame.screenSize = _pending.screenSize;
+  frame.text += _pending.text;
   _pending.Clear();
 
   // The steering keys turn the emulated device toward the side held, and back when let go.

@@ -2,6 +2,7 @@
 
 #include "engine/serialization/type_registry.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_sequence.h"
 #include "engine/ui/ui_system.h"
@@ -25,6 +26,7 @@ void RegisterUiTypes() {
   Once<ContentSizeFitter>();
   Once<ScrollRect>();
   Once<Dropdown>();
+  Once<InputField>();
   Once<UiSequence>();
 }
 

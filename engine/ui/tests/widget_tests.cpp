@@ -147,6 +147,39 @@ TEST_F(WidgetTest, LetterKeysCanBeReadInKeyboardOrder) {
   EXPECT_EQ(input::KeyCodeForDigit('7'), KeyCode::Alpha7);
 }
 
+TEST_F(WidgetTest, AnInputFieldTakesTypedTextWhileFocused) {
+  RectTransform* rt = MakeRect("Field", canvas->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {300, 40});
+  rt->GetGameObject()->AddComponent<Image>();
+  auto* field = rt->GetGameObject()->AddComponent<InputField>();
+  auto* shown = MakeRect("Text", rt->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+                    ->GetGameObject()
+                    ->AddComponent<Text>();
+  field->SetTextComponent(shown);
+  field->SetCharacterLimit(6);
+  std::vector<std::string> changes, ends;
+  auto s1 = field->onValueChanged.SubscribeScoped([&](const std::string& t) { changes.push_back(t); });
+  auto s2 = field->onEndEdit.SubscribeScoped([&](const std::string& t) { ends.push_back(t); });
+
+  Script().TypeText(ScriptedInputBackend::NextFrame(), "ignored");  // not focused yet
+  Frames(2);
+  EXPECT_EQ(field->GetText(), "");
+  Tap({150, 120});
+  ASSERT_TRUE(field->IsFocused());
+  Script().TypeText(ScriptedInputBackend::NextFrame(), "Caf\xC3\xA9");  // Café
+  Frames(2);
+  EXPECT_EQ(shown->GetText(), "Caf\xC3\xA9");
+  Script().KeyDown(ScriptedInputBackend::NextFrame(), KeyCode::Backspace);  // takes the whole é
+  Frames(2);
+  Script().TypeText(ScriptedInputBackend::NextFrame(), "e racer");  // cut at six characters
+  Frames(2);
+  EXPECT_EQ(field->GetText(), "Cafe r");
+  Script().KeyDown(ScriptedInputBackend::NextFrame(), KeyCode::Return);
+  Frames(2);
+  EXPECT_FALSE(field->IsFocused());
+  EXPECT_EQ(changes, (std::vector<std::string>{"Caf\xC3\xA9", "Caf", "Cafe r"}));
+  EXPECT_EQ(ends, (std::vector<std::string>{"Cafe r"}));
+}
+
 class SequenceTest : public WidgetTest {
  protected:
   SequenceTest() {
