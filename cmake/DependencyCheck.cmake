@@ -3,7 +3,7 @@
 #     tools/ may use anything;
 #   - the DEPS of the libraries form a graph without cycles;
 #   - a file includes headers only of its own library and of the libraries in its DEPS closure;
-#     a test also of its TEST_DEPS closure and of engine_testing.
+#     a test also of its TEST_DEPS closure and of engine_testing (the fixture, not its DEPS).
 # An included path maps to the library of the deepest folder holding it
 # ("engine/physics/internal/x.h" is engine_physics). game_library() records what this reads.
 
@@ -112,11 +112,11 @@ function(game_check_dependencies)
   foreach(lib ${_libs})
     set(_allowed ${lib} ${_closure_${lib}})
     set(_test_allowed ${_allowed})
-    foreach(dep ${_TEST_DEPS_${lib}} engine_testing)
-      if(DEFINED _dir_${dep})
-        list(APPEND _test_allowed ${dep} ${_closure_${dep}})
-      endif()
+    foreach(dep ${_TEST_DEPS_${lib}})
+      list(APPEND _test_allowed ${dep} ${_closure_${dep}})
     endforeach()
+    # The fixture itself, not what it is built on: it starts every engine system.
+    list(APPEND _test_allowed engine_testing)
     file(GLOB_RECURSE _files LIST_DIRECTORIES false RELATIVE ${PROJECT_SOURCE_DIR}
          ${PROJECT_SOURCE_DIR}/${_dir_${lib}}/*.h ${PROJECT_SOURCE_DIR}/${_dir_${lib}}/*.cpp)
     foreach(file ${_files})
