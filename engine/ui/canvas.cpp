@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
-#include "engine/serialization/type_registry.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine::ui {
@@ -123,7 +122,3 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
 }
 
 }  // namespace engine::ui
-
-ENGINE_REGISTER_TYPE(engine::ui::Canvas);
-ENGINE_REGISTER_TYPE(engine::ui::CanvasScaler);
-ENGINE_REGISTER_TYPE(engine::ui::CanvasGroup);

@@ -3,7 +3,6 @@
 #include "engine/core/errors.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_resources.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -131,6 +130,3 @@ float Text::PreferredHeight() {
 }
 
 }  // namespace engine::ui
-
-ENGINE_REGISTER_TYPE(engine::ui::Image);
-ENGINE_REGISTER_TYPE(engine::ui::Text);

@@ -2,8 +2,7 @@
 
 namespace engine::ui {
 
-// Registers the interface's content types (widgets, layout, sequences) by name; safe to call
-// more than once.
+// Registers this library's classes that content names by type; safe to call more than once.
 void RegisterUiTypes();
 
 }  // namespace engine::ui
