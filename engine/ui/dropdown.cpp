@@ -138,12 +138,30 @@ void Dropdown::Show() {
   const float contentHeight = count * _itemHeight;
   const float listHeight = std::min(contentHeight, _maxListHeight);
 
-  // The list hangs below the control, as wide as it, clipped, and scrolls when it is long.
+  // The list goes on top of the whole canvas (so later siblings cannot cover it), below the
+  // control, as wide as it, clipped, and scrolls when it is long. A transparent blocker under it
+  // closes it when the player taps anywhere else.
+  Canvas* canvas = self->GetCanvas();
+  Transform* top = canvas ? canvas->GetTransform() : GetTransform();
+  const Rect placed = self->CanvasRect();
+  const Rect topRect = canvas ? canvas->PixelRect() : Rect{};
+
+  GameObject* blocker = GameObject::Create("Blocker", top);
+  auto* blockerRect = blocker->AddComponent<RectTransform>();
+  blockerRect->SetAnchorMin({0, 0});
+  blockerRect->SetAnchorMax({1, 1});
+  blockerRect->SetSizeDelta({0, 0});
+  blocker->AddComponent<Image>()->SetColor(Color::Clear());
+  Ref<Dropdown> owner(this);
+  blocker->AddComponent<Button>()->onClick.Subscribe([owner] {
+    if (Dropdown* d = owner.Get()) d->Hide();
+  });
+
   GameObject* list = nullptr;
   RectTransform* content = nullptr;
   Button* itemTemplate = nullptr;
   if (RectTransform* t = _template.Get()) {
-    list = GameObject::Instantiate(t->GetGameObject(), GetTransform());
+    list = GameObject::Instantiate(t->GetGameObject(), top);
     list->SetActive(true);
     if (auto* b = list->GetComponentInChildren<Button>(true)) {
       itemTemplate = b;
@@ -151,17 +169,17 @@ void Dropdown::Show() {
     }
   }
   if (!list) {
-    list = GameObject::Create("Dropdown List", GetTransform());
+    list = GameObject::Create("Dropdown List", top);
     list->AddComponent<RectTransform>();
     list->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.95f});
   }
   list->SetName("Dropdown List");
   auto* listRect = list->GetComponent<RectTransform>();
   listRect->SetAnchorMin({0, 0});
-  listRect->SetAnchorMax({1, 0});
-  listRect->SetPivot({0.5f, 1});
-  listRect->SetAnchoredPosition({0, 0});
-  listRect->SetSizeDelta({0, listHeight});
+  listRect->SetAnchorMax({0, 0});
+  listRect->SetPivot({0, 1});
+  listRect->SetAnchoredPosition({placed.x - topRect.x, placed.y - topRect.y});
+  listRect->SetSizeDelta({placed.width, listHeight});
   if (!list->GetComponent<RectMask2D>()) list->AddComponent<RectMask2D>();
   if (!content) {
     GameObject* c = GameObject::Create("Content", list->GetTransform());
@@ -212,6 +230,7 @@ void Dropdown::Show() {
     _items.emplace_back(button);
   }
   _list = list;
+  _blocker = blocker;
   // The picked option is in view.
   if (contentHeight > listHeight && count > 0)
     scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(_value) / std::max(1.0f, count - 1));
@@ -219,11 +238,17 @@ void Dropdown::Show() {
 
 void Dropdown::Hide() {
   GameObject* list = _list.Get();
+  GameObject* blocker = _blocker.Get();
   _list = Ref<GameObject>();
+  _blocker = Ref<GameObject>();
   _items.clear();
-  if (!list) return;
-  list->SetActive(false);
-  Object::Destroy(list);
+  for (GameObject* go : {list, blocker}) {
+    if (!go) continue;
+    go->SetActive(false);
+    Object::Destroy(go);
+  }
 }
+
+GameObject* Dropdown::List() const { return _list.Get(); }
 
 }  // namespace engine::ui

@@ -120,6 +120,8 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void Show();
   // Closes it at once.
   void Hide();
+  // The open list (laid on top of the canvas), or none.
+  [[nodiscard]] GameObject* List() const;
   // The open list's item for an option index, or none.
   [[nodiscard]] Button* ListItem(int index) const;
 
@@ -159,6 +161,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   float _maxListHeight = 300.0f;
   float _itemFontSize = 28.0f;
   Ref<GameObject> _list;
+  Ref<GameObject> _blocker;
   std::vector<Ref<Button>> _items;
 };
 

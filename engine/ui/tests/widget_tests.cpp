@@ -82,6 +82,18 @@ TEST_F(WidgetTest, DropdownOpensOnATapAndAPickedItemSetsTheValueAndCloses) {
   EXPECT_FALSE(dd->IsExpanded());
   EXPECT_EQ(dd->CaptionText()->GetText(), "Bus");
 
+  // A tap beside an open list closes it without a pick, even over a control below the list.
+  MakeImage("Below", canvas->GetTransform(), {100, 200}, {200, 200})->GetGameObject()->AddComponent<Button>();
+  dd->Show();
+  ASSERT_EQ(dd->List()->GetTransform()->GetSiblingIndex(), canvas->GetTransform()->ChildCount() - 1);
+  Tap({150, 390});  // on the list's first row, over the button below
+  EXPECT_EQ(picked, 0);
+  EXPECT_FALSE(dd->IsExpanded());
+  dd->Show();
+  Tap({800, 50});
+  EXPECT_FALSE(dd->IsExpanded());
+  EXPECT_EQ(picked, 0);
+
   dd->SetInteractable(false);
   Tap({150, 420});
   EXPECT_FALSE(dd->IsExpanded());
@@ -91,7 +103,7 @@ TEST_F(WidgetTest, DropdownOpensOnATapAndAPickedItemSetsTheValueAndCloses) {
   dd->Show();  // closing and opening again in one frame rebuilds the list
   EXPECT_TRUE(dd->IsExpanded());
   Frames(1);
-  EXPECT_EQ(dd->GetTransform()->ChildCount(), 2);  // the label and one list
+  EXPECT_EQ(canvas->GetTransform()->ChildCount(), 4);  // the control, the button below, one blocker, one list
 }
 
 TEST_F(WidgetTest, ALongDropdownListScrollsInsideItsClip) {
@@ -101,7 +113,8 @@ TEST_F(WidgetTest, ALongDropdownListScrollsInsideItsClip) {
   dd->AddOptions(many);
   dd->Show();
   Frames(1);
-  auto* list = dd->GetTransform()->GetChild(1)->GetGameObject();
+  GameObject* list = dd->List();
+  ASSERT_NE(list, nullptr);
   ASSERT_NE(list->GetComponent<RectMask2D>(), nullptr);
   auto* scroll = list->GetComponent<ScrollRect>();
   ASSERT_NE(scroll, nullptr);
