@@ -52,7 +52,7 @@ float LayoutRebuilder::PreferredSize(GameObject* go, int axis) {
     return axis == 0 ? text->PreferredWidth() : text->PreferredHeight();
   if (auto* image = go->GetComponent<Image>(); image && image->IsEnabled() && image->GetSprite())
     return image->PreferredSize()[axis];
-  if (auto* rt = go->GetComponent<RectTransform>()) return rt->CanvasRect().size()[axis];
+  // Nothing to measure: a group that sizes it gives it only what is spare.
   return 0.0f;
 }
 
@@ -83,10 +83,13 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const {
   const int along = _vertical ? 1 : 0;
   float total = 0;
   int count = 0;
+  const bool control = axis == 0 ? childControlWidth : childControlHeight;
   for (int i = 0; i < t->ChildCount(); ++i) {
     Transform* c = t->GetChild(i);
     if (!Counts(c)) continue;
-    const float size = LayoutRebuilder::PreferredSize(c->GetGameObject(), axis);
+    // A child whose size the group leaves alone counts with the size it has.
+    const float size = control ? LayoutRebuilder::PreferredSize(c->GetGameObject(), axis)
+                               : RectOf(c)->CanvasRect().size()[axis];
     total = axis == along ? total + size : std::max(total, size);
     ++count;
   }

@@ -155,7 +155,7 @@ class LayoutRebuilder {
  public:
   static void Rebuild(Transform* root);
   // What a layout reads from an object along an axis: a layout element's preferred size, a
-  // group's, a text's or an image's, else its current size.
+  // group's, a text's or a sprite's, else 0.
   [[nodiscard]] static float PreferredSize(GameObject* go, int axis);
   [[nodiscard]] static float FlexibleSize(GameObject* go, int axis);
   [[nodiscard]] static bool Ignored(GameObject* go);

@@ -365,21 +365,37 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, Vector2 si
                        float fontSizeMin) {
   _built = true;
   Parse(text, style, resources);
-  float fontSize = style.fontSize > 0 ? style.fontSize : 1.0f;
   const float maxWidth = size.x;
-  for (;;) {
-    Shape(text, style, fontSize);
-    BreakLines(style, maxWidth, fontSize);
-    if (fontSizeMin <= 0 || fontSize <= fontSizeMin) break;
-    // Auto-size: fits when every line is inside the width and all lines inside the height.
+  float fontSize = style.fontSize > 0 ? style.fontSize : 1.0f;
+  auto fits = [&](float candidate) {
+    Shape(text, style, candidate);
+    BreakLines(style, maxWidth, candidate);
     const float lineHeight = style.font ? style.font->LineHeight() : 1.2f;
     float total = 0, widest = 0;
     for (const Line& l : _lines) {
       total += lineHeight * l.maxSize;
       widest = std::max(widest, l.width);
     }
-    if (total <= size.y + 0.01f && widest <= size.x + 0.01f) break;
-    fontSize = std::max(fontSizeMin, fontSize - 1.0f);
+    return total <= size.y + 0.01f && widest <= size.x + 0.01f;
+  };
+  if (fontSizeMin > 0 && fontSizeMin < fontSize && !fits(fontSize)) {
+    // Auto-size: the largest whole size from the minimum up that fits, found by halving.
+    int lo = static_cast<int>(std::ceil(fontSizeMin)), hi = static_cast<int>(std::floor(fontSize)) - 1;
+    int best = lo;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      if (fits(static_cast<float>(mid))) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    fontSize = std::max(fontSizeMin, static_cast<float>(best));
+    fits(fontSize);
+  } else if (fontSizeMin <= 0 || fontSizeMin >= fontSize) {
+    Shape(text, style, fontSize);
+    BreakLines(style, maxWidth, fontSize);
   }
   // Glyphs drawn for one size may fill the atlas and make it start over; lay out once more then.
   GlyphAtlas& atlas = resources.Atlas();

@@ -335,5 +335,18 @@ TEST_F(DrawListTest, LayoutGroupsPlaceTheirChildren) {
   EXPECT_EQ(cell(2), (Rect{500, 90, 100, 50}));
 }
 
+TEST_F(DrawListTest, AnExpandingRowSharesItsWidthAndStaysPutFrameAfterFrame) {
+  Canvas* canvas = MakeCanvas("Canvas");
+  RectTransform* row = MakeRect("Buttons", canvas->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {620, 80});
+  row->GetGameObject()->AddComponent<HorizontalLayoutGroup>()->spacing = 10;
+  for (int i = 0; i < 5; ++i) MakeImage("Button", row->GetTransform(), {0, 0}, {50, 50});
+  row->GetTransform()->GetChild(3)->GetGameObject()->SetActive(false);  // a spare button, hidden
+  row->GetTransform()->GetChild(4)->GetGameObject()->SetActive(false);
+  for (int frame = 0; frame < 3; ++frame) UiSystem::Get().UpdateLayout();
+  auto rect = [&](int i) { return row->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()->CanvasRect(); };
+  EXPECT_EQ(rect(0), (Rect{0, 0, 200, 80}));
+  EXPECT_EQ(rect(2), (Rect{420, 0, 200, 80}));
+}
+
 }  // namespace
 }  // namespace engine::ui
