@@ -86,9 +86,11 @@ void Text::Rebuild(Vector2 size, float scale, bool wrap, TextLayout& into) {
 
 const TextLayout& Text::Layout() {
   const RectTransform* rt = GetRectTransform();
-  const Vector2 size = rt ? rt->CanvasRect().size() : Vector2(0.0f);
   const Canvas* canvas = GetCanvas();
-  const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  return Layout(rt ? rt->CanvasRect().size() : Vector2(0.0f), canvas ? canvas->ScaleFactor() : 1.0f);
+}
+
+const TextLayout& Text::Layout(Vector2 size, float scale) {
   const std::uint64_t atlas = UiResources::Get().Atlas().Generation();
   if (_dirty || !_layout.Built() || size != _layoutSize || scale != _layoutScale || atlas != _layoutAtlas) {
     Rebuild(size, scale, _wordWrap, _layout);

@@ -133,6 +133,8 @@ class Text : public Graphic {
 
   // The layout for the current rectangle and canvas, redone here when something changed.
   const TextLayout& Layout();
+  // The same for a rectangle size and canvas scale the caller already knows (the draw pass).
+  const TextLayout& Layout(Vector2 rectSize, float canvasScale);
   // Size of the whole text on one line per hard break, and height wrapped at the current width.
   [[nodiscard]] float PreferredWidth();
   [[nodiscard]] float PreferredHeight();

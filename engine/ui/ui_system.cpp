@@ -52,9 +52,52 @@ void UiSystem::SortCanvases() {
   }
 }
 
+std::uint32_t UiSystem::KindOf(const Component* c) {
+  const std::type_info* type = &typeid(*c);
+  for (const auto& [t, kind] : _kinds)
+    if (t == type) return kind;
+  std::uint32_t kind = kNone;
+  if (dynamic_cast<const RectTransform*>(c)) kind |= kRect;
+  if (dynamic_cast<const Image*>(c)) kind |= kImage;
+  if (dynamic_cast<const Text*>(c)) kind |= kText;
+  if (dynamic_cast<const CanvasGroup*>(c)) kind |= kGroup;
+  if (dynamic_cast<const RectMask2D*>(c)) kind |= kMask;
+  if (dynamic_cast<const Canvas*>(c)) kind |= kCanvas;
+  if (dynamic_cast<const LayoutGroup*>(c)) kind |= kLayoutGroup;
+  if (dynamic_cast<const ContentSizeFitter*>(c)) kind |= kFitter;
+  _kinds.emplace_back(type, kind);
+  return kind;
+}
+
+// Fitters size their objects from their content, children first; then groups place their
+// children, parents first (as LayoutRebuilder does, without a cast per component).
+void UiSystem::FitPass(Transform* t) {
+  GameObject* go = t->GetGameObject();
+  if (!go->ActiveSelf()) return;
+  const int count = t->ChildCount();
+  for (int i = 0; i < count; ++i) FitPass(t->GetChild(i));
+  for (const auto& c : go->Components())
+    if ((KindOf(c.get()) & kFitter) && c->IsEnabled()) static_cast<ContentSizeFitter*>(c.get())->SetLayout();
+}
+
+void UiSystem::GroupPass(Transform* t) {
+  GameObject* go = t->GetGameObject();
+  if (!go->ActiveSelf()) return;
+  for (const auto& c : go->Components())
+    if ((KindOf(c.get()) & kLayoutGroup) && c->IsEnabled()) {
+      static_cast<LayoutGroup*>(c.get())->SetLayout();
+      break;
+    }
+  const int count = t->ChildCount();
+  for (int i = 0; i < count; ++i) GroupPass(t->GetChild(i));
+}
+
 void UiSystem::UpdateLayout() {
   SortCanvases();
-  for (Canvas* c : _sorted) LayoutRebuilder::Rebuild(c->GetTransform());
+  for (Canvas* c : _sorted) {
+    FitPass(c->GetTransform());
+    GroupPass(c->GetTransform());
+  }
 }
 
 void UiSystem::BuildDrawList(render::UiDrawList& out) {
@@ -76,10 +119,22 @@ render::UiVertex UiSystem::Vertex(float x, float y, float u, float v, std::uint3
 void UiSystem::Walk(Transform* t, const Rect& parentRect, Affine m, float alpha, Clip clip) {
   GameObject* go = t->GetGameObject();
   if (!go->ActiveSelf()) return;
-  const auto* rt = go->GetComponent<RectTransform>();
-  const Canvas* ownCanvas = go->GetComponent<Canvas>();
+  const RectTransform* rt = nullptr;
+  bool rootCanvas = false;
+  std::uint32_t kinds = 0;
+  for (const auto& c : go->Components()) {
+    const std::uint32_t kind = KindOf(c.get());
+    kinds |= kind;
+    if ((kind & kRect) && !rt) rt = static_cast<const RectTransform*>(c.get());
+    if (kind & kCanvas) rootCanvas = rootCanvas || static_cast<const Canvas*>(c.get())->IsRootCanvas();
+    if ((kind & kGroup) && c->IsEnabled()) {
+      const auto* group = static_cast<const CanvasGroup*>(c.get());
+      alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
+    }
+  }
+  if (alpha <= 0.0f) return;  // a fully faded group draws nothing below it
   Rect rect = parentRect;
-  if (rt && !(ownCanvas && ownCanvas->IsRootCanvas())) {
+  if (rt && !rootCanvas) {
     rect = rt->ComputeRect(parentRect);
     const Vector3& s = t->LocalScale();
     if (s.x != 1.0f || s.y != 1.0f) {
@@ -93,15 +148,12 @@ void UiSystem::Walk(Transform* t, const Rect& parentRect, Affine m, float alpha,
   _m = m;
 
   for (const auto& c : go->Components()) {
-    if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->IsEnabled())
-      alpha = group->IgnoreParentGroups() ? group->Alpha() : alpha * group->Alpha();
-  }
-  if (alpha <= 0.0f) return;  // a fully faded group draws nothing below it
-  for (const auto& c : go->Components()) {
+    if (!(kinds & (kImage | kText | kMask))) break;
     if (!c->IsEnabled()) continue;
-    if (auto* image = dynamic_cast<Image*>(c.get())) EmitImage(*image, rect, alpha, clip);
-    else if (auto* text = dynamic_cast<Text*>(c.get())) EmitText(*text, rect, alpha, clip);
-    else if (dynamic_cast<RectMask2D*>(c.get())) {
+    const std::uint32_t kind = KindOf(c.get());
+    if (kind & kImage) EmitImage(*static_cast<Image*>(c.get()), rect, alpha, clip);
+    else if (kind & kText) EmitText(*static_cast<Text*>(c.get()), rect, alpha, clip);
+    else if (kind & kMask) {
       const render::UiVertex low = Vertex(rect.xMin(), rect.yMin(), 0, 0, 0);
       const render::UiVertex high = Vertex(rect.xMax(), rect.yMax(), 0, 0, 0);
       const float x0 = std::min(low.x, high.x), x1 = std::max(low.x, high.x);
@@ -217,7 +269,7 @@ void UiSystem::EmitImage(Image& image, const Rect& r, float alpha, const Clip& c
 
 void UiSystem::EmitText(Text& text, const Rect& r, float alpha, const Clip& clip) {
   if (text.GetText().empty()) return;
-  const TextLayout& layout = text.Layout();
+  const TextLayout& layout = text.Layout(r.size(), _scale);
   const std::uint32_t own = PackColor(text.GetColor());
   const float ownAlpha = text.GetColor().a;
   for (const LaidGlyph& g : layout.Glyphs()) {

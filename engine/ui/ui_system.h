@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -57,6 +59,22 @@ class UiSystem {
     bool active = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels, y down
   };
+  // What an interface pass needs to know of a component, found once per class: a dynamic
+  // cast per component per frame is most of a frame's cost otherwise.
+  enum Kind : std::uint32_t {
+    kNone = 0,
+    kRect = 1u << 0,
+    kImage = 1u << 1,
+    kText = 1u << 2,
+    kGroup = 1u << 3,
+    kMask = 1u << 4,
+    kCanvas = 1u << 5,
+    kLayoutGroup = 1u << 6,
+    kFitter = 1u << 7,
+  };
+  std::uint32_t KindOf(const Component* c);
+  void FitPass(Transform* t);
+  void GroupPass(Transform* t);
   void SortCanvases();
   void Walk(Transform* t, const Rect& parentRect, Affine m, float alpha, Clip clip);
   void EmitImage(Image& image, const Rect& r, float alpha, const Clip& clip);
@@ -65,6 +83,7 @@ class UiSystem {
   std::uint32_t Begin(const render::UiTexture* texture, const Clip& clip, std::uint32_t indexCount);
   [[nodiscard]] render::UiVertex Vertex(float x, float y, float u, float v, std::uint32_t rgba) const;
 
+  std::vector<std::pair<const std::type_info*, std::uint32_t>> _kinds;
   std::vector<Ref<Canvas>> _canvases;
   std::vector<Canvas*> _sorted;
   render::UiDrawList _list;
