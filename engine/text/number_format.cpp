@@ -328,6 +328,69 @@ std::string ToString(std::int64_t value, std::string_view format) {
   return s;
 }
 
+namespace {
+int CopyPattern(char* out, int capacity, std::string_view pattern) {
+  Sink s{out, capacity};
+  s.Put(pattern.data(), static_cast<int>(pattern.size()));
+  return s.length;
+}
+}  // namespace
+
+int FormatCompositeTo(char* out, int capacity, std::string_view pattern, std::initializer_list<FormatArg> args) {
+  if (!out || capacity <= 0) return 0;
+  Sink s{out, capacity};
+  const FormatArg* argv = args.begin();
+  const int argc = static_cast<int>(args.size());
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    const char c = pattern[i];
+    if (c == '}') {
+      if (i + 1 < pattern.size() && pattern[i + 1] == '}') {
+        s.Put('}');
+        i += 2;
+        continue;
+      }
+      return CopyPattern(out, capacity, pattern);
+    }
+    if (c != '{') {
+      s.Put(c);
+      ++i;
+      continue;
+    }
+    if (i + 1 < pattern.size() && pattern[i + 1] == '{') {
+      s.Put('{');
+      i += 2;
+      continue;
+    }
+    const std::size_t close = pattern.find('}', i + 1);
+    if (close == std::string_view::npos) return CopyPattern(out, capacity, pattern);
+    std::string_view item = pattern.substr(i + 1, close - i - 1);
+    std::string_view format;
+    if (const std::size_t colon = item.find(':'); colon != std::string_view::npos) {
+      format = item.substr(colon + 1);
+      item = item.substr(0, colon);
+    }
+    int index = 0;
+    auto res = std::from_chars(item.data(), item.data() + item.size(), index);
+    if (item.empty() || res.ec != std::errc() || res.ptr != item.data() + item.size() || index < 0 || index >= argc)
+      return CopyPattern(out, capacity, pattern);
+    const FormatArg& a = argv[index];
+    char* here = out + s.length;
+    const int room = capacity - s.length;
+    if (a.kind == FormatArg::Kind::Text) s.Put(a.text.data(), static_cast<int>(a.text.size()));
+    else if (room > 0 && a.kind == FormatArg::Kind::Integer) s.length += FormatNumber(a.integer, format, here, room);
+    else if (room > 0) s.length += FormatNumber(a.floating, format, here, room);
+    i = close + 1;
+  }
+  return s.length;
+}
+
+std::string FormatComposite(std::string_view pattern, std::initializer_list<FormatArg> args) {
+  char buf[1024];
+  const int n = FormatCompositeTo(buf, static_cast<int>(sizeof(buf)), pattern, args);
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
 double RoundHalfEven(double value) {
   if (!std::isfinite(value)) return value;
   double floor = std::floor(value);

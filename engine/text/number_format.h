@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,31 @@ void AppendNumber(std::string& out, std::int64_t value, std::string_view format)
 [[nodiscard]] double RoundHalfEven(double value);
 // Nearest whole number, halves away from zero (2.5 -> 3, -2.5 -> -3).
 [[nodiscard]] double RoundHalfAwayFromZero(double value);
+
+// One argument of a composite text: a whole number, a floating number or a text.
+struct FormatArg {
+  enum class Kind : std::uint8_t { Integer, Floating, Text };
+  Kind kind;
+  std::int64_t integer = 0;
+  double floating = 0;
+  std::string_view text;
+  FormatArg(int v) : kind(Kind::Integer), integer(v) {}            // NOLINT: implicit on purpose
+  FormatArg(long v) : kind(Kind::Integer), integer(v) {}           // NOLINT
+  FormatArg(long long v) : kind(Kind::Integer), integer(v) {}      // NOLINT
+  FormatArg(double v) : kind(Kind::Floating), floating(v) {}       // NOLINT
+  FormatArg(float v) : kind(Kind::Floating), floating(v) {}        // NOLINT
+  FormatArg(std::string_view v) : kind(Kind::Text), text(v) {}     // NOLINT
+  FormatArg(const char* v) : kind(Kind::Text), text(v ? v : "") {}  // NOLINT
+  FormatArg(const std::string& v) : kind(Kind::Text), text(v) {}   // NOLINT
+};
+
+// A .NET composite text: "{0:N0} SCORE", "{0:F1}s", "{0:D2}.{1:00}", "{0:N0}{1}". Each item is
+// {index} or {index:format} with the number formats above; "{{" and "}}" are braces. Numbers
+// without a format are written as "G". A malformed pattern or a missing argument is written
+// as the pattern stands. Writes at most `capacity` characters and returns how many; never
+// allocates.
+int FormatCompositeTo(char* out, int capacity, std::string_view pattern, std::initializer_list<FormatArg> args);
+[[nodiscard]] std::string FormatComposite(std::string_view pattern, std::initializer_list<FormatArg> args);
 
 // A length of time as whole milliseconds, split the way .NET's TimeSpan splits it.
 class TimeSpan {

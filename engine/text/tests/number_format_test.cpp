@@ -96,6 +96,24 @@ TEST(NumberFormat, Rounding) {
   EXPECT_EQ(RoundHalfAwayFromZero(-2.5), -3);
 }
 
+TEST(NumberFormat, CompositeTextsWithNumberFormats) {
+  EXPECT_EQ(FormatComposite("{0:N0} SCORE", {12500}), "12,500 SCORE");
+  EXPECT_EQ(FormatComposite("{0:F1}s", {5.96f}), "6.0s");
+  EXPECT_EQ(FormatComposite("{0:D2}.{1:00}", {3, 50}), "03.50");
+  EXPECT_EQ(FormatComposite("{0:N0}{1}", {1500, "<sprite name=\"Coin\">"}), "1,500<sprite name=\"Coin\">");
+  EXPECT_EQ(FormatComposite("{0}X", {1.5}), "1.5X");
+  EXPECT_EQ(FormatComposite("{{{0}}}", {7}), "{7}");
+  // Broken patterns and missing arguments come back as written.
+  EXPECT_EQ(FormatComposite("{1} left", {3}), "{1} left");
+  EXPECT_EQ(FormatComposite("{0", {3}), "{0");
+  EXPECT_EQ(FormatComposite("a}b", {3}), "a}b");
+
+  char buf[8];
+  EXPECT_EQ(FormatCompositeTo(buf, 8, "{0:F1}s", {45.34}), 5);
+  EXPECT_EQ(std::string(buf, 5), "45.3s");
+  EXPECT_EQ(FormatCompositeTo(buf, 4, "{0:N0}", {1234567}), 4);  // cut at the buffer's end
+}
+
 TEST(TimeSpan, FromSecondsRoundsToMillisecondsAndSplits) {
   TimeSpan t = TimeSpan::FromSeconds(90061.0);
   EXPECT_EQ(t.Days(), 1);
