@@ -106,6 +106,37 @@ TEST_F(WidgetTest, DropdownOpensOnATapAndAPickedItemSetsTheValueAndCloses) {
   EXPECT_EQ(canvas->GetTransform()->ChildCount(), 4);  // the control, the button below, one blocker, one list
 }
 
+TEST_F(WidgetTest, ADropdownTemplateIsClonedPerOption) {
+  Dropdown* dd = MakeDropdown();
+  RectTransform* templ = MakeRect("Template", dd->GetTransform(), {0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, 150});
+  templ->GetGameObject()->AddComponent<Image>()->SetColor({0, 0, 0, 1});
+  RectTransform* content = MakeRect("Content", templ->GetTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 40});
+  RectTransform* item = MakeRect("Item", content->GetTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 40});
+  item->GetGameObject()->AddComponent<Image>()->SetColor({0.5f, 0.5f, 0.5f, 1});
+  item->GetGameObject()->AddComponent<Button>();
+  auto* label = MakeRect("Item Label", item->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+                    ->GetGameObject()
+                    ->AddComponent<Text>();
+  label->SetFontSize(30);
+  templ->GetGameObject()->SetActive(false);
+  dd->SetTemplate(templ);
+  dd->AddOptions({"Low", "Medium", "High"});
+  dd->Show();
+  ASSERT_TRUE(dd->IsExpanded());
+  EXPECT_FALSE(templ->GetGameObject()->ActiveSelf());  // the template itself stays hidden
+  for (int i = 0; i < 3; ++i) {
+    Button* b = dd->ListItem(i);
+    ASSERT_NE(b, nullptr);
+    const Text* t = b->GetGameObject()->GetComponentInChildren<Text>();
+    EXPECT_EQ(t->GetText(), dd->Options()[i].text);
+    EXPECT_FLOAT_EQ(t->FontSize(), 30);
+  }
+  EXPECT_EQ(dd->ListItem(2)->GetComponent<RectTransform>()->CanvasRect(), (Rect{100, 400 - 120, 200, 40}));
+  Tap(dd->ListItem(1)->GetComponent<RectTransform>()->CanvasRect().center());
+  EXPECT_EQ(dd->Value(), 1);
+  EXPECT_EQ(dd->CaptionText()->GetText(), "Medium");
+}
+
 TEST_F(WidgetTest, ALongDropdownListScrollsInsideItsClip) {
   Dropdown* dd = MakeDropdown();
   std::vector<std::string> many;
