@@ -1,6 +1,9 @@
 #include "engine/ui/graphic.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/errors.h"
+#include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_resources.h"
 
@@ -18,7 +21,25 @@ void Image::SetSprite(std::shared_ptr<const Sprite> sprite) {
 
 void Image::OnAfterDeserialize() {
   _fillAmount = Mathf::Clamp01(_fillAmount);
+  if (static_cast<int>(_type) > static_cast<int>(Type::Filled) ||
+      static_cast<int>(_fillMethod) > static_cast<int>(FillMethod::Radial360) ||
+      static_cast<int>(_fillOrigin) > static_cast<int>(FillOrigin::Origin3)) {
+    Debug::LogWarning(fmt::format("Image: unknown image type, fill method or origin ({}, {}, {}); drawing it whole",
+                                  static_cast<int>(_type), static_cast<int>(_fillMethod), static_cast<int>(_fillOrigin)));
+    _type = Type::Simple;
+    _fillMethod = FillMethod::Radial360;
+    _fillOrigin = FillOrigin::Origin0;
+  }
   _sprite = _spriteName.empty() ? nullptr : UiResources::Get().GetSprite(_spriteName);
+}
+
+void Text::OnAfterDeserialize() {
+  if (static_cast<int>(_alignment) > static_cast<int>(TextAlignment::BottomRight)) {
+    Debug::LogWarning(fmt::format("Text: unknown alignment {}, using top left", static_cast<int>(_alignment)));
+    _alignment = TextAlignment::TopLeft;
+  }
+  if (_fontSizeMin > _fontSizeMax) std::swap(_fontSizeMin, _fontSizeMax);
+  MarkDirty();
 }
 
 void Text::SetText(std::string_view text) {

@@ -154,7 +154,8 @@ class Text : public Graphic {
     v("_fontSizeMin", _fontSizeMin);
     v("_fontSizeMax", _fontSizeMax);
   }
-  void OnAfterDeserialize() { MarkDirty(); }
+  // A bad alignment in content is logged and falls back to top left.
+  void OnAfterDeserialize();
 
  private:
   void MarkDirty() {

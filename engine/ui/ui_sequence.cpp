@@ -138,6 +138,13 @@ void UiSequence::Build() {
   Ref<UiSequence> me(this);
   for (std::size_t i = 0; i < _steps.size(); ++i) {
     const UiSequenceStep& s = _steps[i];
+    if (static_cast<int>(s.kind) > static_cast<int>(UiSequenceStep::Kind::Callback) ||
+        static_cast<int>(s.placement) > static_cast<int>(UiSequenceStep::Placement::Insert) ||
+        static_cast<int>(s.property) > static_cast<int>(UiSequenceStep::Property::FillAmount)) {
+      Debug::LogWarning(fmt::format("UiSequence: step {} on {} has an unknown kind, placement or property; skipped", i,
+                                    GetGameObject()->Name()));
+      continue;
+    }
     switch (s.kind) {
       case UiSequenceStep::Kind::Interval: seq.AppendInterval(std::max(0.0f, s.duration)); break;
       case UiSequenceStep::Kind::Callback: {

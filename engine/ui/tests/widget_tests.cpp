@@ -330,6 +330,17 @@ TEST_F(WidgetTest, NewWidgetsLoadFromContent) {
   ASSERT_NE(sequence, nullptr);
   EXPECT_EQ(sequence->Steps().size(), 2u);
   EXPECT_FLOAT_EQ(sequence->Duration(), 0.5f);
+
+  // Unknown enum values in content are logged and fall back.
+  load("Engine.UI.Text", R"({"_alignment":42})");
+  EXPECT_TRUE(log.Contains(LogType::Warning, "unknown alignment 42"));
+  load("Image", R"({"_type":7})");
+  EXPECT_TRUE(log.Contains(LogType::Warning, "unknown image type"));
+  auto bad = load("Engine.UI.UiSequence", R"({"_steps":[{"kind":9}]})");
+  auto* owner = GameObject::Create("Owner");
+  auto* badSequence = static_cast<UiSequence*>(owner->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(bad.release()))));
+  badSequence->Play();
+  EXPECT_TRUE(log.Contains(LogType::Warning, "unknown kind, placement or property"));
 }
 
 }  // namespace
