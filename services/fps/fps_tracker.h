@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/type_name.h"
 #include "foundation/injection/injectable_component.h"
 #include "services/contracts/event_sink.h"
 #include "services/contracts/quality_level.h"
@@ -82,3 +83,5 @@ class FPSTracker final : public foundation::injection::InjectableComponent {
 };
 
 }  // namespace services::fps
+
+ENGINE_TYPE_NAME(services::fps::FPSTracker, "Services.Fps.FPSTracker");

@@ -251,7 +251,7 @@ engine::Task<std::pair<std::optional<QualityLevel>, std::optional<CompareBy>>> D
   co_return std::pair{level, kind};
 }
 
-engine::Task<QualityLevel> DeviceQualityResolver::GetQualityAsync() {
+engine::Task<QualityLevel> DeviceQualityResolver::GetQuality() {
   auto& prefs = engine::prefs::PlayerPrefs::Shared();
   const std::string stored = prefs.GetString(kPrefsKey, "");
   if (!stored.empty()) {

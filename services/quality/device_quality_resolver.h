@@ -31,7 +31,7 @@ class DeviceQualityResolver {
   static engine::Task<> InitializeModelList(std::optional<std::vector<DynamicQualityData::Entry>> list = std::nullopt);
   [[nodiscard]] static bool IsInitialized();
   // The level for this device: the one found before, else a lookup (Medium when nothing matches).
-  static engine::Task<QualityLevel> GetQualityAsync();
+  static engine::Task<QualityLevel> GetQuality();
   // The first entry that matches, trying chipset, then GPU, then device model.
   static engine::Task<std::pair<std::optional<QualityLevel>, std::optional<CompareBy>>> FindQualityLevel(
       std::string graphicModelComparableFormat, std::string deviceModelComparableFormat,

@@ -96,7 +96,7 @@ TEST_F(DeviceQualityTest, VendorPlusRendererMatchesTheListsGpuEntry) {
   Run(DeviceQualityResolver::InitializeModelList(std::vector<Entry>{
       E(QualityLevel::Low, CompareBy::GPUModel, "Adreno (TM) 740"),
       E(QualityLevel::Ultra, CompareBy::GPUModel, "Qualcomm Adreno (TM) 740")}));
-  EXPECT_EQ(Run(DeviceQualityResolver::GetQualityAsync()), QualityLevel::Ultra);
+  EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Ultra);
   const auto* sent = analytics->Last("dynamic_quality_found");
   ASSERT_NE(sent, nullptr);
   ASSERT_EQ(sent->parameters.size(), 8u);
@@ -107,7 +107,7 @@ TEST_F(DeviceQualityTest, VendorPlusRendererMatchesTheListsGpuEntry) {
   EXPECT_EQ(engine::prefs::PlayerPrefs::Shared().GetString("DynamicQualityChecked"), "Ultra");
   // The next start takes the stored level without a lookup.
   log.Clear();
-  EXPECT_EQ(Run(DeviceQualityResolver::GetQualityAsync()), QualityLevel::Ultra);
+  EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Ultra);
   EXPECT_TRUE(log.Contains("Quality level already founded before: Ultra"));
 }
 
@@ -125,7 +125,7 @@ TEST_F(DeviceQualityTest, ChipsetWinsOverAGpuMatchWhateverTheOrder) {
 TEST_F(DeviceQualityTest, AnUnknownDeviceGetsMediumAndIsLookedUpAgainLater) {
   Device("-", "-", "-", "-", "-");
   Run(DeviceQualityResolver::InitializeModelList(std::vector<Entry>{E(QualityLevel::Low, CompareBy::GPUModel, "-")}));
-  EXPECT_EQ(Run(DeviceQualityResolver::GetQualityAsync()), QualityLevel::Medium);
+  EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Medium);
   const auto* sent = analytics->Last("dynamic_quality_not_found");
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->parameters.size(), 6u);
@@ -144,14 +144,14 @@ TEST_F(DeviceQualityTest, LongNamesAreComparedWhole) {
   Device("", "", longModel, "", "");
   Run(DeviceQualityResolver::InitializeModelList(std::vector<Entry>{E(QualityLevel::High, CompareBy::DeviceModel, longModel)}));
   EXPECT_EQ(DeviceQualityResolver::GetDeviceModel().size(), 36u);
-  EXPECT_EQ(Run(DeviceQualityResolver::GetQualityAsync()), QualityLevel::High);
+  EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::High);
 }
 
 TEST_F(DeviceQualityTest, StoredLevelNamesAreCaseSensitive) {
   Device("Qualcomm", "Adreno (TM) 610", "", "", "");
   engine::prefs::PlayerPrefs::Shared().SetString("DynamicQualityChecked", "ultra");
   Run(DeviceQualityResolver::InitializeModelList(std::vector<Entry>{E(QualityLevel::Low, CompareBy::GPUModel, "Qualcomm Adreno (TM) 610")}));
-  EXPECT_EQ(Run(DeviceQualityResolver::GetQualityAsync()), QualityLevel::Low);
+  EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Low);
   EXPECT_TRUE(log.Contains("Cannot parse enum: ultra"));
 }
 
@@ -160,7 +160,7 @@ TEST_F(DeviceQualityTest, RemoteListReplacesTheShippedOneAndABrokenOneFallsBack)
   flags->remote = Json::parse(R"([{"description": "", "qualityLevel": "High", "compareBy": "GPUModel",
                                    "modelName": "Qualcomm Adreno (TM) 610"}])");
   Run(DeviceQualityResolver::InitializeModelList());
-  EXPECT_EQ(Run(DeviceQualityResolver::GetQualityAsync()), QualityLevel::High);
+  EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::High);
 
   world = std::make_unique<engine::World>();
   DeviceQualityResolver::SetServices(flags, analytics);
@@ -170,7 +170,7 @@ TEST_F(DeviceQualityTest, RemoteListReplacesTheShippedOneAndABrokenOneFallsBack)
   Run(DeviceQualityResolver::InitializeModelList());
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "Remote device quality list is malformed"));
   ASSERT_TRUE(DeviceQualityResolver::IsInitialized());
-  EXPECT_EQ(Run(DeviceQualityResolver::GetQualityAsync()), QualityLevel::Low);  // the shipped list's entry
+  EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Low);  // the shipped list's entry
 }
 
 TEST_F(DeviceQualityTest, ChangeGraphicsWritesThePipelineAndRaisesTheEvent) {
