@@ -5,7 +5,7 @@
 
 namespace core::level_audio {
 
-void RegisterCoreLevelAudioTypes() {
+void RegisterLevelAudioTypes() {
   auto& registry = engine::serialization::TypeRegistry::Instance();
   if (!registry.FindOf<PrototypeAudioContainer>()) registry.Register<PrototypeAudioContainer>();
 }

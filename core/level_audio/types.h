@@ -3,6 +3,6 @@
 namespace core::level_audio {
 
 // Registers the level audio data asset with the type registry (idempotent).
-void RegisterCoreLevelAudioTypes();
+void RegisterLevelAudioTypes();
 
 }  // namespace core::level_audio

@@ -3,6 +3,6 @@
 namespace services::ads {
 
 // The ad record is read through the local data store, which needs no type registry entry.
-void RegisterServicesAdsTypes() {}
+void RegisterAdsTypes() {}
 
 }  // namespace services::ads

@@ -3,6 +3,6 @@
 namespace services::ads {
 
 // Registers the ad package's serializable types (idempotent).
-void RegisterServicesAdsTypes();
+void RegisterAdsTypes();
 
 }  // namespace services::ads

@@ -4,6 +4,6 @@
 
 namespace services::audio {
 
-void RegisterServicesAudioTypes() { core::level_audio::RegisterCoreLevelAudioTypes(); }
+void RegisterAudioTypes() { core::level_audio::RegisterLevelAudioTypes(); }
 
 }  // namespace services::audio

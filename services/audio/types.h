@@ -3,6 +3,6 @@
 namespace services::audio {
 
 // The audio services register no content types; kept so start-up calls every library alike.
-void RegisterServicesAudioTypes();
+void RegisterAudioTypes();
 
 }  // namespace services::audio

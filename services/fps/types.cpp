@@ -5,7 +5,7 @@
 
 namespace services::fps {
 
-void RegisterServicesFpsTypes() {
+void RegisterFpsTypes() {
   auto& registry = engine::serialization::TypeRegistry::Instance();
   if (!registry.FindOf<FPSTracker>()) registry.Register<FPSTracker>();
 }

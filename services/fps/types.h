@@ -3,6 +3,6 @@
 namespace services::fps {
 
 // Registers the frame-rate tracker so a scene can name it (idempotent).
-void RegisterServicesFpsTypes();
+void RegisterFpsTypes();
 
 }  // namespace services::fps

@@ -6,7 +6,7 @@
 
 namespace services::quality {
 
-void RegisterServicesQualityTypes() {
+void RegisterQualityTypes() {
   auto& registry = engine::serialization::TypeRegistry::Instance();
   if (registry.FindOf<GraphicPreset>()) return;
   registry.Register<GraphicPreset>();

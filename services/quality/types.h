@@ -3,6 +3,6 @@
 namespace services::quality {
 
 // Registers the quality package's data assets with the type registry (idempotent).
-void RegisterServicesQualityTypes();
+void RegisterQualityTypes();
 
 }  // namespace services::quality

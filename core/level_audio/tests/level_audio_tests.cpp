@@ -18,7 +18,7 @@ using engine::audio::AudioClip;
 
 class LevelAudioTest : public engine::testing::WorldFixture {
  protected:
-  LevelAudioTest() { RegisterCoreLevelAudioTypes(); }
+  LevelAudioTest() { RegisterLevelAudioTypes(); }
   ~LevelAudioTest() override { PrototypeAudioContainer::Unload(); }
 };
 

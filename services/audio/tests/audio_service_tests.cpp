@@ -19,7 +19,7 @@ using engine::haptics::Haptics;
 class AudioServiceTest : public engine::testing::WorldFixture {
  protected:
   AudioServiceTest() {
-    RegisterServicesAudioTypes();
+    RegisterAudioTypes();
     settings->musicVolume = 0.5f;
     settings->soundVolume = 0.8f;
     service.Initialize();

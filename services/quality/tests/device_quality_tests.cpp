@@ -45,7 +45,7 @@ TEST(ToComparableFormatTest, NormalisesGpuAndDeviceNames) {
 class DeviceQualityTest : public engine::testing::WorldFixture {
  protected:
   DeviceQualityTest() {
-    RegisterServicesQualityTypes();
+    RegisterQualityTypes();
     DeviceQualityResolver::SetServices(flags, analytics);
   }
   void Device(std::string vendor, std::string gpu, std::string model, std::string socMaker, std::string soc, float dpi = 0) {
