@@ -173,6 +173,15 @@ TEST_F(DeviceQualityTest, RemoteListReplacesTheShippedOneAndABrokenOneFallsBack)
   EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Low);  // the shipped list's entry
 }
 
+TEST_F(DeviceQualityTest, SoftwareRenderingGetsLowFromTheShippedList) {
+  DeviceQualityResolver::SetServices(nullptr, analytics);  // no flag service: the shipped list
+  Device("Mesa", "llvmpipe (LLVM 15.0.6, 256 bits)", "Standard PC (Q35 + ICH9, 2009)", "GenuineIntel", "Intel Xeon");
+  Run(DeviceQualityResolver::InitializeModelList());
+  EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Low);
+  EXPECT_EQ(analytics->Last("dynamic_quality_found")->parameters[3].second.stringValue, "mesallvmpipe");
+  LocalDynamicQualityData::Unload();
+}
+
 TEST_F(DeviceQualityTest, ChangeGraphicsWritesThePipelineAndRaisesTheEvent) {
   Device("", "", "", "", "", 600);
   std::vector<QualityLevel> raised;
