@@ -77,7 +77,13 @@ class DeviceQualityTest : public engine::testing::WorldFixture {
     ASSERT_TRUE(task.IsCompleted());
     task.Result();
   }
-  static Entry E(QualityLevel level, CompareBy by, std::string name) { return Entry{"", level, by, std::move(name)}; }
+  static Entry E(QualityLevel level, CompareBy by, std::string name) {
+    Entry e;
+    e.qualityLevel = level;
+    e.compareBy = by;
+    e.modelName = std::move(name);
+    return e;
+  }
 
   struct Flags final : contracts::IFlagSource {
     bool IsInitialized() const override { return true; }
