@@ -74,8 +74,6 @@ std::string Identifier(std::string s) {
   return s.empty() ? std::string(DeviceQualityResolver::kFallback) : s;
 }
 
-bool IsUnknown(const std::string& s) { return s.empty() || s == DeviceQualityResolver::kFallback; }
-
 // The identifiers before they are cut: long names are compared whole.
 std::string RawDeviceModel() { return Identifier(engine::sdk::device::DeviceInfo::Facts().deviceModel); }
 
