@@ -1,0 +1,14 @@
+#include "vehicle/input/types.h"
+
+#include "engine/serialization/type_registry.h"
+#include "vehicle/input/control_widgets.h"
+#include "vehicle/input/vehicle_input_provider.h"
+
+namespace vehicle::input {
+
+void RegisterInputTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<GasBrakeController, SwerveSlider, GyroCarController,
+                                                              MobileVehicleInputProviderForPrototype, KeyboardVehicleControls>();
+}
+
+}  // namespace vehicle::input
