@@ -11,6 +11,10 @@
 #include "services/fps/types.h"
 #include "services/quality/types.h"
 #include "traffic/roads/types.h"
+#include "vehicle/behaviours/types.h"
+#include "vehicle/cameras/types.h"
+#include "vehicle/detection/types.h"
+#include "vehicle/input/types.h"
 
 namespace app {
 
@@ -24,6 +28,10 @@ void RegisterGameTypes() {
   traffic::roads::RegisterRoadsTypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
+  vehicle::behaviours::RegisterBehavioursTypes();
+  vehicle::input::RegisterInputTypes();
+  vehicle::detection::RegisterDetectionTypes();
+  vehicle::cameras::RegisterCamerasTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
 }
