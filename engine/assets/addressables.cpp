@@ -382,6 +382,12 @@ Task<std::vector<ResourceLocation>> Addressables::LoadResourceLocationsAsync(std
   co_return out;
 }
 
+std::string Addressables::LocateFile(std::string_view key, ResourceType type) {
+  AssetSystem& s = System();
+  const ResourceLocation* loc = LocateOne(s, key, type);
+  return loc ? FilePath(s, *loc) : std::string();
+}
+
 std::vector<const ResourceLocator*> Addressables::ResourceLocators() { return {&System().catalog.Locator()}; }
 
 std::vector<AsyncOperationHandle> Addressables::GetAllOperations() {

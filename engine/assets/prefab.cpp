@@ -351,6 +351,14 @@ GameObject* Prefab::Instantiate(Transform* parent) const {
   return go;
 }
 
+GameObject* Prefab::InstantiateTemplate(Transform* parent) const {
+  World::LifecycleBatch batch(World::Current());
+  GameObject* go = BuildObjectTrees({&_tree}, parent).front();
+  // Inside the batch: nothing of the tree has been created or enabled yet, and now never is.
+  go->SetActive(false);
+  return go;
+}
+
 GameObject* Prefab::Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent) const {
   World::LifecycleBatch batch(World::Current());
   GameObject* go = Instantiate(parent);

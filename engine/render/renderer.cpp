@@ -2,9 +2,21 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/world.h"
+#include "engine/render/material_asset.h"
 #include "engine/render/render_system.h"
 
 namespace engine::render {
+
+void Renderer::OnAfterDeserialize() {
+  // Content without slots leaves materials set in code alone.
+  if (_materialSlots.empty()) return;
+  auto& library = World::Current().GetExtension<MaterialLibrary>();
+  _sharedMaterials.clear();
+  for (const MaterialSlotContent& slot : _materialSlots) {
+    if (!slot.address.empty()) _sharedMaterials.emplace_back(library.ByAddress(slot.address));
+    else _sharedMaterials.emplace_back(library.ByColor(slot.color.value_or(Color::White())));
+  }
+}
 
 std::vector<Material*> Renderer::SharedMaterials() const {
   std::vector<Material*> out;

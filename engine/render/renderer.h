@@ -1,12 +1,28 @@
 #pragma once
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/type_name.h"
 #include "engine/render/material.h"
 #include "engine/render/material_property_block.h"
 
 namespace engine::render {
+
+// One material slot as content names it: a material asset by address ("Materials/CarPaint"),
+// or an inline colour when there is no address.
+struct MaterialSlotContent {
+  std::string address;
+  std::optional<Color> color;
+  template <class V>
+  void VisitFields(V& v) {
+    v("address", address);
+    v("color", color);
+  }
+};
 
 // Draws its object with one material per slot. The slots hold shared materials: changing a
 // material changes every renderer that uses it; property blocks change only this renderer
@@ -17,6 +33,14 @@ class Renderer : public Component {
   Renderer() = default;
   Renderer(const Renderer& other) = default;
   ENGINE_CLONEABLE(Renderer)
+
+  // Content form: the slots' materials, shared through the world's MaterialLibrary.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_materials", _materialSlots);
+  }
+  // Fills the slots from the content form.
+  void OnAfterDeserialize();
 
   // A copy of the slot array; a destroyed material reads as none.
   [[nodiscard]] std::vector<Material*> SharedMaterials() const;
@@ -50,9 +74,12 @@ class Renderer : public Component {
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:
+  std::vector<MaterialSlotContent> _materialSlots;
   std::vector<Ref<Material>> _sharedMaterials;
   MaterialPropertyBlock _block;
   std::map<int, MaterialPropertyBlock> _slotBlocks;
 };
 
 }  // namespace engine::render
+
+ENGINE_TYPE_NAME(engine::render::Renderer, "Engine.Render.Renderer");

@@ -1,5 +1,7 @@
 #include "engine/vehiclekit/vehicle_controller.h"
 
+#include "engine/assets/addressables.h"
+
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
@@ -113,7 +115,20 @@ VehicleController::VehicleController(VehicleTuning tuning) : _tuning(std::move(t
   }
 }
 
-VehicleController::VehicleController(const VehicleController& other) : Component(other), _tuning(other._tuning) {}
+VehicleController::VehicleController(const VehicleController& other)
+    : Component(other), _tuning(other._tuning), _tuningAddress(other._tuningAddress) {}
+
+void VehicleController::OnAfterDeserialize() {
+  if (_tuningAddress.empty()) return;
+  const std::string path = assets::Addressables::LocateFile(_tuningAddress);
+  if (path.empty()) {
+    Debug::LogError("[VehicleController] No content at the tuning address \"" + _tuningAddress +
+                    "\". Using the default tuning.");
+    SetTuning(VehicleTuning{});
+    return;
+  }
+  SetTuning(VehicleTuning::LoadFile(path));
+}
 
 VehicleController::~VehicleController() { DropSimulation(); }
 

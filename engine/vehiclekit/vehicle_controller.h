@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -35,6 +36,16 @@ class VehicleController final : public Component {
   explicit VehicleController(VehicleTuning tuning);
   VehicleController(const VehicleController& other);
   ~VehicleController() override;
+
+  // Content form: the tuning by its content address ("Cars/Hatchback/Tuning"), read from the
+  // catalog's file as the car is built; an unknown address or a broken file is logged and the
+  // car keeps the default tuning.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_tuningAddress", _tuningAddress);
+  }
+  void OnAfterDeserialize();
+  [[nodiscard]] const std::string& TuningAddress() const { return _tuningAddress; }
 
   // Replaces the tuning; a set-up car is rebuilt with it.
   void SetTuning(const VehicleTuning& tuning);
@@ -91,6 +102,7 @@ class VehicleController final : public Component {
   void Drive(float dt);
 
   VehicleTuning _tuning;
+  std::string _tuningAddress;
   EngineModule _engine;
   TransmissionModule _transmission;
   BrakesModule _brakes;

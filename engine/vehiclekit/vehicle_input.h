@@ -37,6 +37,9 @@ class VehicleInputProvider : public Component {
 class MobileInputButton : public Component {
  public:
   ENGINE_CLONEABLE(MobileInputButton)
+  MobileInputButton() = default;
+  // A copy starts released.
+  MobileInputButton(const MobileInputButton& other) : Component(other) {}
   [[nodiscard]] bool IsActive() const { return IsActiveAndEnabled(); }
   [[nodiscard]] bool IsPressed() const { return _pressed && IsActive(); }
   void SetPressed(bool pressed) { _pressed = pressed; }
