@@ -7,6 +7,7 @@
 #include "engine/assets/data_asset.h"
 #include "core/vehicles/vehicle_data_container.h"
 #include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/game_content.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
 
@@ -71,7 +72,7 @@ Json CatalogueJson() {
 }
 
 // Car prices live with the economy numbers (a serializable dictionary: parallel key and value
-// lists). The level rewards come with the levels.
+// lists), with the level rewards.
 Json EconomyJson() {
   Json ids = Json::array(), prices = Json::array();
   for (const CarSpec& car : DefaultCars()) {
@@ -81,7 +82,7 @@ Json EconomyJson() {
   Json j = Json::object();
   j["$type"] = kEconomyDataType;
   j["_vehiclePrices"] = Json::object({{"keyData", ids}, {"valueData", prices}});
-  j["_levelRewards"] = Json::object({{"keyData", Json::array()}, {"valueData", Json::array()}});
+  j["_levelRewards"] = LevelRewardsJson();
   j["_totalOvertakesMultiplier"] = 2.0;
   j["_distanceTraveledMultiplier"] = 2.0;
   j["_maxOvertakeComboMultiplier"] = 2.0;
@@ -133,6 +134,7 @@ std::vector<Json> CatalogEntries() {
     for (int t = 0; t < 2; ++t)
       entries.push_back(Entry(RoadAddress(TrafficRoadName(layout, t)), RoadPath(TrafficRoadName(layout, t)), "DataAsset"));
   }
+  for (auto& e : GameCatalogEntries()) entries.push_back(std::move(e));
   return entries;
 }
 
@@ -141,7 +143,7 @@ bool IsGeneratedEntry(const Json& entry) {
   auto it = entry.find("file");
   if (it == entry.end() || !it->is_string()) return false;
   const std::string& file = it->get_ref<const std::string&>();
-  for (const char* folder : {"roads/", "maps/", "cars/"})
+  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/"})
     if (file.rfind(folder, 0) == 0) return true;
   return false;
 }
@@ -173,6 +175,7 @@ std::vector<GeneratedFile> BuildContentSet() {
     files.push_back({RoadPath(roads.mainRoad->Name()), AssetJson(*roads.mainRoad)});
     for (const auto& road : roads.trafficRoads) files.push_back({RoadPath(road->Name()), AssetJson(*road)});
   }
+  for (auto& f : BuildGameContent()) files.push_back(std::move(f));
   return files;
 }
 

@@ -12,6 +12,8 @@
 #include "tools/content_gen/content_set.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
+#include "tools/content_gen/types.h"
+#include "engine/vehiclekit/vehicle_tuning.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -51,7 +53,10 @@ float GroundDistanceToLane(const Vector3& p, const LaneData& lane) {
   return best;
 }
 
-class GeneratedContent : public engine::testing::WorldFixture {};
+class GeneratedContent : public engine::testing::WorldFixture {
+ protected:
+  GeneratedContent() { RegisterContentTypes(); }
+};
 
 }  // namespace
 
@@ -72,7 +77,7 @@ TEST_F(GeneratedContent, CatalogListsTheGeneratedAssetsBesideOthersEntries) {
   EXPECT_EQ(generated, CatalogEntries()) << "catalog is stale: run build/release/tools/content_gen/content_gen content";
 
   // Merging keeps entries of other folders in their order and replaces the generated ones.
-  serialization::Json other = {{"address", "Levels/Level_0"}, {"file", "levels/level_0.json"}, {"type", "DataAsset"}};
+  serialization::Json other = {{"address", "Sounds/Horn"}, {"file", "sounds/horn.json"}, {"type", "DataAsset"}};
   serialization::Json stale = {{"address", "Roads/Old"}, {"file", "roads/old.json"}, {"type", "DataAsset"}};
   serialization::Json merged = MergeCatalog({{"entries", {other, stale}}});
   ASSERT_EQ(merged["entries"].size(), CatalogEntries().size() + 1);
@@ -84,8 +89,16 @@ TEST_F(GeneratedContent, CatalogListsTheGeneratedAssetsBesideOthersEntries) {
 
 TEST_F(GeneratedContent, EveryGeneratedAddressLoads) {
   Layers::SetName(8, "Road");
+  Layers::SetName(9, "PlayerVehicle");
   for (const auto& e : CatalogEntries()) {
     const std::string address = e["address"];
+    // A tuning is the vehicle kit's own file, read by the car as it is built.
+    if (address.size() > 7 && address.ends_with("/Tuning")) {
+      const std::string path = assets::Addressables::LocateFile(address);
+      EXPECT_FALSE(path.empty()) << address;
+      (void)vehiclekit::VehicleTuning::LoadFile(path);
+      continue;
+    }
     auto h = e["type"] == "Scene" ? assets::Addressables::LoadSceneAsync(address, LoadSceneMode::Additive)
                                   : assets::Addressables::LoadAssetAsync(address);
     ASSERT_TRUE(FramesUntil([&] { return h.IsDone(); })) << address;
