@@ -10,6 +10,7 @@ void RegisterVehicleKitTypes() {
   auto& registry = serialization::TypeRegistry::Instance();
   registry.Register<VehicleController>();
   registry.Register<MobileInputButton>();
+  registry.Register<MobileVehicleInputProvider>();
 }
 
 }  // namespace engine::vehiclekit

@@ -149,3 +149,22 @@ TEST_F(CarContentTest, TemplateStaysInertAndItsCopiesDriveOnceActivated) {
   EXPECT_FALSE(templ->GetComponent<VehicleController>()->IsInitialized());
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
+
+TEST_F(CarContentTest, TouchControlsLoadWithTheirButtonsAndCopiesReadTheirOwn) {
+  auto prefab = Load(R"({"name": "Controls",
+    "components": [{"$type": "MobileVehicleInputProvider", "steeringInputType": 0,
+                    "steerLeftButton": {"$ref": "Controls/Button_Left"}, "throttleButton": {"$ref": "Controls/Button_Gas"}}],
+    "children": [{"name": "Button_Left", "components": [{"$type": "MobileInputButton"}]},
+                 {"name": "Button_Gas", "components": [{"$type": "MobileInputButton"}]}]})");
+  ASSERT_NE(prefab, nullptr);
+  GameObject* controls = prefab->Instantiate();
+  GameObject* copy = GameObject::Instantiate(controls);
+  auto* provider = copy->GetComponent<MobileVehicleInputProvider>();
+  ASSERT_NE(provider, nullptr);
+  auto* gas = copy->GetTransform()->Find("Button_Gas")->GetGameObject()->GetComponent<MobileInputButton>();
+  EXPECT_EQ(provider->throttleButton.Get(), gas);
+  gas->SetPressed(true);
+  EXPECT_FLOAT_EQ(provider->GetThrottleInput(), 1.0f);
+  EXPECT_FLOAT_EQ(controls->GetComponent<MobileVehicleInputProvider>()->GetThrottleInput(), 0.0f);
+  EXPECT_FALSE(provider->brakeButton);
+}
