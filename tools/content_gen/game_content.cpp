@@ -124,8 +124,14 @@ const char* kScenes[] = {"Starter", "Game", "Garage"};
 std::string SceneAddress(const std::string& name) { return "Scenes/" + name; }
 std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
 
+// The start-up's persistent objects; the start-up components join them as they are built.
+Json CoreComponentsJson() {
+  return Obj("CoreComponents", Json::array(),
+             Json::array({Obj("EventSystem", Json::array({Json::object({{"$type", "Engine.UI.EventSystem"}})}))}));
+}
+
 Json SceneJson(const std::string& name) {
-  Json objects = Json::array({Obj("CoreComponents")});
+  Json objects = Json::array({CoreComponentsJson()});
   if (name == "Garage") {
     Json floor = Obj("GarageFloor", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
                                                                {"_center", V3(Vector3(0, -0.05f, 0))},
@@ -135,6 +141,15 @@ Json SceneJson(const std::string& name) {
     floor["scale"] = V3(Vector3(12, 1, 12));
     objects.push_back(floor);
     objects.push_back(Obj("VehicleSpawnPoint"));
+    // Three-quarter view of the spot until the garage camera of the camera service takes over.
+    Json camera = Obj("Main Camera", Json::array({Json::object({{"$type", "Engine.Camera.Camera"},
+                                                                {"_lens", Json::object({{"fieldOfView", 45.0}})}}),
+                                                  Json::object({{"$type", "Engine.Camera.CameraBrain"}}),
+                                                  Json::object({{"$type", "Engine.Audio.AudioListener"}})}));
+    camera["tag"] = "MainCamera";
+    camera["position"] = V3(Vector3(4.5f, 1.8f, 5.5f));
+    camera["rotation"] = Json::object({{"euler", V3(Vector3(12, -140, 0))}});
+    objects.push_back(camera);
   }
   return Json::object({{"name", name}, {"objects", objects}});
 }
@@ -352,6 +367,8 @@ std::vector<GeneratedFile> BuildGameContent() {
   for (const char* s : kSeries) files.push_back({SeriesPath(s), SeriesJson(s)});
   files.push_back({"resources/RaceSeriesDataContainer.json", SeriesContainerJson()});
   files.push_back({"resources/TutorialContainer.json", TutorialContainerJson()});
+  // The same container as a built-in prefab, for a start outside the start scene.
+  files.push_back({"resources/CoreComponents.json", CoreComponentsJson()});
   return files;
 }
 

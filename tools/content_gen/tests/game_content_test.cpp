@@ -144,3 +144,11 @@ TEST_F(GameContent, TutorialsHoldTheStepsTheGameNamesAndAListForEveryScheme) {
     EXPECT_LT(static_cast<std::size_t>(tutorial::data::ControllerConditionIndex(type)),
               selection->checkpoints[1]->stepDataList.size());
 }
+
+TEST_F(GameContent, CoreComponentsBuildFromTheBuiltInResource) {
+  std::string error;
+  auto prefab = assets::Prefab::LoadFile(engine::testing::SourceDir() + "/content/resources/CoreComponents.json", &error);
+  ASSERT_NE(prefab, nullptr) << error;
+  GameObject* core = prefab->Instantiate();
+  EXPECT_NE(core->GetTransform()->Find("EventSystem"), nullptr);
+}
