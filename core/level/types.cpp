@@ -3,6 +3,7 @@
 #include "core/level/game_map_data.h"
 #include "core/level/level_data.h"
 #include "core/level/level_property_overriders.h"
+#include "core/level/map_data_markers.h"
 #include "core/level/race_series_data.h"
 #include "engine/serialization/type_registry.h"
 
@@ -17,6 +18,9 @@ void RegisterLevelTypes() {
   registry.Register<RaceSeriesDataContainer>();
   registry.Register<LevelPropReferenceContainer>();
   registry.Register<OverridableBehaviour>();
+  registry.Register<MapDataCheckPointBehaviourForEditor>();
+  registry.Register<MapDataFinishLineBehaviourForEditor>();
+  registry.Register<MapDataStartPointBehaviourForEditor>();
 }
 
 }  // namespace core::level
