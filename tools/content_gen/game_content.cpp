@@ -225,10 +225,13 @@ Json RaceJson(const LevelSpec& l, const traffic::roads::RoadData& road) {
       for (int c = 1; c <= 4; ++c) checkpoints.push_back(Point(road, 1, kStartWaypoint + WaypointsFor(600.0 * c), gate));
       break;
     case 4: timeLimit = 40; bonus = 3; finishMetres = 2600; break;          // risk it all
-    case 5: minSpeed = 80; cooldown = 5; timeLimit = 5; finishMetres = 2000; break;  // pace keeper
+    case 5: minSpeed = 80; cooldown = 5; finishMetres = 2000; break;        // pace keeper
     case 6:
     case 7:  // classic race and knockout: three opponents on the other lanes
       finishMetres = l.raceType == 6 ? 2500 : 3000;
+      // A knockout drops the last car at each checkpoint: one checkpoint per opponent.
+      if (l.raceType == 7)
+        for (int c = 1; c <= 3; ++c) checkpoints.push_back(Point(road, 1, kStartWaypoint + WaypointsFor(900.0 * c), gate));
       for (int o = 0; o < 3; ++o) {
         Json opp = Json::object();
         opp["opponentStartPosition"] = Point(road, o % 2 == 0 ? 0 : 1, kStartWaypoint + 6 + 6 * o);
@@ -250,7 +253,7 @@ Json RaceJson(const LevelSpec& l, const traffic::roads::RoadData& road) {
   race["checkpoints"] = checkpoints;
   race["distanceFromStart"] = finishMetres;
   race["checkpointCount"] = static_cast<int>(checkpoints.size());
-  race["distanceBetweenCheckpoints"] = checkpoints.empty() ? 0.0 : 600.0;
+  race["distanceBetweenCheckpoints"] = checkpoints.empty() ? 0.0 : (l.raceType == 7 ? 900.0 : 600.0);
   race["opponentSpawnPoints"] = opponents;
   race["minScoreTarget"] = F(score);
   return race;
@@ -297,6 +300,39 @@ Json SeriesContainerJson() {
   j["progressionRaceSeriesDataAsset"] = ContentGuid(SeriesAddress("Progression"));
   j["tutorialRaceSeriesDataAsset"] = ContentGuid(SeriesAddress("Tutorial"));
   return j;
+}
+
+// ---- Race props ----
+
+// The objects the race modes place: a gate across the road with a trigger the race's checkpoint
+// and finish-line components will watch.
+struct PropSpec {
+  const char* name;
+  Color color;
+};
+const PropSpec kProps[] = {{"Checkpoint", Color(0.1f, 0.6f, 1.0f, 0.6f)},
+                           {"FinishLine", Color(1, 1, 1, 0.8f)},
+                           {"SpeedTrap", Color(1.0f, 0.45f, 0.05f, 0.7f)}};
+std::string PropAddress(const std::string& name) { return "Props/" + name; }
+std::string PropPath(const std::string& name) { return "props/" + name + ".json"; }
+
+Json PropJson(const PropSpec& p) {
+  Json trigger = Json::object({{"$type", "Engine.Physics.BoxCollider"}, {"_isTrigger", true},
+                               {"_center", V3(Vector3(0, 2.5f, 0))}, {"_size", V3(Vector3(16, 5, 1))}});
+  Json banner = At(Obj("Banner", Json::array({InlineRenderer(p.color)})), Vector3(0, 5.2f, 0));
+  banner["scale"] = V3(Vector3(16, 0.6f, 0.3f));
+  Json left = At(Obj("Post_Left", Json::array({InlineRenderer(p.color)})), Vector3(-8, 2.5f, 0));
+  left["scale"] = V3(Vector3(0.3f, 5, 0.3f));
+  Json right = At(Obj("Post_Right", Json::array({InlineRenderer(p.color)})), Vector3(8, 2.5f, 0));
+  right["scale"] = V3(Vector3(0.3f, 5, 0.3f));
+  return Obj(p.name, Json::array({trigger}), Json::array({banner, left, right}));
+}
+
+Json PropContainerJson() {
+  return Json::object({{"$type", "Core.Level.LevelPropReferenceContainer"},
+                       {"checkpointReference", ContentGuid(PropAddress("Checkpoint"))},
+                       {"finishLineReference", ContentGuid(PropAddress("FinishLine"))},
+                       {"speedTrapReference", ContentGuid(PropAddress("SpeedTrap"))}});
 }
 
 // ---- Tutorials ----
@@ -359,6 +395,8 @@ std::vector<GeneratedFile> BuildGameContent() {
   for (const MaterialSpec& m : kMaterials) files.push_back({MaterialPath(m.name), MaterialJson(m)});
   for (const CarSpec& car : DefaultCars()) files.push_back({CarPath(car.id), CarTemplateJson(car)});
   for (const char* scene : kScenes) files.push_back({ScenePath(scene), SceneJson(scene)});
+  for (const PropSpec& p : kProps) files.push_back({PropPath(p.name), PropJson(p)});
+  files.push_back({"resources/LevelPropReferenceContainer.json", PropContainerJson()});
   const std::vector<MapLayout> maps = DefaultMaps();
   std::vector<MapRoads> roads;
   for (const MapLayout& layout : maps) roads.push_back(BuildRoads(layout, kWaypointStep));
@@ -380,6 +418,7 @@ std::vector<Json> GameCatalogEntries() {
     entries.push_back(Entry(CarTuningAddress(car.id), CarTuningPath(car.id), "DataAsset"));
   }
   for (const char* scene : kScenes) entries.push_back(Entry(SceneAddress(scene), ScenePath(scene), "Scene"));
+  for (const PropSpec& p : kProps) entries.push_back(Entry(PropAddress(p.name), PropPath(p.name), "Prefab"));
   for (const LevelSpec& l : Levels()) entries.push_back(Entry(LevelAddress(l.name), LevelPath(l.name), "DataAsset", "LevelData"));
   for (const char* s : kSeries) entries.push_back(Entry(SeriesAddress(s), SeriesPath(s), "DataAsset", "RaceSeries"));
   return entries;

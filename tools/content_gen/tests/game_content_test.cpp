@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "tools/content_gen/car_generator.h"
@@ -105,6 +106,7 @@ TEST_F(GameContent, SeriesCoverEveryRaceKindOnBothMapsWithTheirObjectives) {
       if (race.raceType == RaceType::RiskItAll) EXPECT_GT(race.overtakeBonusSeconds, 0);
       if (race.raceType == RaceType::PaceKeeper) EXPECT_GT(race.minimumSpeedLimit, 0);
       if (race.raceType == RaceType::TimeScore) EXPECT_GT(race.minScoreTarget, 0);
+      if (race.raceType == RaceType::KnockOut) EXPECT_EQ(race.checkpoints.size(), race.opponentSpawnPoints.size());
       if (race.raceType == RaceType::ClassicRace || race.raceType == RaceType::KnockOut) {
         ASSERT_FALSE(race.opponentSpawnPoints.empty());
         for (const auto& o : race.opponentSpawnPoints) EXPECT_TRUE(o.opponentStartPosition.IsValid());
@@ -113,6 +115,19 @@ TEST_F(GameContent, SeriesCoverEveryRaceKindOnBothMapsWithTheirObjectives) {
   }
   for (int k = 1; k <= 9; ++k) EXPECT_TRUE(kinds.count(k)) << "race kind " << k;
   EXPECT_EQ(maps.size(), 2u);
+}
+
+TEST_F(GameContent, RacePropsAreGatesWithTriggers) {
+  auto* props = core::level::LevelPropReferenceContainer::Instance();
+  ASSERT_NE(props, nullptr);
+  for (const auto* ref : {&props->checkpointReference, &props->finishLineReference, &props->speedTrapReference}) {
+    auto* prefab = Load<assets::Prefab>(ref->AssetGUID());
+    ASSERT_NE(prefab, nullptr);
+    GameObject* gate = prefab->Instantiate();
+    auto* trigger = gate->GetComponent<physics::BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->IsTrigger());
+  }
 }
 
 TEST_F(GameContent, EveryProgressionLevelHasAReward) {
