@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/level/types.h"
+#include "devtools/economy/types.h"
+#include "engine/audio/types.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,7 +15,11 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/serialization/project_settings.h"
+#include "engine/physics/types.h"
+#include "engine/render/types.h"
+#include "engine/vehiclekit/types.h"
 #include "engine/window/window.h"
+#include "tutorial/data/types.h"
 
 namespace {
 
@@ -31,6 +38,17 @@ Options Parse(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) o.frames = std::stoi(argv[++i]);
   }
   return o;
+}
+
+// Every class the content names, before anything is loaded.
+void RegisterContentTypes() {
+  engine::physics::RegisterPhysicsTypes();
+  engine::render::RegisterRenderTypes();
+  engine::audio::RegisterAudioTypes();
+  engine::vehiclekit::RegisterVehicleKitTypes();
+  core::level::RegisterLevelTypes();
+  devtools::economy::RegisterEconomyTypes();
+  tutorial::data::RegisterTutorialDataTypes();
 }
 
 void RegisterStartScene(engine::World& world) {
@@ -76,6 +94,7 @@ int main(int argc, char** argv) {
   engine::Application::SetProductName("Laneweave");
   Options options = Parse(argc, argv);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
+  RegisterContentTypes();
   engine::World world;
   RegisterStartScene(world);
   if (!options.headless) {
