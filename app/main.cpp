@@ -4,9 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/level/types.h"
-#include "devtools/economy/types.h"
-#include "engine/audio/types.h"
+#include "app/types/types.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -15,11 +13,8 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/serialization/project_settings.h"
-#include "engine/physics/types.h"
-#include "engine/render/types.h"
-#include "engine/vehiclekit/types.h"
+#include "engine/startup/types.h"
 #include "engine/window/window.h"
-#include "tutorial/data/types.h"
 
 namespace {
 
@@ -38,17 +33,6 @@ Options Parse(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) o.frames = std::stoi(argv[++i]);
   }
   return o;
-}
-
-// Every class the content names, before anything is loaded.
-void RegisterContentTypes() {
-  engine::physics::RegisterPhysicsTypes();
-  engine::render::RegisterRenderTypes();
-  engine::audio::RegisterAudioTypes();
-  engine::vehiclekit::RegisterVehicleKitTypes();
-  core::level::RegisterLevelTypes();
-  devtools::economy::RegisterEconomyTypes();
-  tutorial::data::RegisterTutorialDataTypes();
 }
 
 void RegisterStartScene(engine::World& world) {
@@ -94,7 +78,8 @@ int main(int argc, char** argv) {
   engine::Application::SetProductName("Laneweave");
   Options options = Parse(argc, argv);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
-  RegisterContentTypes();
+  engine::RegisterEngineTypes();
+  app::RegisterGameTypes();
   engine::World world;
   RegisterStartScene(world);
   if (!options.headless) {

@@ -7,12 +7,7 @@
 namespace engine::physics {
 
 void RegisterPhysicsTypes() {
-  auto& registry = serialization::TypeRegistry::Instance();
-  registry.Register<Rigidbody>();
-  registry.Register<BoxCollider>();
-  registry.Register<SphereCollider>();
-  registry.Register<CapsuleCollider>();
-  registry.Register<MeshCollider>();
+  serialization::TypeRegistry::Instance().RegisterAll<Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider>();
 }
 
 }  // namespace engine::physics

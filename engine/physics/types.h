@@ -2,8 +2,8 @@
 
 namespace engine::physics {
 
-// Registers the physics components with the type registry so prefab and scene files can name
-// them. Safe to call more than once.
+// Registers this library's classes that content names by type (bodies and colliders); safe to
+// call more than once.
 void RegisterPhysicsTypes();
 
 }  // namespace engine::physics

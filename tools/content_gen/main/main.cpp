@@ -3,11 +3,9 @@
 #include <string>
 
 #include "tools/content_gen/content_set.h"
-#include "tools/content_gen/types.h"
 
 int main(int argc, char** argv) {
   const std::string root = argc > 1 ? argv[1] : "content";
-  tools::content_gen::RegisterContentTypes();
   std::string error;
   if (!tools::content_gen::WriteContentSet(root, &error)) {
     std::fprintf(stderr, "content_gen: %s\n", error.c_str());

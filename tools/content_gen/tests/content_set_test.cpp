@@ -12,7 +12,7 @@
 #include "tools/content_gen/content_set.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
-#include "tools/content_gen/types.h"
+#include "app/types/types.h"
 #include "engine/vehiclekit/vehicle_tuning.h"
 
 using namespace engine;
@@ -55,7 +55,7 @@ float GroundDistanceToLane(const Vector3& p, const LaneData& lane) {
 
 class GeneratedContent : public engine::testing::WorldFixture {
  protected:
-  GeneratedContent() { RegisterContentTypes(); }
+  GeneratedContent() { app::RegisterGameTypes(); }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/types/types.h"
 #include "core/level/level_data.h"
 #include "core/level/race_series_data.h"
 #include "devtools/economy/prototype_game_economy_data.h"
@@ -17,7 +18,6 @@
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/game_content.h"
-#include "tools/content_gen/types.h"
 #include "tutorial/data/tutorial_data.h"
 
 using namespace engine;
@@ -32,7 +32,7 @@ namespace {
 class GameContent : public engine::testing::WorldFixture {
  protected:
   GameContent() {
-    RegisterContentTypes();
+    app::RegisterGameTypes();
     Layers::SetName(8, "Road");
     Layers::SetName(9, "PlayerVehicle");
     assets::Resources::SetRoot(engine::testing::SourceDir() + "/content/resources");
