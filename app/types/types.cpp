@@ -1,6 +1,7 @@
 #include "app/types/types.h"
 
 #include "core/level/types.h"
+#include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
 #include "devtools/economy/types.h"
 #include "foundation/behaviours/types.h"
@@ -9,6 +10,8 @@
 #include "foundation/presets/types.h"
 #include "foundation/scriptable/types.h"
 #include "foundation/sheets/types.h"
+#include "services/fps/types.h"
+#include "services/quality/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
 
@@ -23,6 +26,9 @@ void RegisterGameTypes() {
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
   core::vehicles::RegisterVehiclesTypes();
+  core::level_audio::RegisterLevelAudioTypes();
+  services::quality::RegisterQualityTypes();
+  services::fps::RegisterFpsTypes();
   core::level::RegisterLevelTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();

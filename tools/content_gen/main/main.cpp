@@ -2,10 +2,15 @@
 #include <cstdio>
 #include <string>
 
+#include "app/types/types.h"
+#include "engine/startup/types.h"
 #include "tools/content_gen/content_set.h"
 
 int main(int argc, char** argv) {
   const std::string root = argc > 1 ? argv[1] : "content";
+  // The set is written through the classes' content forms: every class must be known.
+  engine::RegisterEngineTypes();
+  app::RegisterGameTypes();
   std::string error;
   if (!tools::content_gen::WriteContentSet(root, &error)) {
     std::fprintf(stderr, "content_gen: %s\n", error.c_str());
