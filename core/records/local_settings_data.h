@@ -4,6 +4,8 @@
 
 #include "engine/core/type_name.h"
 #include "foundation/localdata/local_data_base.h"
+#include "services/contracts/quality_level.h"
+#include "services/contracts/settings_source.h"
 
 namespace core::records {
 
@@ -19,6 +21,9 @@ class LocalSettingsData : public foundation::localdata::LocalDataBase<LocalSetti
 
   [[nodiscard]] std::string PrefsKey() const override { return "LocalSettingsData"; }
   void SetDefaultData(LocalSettingsData& data) override;
+  // The stored level as the quality system names it; a number outside the levels reads as none.
+  [[nodiscard]] std::optional<services::contracts::QualityLevel> GraphicsQualityLevel() const;
+  void SetGraphicsQualityLevel(std::optional<services::contracts::QualityLevel> level);
 
   template <class V>
   void VisitFields(V& v) {
@@ -32,6 +37,19 @@ class LocalSettingsData : public foundation::localdata::LocalDataBase<LocalSetti
   static constexpr float kDefaultMusicVolume = 0.5f;
   static constexpr float kDefaultSoundVolume = 0.8f;
   static constexpr bool kDefaultVibration = true;
+};
+
+// The settings record as the services read it (audio, haptics, quality), through the store's
+// one shared record.
+class LocalSettingsSource final : public services::contracts::ISettingsSource {
+ public:
+  [[nodiscard]] float MusicVolume() const override;
+  void SetMusicVolume(float volume) override;
+  [[nodiscard]] float SoundVolume() const override;
+  void SetSoundVolume(float volume) override;
+  [[nodiscard]] bool VibrationOn() const override;
+  [[nodiscard]] std::optional<services::contracts::QualityLevel> GraphicsQualityLevel() const override;
+  void Save() override;
 };
 
 }  // namespace core::records

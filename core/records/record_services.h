@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
-#include <string_view>
 
-#include "engine/serialization/json.h"
 
 namespace core::records {
 
@@ -13,18 +11,6 @@ class IUserPropertyReporter {
  public:
   virtual ~IUserPropertyReporter() = default;
   virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
-};
-
-// What the control record reads of the remote configuration on a first run: the feature-flag
-// service of the main scope, registered as this too.
-class IFeatureValueSource {
- public:
-  virtual ~IFeatureValueSource() = default;
-  // True once the features have been loaded.
-  [[nodiscard]] virtual bool IsInitialized() const = 0;
-  // The feature's value as JSON, or the fallback when there is none.
-  [[nodiscard]] virtual engine::serialization::Json GetFeatureJson(std::string_view key,
-                                                                   const engine::serialization::Json& fallback) = 0;
 };
 
 // Sets a user property through the reporter of the active scopes, if there is one.

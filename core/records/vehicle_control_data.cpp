@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "core/records/record_services.h"
 #include "engine/core/log.h"
 #include "foundation/injection/service_locator.h"
+#include "services/contracts/flag_source.h"
 
 namespace core::records {
 
@@ -15,15 +15,15 @@ using engine::serialization::Json;
 using vehicle::inputtypes::ParseControllerType;
 
 void VehicleControlData::SetDefaultData(VehicleControlData& data) {
-  std::shared_ptr<IFeatureValueSource> flags;
-  foundation::injection::ServiceLocator::TryResolve<IFeatureValueSource>(flags);
+  std::shared_ptr<services::contracts::IFlagSource> flags;
+  foundation::injection::ServiceLocator::TryResolve<services::contracts::IFlagSource>(flags);
   if (!flags || !flags->IsInitialized()) {
     engine::Debug::LogError("Could not access feature flag service. Assigning default controller.");
     data.currentController = kDefaultController;
     data.enableAssist = kDefaultAssist;
   } else {
     try {
-      const Json settings = flags->GetFeatureJson("TQL_ControllerData", Json::object());
+      const Json settings = flags->GetFeatureJson("TQL_ControllerData").value_or(Json::object());
       std::string name;
       std::optional<bool> assist;
       if (settings.is_object()) {

@@ -11,6 +11,7 @@
 #include "core/records/types.h"
 #include "core/records/user_data.h"
 #include "core/records/vehicle_control_data.h"
+#include "services/contracts/flag_source.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/prefs.h"
@@ -32,11 +33,11 @@ class FakeAnalytics final : public IUserPropertyReporter {
   std::map<std::string, std::string> properties;
 };
 
-class FakeFlags final : public IFeatureValueSource {
+class FakeFlags final : public services::contracts::IFlagSource {
  public:
   [[nodiscard]] bool IsInitialized() const override { return initialized; }
-  Json GetFeatureJson(std::string_view key, const Json& fallback) override {
-    if (key != "TQL_ControllerData" || controllerData.is_null()) return fallback;
+  [[nodiscard]] std::optional<Json> GetFeatureJson(std::string_view key) const override {
+    if (key != "TQL_ControllerData" || controllerData.is_null()) return std::nullopt;
     return controllerData;
   }
   bool initialized = true;
@@ -50,7 +51,7 @@ class ServicesScope final : public foundation::injection::LifetimeScopeWrapper<S
  protected:
   void Configure(engine::di::ContainerBuilder& b) override {
     b.RegisterInstance(g_analytics).As<IUserPropertyReporter>();
-    if (g_flags) b.RegisterInstance(g_flags).As<IFeatureValueSource>();
+    if (g_flags) b.RegisterInstance(g_flags).As<services::contracts::IFlagSource>();
   }
 };
 
@@ -134,6 +135,21 @@ TEST_F(RecordsTest, RemoteControllerSettingsPickTheSchemeAndAssist) {
   data.ResetToDefault();
   EXPECT_EQ(data.currentController, ControllerType::ManualArrows);
   EXPECT_TRUE(data.enableAssist);
+}
+
+TEST_F(RecordsTest, SettingsReachTheServicesAndKeepTheQualityByNumber) {
+  LocalSettingsSource source;
+  EXPECT_FLOAT_EQ(source.MusicVolume(), 0.5f);
+  EXPECT_FALSE(source.GraphicsQualityLevel());
+  Storage::GetData<LocalSettingsData>().SetGraphicsQualityLevel(services::contracts::QualityLevel::High);
+  source.SetSoundVolume(0.3f);
+  source.Save();
+  EXPECT_EQ(Stored("LocalSettingsData"), R"({"musicVolume":0.5,"soundVolume":0.3,"vibrationOn":true,"graphicsQualityLevel":2})");
+  // A stored text without the level, or with one the quality system does not know, reads as not chosen.
+  Storage::Reset();
+  engine::prefs::ProtectedPlayerPrefs::Shared().SetString("LocalSettingsData", R"({"musicVolume":0.2,"graphicsQualityLevel":9})");
+  EXPECT_FALSE(source.GraphicsQualityLevel());
+  EXPECT_FLOAT_EQ(source.MusicVolume(), 0.2f);
 }
 
 TEST_F(RecordsTest, StoredControllerThatNamesNoSchemeReadsAsTheDefault) {
