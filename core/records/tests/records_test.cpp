@@ -163,7 +163,7 @@ TEST_F(RecordsTest, CoinsAreSpentAndAddedWithinBounds) {
   StartServices();
   CurrencyData& coins = Storage::GetData<CurrencyData>();
   int updates = 0;
-  auto sub = coins.OnDataUpdated.Subscribe([&] { ++updates; });
+  [[maybe_unused]] auto sub = coins.OnDataUpdated.Subscribe([&] { ++updates; });
   coins.AddCoins(500);
   EXPECT_EQ(updates, 1);
   EXPECT_EQ(g_analytics->properties["current_currency"], "500");

@@ -101,12 +101,24 @@ TEST_F(GameContent, SeriesCoverEveryRaceKindOnBothMapsWithTheirObjectives) {
         case RaceType::TimeScore: EXPECT_GT(race.timeLimit, 0); break;
         default: break;
       }
-      if (race.raceType == RaceType::CatchAndBreak) EXPECT_GT(race.speedTrap, 0);
-      if (race.raceType == RaceType::CheckpointChase) EXPECT_GE(race.checkpoints.size(), 2u);
-      if (race.raceType == RaceType::RiskItAll) EXPECT_GT(race.overtakeBonusSeconds, 0);
-      if (race.raceType == RaceType::PaceKeeper) EXPECT_GT(race.minimumSpeedLimit, 0);
-      if (race.raceType == RaceType::TimeScore) EXPECT_GT(race.minScoreTarget, 0);
-      if (race.raceType == RaceType::KnockOut) EXPECT_EQ(race.checkpoints.size(), race.opponentSpawnPoints.size());
+      if (race.raceType == RaceType::CatchAndBreak) {
+        EXPECT_GT(race.speedTrap, 0);
+      }
+      if (race.raceType == RaceType::CheckpointChase) {
+        EXPECT_GE(race.checkpoints.size(), 2u);
+      }
+      if (race.raceType == RaceType::RiskItAll) {
+        EXPECT_GT(race.overtakeBonusSeconds, 0);
+      }
+      if (race.raceType == RaceType::PaceKeeper) {
+        EXPECT_GT(race.minimumSpeedLimit, 0);
+      }
+      if (race.raceType == RaceType::TimeScore) {
+        EXPECT_GT(race.minScoreTarget, 0);
+      }
+      if (race.raceType == RaceType::KnockOut) {
+        EXPECT_EQ(race.checkpoints.size(), race.opponentSpawnPoints.size());
+      }
       if (race.raceType == RaceType::ClassicRace || race.raceType == RaceType::KnockOut) {
         ASSERT_FALSE(race.opponentSpawnPoints.empty());
         for (const auto& o : race.opponentSpawnPoints) EXPECT_TRUE(o.opponentStartPosition.IsValid());
