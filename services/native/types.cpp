@@ -1,0 +1,18 @@
+#include "services/native/types.h"
+
+#include "engine/serialization/type_registry.h"
+#include "services/native/google_play_games_config.h"
+#include "services/native/google_play_games_manager_bridge.h"
+#include "services/native/native_callbacks.h"
+
+namespace services::native {
+
+void RegisterServicesNativeTypes() {
+  auto& registry = engine::serialization::TypeRegistry::Instance();
+  if (registry.FindOf<GooglePlayGamesConfig>()) return;
+  registry.Register<GooglePlayGamesConfig>();
+  registry.Register<NativeCallbacks>();
+  registry.Register<GooglePlayGamesManagerBridge>();
+}
+
+}  // namespace services::native
