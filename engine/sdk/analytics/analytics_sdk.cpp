@@ -78,6 +78,10 @@ void CrashReporter::Crash() {
 AnalyticsSdk::AnalyticsSdk(AnalyticsSdkOptions options)
     : _options(std::move(options)), _sink(MakeSinkOptions(_options)), _crash(_sink) {
   _sink.SetAppInstanceId(InstanceId());
+  _onPause = Application::OnApplicationPause().SubscribeScoped([this](bool paused) {
+    if (paused) _sink.Flush();
+  });
+  _onQuit = Application::OnQuitting().SubscribeScoped([this] { _sink.Flush(); });
 }
 
 AnalyticsSdk::~AnalyticsSdk() { _sink.Flush(); }

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/sdk/analytics/event_sink.h"
 #include "engine/tasks/task.h"
 
@@ -107,6 +108,9 @@ class AnalyticsSdk {
   EventSink _sink;
   CrashReporter _crash;
   bool _collecting = true;
+  // A paused or closing app may not come back: what is queued goes out then.
+  Subscription _onPause;
+  Subscription _onQuit;
   std::string _userId;
   std::map<std::string, std::pair<std::string, int>> _userProperties;
   std::chrono::minutes _sessionTimeout{30};

@@ -29,6 +29,10 @@ analytics::SinkOptions MakeSinkOptions(AttributionSdkOptions& options) {
 AttributionSdk::AttributionSdk(AttributionSdkOptions options)
     : _options(std::move(options)), _sink(MakeSinkOptions(_options)) {
   _sink.SetAppInstanceId(GetAttributionId());
+  _onPause = Application::OnApplicationPause().SubscribeScoped([this](bool paused) {
+    if (paused) _sink.Flush();
+  });
+  _onQuit = Application::OnQuitting().SubscribeScoped([this] { _sink.Flush(); });
 }
 
 AttributionSdk::~AttributionSdk() { _sink.Flush(); }

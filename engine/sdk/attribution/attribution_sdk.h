@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/sdk/analytics/event_sink.h"
 
 namespace engine::prefs {
@@ -45,6 +46,8 @@ class AttributionSdk {
  private:
   AttributionSdkOptions _options;
   analytics::EventSink _sink;
+  Subscription _onPause;
+  Subscription _onQuit;
 };
 
 }  // namespace engine::sdk::attribution

@@ -301,3 +301,29 @@ TEST(FeatureFlagDates, OnlyTheTopLevelDateCountsAndOffsetsCompareAsInstants) {
 
 }  // namespace
 }  // namespace services::featureflags
+
+#include "services/analytics/analytics_installer.h"
+#include "services/analytics/i_attribution_service.h"
+#include "services/analytics/firebase_analytics_provider.h"
+#include "services/featureflags/feature_flag_installer.h"
+
+namespace services::featureflags {
+namespace {
+
+TEST_F(FeatureFlagServiceTest, TheMainScopeRegistrationsResolveAsTheirInterfacesAndThemselves) {
+  engine::di::ContainerBuilder builder;
+  builder.RegisterInstance(std::make_shared<FeatureFlagSettings>(FeatureFlagSettings{server.Url(), kClientKey, ""}));
+  analytics::InstallAnalyticsServices(builder);
+  InstallFeatureFlagServices(builder);
+  auto container = builder.Build();
+  auto hub = container->Resolve<analytics::IAnalyticsHub>();
+  EXPECT_EQ(hub.get(), static_cast<analytics::IAnalyticsHub*>(container->Resolve<analytics::FirebaseAnalyticsProvider>().get()));
+  EXPECT_NE(container->Resolve<analytics::IAttributionService>(), nullptr);
+  auto flags = container->Resolve<IFeatureFlagService>();
+  EXPECT_EQ(flags.get(), static_cast<IFeatureFlagService*>(container->Resolve<FeatureFlagService>().get()));
+  auto t = flags->InitializeAsync({{"id", "d"}});
+  EXPECT_TRUE(Await(t)) << "the registered settings are the ones used";
+}
+
+}  // namespace
+}  // namespace services::featureflags

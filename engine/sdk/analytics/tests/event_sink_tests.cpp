@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/sdk/analytics/analytics_sdk.h"
 #include "engine/sdk/analytics/tests/local_server.h"
@@ -146,6 +147,14 @@ TEST_F(EventSinkTest, InstanceIdIsMadeOnceAndKept) {
   auto t = again.GetAnalyticsInstanceIdAsync();
   EXPECT_EQ(t.Result(), first);
   EXPECT_EQ(first.size(), 32u);
+
+  // Queued events reach the log when the app is paused, not only when a batch fills.
+  again.LogEvent("on_app_background", {{"n", std::int64_t{3}}, {"x", 0.5}, {"s", std::string("t")}});
+  EXPECT_TRUE(Lines(again.Sink().LogPath()).empty());
+  engine::Application::NotifyPause(true);
+  const auto lines = Lines(again.Sink().LogPath());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["params"], (Json{{"n", 3}, {"x", 0.5}, {"s", "t"}}));
 }
 
 }  // namespace
