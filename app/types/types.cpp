@@ -7,6 +7,8 @@
 #include "foundation/presets/types.h"
 #include "foundation/scriptable/types.h"
 #include "foundation/sheets/types.h"
+#include "services/analytics/types.h"
+#include "services/native/types.h"
 #include "traffic/roads/types.h"
 
 namespace app {
@@ -20,6 +22,8 @@ void RegisterGameTypes() {
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
   core::vehicles::RegisterVehiclesTypes();
+  services::analytics::RegisterAnalyticsTypes();
+  services::native::RegisterNativeTypes();
 }
 
 }  // namespace app

@@ -6,11 +6,8 @@
 
 namespace services::analytics {
 
-void RegisterServicesAnalyticsTypes() {
-  auto& registry = engine::serialization::TypeRegistry::Instance();
-  if (registry.FindOf<AppsFlyerConfig>()) return;
-  registry.Register<AppsFlyerConfig>();
-  registry.Register<AnalyticsReporterForButton>();
+void RegisterAnalyticsTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<AppsFlyerConfig, AnalyticsReporterForButton>();
 }
 
 }  // namespace services::analytics

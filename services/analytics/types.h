@@ -3,6 +3,6 @@
 namespace services::analytics {
 
 // Registers the analytics classes that content names (idempotent).
-void RegisterServicesAnalyticsTypes();
+void RegisterAnalyticsTypes();
 
 }  // namespace services::analytics

@@ -7,12 +7,9 @@
 
 namespace services::native {
 
-void RegisterServicesNativeTypes() {
-  auto& registry = engine::serialization::TypeRegistry::Instance();
-  if (registry.FindOf<GooglePlayGamesConfig>()) return;
-  registry.Register<GooglePlayGamesConfig>();
-  registry.Register<NativeCallbacks>();
-  registry.Register<GooglePlayGamesManagerBridge>();
+void RegisterNativeTypes() {
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<GooglePlayGamesConfig, NativeCallbacks, GooglePlayGamesManagerBridge>();
 }
 
 }  // namespace services::native

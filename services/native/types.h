@@ -3,6 +3,6 @@
 namespace services::native {
 
 // Registers the native-plugin classes that content names (idempotent).
-void RegisterServicesNativeTypes();
+void RegisterNativeTypes();
 
 }  // namespace services::native

@@ -23,7 +23,7 @@ class AnalyticsTest : public engine::testing::WorldFixture {
  protected:
   AnalyticsTest() : prefs(dataDir.Path(), "ids.json") {
     foundation::utilities::MainThreadDispatcher::InitForRuntime();
-    RegisterServicesAnalyticsTypes();
+    RegisterAnalyticsTypes();
   }
 
   std::shared_ptr<sdk::AnalyticsSdk> MakeSdk(sdk::DependencyStatus status = sdk::DependencyStatus::Available) {

@@ -23,7 +23,7 @@ namespace bridge = engine::sdk::native;
 class NativePluginsTest : public engine::testing::WorldFixture {
  protected:
   NativePluginsTest() {
-    RegisterServicesNativeTypes();
+    RegisterNativeTypes();
     auto& java = bridge::JavaBridge::Current();
     java.DefineClass(kJavaPlayerClass, {.staticFields = {{kCurrentActivityField, [this]() -> bridge::JavaValue {
                                           auto a = std::make_shared<bridge::JavaInstance>();
