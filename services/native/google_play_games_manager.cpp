@@ -20,6 +20,12 @@ struct ManagerState {
   std::unique_ptr<bridge::AndroidJavaObject> manager;
   std::optional<engine::TaskCompletionSource<std::string>> signIn;
   std::optional<engine::TaskCompletionSource<std::string>> avatarUrl;
+
+  // Requests still pending when the world ends are cancelled, not left waiting.
+  ~ManagerState() {
+    if (signIn) signIn->TrySetCanceled();
+    if (avatarUrl) avatarUrl->TrySetCanceled();
+  }
 };
 
 ManagerState& State() { return engine::World::Current().GetExtension<ManagerState>(); }

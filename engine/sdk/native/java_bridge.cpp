@@ -36,24 +36,28 @@ AndroidJavaObject::AndroidJavaObject(std::string className, JavaArgs args, int) 
   _instance = std::make_shared<JavaInstance>();
   _instance->className = std::move(className);
   if (definition.constructor) definition.constructor(*_instance, args);
-  _open = true;
-  ++bridge._openHandles;
+  _count = bridge._openHandles;
+  ++*bridge._openHandles;
 }
 
 AndroidJavaObject::AndroidJavaObject(JavaObjectRef instance) : _instance(std::move(instance)) {
   if (!_instance) throw AndroidJavaException("java.lang.NullPointerException");
-  _open = true;
-  ++JavaBridge::Current()._openHandles;
+  JavaBridge& bridge = JavaBridge::Current();
+  _count = bridge._openHandles;
+  ++*bridge._openHandles;
 }
 
-void AndroidJavaObject::Dispose() {
-  if (!_open) return;
-  _open = false;
-  if (World::HasCurrent()) --JavaBridge::Current()._openHandles;
+namespace {
+void Release(std::weak_ptr<int>& count) {
+  if (auto c = count.lock()) --*c;
+  count.reset();
 }
+}  // namespace
+
+void AndroidJavaObject::Dispose() { Release(_count); }
 
 JavaValue AndroidJavaObject::Invoke(std::string_view method, const JavaArgs& args) {
-  if (!_open) throw AndroidJavaException("java.lang.IllegalStateException: the handle was released");
+  if (_count.expired()) throw AndroidJavaException("java.lang.IllegalStateException: the handle was released");
   const JavaClassDefinition& definition = JavaBridge::Current().Find(_instance->className);
   const auto it = definition.methods.find(std::string(method));
   if (it == definition.methods.end()) {
@@ -65,15 +69,11 @@ JavaValue AndroidJavaObject::Invoke(std::string_view method, const JavaArgs& arg
 AndroidJavaClass::AndroidJavaClass(std::string className) : _className(std::move(className)) {
   JavaBridge& bridge = JavaBridge::Current();
   (void)bridge.Find(_className);
-  _open = true;
-  ++bridge._openHandles;
+  _count = bridge._openHandles;
+  ++*bridge._openHandles;
 }
 
-void AndroidJavaClass::Dispose() {
-  if (!_open) return;
-  _open = false;
-  if (World::HasCurrent()) --JavaBridge::Current()._openHandles;
-}
+void AndroidJavaClass::Dispose() { Release(_count); }
 
 JavaValue AndroidJavaClass::InvokeStatic(std::string_view method, const JavaArgs& args) {
   const JavaClassDefinition& definition = JavaBridge::Current().Find(_className);

@@ -47,7 +47,7 @@ class JavaBridge {
 
   void DefineClass(std::string name, JavaClassDefinition definition);
   [[nodiscard]] const JavaClassDefinition& Find(std::string_view name) const;  // throws AndroidJavaException
-  [[nodiscard]] int OpenHandles() const { return _openHandles; }
+  [[nodiscard]] int OpenHandles() const { return *_openHandles; }
 
   // The native message mechanism: calls `method` with `message` on the receiver of the active
   // scene object named `objectName`, on the main thread. False when no such receiver answers.
@@ -57,7 +57,8 @@ class JavaBridge {
   friend class AndroidJavaObject;
   friend class AndroidJavaClass;
   std::map<std::string, JavaClassDefinition, std::less<>> _classes;
-  int _openHandles = 0;
+  // Shared with the handles, which may outlive the bridge when a world ends.
+  std::shared_ptr<int> _openHandles = std::make_shared<int>(0);
 };
 
 // Something the Java side can message by scene-object name.
@@ -108,7 +109,7 @@ class AndroidJavaObject {
   AndroidJavaObject(std::string className, JavaArgs args, int);
   JavaValue Invoke(std::string_view method, const JavaArgs& args);
   JavaObjectRef _instance;
-  bool _open = false;
+  std::weak_ptr<int> _count;  // set while the handle is open
 };
 
 // A handle to a Java class, for its static members.
@@ -133,7 +134,7 @@ class AndroidJavaClass {
   JavaValue InvokeStatic(std::string_view method, const JavaArgs& args);
   JavaValue ReadStatic(std::string_view field);
   std::string _className;
-  bool _open = false;
+  std::weak_ptr<int> _count;  // set while the handle is open
 };
 
 }  // namespace engine::sdk::native
