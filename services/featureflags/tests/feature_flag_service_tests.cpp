@@ -12,6 +12,7 @@
 #include "foundation/utilities/main_thread_dispatcher.h"
 #include "services/featureflags/feature_flag_service.h"
 #include "services/featureflags/feature_key_names.h"
+#include "services/featureflags/prefs_sticky_bucket_service.h"
 
 namespace services::featureflags {
 namespace {
@@ -323,6 +324,38 @@ TEST_F(FeatureFlagServiceTest, TheMainScopeRegistrationsResolveAsTheirInterfaces
   EXPECT_EQ(flags.get(), static_cast<IFeatureFlagService*>(container->Resolve<FeatureFlagService>().get()));
   auto t = flags->InitializeAsync({{"id", "d"}});
   EXPECT_TRUE(Await(t)) << "the registered settings are the ones used";
+}
+
+}  // namespace
+}  // namespace services::featureflags
+
+namespace services::featureflags {
+namespace {
+
+json StickyDocument(const char* date, double firstWeight) {
+  json d = Document(date);
+  json rule = {{"key", "garage_layout"},
+               {"variations", {0, 1}},
+               {"weights", {firstWeight, 1.0 - firstWeight}},
+               {"meta", json::array({json{{"key", "old"}}, json{{"key", "new"}}})}};
+  d["features"]["sticky"] = {{"defaultValue", -1}, {"rules", json::array({rule})}};
+  return d;
+}
+
+TEST_F(FeatureFlagServiceTest, StickyAssignmentsOutliveTheServiceThroughThePreferences) {
+  body = StickyDocument("2026-03-01T10:00:00Z", 1.0).dump();
+  {
+    auto first = Make();
+    ASSERT_TRUE(Init(*first));
+    EXPECT_EQ(first->GetFeatureValue<int>("sticky", -1), 0);
+  }
+  // The next run: the weights now send everybody to the other variation, but not this player.
+  body = StickyDocument("2026-03-02T10:00:00Z", 0.0).dump();
+  engine::prefs::PlayerPrefs reopened(dataDir.Path(), "prefs.json");
+  EXPECT_TRUE(reopened.HasKey(std::string(PrefsStickyBucketService::kPrefix) + "id||device-hash"));
+  auto second = Make();
+  ASSERT_TRUE(Init(*second));
+  EXPECT_EQ(second->GetFeatureValue<int>("sticky", -1), 0);
 }
 
 }  // namespace
