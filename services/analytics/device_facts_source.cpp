@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "engine/sdk/device/device_info.h"
+
 namespace services::analytics {
 
 int DeviceFactsSource::SystemMemoryMegabytes() const {
@@ -10,6 +12,23 @@ int DeviceFactsSource::SystemMemoryMegabytes() const {
   const long size = ::sysconf(_SC_PAGESIZE);
   if (pages <= 0 || size <= 0) return 0;
   return static_cast<int>(static_cast<long long>(pages) * size / (1024 * 1024));
+}
+
+DeviceFactsSource DeviceFactsFromDeviceInfo() {
+  using engine::sdk::device::DeviceInfo;
+  DeviceFactsSource facts;
+  facts.saltedDeviceId = [] { return DeviceInfo::Facts().deviceUniqueIdentifier; };
+  facts.systemMemoryMegabytes = [] { return DeviceInfo::Facts().systemMemoryMB; };
+  facts.reachability = [] {
+    switch (DeviceInfo::Facts().internetReachability) {
+      case engine::sdk::device::NetworkReachability::ReachableViaCarrierDataNetwork:
+        return NetworkReachability::ReachableViaCarrierDataNetwork;
+      case engine::sdk::device::NetworkReachability::ReachableViaLocalAreaNetwork:
+        return NetworkReachability::ReachableViaLocalAreaNetwork;
+      default: return NetworkReachability::NotReachable;
+    }
+  };
+  return facts;
 }
 
 }  // namespace services::analytics

@@ -7,9 +7,8 @@ namespace services::analytics {
 
 enum class NetworkReachability : std::uint8_t { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
-// The device facts the analytics and flag services read. The device-facts service fills these at
-// start-up; until then the defaults below answer (no device id, memory from the system, a local
-// network).
+// The device facts the analytics and flag services read. Unset parts answer with defaults (no
+// device id, memory from the system, a local network).
 struct DeviceFactsSource {
   // The salted hash that stands for the device wherever an id is sent; empty when unknown.
   std::function<std::string()> saltedDeviceId;
@@ -22,5 +21,9 @@ struct DeviceFactsSource {
     return reachability ? reachability() : NetworkReachability::ReachableViaLocalAreaNetwork;
   }
 };
+
+// The device facts of the current world's device (engine::sdk::device::DeviceInfo), read at
+// each call: what the services use when the scope registers no DeviceFactsSource of its own.
+[[nodiscard]] DeviceFactsSource DeviceFactsFromDeviceInfo();
 
 }  // namespace services::analytics

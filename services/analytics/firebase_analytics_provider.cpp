@@ -49,7 +49,7 @@ std::shared_ptr<sdk::AnalyticsSdk> SdkFrom(engine::di::IObjectResolver& resolver
 
 DeviceFactsSource FactsFrom(engine::di::IObjectResolver& resolver) {
   auto facts = resolver.TryResolve<DeviceFactsSource>();
-  return facts ? *facts : DeviceFactsSource{};
+  return facts ? *facts : DeviceFactsFromDeviceInfo();
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ namespace {
 FeatureFlagServiceOptions OptionsFrom(engine::di::IObjectResolver& resolver) {
   FeatureFlagServiceOptions options;
   if (auto settings = resolver.TryResolve<FeatureFlagSettings>()) options.settings = *settings;
-  if (auto facts = resolver.TryResolve<analytics::DeviceFactsSource>()) options.facts = *facts;
+  auto facts = resolver.TryResolve<analytics::DeviceFactsSource>();
+  options.facts = facts ? *facts : analytics::DeviceFactsFromDeviceInfo();
   return options;
 }
 

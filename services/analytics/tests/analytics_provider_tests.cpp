@@ -278,3 +278,29 @@ TEST_F(AnalyticsTest, ButtonReporterSendsEachClickWithItsScreenUntilDestroyed) {
 
 }  // namespace
 }  // namespace services::analytics
+
+#include "engine/sdk/device/device_info.h"
+#include "services/analytics/analytics_installer.h"
+
+namespace services::analytics {
+namespace {
+
+TEST_F(AnalyticsTest, TheContainersProviderReadsTheDeviceFacts) {
+  engine::sdk::device::DeviceFacts facts;
+  facts.deviceUniqueIdentifier = "0123456789abcdef0123456789abcdef";
+  facts.systemMemoryMB = 2048;
+  facts.internetReachability = engine::sdk::device::NetworkReachability::ReachableViaCarrierDataNetwork;
+  engine::sdk::device::DeviceInfo::SetSource(std::make_unique<engine::sdk::device::FakeDeviceInfoSource>(facts));
+  engine::di::ContainerBuilder builder;
+  InstallAnalyticsServices(builder);
+  auto container = builder.Build();
+  auto provider = container->Resolve<FirebaseAnalyticsProvider>();
+  EXPECT_EQ(static_cast<IAnalyticsHub*>(provider.get()), container->Resolve<IAnalyticsHub>().get());
+  Start(*provider);
+  EXPECT_EQ(provider->Sdk().UserId(), facts.deviceUniqueIdentifier);
+  EXPECT_EQ(provider->Sdk().UserProperty("memory_size"), "2048");
+  EXPECT_EQ(provider->Sdk().UserProperty("network_conn_type"), "cellular");
+}
+
+}  // namespace
+}  // namespace services::analytics
