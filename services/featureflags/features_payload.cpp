@@ -141,16 +141,10 @@ std::optional<DateUpdated> ReadDateUpdated(std::string_view document, DeferredLo
 std::optional<FeaturesFetchPayload> DeserializeFeatures(std::string_view document, std::string_view decryptionKey,
                                                         std::string& error) {
   namespace ff = engine::sdk::featureflags;
-  const auto parsed = ff::ParseDocument(document);
-  if (!parsed) {
-    error = "not a readable JSON document";
-    return std::nullopt;
-  }
-  const auto payload = ff::ReadPayload(*parsed, decryptionKey);
-  if (!payload) {
-    error = "not a features document";
-    return std::nullopt;
-  }
+  const auto parsed = ff::ParseDocument(document, &error);
+  if (!parsed) return std::nullopt;
+  const auto payload = ff::ReadPayload(*parsed, decryptionKey, &error);
+  if (!payload) return std::nullopt;
   FeaturesFetchPayload out;
   if (const auto s = parsed->find("status"); s != parsed->end()) out.status = ff::ToIndex(*s).value_or(0);
   out.features = payload->features;

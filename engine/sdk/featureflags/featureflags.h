@@ -54,9 +54,9 @@ std::optional<std::string> Decrypt(std::string_view encrypted, std::string_view 
 // (1e300, 2.5, text). Remote documents' indices and versions go through this.
 std::optional<int> ToIndex(const Json& value);
 
-// Parses outside JSON text: nullopt (with a log line) when it is not JSON or nests deeper than
-// kMaxDocumentDepth.
-std::optional<Json> ParseDocument(std::string_view text);
+// Parses outside JSON text: nullopt when it is not JSON or nests deeper than kMaxDocumentDepth.
+// The reason goes to `error` when given (for callers off the main thread), else to the log.
+std::optional<Json> ParseDocument(std::string_view text, std::string* error = nullptr);
 
 // The SDK's log levels, lowest first; None switches logging off.
 enum class LogLevel { Trace, Debug, Information, Warning, Error, Critical, None };
@@ -106,8 +106,10 @@ struct Payload {
   Json experiments = Json::array();
   std::optional<std::string> dateUpdated;
 };
-// nullopt (logged) when the document is not an object or an encrypted part cannot be read.
-std::optional<Payload> ReadPayload(const Json& document, std::string_view decryptionKey = {});
+// nullopt when the document is not an object or an encrypted part cannot be read; the reason
+// goes to `error` when given, else to the log.
+std::optional<Payload> ReadPayload(const Json& document, std::string_view decryptionKey = {},
+                                   std::string* error = nullptr);
 
 struct Context {
   bool enabled = true;  // false: every experiment assigns the control, nobody is tracked

@@ -41,21 +41,27 @@ struct DepthCheck {
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 };
 
+void Report(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  else Debug::LogError(text);
+}
+
 std::optional<Json> ReadPart(const Json& document, const char* plainName, const char* encryptedName,
-                             std::string_view key, Json fallback) {
+                             std::string_view key, Json fallback, std::string* error) {
   if (const auto enc = document.find(encryptedName); enc != document.end() && enc->is_string()) {
     if (key.empty()) {
-      Debug::LogError(std::string("Features document has ") + encryptedName + " but no decryption key is set");
+      Report(error, std::string("Features document has ") + encryptedName + " but no decryption key is set");
       return std::nullopt;
     }
     const auto plain = Decrypt(enc->get_ref<const std::string&>(), key);
     if (!plain) {
-      Debug::LogError(std::string("Could not decrypt ") + encryptedName + " with the configured key");
+      Report(error, std::string("Could not decrypt ") + encryptedName + " with the configured key");
       return std::nullopt;
     }
-    auto parsed = ParseDocument(*plain);
+    std::string inner;
+    auto parsed = ParseDocument(*plain, &inner);
     if (!parsed || parsed->type() != fallback.type()) {
-      Debug::LogError(std::string("Decrypted ") + encryptedName + " is not a JSON " + fallback.type_name());
+      Report(error, std::string("Decrypted ") + encryptedName + " is not a JSON " + fallback.type_name());
       return std::nullopt;
     }
     return parsed;
@@ -88,16 +94,15 @@ std::optional<int> ToIndex(const Json& value) {
   return std::nullopt;
 }
 
-std::optional<Json> ParseDocument(std::string_view text) {
+std::optional<Json> ParseDocument(std::string_view text, std::string* error) {
   DepthCheck check;
   const bool wellFormed = Json::sax_parse(text.begin(), text.end(), &check, nlohmann::json::input_format_t::json, true);
   if (check.tooDeep) {
-    Debug::LogError("Features document nests deeper than " + std::to_string(kMaxDocumentDepth) +
-                    " levels; ignoring it");
+    Report(error, "Features document nests deeper than " + std::to_string(kMaxDocumentDepth) + " levels; ignoring it");
     return std::nullopt;
   }
   if (!wellFormed) {
-    Debug::LogError("Features document is not valid JSON");
+    Report(error, "Features document is not valid JSON");
     return std::nullopt;
   }
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
@@ -105,17 +110,17 @@ std::optional<Json> ParseDocument(std::string_view text) {
   return parsed;
 }
 
-std::optional<Payload> ReadPayload(const Json& document, std::string_view decryptionKey) {
+std::optional<Payload> ReadPayload(const Json& document, std::string_view decryptionKey, std::string* error) {
   if (!document.is_object()) {
-    Debug::LogError("Features document is not a JSON object");
+    Report(error, "Features document is not a JSON object");
     return std::nullopt;
   }
   Payload payload;
-  auto features = ReadPart(document, "features", "encryptedFeatures", decryptionKey, Json::object());
+  auto features = ReadPart(document, "features", "encryptedFeatures", decryptionKey, Json::object(), error);
   if (!features) return std::nullopt;
-  auto groups = ReadPart(document, "savedGroups", "encryptedSavedGroups", decryptionKey, Json::object());
+  auto groups = ReadPart(document, "savedGroups", "encryptedSavedGroups", decryptionKey, Json::object(), error);
   if (!groups) return std::nullopt;
-  auto experiments = ReadPart(document, "experiments", "encryptedExperiments", decryptionKey, Json::array());
+  auto experiments = ReadPart(document, "experiments", "encryptedExperiments", decryptionKey, Json::array(), error);
   if (!experiments) return std::nullopt;
   payload.features = std::move(*features);
   payload.savedGroups = std::move(*groups);
