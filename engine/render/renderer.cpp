@@ -58,6 +58,18 @@ MaterialPropertyValues Renderer::ResolvedProperties(int materialIndex) const {
   return out;
 }
 
+void Renderer::SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+
+void Renderer::SetMeshShape(const MeshShape& shape) {
+  _shape = shape;
+  _mesh = shape.Build();
+}
+
+void Renderer::OnAfterDeserialize() {
+  _mesh = _shape.Build();
+  if (_contentColor) _block.SetColor("_Color", *_contentColor);
+}
+
 void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
 
 void Renderer::OnDisable() {
