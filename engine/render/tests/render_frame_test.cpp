@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/frame_pacing.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/render_system.h"
@@ -94,7 +95,7 @@ TEST_F(RenderFrameTest, WithoutPicturesThereIsNoDeviceAndNoScreenshot) {
 }
 
 TEST_F(RenderFrameTest, BadPipelineValuesAreClampedWithOneLineEach) {
-  RenderSystem::Get();
+  (void)RenderSystem::Get();  // the render step runs from here on
   auto& settings = world->GetExtension<RenderPipelineSettings>();
   settings.renderScale = 0.0f;
   settings.textureMipLimit = -2;
@@ -107,6 +108,28 @@ TEST_F(RenderFrameTest, BadPipelineValuesAreClampedWithOneLineEach) {
   Frames(2);
   EXPECT_FLOAT_EQ(Backend().LastView().renderScale, 1.0f);
   EXPECT_EQ(log.CountContaining("render scale 4 is outside (0, 1]; drawing at 1"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameWait, PacesToTheTargetRateAndNeverWaitsForASlowFrame) {
+  using namespace std::chrono;
+  const steady_clock::time_point start{};
+  struct Case {
+    int rate;
+    milliseconds spent;
+    double expectMs;
+  };
+  const Case cases[] = {{60, 5ms, 1000.0 / 60 - 5}, {30, 10ms, 1000.0 / 30 - 10}, {30, 40ms, 0},
+                        {-1, 1ms, 0},          {0, 1ms, 0},                 {120, 0ms, 1000.0 / 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const auto wait = FrameWait(start, start + c.spent, c.rate);
+    const double waitMs = duration<double, std::milli>(wait).count();
+    EXPECT_NEAR(waitMs, c.expectMs, 1e-3);
+  }
 }
 
 }  // namespace
