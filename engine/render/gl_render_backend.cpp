@@ -596,6 +596,9 @@ void GlRenderBackend::EndFrame() { _impl->EndFrame(); }
 std::optional<Image> GlRenderBackend::ReadPixels() { return _impl->ReadPixels(); }
 std::string GlRenderBackend::GraphicsVendor() const { return _impl->vendor; }
 std::string GlRenderBackend::GraphicsRenderer() const { return _impl->renderer; }
+void GlRenderBackend::WaitForFrame() {
+  if (_impl->MakeCurrent()) glFinish();
+}
 std::pair<int, int> GlRenderBackend::WorldResolution() const { return {_impl->world.width, _impl->world.height}; }
 int GlRenderBackend::LastTextureBaseLevel() const { return _impl->lastBaseLevel; }
 std::size_t GlRenderBackend::UiTextureCount() const { return _impl->uiTextures.size(); }

@@ -35,6 +35,8 @@ class GlRenderBackend final : public RenderBackend {
   [[nodiscard]] std::string GraphicsVendor() const override;
   [[nodiscard]] std::string GraphicsRenderer() const override;
 
+  // Waits until the device has finished the frame (benchmarks time whole frames with it).
+  void WaitForFrame();
   // The size the world was last drawn at (the target's size times the render scale).
   [[nodiscard]] std::pair<int, int> WorldResolution() const;
   // The mip level material textures were last sampled from (0 = full size); for tests.

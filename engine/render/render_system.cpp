@@ -133,14 +133,8 @@ void RenderSystem::RenderFrame() {
       const Material* material = slots == 0 ? &_plainMaterial : renderer->SharedMaterialAt(slot);
       if (!material) continue;
       Item& item = next();
-      if (slots == 0) {
-        item.values = _plainMaterial;
-        MaterialPropertyBlock block;
-        renderer->GetPropertyBlock(block);
-        item.values.Overlay(block);
-      } else {
-        item.values = renderer->ResolvedProperties(slot);
-      }
+      renderer->ResolveProperties(*material, slot, item.values);
+      item.order = count;
       item.queue = material->RenderQueue();
       item.distance = distance;
       item.call = DrawCall{renderer, slot, material, nullptr, mesh, model, material->IsTransparent()};
@@ -151,10 +145,14 @@ void RenderSystem::RenderFrame() {
     _items[i].call.properties = &_items[i].values;
     _order.push_back(&_items[i]);
   }
-  std::stable_sort(_order.begin(), _order.end(), [](const Item* a, const Item* b) {
+  // Ties keep the renderers' order (std::sort, unlike stable_sort, needs no buffer).
+  std::sort(_order.begin(), _order.end(), [](const Item* a, const Item* b) {
     if (a->queue != b->queue) return a->queue < b->queue;
-    const bool transparent = a->queue >= Material::TransparentQueue;
-    return transparent ? a->distance > b->distance : a->distance < b->distance;
+    if (a->distance != b->distance) {
+      const bool transparent = a->queue >= Material::TransparentQueue;
+      return transparent ? a->distance > b->distance : a->distance < b->distance;
+    }
+    return a->order < b->order;
   });
   for (const Item* item : _order) _backend->Draw(item->call);
   if (_uiDrawList) _backend->DrawUi(*_uiDrawList);

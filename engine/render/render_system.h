@@ -74,6 +74,7 @@ class RenderSystem {
     MaterialPropertyValues values;
     int queue;
     float distance;
+    std::size_t order;
   };
   void FreeDestroyedMaterials();
   FrameView MakeView();

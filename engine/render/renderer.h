@@ -55,6 +55,9 @@ class Renderer : public Component {
   // The values the slot is drawn with: the material's, then the slot block, or the
   // whole-renderer block when the slot has none. Empty when the slot has no live material.
   [[nodiscard]] MaterialPropertyValues ResolvedProperties(int materialIndex) const;
+  // The same into out, drawn with `material` in place of the slot's; reuses out's storage,
+  // so the frame's draw list does not allocate once it has grown.
+  void ResolveProperties(const Material& material, int materialIndex, MaterialPropertyValues& out) const;
 
   // Content form (templates and scenes): the mesh by shape text and a base colour, which
   // goes into the renderer's block as "_Color". A renderer with a mesh and no material slot
