@@ -76,7 +76,8 @@ FrameView RenderSystem::MakeView() {
   const auto& settings = _world->GetExtension<RenderPipelineSettings>();
   float scale = settings.renderScale;
   if (!(scale > 0.0f && scale <= 1.0f)) {
-    const float fixed = std::isfinite(scale) && scale > 1.0f ? 1.0f : 0.1f;
+    // Too large or not a number: full size; zero or below: the smallest share drawn.
+    const float fixed = std::isnan(scale) || scale > 1.0f ? 1.0f : 0.1f;
     // One line per bad value, not one a frame.
     if (!(scale == _warnedScale || (std::isnan(scale) && std::isnan(_warnedScale))))
       Debug::LogWarning(fmt::format("[Render] render scale {} is outside (0, 1]; drawing at {}", scale, fixed));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/frame_pacing.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/pipeline_settings.h"
@@ -108,6 +110,10 @@ TEST_F(RenderFrameTest, BadPipelineValuesAreClampedWithOneLineEach) {
   Frames(2);
   EXPECT_FLOAT_EQ(Backend().LastView().renderScale, 1.0f);
   EXPECT_EQ(log.CountContaining("render scale 4 is outside (0, 1]; drawing at 1"), 1);
+  settings.renderScale = std::nanf("");
+  Frames(2);
+  EXPECT_FLOAT_EQ(Backend().LastView().renderScale, 1.0f);
+  EXPECT_EQ(log.CountContaining("render scale nan is outside (0, 1]; drawing at 1"), 1);
 }
 
 }  // namespace
