@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/types/types.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,6 +18,7 @@
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
+#include "engine/startup/types.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
   engine::Application::SetProductName("Laneweave");
   Options options = Parse(argc, argv);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
+  engine::RegisterEngineTypes();
+  app::RegisterGameTypes();
   engine::World world;
   RegisterStartScene(world);
   if (!options.headless) {

@@ -6,10 +6,6 @@
 
 namespace engine::render {
 
-void RegisterRenderTypes() {
-  auto& registry = serialization::TypeRegistry::Instance();
-  if (!registry.FindOf<Renderer>()) registry.Register<Renderer>();
-  if (!registry.FindOf<Light>()) registry.Register<Light>();
-}
+void RegisterRenderTypes() { serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light>(); }
 
 }  // namespace engine::render

@@ -54,9 +54,9 @@ TEST_F(RenderFrameTest, MeshWithoutMaterialDrawsPlainWithItsBlockColour) {
 }
 
 TEST_F(RenderFrameTest, RendererLoadsItsMeshAndColourFromContent) {
+  RegisterRenderTypes();  // again: harmless
   const auto* entry = serialization::TypeRegistry::Instance().Find("Engine.Render.Renderer");
   ASSERT_NE(entry, nullptr);
-  RegisterRenderTypes();  // again: still one entry
   auto* r = GameObject::Create("car")->AddComponent<Renderer>();
   entry->read(*r, serialization::Json::parse(R"({"_mesh": "box 1.8x1.2x4.2", "_color": {"r": 0, "g": 0.5, "b": 1}})"));
   ASSERT_NE(r->GetMesh(), nullptr);
