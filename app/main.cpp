@@ -75,19 +75,24 @@ int RunWindowed(engine::World& world, engine::window::Window& window, const Opti
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
   const auto& pipeline = world.GetExtension<engine::render::RenderPipelineSettings>();
+  int rc = 0;
   for (int frame = 1; !engine::Application::QuitRequested(); ++frame) {
     if (!window.PumpEvents()) engine::Application::Quit();
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     world.Step(dt);
-    if (!options.screenshot.empty() && frame >= options.frames)
-      return engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot) ? 0 : 1;
+    if (!options.screenshot.empty() && frame >= options.frames) {
+      rc = engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot) ? 0 : 1;
+      break;
+    }
     window.Present();
     std::this_thread::sleep_for(
         engine::render::FrameWait(now, std::chrono::steady_clock::now(), pipeline.targetFrameRate));
   }
-  return 0;
+  // The renderer's GL objects go while the window's context still exists.
+  engine::render::RenderSystem::Get().SetBackend(nullptr);
+  return rc;
 }
 
 }  // namespace
