@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::Application::SetHeadless(false);
+      if (window->Dpi() > 0) engine::Screen::SetDeviceDpi(window->Dpi());
       return RunWindowed(world, *window, options);
     }
     std::printf("No display: running headless.\n");

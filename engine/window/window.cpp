@@ -35,6 +35,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   win->_context = ctx;
   win->_width = width;
   win->_height = height;
+  float dpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w), &dpi, nullptr, nullptr) == 0) win->_dpi = dpi;
   return win;
 }
 

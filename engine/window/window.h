@@ -31,6 +31,8 @@ class Window {
   [[nodiscard]] std::pair<int, int> DrawableSize() const;
   [[nodiscard]] int Width() const { return _width; }
   [[nodiscard]] int Height() const { return _height; }
+  // The display's dots per inch, or none when the platform cannot tell.
+  [[nodiscard]] float Dpi() const { return _dpi; }
 
  private:
   Window() = default;
@@ -38,6 +40,7 @@ class Window {
   void* _context = nullptr;
   int _width = 0;
   int _height = 0;
+  float _dpi = 0.0f;
   struct Listener {
     int id;
     std::function<void(const SDL_Event&)> fn;
