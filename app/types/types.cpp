@@ -12,6 +12,8 @@
 #include "foundation/sheets/types.h"
 #include "services/fps/types.h"
 #include "services/quality/types.h"
+#include "services/analytics/types.h"
+#include "services/native/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
 
@@ -29,6 +31,8 @@ void RegisterGameTypes() {
   core::level_audio::RegisterLevelAudioTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
+  services::analytics::RegisterAnalyticsTypes();
+  services::native::RegisterNativeTypes();
   core::level::RegisterLevelTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();

@@ -2,8 +2,8 @@
 
 namespace engine::render {
 
-// Registers the render components and the material asset with the type registry so content
-// files can name them. Safe to call more than once.
+// Makes the render components known to content (renderers, lights) and the material asset
+// renderers name by address. Safe to call again.
 void RegisterRenderTypes();
 
 }  // namespace engine::render

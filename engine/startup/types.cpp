@@ -12,8 +12,8 @@ namespace engine {
 void RegisterEngineTypes() {
   camera::RegisterCameraTypes();
   physics::RegisterPhysicsTypes();
-  ui::RegisterUiTypes();
   render::RegisterRenderTypes();
+  ui::RegisterUiTypes();
   audio::RegisterAudioTypes();
   vehiclekit::RegisterVehicleKitTypes();
 }

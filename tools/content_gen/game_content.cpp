@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/mesh.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/road_generator.h"
 
@@ -37,11 +38,17 @@ Json At(Json o, const Vector3& p) {
   o["position"] = V3(p);
   return o;
 }
-Json InlineRenderer(const Color& c) {
-  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_materials", Json::array({Json::object({{"color", Col(c)}})})}});
+// Pictures are boxes: a box mesh of the given size (one unit when the object's scale sizes it).
+std::string BoxShape(const Vector3& size) {
+  return engine::render::MeshShape{engine::render::MeshShape::Kind::Box, size}.ToString();
 }
-Json AddressRenderer(const std::string& address) {
-  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_materials", Json::array({Json::object({{"address", address}})})}});
+Json InlineRenderer(const Color& c, const Vector3& box = Vector3(1)) {
+  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", BoxShape(box)},
+                       {"_materials", Json::array({Json::object({{"color", Col(c)}})})}});
+}
+Json AddressRenderer(const std::string& address, const Vector3& box = Vector3(1)) {
+  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", BoxShape(box)},
+                       {"_materials", Json::array({Json::object({{"address", address}})})}});
 }
 
 Json Entry(const std::string& address, const std::string& file, const char* type, const char* label = nullptr) {
@@ -85,13 +92,12 @@ Json CarTemplateJson(const CarSpec& car) {
                         {"_simulatedGasPedal", false}});
   components.push_back({{"$type", "Engine.Audio.AudioSource"}, {"_playOnAwake", false}, {"_spatialBlend", 1.0}});
 
-  Json body = At(Obj("Body", Json::array({InlineRenderer(car.color)})), t.bodyCenter);
-  body["scale"] = V3(t.bodySize);
+  Json body = At(Obj("Body", Json::array({InlineRenderer(car.color, t.bodySize)})), t.bodyCenter);
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
   Json wheels = Json::array();
   for (std::size_t i = 0; i < t.wheels.size() && i < 4; ++i) {
-    Json w = At(Obj(wheelNames[i], Json::array({AddressRenderer(MaterialAddress("Tyre"))})), t.wheels[i].center);
-    w["scale"] = V3(Vector3(0.25f, t.wheelRadius * 2, t.wheelRadius * 2));
+    const Vector3 tyre(0.25f, t.wheelRadius * 2, t.wheelRadius * 2);
+    Json w = At(Obj(wheelNames[i], Json::array({AddressRenderer(MaterialAddress("Tyre"), tyre)})), t.wheels[i].center);
     wheels.push_back(std::move(w));
   }
   // A trigger just ahead of the bumper: what the car is about to hit.
@@ -99,11 +105,12 @@ Json CarTemplateJson(const CarSpec& car) {
                                                                     {"_size", V3(Vector3(t.bodySize.x, t.bodySize.y, 1.0f))}})})),
                   Vector3(0, t.bodyCenter.y, t.bodySize.z * 0.5f + 0.5f));
   const float half = t.bodySize.z * 0.5f;
+  const Vector3 lamp(0.3f, 0.12f, 0.05f);
   const float side = t.bodySize.x * 0.35f;
-  Json lights = Json::array({At(Obj("Light_HeadLeft", Json::array({AddressRenderer(MaterialAddress("HeadLight"))})), Vector3(-side, t.bodyCenter.y, half)),
-                             At(Obj("Light_HeadRight", Json::array({AddressRenderer(MaterialAddress("HeadLight"))})), Vector3(side, t.bodyCenter.y, half)),
-                             At(Obj("Light_BrakeLeft", Json::array({AddressRenderer(MaterialAddress("BrakeLight"))})), Vector3(-side, t.bodyCenter.y, -half)),
-                             At(Obj("Light_BrakeRight", Json::array({AddressRenderer(MaterialAddress("BrakeLight"))})), Vector3(side, t.bodyCenter.y, -half))});
+  Json lights = Json::array({At(Obj("Light_HeadLeft", Json::array({AddressRenderer(MaterialAddress("HeadLight"), lamp)})), Vector3(-side, t.bodyCenter.y, half)),
+                             At(Obj("Light_HeadRight", Json::array({AddressRenderer(MaterialAddress("HeadLight"), lamp)})), Vector3(side, t.bodyCenter.y, half)),
+                             At(Obj("Light_BrakeLeft", Json::array({AddressRenderer(MaterialAddress("BrakeLight"), lamp)})), Vector3(-side, t.bodyCenter.y, -half)),
+                             At(Obj("Light_BrakeRight", Json::array({AddressRenderer(MaterialAddress("BrakeLight"), lamp)})), Vector3(side, t.bodyCenter.y, -half))});
   Json cameras = Json::array({At(Obj("Camera_Far"), Vector3(0, roof + 0.2f, -t.bodySize.z * 1.4f)),
                               At(Obj("Camera_Close"), Vector3(0, roof + 0.05f, -t.bodySize.z)),
                               At(Obj("Camera_Cockpit"), Vector3(-0.36f, car.seatHeight + 0.72f, -0.15f)),
@@ -136,7 +143,7 @@ Json SceneJson(const std::string& name) {
     Json floor = Obj("GarageFloor", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
                                                                {"_center", V3(Vector3(0, -0.05f, 0))},
                                                                {"_size", V3(Vector3(1, 0.1f, 1))}}),
-                                                 AddressRenderer(MaterialAddress("GarageFloor"))}));
+                                                 AddressRenderer(MaterialAddress("GarageFloor"), Vector3(1, 0.1f, 1))}));
     floor["layer"] = "Road";
     floor["scale"] = V3(Vector3(12, 1, 12));
     objects.push_back(floor);

@@ -33,7 +33,7 @@ class RendererContentTest : public engine::testing::WorldFixture {
 };
 
 constexpr const char* kProp = R"({"name": "Prop", "children": [
-  {"name": "Body", "components": [{"$type": "Engine.Render.Renderer", "_materials": [
+  {"name": "Body", "components": [{"$type": "Engine.Render.Renderer", "_mesh": "box 1.8x0.9x4.3", "_materials": [
      {"address": "Materials/Paint"}, {"color": {"r": 0, "g": 0, "b": 1, "a": 1}}, {}]}]},
   {"name": "Door", "components": [{"$type": "Renderer", "_materials": [
      {"address": "Materials/Paint"}, {"color": {"r": 0, "g": 0, "b": 1, "a": 1}}]}]}]})";
@@ -52,6 +52,7 @@ TEST_F(RendererContentTest, SlotsTakeMaterialsByAddressOrInlineColourSharedAcros
   Renderer* body = RendererOf(prop, "Body");
   Renderer* door = RendererOf(prop, "Door");
   ASSERT_EQ(body->MaterialCount(), 3);
+  EXPECT_NE(body->GetMesh(), nullptr);  // the shape and the slots load together
   EXPECT_EQ(body->SharedMaterialAt(0)->GetColor("_Color"), Color(0.9f, 0.1f, 0.1f, 1));
   EXPECT_FLOAT_EQ(body->SharedMaterialAt(0)->GetFloat("_Smoothness"), 0.8f);
   EXPECT_EQ(body->SharedMaterialAt(1)->GetColor("_Color"), Color::Blue());
