@@ -11,6 +11,7 @@
 #include "core/records/types.h"
 #include "core/records/user_data.h"
 #include "core/records/vehicle_control_data.h"
+#include "services/analytics/i_analytics_hub.h"
 #include "services/contracts/flag_source.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/resources.h"
@@ -27,10 +28,18 @@ using vehicle::inputtypes::ControllerType;
 
 namespace {
 
-class FakeAnalytics final : public IUserPropertyReporter {
+class FakeAnalytics final : public services::analytics::IAnalyticsHub {
  public:
+  [[nodiscard]] const foundation::utilities::InfoLogger& Logger() const override { return _logger; }
+  void ReportEvent(const std::string&) override {}
+  void ReportEvent(const std::string&, services::analytics::EventParameters*) override {}
+  [[nodiscard]] bool IsReady() const override { return true; }
+  engine::Task<> InitializeAsync() override { co_return; }
   void SetUserProperty(const std::string& name, const std::string& value) override { properties[name] = value; }
   std::map<std::string, std::string> properties;
+
+ private:
+  foundation::utilities::InfoLogger _logger{"FakeAnalytics", "white", false};
 };
 
 class FakeFlags final : public services::contracts::IFlagSource {
@@ -50,7 +59,7 @@ std::shared_ptr<FakeFlags> g_flags;
 class ServicesScope final : public foundation::injection::LifetimeScopeWrapper<ServicesScope> {
  protected:
   void Configure(engine::di::ContainerBuilder& b) override {
-    b.RegisterInstance(g_analytics).As<IUserPropertyReporter>();
+    b.RegisterInstance(g_analytics).As<services::analytics::IAnalyticsHub>();
     if (g_flags) b.RegisterInstance(g_flags).As<services::contracts::IFlagSource>();
   }
 };
