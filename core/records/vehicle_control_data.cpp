@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "foundation/injection/service_locator.h"
-#include "services/contracts/flag_source.h"
+#include "services/featureflags/i_feature_flag_service.h"
 
 namespace core::records {
 
@@ -15,15 +15,15 @@ using engine::serialization::Json;
 using vehicle::inputtypes::ParseControllerType;
 
 void VehicleControlData::SetDefaultData(VehicleControlData& data) {
-  std::shared_ptr<services::contracts::IFlagSource> flags;
-  foundation::injection::ServiceLocator::TryResolve<services::contracts::IFlagSource>(flags);
+  std::shared_ptr<services::featureflags::IFeatureFlagService> flags;
+  foundation::injection::ServiceLocator::TryResolve(flags);
   if (!flags || !flags->IsInitialized()) {
     engine::Debug::LogError("Could not access feature flag service. Assigning default controller.");
     data.currentController = kDefaultController;
     data.enableAssist = kDefaultAssist;
   } else {
     try {
-      const Json settings = flags->GetFeatureJson("TQL_ControllerData").value_or(Json::object());
+      const nlohmann::json settings = flags->GetFeatureValue<nlohmann::json>("TQL_ControllerData", nlohmann::json::object());
       std::string name;
       std::optional<bool> assist;
       if (settings.is_object()) {

@@ -12,7 +12,7 @@
 #include "core/records/user_data.h"
 #include "core/records/vehicle_control_data.h"
 #include "services/analytics/i_analytics_hub.h"
-#include "services/contracts/flag_source.h"
+#include "services/featureflags/i_feature_flag_service.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/prefs.h"
@@ -42,13 +42,17 @@ class FakeAnalytics final : public services::analytics::IAnalyticsHub {
   foundation::utilities::InfoLogger _logger{"FakeAnalytics", "white", false};
 };
 
-class FakeFlags final : public services::contracts::IFlagSource {
+class FakeFlags final : public services::featureflags::IFeatureFlagService {
  public:
-  [[nodiscard]] bool IsInitialized() const override { return initialized; }
-  [[nodiscard]] std::optional<Json> GetFeatureJson(std::string_view key) const override {
+  engine::Task<bool> InitializeAsync(nlohmann::json, engine::CancellationToken) override { co_return true; }
+  engine::Task<bool> RefreshAsync(std::optional<nlohmann::json>, engine::CancellationToken) override { co_return true; }
+  [[nodiscard]] std::optional<nlohmann::json> FindFeatureValue(const std::string& key) const override {
     if (key != "TQL_ControllerData" || controllerData.is_null()) return std::nullopt;
-    return controllerData;
+    return nlohmann::json::parse(controllerData.dump());
   }
+  std::uint64_t SubscribeFeaturesChanged(std::function<void()>) override { return 0; }
+  void UnsubscribeFeaturesChanged(std::uint64_t) override {}
+  [[nodiscard]] bool IsInitialized() const override { return initialized; }
   bool initialized = true;
   Json controllerData;
 };
@@ -60,7 +64,7 @@ class ServicesScope final : public foundation::injection::LifetimeScopeWrapper<S
  protected:
   void Configure(engine::di::ContainerBuilder& b) override {
     b.RegisterInstance(g_analytics).As<services::analytics::IAnalyticsHub>();
-    if (g_flags) b.RegisterInstance(g_flags).As<services::contracts::IFlagSource>();
+    if (g_flags) b.RegisterInstance(g_flags).As<services::featureflags::IFeatureFlagService>();
   }
 };
 
