@@ -7,6 +7,7 @@
 #include "core/vehicles/owned_vehicle_data.h"
 #include "core/vehicles/vehicle_data_container.h"
 #include "engine/assets/data_asset.h"
+#include "engine/serialization/content_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
@@ -68,12 +69,10 @@ TEST_F(ShippedCars, CatalogueHoldsFourAuthoredCarsWithTheStarterFirst) {
 
 TEST_F(ShippedCars, EveryCarHasADistinctDrivableTuningAndAPrice) {
   const auto cars = DefaultCars();
-  const auto kitDefault = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/vehicles/default_tuning.json");
-  EXPECT_EQ(ShippedTuning(cars.front().id), kitDefault);
   EXPECT_EQ(ShippedTuning(cars.front().id), vehiclekit::VehicleTuning{});
   serialization::Json economy;
   std::string error;
-  ASSERT_TRUE(assets::ReadJsonFile(engine::testing::SourceDir() + "/content/resources/PrototypeGameEconomyData.json",
+  ASSERT_TRUE(serialization::ReadJsonFile(engine::testing::SourceDir() + "/content/resources/PrototypeGameEconomyData.json",
                                    economy, &error))
       << error;
   const auto& ids = economy["_vehiclePrices"]["keyData"];

@@ -15,6 +15,7 @@
 #include "engine/vehiclekit/vehicle_input.h"
 #include "engine/vehiclekit/vehicle_tuning.h"
 #include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/content_set.h"
 #include "traffic/roads/road_data.h"
 
 using namespace engine;
@@ -152,7 +153,8 @@ void ExpectTracked(const DriveResult& r) {
 }  // namespace
 
 TEST_F(DriveOnGeneratedRoad, DefaultCarTracksItsLaneForFiveHundredMetres) {
-  const auto tuning = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/vehicles/default_tuning.json");
+  const auto tuning = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/" +
+                                                         tools::content_gen::CarTuningPath("Hatchback"));
   ASSERT_EQ(tuning, vehiclekit::VehicleTuning{});  // the kit's default tuning
   for (const char* map : {"CoastalHighway", "DesertCanyon"}) {
     SCOPED_TRACE(map);
