@@ -12,6 +12,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/serialization/project_settings.h"
+#include "engine/window/native_event.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -55,7 +56,8 @@ int RunHeadless(engine::World& world, const Options& options) {
 int RunWindowed(engine::World& world, engine::window::Window& window) {
   engine::input::InputSystem::Get().SetBackend(
       std::make_unique<engine::input::SdlInputBackend>(window.Width(), window.Height()));
-  window.AddEventListener(&engine::input::SdlInputBackend::Forward);
+  window.AddEventListener(
+      [](const engine::window::NativeEvent& e) { engine::input::SdlInputBackend::Forward(e.Sdl()); });
   engine::audio::AudioSystem::Get().UseDeviceIfPresent();  // silent when there is no sound device
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/window/native_event.h"
 
 namespace engine::window {
 
@@ -66,12 +67,13 @@ bool Window::PumpEvents() {
       default:
         break;
     }
-    for (const Listener& l : _listeners) l.fn(e);
+    const NativeEvent native(e);
+    for (const Listener& l : _listeners) l.fn(native);
   }
   return open;
 }
 
-int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+int Window::AddEventListener(std::function<void(const NativeEvent&)> listener) {
   if (!listener) return 0;
   _listeners.push_back({_nextListenerId, std::move(listener)});
   return _nextListenerId++;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-union SDL_Event;
-
 namespace engine::window {
+
+// One event as the platform layer delivered it. Only code written against that layer (the SDL
+// input backend) looks inside, through engine/window/native_event.h.
+class NativeEvent;
 
 // The desktop window: an SDL2 window with an OpenGL context. Pumps the platform's events
 // into the engine (quit, focus, pause) once a frame and presents what was drawn.
@@ -22,7 +24,7 @@ class Window {
   bool PumpEvents();
   // Every pumped event is also handed to the listeners (input reads pointer, keys and size
   // there), so the window stays unaware of who reads it. The id removes the listener.
-  int AddEventListener(std::function<void(const SDL_Event&)> listener);
+  int AddEventListener(std::function<void(const NativeEvent&)> listener);
   void RemoveEventListener(int id);
   // Clears to the background colour, then shows the frame.
   void Present();
@@ -37,7 +39,7 @@ class Window {
   int _height = 0;
   struct Listener {
     int id;
-    std::function<void(const SDL_Event&)> fn;
+    std::function<void(const NativeEvent&)> fn;
   };
   std::vector<Listener> _listeners;
   int _nextListenerId = 1;

@@ -76,17 +76,17 @@ Json ObjectOr(const Json& context, const char* key) {
 
 Client::Client(Json context) {
   if (!context.is_object()) return;
-  attributes_ = ObjectOr(context, "attributes");
-  features_ = ObjectOr(context, "features");
-  forcedVariations_ = ObjectOr(context, "forcedVariations");
-  savedGroups_ = ObjectOr(context, "savedGroups");
-  contextualBandits_ = ObjectOr(context, "contextualBandits");
+  _attributes = ObjectOr(context, "attributes");
+  _features = ObjectOr(context, "features");
+  _forcedVariations = ObjectOr(context, "forcedVariations");
+  _savedGroups = ObjectOr(context, "savedGroups");
+  _contextualBandits = ObjectOr(context, "contextualBandits");
 }
 
-void Client::SetFeatures(Json features) { features_ = features.is_object() ? std::move(features) : Json::object(); }
+void Client::SetFeatures(Json features) { _features = features.is_object() ? std::move(features) : Json::object(); }
 
 void Client::SetAttributes(Json attributes) {
-  attributes_ = attributes.is_object() ? std::move(attributes) : Json::object();
+  _attributes = attributes.is_object() ? std::move(attributes) : Json::object();
 }
 
 FeatureResult Client::EvalFeature(const std::string& key) const {
@@ -101,8 +101,8 @@ Json Client::GetFeatureValue(const std::string& key, const Json& fallback) const
 
 std::pair<std::string, Json> Client::HashAttribute(const Json& name) const {
   const std::string attr = name.is_string() ? name.get<std::string>() : std::string{"id"};
-  const auto it = attributes_.find(attr);
-  if (it == attributes_.end()) return {std::string{}, Json{}};
+  const auto it = _attributes.find(attr);
+  if (it == _attributes.end()) return {std::string{}, Json{}};
   if (it->is_string()) return {it->get<std::string>(), *it};
   if (it->is_number_integer() || it->is_number_unsigned()) return {it->dump(), *it};
   if (it->is_number_float()) {
@@ -132,8 +132,8 @@ bool Client::IsFilteredOut(const Json& filters) const {
 }
 
 FeatureResult Client::Evaluate(const std::string& key, std::vector<std::string>& stack) const {
-  const auto found = features_.find(key);
-  if (found == features_.end() || !found->is_object()) return MakeResult(nullptr, "unknownFeature");
+  const auto found = _features.find(key);
+  if (found == _features.end() || !found->is_object()) return MakeResult(nullptr, "unknownFeature");
   if (std::find(stack.begin(), stack.end(), key) != stack.end()) return MakeResult(nullptr, "cyclicPrerequisite");
   stack.push_back(key);
   struct Pop {
@@ -153,7 +153,7 @@ FeatureResult Client::Evaluate(const std::string& key, std::vector<std::string>&
           const FeatureResult parentResult = Evaluate(StringOr(parent, "id", ""), stack);
           if (parentResult.source == "cyclicPrerequisite") return MakeResult(nullptr, "cyclicPrerequisite");
           const Json evalObj = {{"value", parentResult.value}};
-          if (!EvalCondition(evalObj, MemberOr(parent, "condition", kEmptyObject), savedGroups_)) {
+          if (!EvalCondition(evalObj, MemberOr(parent, "condition", kEmptyObject), _savedGroups)) {
             if (BoolOr(parent, "gate", false)) return MakeResult(nullptr, "prerequisite");
             skip = true;
             break;
@@ -164,7 +164,7 @@ FeatureResult Client::Evaluate(const std::string& key, std::vector<std::string>&
       if (rule.contains("filters") && IsFilteredOut(rule["filters"])) continue;
 
       if (rule.contains("force")) {
-        if (rule.contains("condition") && !EvalCondition(attributes_, rule["condition"], savedGroups_)) continue;
+        if (rule.contains("condition") && !EvalCondition(_attributes, rule["condition"], _savedGroups)) continue;
         const bool hasRange = rule.contains("range");
         const bool hasCoverage = rule.contains("coverage") && rule["coverage"].is_number();
         if (hasRange || hasCoverage) {
@@ -236,7 +236,7 @@ std::optional<FeatureResult> Client::RunExperimentRule(const std::string& featur
     return r;
   };
 
-  if (const auto forced = forcedVariations_.find(expKey); forced != forcedVariations_.end() && forced->is_number()) {
+  if (const auto forced = _forcedVariations.find(expKey); forced != _forcedVariations.end() && forced->is_number()) {
     const int index = forced->get<int>();
     if (index >= 0 && index < count) return finish(buildResult(index, false, std::nullopt));
   }
@@ -250,7 +250,7 @@ std::optional<FeatureResult> Client::RunExperimentRule(const std::string& featur
     if (!InNamespace(hashValue, space)) return std::nullopt;
   }
   if (experiment.contains("filters") && IsFilteredOut(experiment["filters"])) return std::nullopt;
-  if (experiment.contains("condition") && !EvalCondition(attributes_, experiment["condition"], savedGroups_)) {
+  if (experiment.contains("condition") && !EvalCondition(_attributes, experiment["condition"], _savedGroups)) {
     return std::nullopt;
   }
 
@@ -259,8 +259,8 @@ std::optional<FeatureResult> Client::RunExperimentRule(const std::string& featur
   if (contextual) {
     // Without learned contexts the bandit falls back to its marginal weights (leaf -1).
     const std::string ref = StringOr(rule, "contextualBanditRef", "");
-    const auto bandit = contextualBandits_.find(ref);
-    if (bandit == contextualBandits_.end() || !bandit->is_object()) return std::nullopt;
+    const auto bandit = _contextualBandits.find(ref);
+    if (bandit == _contextualBandits.end() || !bandit->is_object()) return std::nullopt;
     banditInfo = {{"leafId", -1},
                   {"variationWeights", experiment.value("weights", Json::array())},
                   {"banditVersion", bandit->value("banditVersion", Json())}};

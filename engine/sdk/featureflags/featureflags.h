@@ -58,8 +58,8 @@ class Client {
 
   void SetFeatures(Json features);
   void SetAttributes(Json attributes);
-  const Json& Features() const { return features_; }
-  const Json& Attributes() const { return attributes_; }
+  const Json& Features() const { return _features; }
+  const Json& Attributes() const { return _attributes; }
 
   FeatureResult EvalFeature(const std::string& key) const;
   // The feature's value, or `fallback` when it has none.
@@ -72,11 +72,11 @@ class Client {
   std::pair<std::string, Json> HashAttribute(const Json& name) const;
   bool IsFilteredOut(const Json& filters) const;
 
-  Json attributes_ = Json::object();
-  Json features_ = Json::object();
-  Json forcedVariations_ = Json::object();
-  Json savedGroups_ = Json::object();
-  Json contextualBandits_ = Json::object();
+  Json _attributes = Json::object();
+  Json _features = Json::object();
+  Json _forcedVariations = Json::object();
+  Json _savedGroups = Json::object();
+  Json _contextualBandits = Json::object();
 };
 
 }  // namespace engine::sdk::featureflags

@@ -9,10 +9,9 @@
 #include "engine/assets/data_asset.h"
 #include "engine/serialization/content_file.h"
 #include "engine/core/game_object.h"
-#include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "engine/testing/world_fixture.h"
+#include "engine/testing/scene/physics_scene.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "engine/vehiclekit/vehicle_tuning.h"
 #include "tools/content_gen/car_generator.h"
@@ -28,7 +27,7 @@ vehiclekit::VehicleTuning ShippedTuning(const std::string& id) {
   return vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/" + CarTuningPath(id));
 }
 
-class ShippedCars : public engine::testing::WorldFixture {};
+class ShippedCars : public engine::testing::PhysicsSceneFixture {};
 
 }  // namespace
 
@@ -95,22 +94,12 @@ TEST_F(ShippedCars, EveryCarHasADistinctDrivableTuningAndAPrice) {
 
 // The garage's speed and acceleration bars follow what each tuning does on a flat road.
 TEST_F(ShippedCars, GarageRatingsFollowTheTunings) {
-  Layers::SetName(8, "Road");
-  Layers::SetName(9, "PlayerVehicle");
-  auto* ground = GameObject::Create("Ground");
-  ground->SetLayer(8);
-  ground->AddComponent<physics::MeshCollider>(
-      std::vector<Vector3>{{-20, 0, -100}, {-20, 0, 6000}, {20, 0, -100}, {20, 0, 6000}}, std::vector<int>{0, 1, 2, 2, 1, 3});
+  engine::testing::MakeGround({40, 6100, 40, 6100, -100, "Ground", LayerNamed("Road")});
   const auto cars = DefaultCars();
   std::vector<float> to100, top;
   std::vector<vehiclekit::VehicleController*> controllers;
   for (std::size_t i = 0; i < cars.size(); ++i) {
-    auto* go = GameObject::Create(cars[i].id);
-    go->SetLayer(9);
-    go->GetTransform()->SetPosition({-15.0f + 10.0f * static_cast<float>(i), 0.3f, 0});
-    auto* car = go->AddComponent<vehiclekit::VehicleController>(cars[i].tuning);
-    car->Input().SetAutoSetInput(false);
-    controllers.push_back(car);
+    controllers.push_back(engine::testing::MakeCar({-15.0f + 10.0f * static_cast<float>(i), 0.3f, 0}, cars[i].tuning));
   }
   world->StepFrames(25, world->GetTime().fixedDeltaTime);
   to100.assign(cars.size(), -1);
@@ -136,5 +125,4 @@ TEST_F(ShippedCars, GarageRatingsFollowTheTunings) {
       }
     }
   }
-  Layers::ResetToDefaults();
 }

@@ -10,7 +10,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/testing/world_fixture.h"
+#include "engine/testing/scene/physics_scene.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "engine/vehiclekit/vehicle_input.h"
 #include "engine/vehiclekit/vehicle_tuning.h"
@@ -65,15 +65,7 @@ float GroundDistanceToLine(const Vector3& p, const traffic::roads::LaneData& lan
   return best;
 }
 
-class DriveOnGeneratedRoad : public engine::testing::WorldFixture {
- protected:
-  DriveOnGeneratedRoad() {
-    Layers::SetName(8, "Road");
-    Layers::SetName(9, "PlayerVehicle");
-    Layers::SetName(10, "TrafficVehicle");
-  }
-  ~DriveOnGeneratedRoad() override { Layers::ResetToDefaults(); }
-};
+class DriveOnGeneratedRoad : public engine::testing::PhysicsSceneFixture {};
 
 struct DriveResult {
   bool loaded = false;
