@@ -9,9 +9,19 @@
 
 namespace engine::window {
 
+bool IsInvisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogWarning(std::string("[Window] no display: ") + SDL_GetError());
+    return nullptr;
+  }
+  // With a stale or unreachable DISPLAY / WAYLAND_DISPLAY SDL falls back to a driver that shows
+  // nothing: a window there is one nobody can see, so take it as no display at all.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || IsInvisibleDriver(driver)) {
+    Debug::LogWarning(std::string("[Window] no usable display (SDL could only use its '") +
+                      (driver ? driver : "none") + "' video driver)");
+    SDL_Quit();
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::window {
@@ -10,11 +11,14 @@ namespace engine::window {
 // input backend) looks inside, through engine/window/native_event.h.
 class NativeEvent;
 
+// SDL video drivers that draw to no screen a person can see.
+[[nodiscard]] bool IsInvisibleDriver(std::string_view driver);
+
 // The desktop window: an SDL2 window with an OpenGL context. Pumps the platform's events
 // into the engine (quit, focus, pause) once a frame and presents what was drawn.
 class Window {
  public:
-  // Null (with a log line) when no display or no OpenGL context can be had.
+  // Null (with a log line) when no usable display or no OpenGL context can be had.
   static std::unique_ptr<Window> Open(const std::string& title, int width, int height);
   ~Window();
   Window(const Window&) = delete;
