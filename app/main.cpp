@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options/options.h"
+#include "app/types/types.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/serialization/project_settings.h"
+#include "engine/startup/types.h"
 #include "engine/window/native_event.h"
 #include "engine/window/window.h"
 
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
   }
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
+  engine::RegisterEngineTypes();
+  app::RegisterGameTypes();
   engine::World world;
   if (options.seed) world.SetRandomSeed(*options.seed);
   RegisterStartScene(world);

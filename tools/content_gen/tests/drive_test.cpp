@@ -17,6 +17,7 @@
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/content_set.h"
 #include "traffic/roads/road_data.h"
+#include "app/types/types.h"
 
 using namespace engine;
 using core::vehicles::VehiclePathRuntimeData;
@@ -65,7 +66,10 @@ float GroundDistanceToLine(const Vector3& p, const traffic::roads::LaneData& lan
   return best;
 }
 
-class DriveOnGeneratedRoad : public engine::testing::PhysicsSceneFixture {};
+class DriveOnGeneratedRoad : public engine::testing::PhysicsSceneFixture {
+ protected:
+  DriveOnGeneratedRoad() { app::RegisterGameTypes(); }
+};
 
 struct DriveResult {
   bool loaded = false;
