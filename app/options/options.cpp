@@ -34,9 +34,11 @@ Apply Whole(Field Options::*field, unsigned long long min, unsigned long long ma
   };
 }
 
-Apply Folder(std::optional<std::string> Options::*field, const char* name) {
+// A path that must not be empty; what says what it names in the error.
+template <class Field>
+Apply Path(Field Options::*field, const char* name, const char* what) {
   return [=](Options& o, std::string_view text) -> std::optional<std::string> {
-    if (text.empty()) return std::string(name) + " takes a folder";
+    if (text.empty()) return std::string(name) + " takes " + what;
     o.*field = std::string(text);
     return std::nullopt;
   };
@@ -49,8 +51,10 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--headless", nullptr, "run without a window, on the game clock, and print what happens", Switch(&Options::headless)},
       {"--frames", "N", "length of a headless run in frames of 1/60 s (default 120)",
        Whole<long long>(&Options::frames, 0, kMaxFrames, "--frames")},
-      {"--data", "DIR", "the data folder for saved progress and preferences", Folder(&Options::dataDir, "--data")},
+      {"--data", "DIR", "the data folder for saved progress and preferences", Path(&Options::dataDir, "--data", "a folder")},
       {"--seed", "N", "seed of the world's random numbers", Whole<std::uint32_t>(&Options::seed, 0, UINT32_MAX, "--seed")},
+      {"--screenshot", "FILE.png", "after the last frame, save what the player sees as a PNG (with --frames)",
+       Path(&Options::screenshot, "--screenshot", "a file name")},
       {"--help", nullptr, "print this text and exit", Switch(&Options::help)},
   };
   return table;

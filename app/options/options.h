@@ -15,6 +15,7 @@ struct Options {
   long long frames = 120;  // headless run length
   std::optional<std::string> dataDir;
   std::optional<std::uint32_t> seed;
+  std::string screenshot;  // PNG of what the player sees after the last frame; empty: none
 };
 
 inline constexpr long long kMaxFrames = 10'000'000;  // 46 hours of game time
