@@ -64,10 +64,15 @@ std::string Usage() {
   std::string text =
       "Usage: laneweave [options]\n"
       "Starts Laneweave in a window where a usable display is present, else headless.\n\nOptions:\n";
+  auto left = [](const OptionSpec& spec) {
+    return std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+  };
+  std::size_t column = 0;
+  for (const OptionSpec& spec : OptionTable()) column = std::max(column, left(spec).size() + 2);
   for (const OptionSpec& spec : OptionTable()) {
-    std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
-    left.resize(std::max<std::size_t>(left.size() + 2, 18), ' ');
-    text += left + spec.help + "\n";
+    std::string line = left(spec);
+    line.resize(column, ' ');
+    text += line + spec.help + "\n";
   }
   return text;
 }
