@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialization/content_file.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/tasks/awaiters.h"
 
@@ -177,7 +178,7 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     const ResourceLocation& loc = *op->location;
     Json json;
     std::string error;
-    if (!ReadJsonFile(path, json, &error) || !ValidateSceneFile(json, &error)) {
+    if (!serialization::ReadJsonFile(path, json, &error) || !ValidateSceneFile(json, &error)) {
       std::string failure = "failed to load scene '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
       Debug::LogError("[Addressables] " + failure);
       Finish(op, AsyncOperationStatus::Failed, std::move(failure));

@@ -79,6 +79,15 @@ class VehicleController final : public Component {
   [[nodiscard]] physics::Collider* MainCollider() const { return _mainCollider.Get(); }
 
   [[nodiscard]] bool IsInitialized() const { return _initialized; }
+
+  // A wheel radius below this is taken as this (metres), so no step divides by nothing.
+  static constexpr float kMinWheelRadius = 0.01f;
+  // Stability control reckons with at least this wheelbase (metres).
+  static constexpr float kMinWheelbase = 0.5f;
+  // Air drag acts above this speed (m/s), rolling resistance above the second.
+  static constexpr float kMinDragSpeed = 0.01f;
+  static constexpr float kMinRollingSpeed = 0.5f;
+  static constexpr float kKmhPerMetrePerSecond = 3.6f;
   Event<> OnInitialized;
   // A collision of the car's body began (raised inside the fixed step).
   Event<const physics::Collision&> OnCollisionEnter;
@@ -99,6 +108,8 @@ class VehicleController final : public Component {
   bool EnsureSimulation();
   void DropSimulation();
   void UpdateWheelPoses();
+  void ReadWheelContacts(float dt);
+  [[nodiscard]] float Wheelbase() const;
   void Drive(float dt);
 
   VehicleTuning _tuning;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/assets/data_asset.h"
+#include "engine/serialization/content_file.h"
 #include "core/vehicles/vehicle_data_container.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/game_content.h"
@@ -171,7 +172,7 @@ std::vector<GeneratedFile> BuildContentSet() {
   files.push_back({"resources/PrototypeAudioContainer.json", AudioContainerJson()});
   for (const SoundRecipe& sound : BuildSoundRecipes()) files.push_back({"sounds/" + sound.key + ".json", sound.recipe});
   for (const CarSpec& car : DefaultCars())
-    files.push_back({CarTuningPath(car.id), Json::parse(car.tuning.ToJson())});
+    files.push_back({CarTuningPath(car.id), car.tuning.DifferencesFrom(engine::vehiclekit::VehicleTuning{})});
   for (const MapLayout& layout : DefaultMaps()) {
     MapRoads roads = BuildRoads(layout, kWaypointStep);
     files.push_back({MapScenePath(layout), MapSceneJson(layout)});
@@ -189,7 +190,7 @@ bool WriteContentSet(const std::string& contentRoot, std::string* error) {
   const std::string catalogPath = contentRoot + "/catalog.json";
   Json existing = Json::object();
   // A catalog that is there but unreadable holds others' entries: stop rather than drop them.
-  if (std::filesystem::exists(catalogPath) && !engine::assets::ReadJsonFile(catalogPath, existing, error)) return false;
+  if (std::filesystem::exists(catalogPath) && !engine::serialization::ReadJsonFile(catalogPath, existing, error)) return false;
   return WriteContentFile(catalogPath, MergeCatalog(existing), error);
 }
 

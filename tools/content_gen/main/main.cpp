@@ -7,10 +7,10 @@
 #include "tools/content_gen/content_set.h"
 
 int main(int argc, char** argv) {
-  const std::string root = argc > 1 ? argv[1] : "content";
-  // The set is written through the classes' content forms: every class must be known.
+  // The content names its classes by type: without them the assets would be written empty.
   engine::RegisterEngineTypes();
   app::RegisterGameTypes();
+  const std::string root = argc > 1 ? argv[1] : "content";
   std::string error;
   if (!tools::content_gen::WriteContentSet(root, &error)) {
     std::fprintf(stderr, "content_gen: %s\n", error.c_str());

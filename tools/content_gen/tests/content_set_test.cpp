@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/assets/addressables.h"
 #include "engine/assets/data_asset.h"
+#include "engine/serialization/content_file.h"
 #include "engine/core/layers.h"
 #include "engine/testing/world_fixture.h"
 #include "tools/content_gen/content_set.h"
@@ -22,13 +21,6 @@ using traffic::roads::LaneDirection;
 using traffic::roads::RoadData;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::unique_ptr<RoadData> LoadRoad(const std::string& name) {
   std::string error;
@@ -62,7 +54,7 @@ class GeneratedContent : public engine::testing::WorldFixture {
 
 TEST_F(GeneratedContent, CommittedFilesMatchTheGenerator) {
   for (const auto& file : BuildContentSet()) {
-    EXPECT_EQ(ReadFile(engine::testing::SourceDir() + "/content/" + file.path), ToContentText(file.json))
+    EXPECT_EQ(engine::testing::ReadFile(engine::testing::SourceDir() + "/content/" + file.path), ToContentText(file.json))
         << file.path << " is stale: run build/release/tools/content_gen/content_gen content";
   }
 }
@@ -70,7 +62,7 @@ TEST_F(GeneratedContent, CommittedFilesMatchTheGenerator) {
 TEST_F(GeneratedContent, CatalogListsTheGeneratedAssetsBesideOthersEntries) {
   serialization::Json committed;
   std::string error;
-  ASSERT_TRUE(assets::ReadJsonFile(engine::testing::SourceDir() + "/content/catalog.json", committed, &error)) << error;
+  ASSERT_TRUE(serialization::ReadJsonFile(engine::testing::SourceDir() + "/content/catalog.json", committed, &error)) << error;
   std::vector<serialization::Json> generated;
   for (const auto& e : committed["entries"])
     if (IsGeneratedEntry(e)) generated.push_back(e);
