@@ -124,9 +124,6 @@ Json CarTemplateJson(const CarSpec& car) {
 }
 
 // The scenes by name; each holds the object where the core components will live.
-struct SceneSpec {
-  const char* name;
-};
 const char* kScenes[] = {"Starter", "Game", "Garage"};
 std::string SceneAddress(const std::string& name) { return "Scenes/" + name; }
 std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
