@@ -2,6 +2,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/world.h"
+#include "engine/render/material_asset.h"
 #include "engine/render/render_system.h"
 
 namespace engine::render {
@@ -50,12 +51,34 @@ bool Renderer::HasPropertyBlock() const { return !_block.IsEmpty() || !_slotBloc
 
 MaterialPropertyValues Renderer::ResolvedProperties(int materialIndex) const {
   MaterialPropertyValues out;
-  const Material* material = SharedMaterialAt(materialIndex);
-  if (!material) return out;
-  out = *material;
+  if (const Material* material = SharedMaterialAt(materialIndex)) ResolveProperties(*material, materialIndex, out);
+  return out;
+}
+
+void Renderer::ResolveProperties(const Material& material, int materialIndex, MaterialPropertyValues& out) const {
+  out = material;
   auto it = _slotBlocks.find(materialIndex);
   out.Overlay(it != _slotBlocks.end() ? it->second : _block);
-  return out;
+}
+
+void Renderer::SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+
+void Renderer::SetMeshShape(const MeshShape& shape) {
+  _shape = shape;
+  _mesh = shape.Build();
+}
+
+void Renderer::OnAfterDeserialize() {
+  _mesh = _shape.Build();
+  if (_contentColor) _block.SetColor("_Color", *_contentColor);
+  // Content without slots leaves materials set in code alone.
+  if (_materialSlots.empty()) return;
+  auto& library = World::Current().GetExtension<MaterialLibrary>();
+  _sharedMaterials.clear();
+  for (const MaterialSlotContent& slot : _materialSlots) {
+    if (!slot.address.empty()) _sharedMaterials.emplace_back(library.ByAddress(slot.address));
+    else _sharedMaterials.emplace_back(library.ByColor(slot.color.value_or(Color::White())));
+  }
 }
 
 void Renderer::OnEnable() { RenderSystem::Get().Add(this); }

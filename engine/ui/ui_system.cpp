@@ -5,6 +5,7 @@
 
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
@@ -21,9 +22,15 @@ std::uint32_t Tint(std::uint32_t rgba, float alpha) {
 
 UiSystem::UiSystem() {
   _hook = World::Current().AddHook(LoopHook::PostLateUpdate, [this] { BuildDrawList(_list); });
+  // The renderer draws this list over the world in the same frame's render step.
+  render::RenderSystem::Get().SetUiDrawList(&_list);
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+  if (auto* renderer = World::Current().FindExtension<render::RenderSystem>();
+      renderer && renderer->GetUiDrawList() == &_list)
+    renderer->SetUiDrawList(nullptr);
+}
 
 UiSystem& UiSystem::Get() { return World::Current().GetExtension<UiSystem>(); }
 

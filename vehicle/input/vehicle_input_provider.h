@@ -45,6 +45,7 @@ class MobileVehicleInputProviderForPrototype final : public engine::vehiclekit::
   ENGINE_CLONEABLE(MobileVehicleInputProviderForPrototype)
   template <class V>
   void VisitFields(V& v) {
+    MobileVehicleInputProvider::VisitFields(v);
     v("_normalBrakeButton", _normalBrakeButton);
     v("_fullScreenBrakeButton", _fullScreenBrakeButton);
     v("_rightButtonPositionLeftBottom", _rightButtonPositionLeftBottom);

@@ -104,15 +104,15 @@ TEST_F(InputTest, EverySchemeShowsAndPlacesItsControls) {
     settings->currentController = c.scheme;
     provider->ApplyControllerType();
     EXPECT_EQ(c.steering, provider->steeringInputType);
-    EXPECT_EQ(c.arrows, Active(provider->steerLeftButton));
-    EXPECT_EQ(c.arrows, Active(provider->steerRightButton));
+    EXPECT_EQ(c.arrows, Active(provider->steerLeftButton.Get()));
+    EXPECT_EQ(c.arrows, Active(provider->steerRightButton.Get()));
     EXPECT_EQ(c.swerve, Active(provider->steeringSwerveSlider.Get()));
     EXPECT_EQ(c.normalBrake, Active(provider->_normalBrakeButton.Get()));
     EXPECT_EQ(c.fullBrake, Active(provider->_fullScreenBrakeButton.Get()));
-    EXPECT_EQ(c.throttle, Active(provider->throttleButton));
+    EXPECT_EQ(c.throttle, Active(provider->throttleButton.Get()));
     EXPECT_EQ(c.pad, Active(provider->_gasAndBrakeSlider.Get()));
-    EXPECT_FLOAT_EQ(c.leftX, X(provider->steerLeftButton));
-    EXPECT_FLOAT_EQ(c.rightX, X(provider->steerRightButton));
+    EXPECT_FLOAT_EQ(c.leftX, X(provider->steerLeftButton.Get()));
+    EXPECT_FLOAT_EQ(c.rightX, X(provider->steerRightButton.Get()));
     EXPECT_FLOAT_EQ(c.brakeX, X(provider->_normalBrakeButton.Get()));
   }
 }
@@ -122,8 +122,8 @@ TEST_F(InputTest, AnUnknownStoredSchemeOnlyHidesTheSwerveSlider) {
   settings->currentController = static_cast<CT>(4);
   provider->ApplyControllerType();
   EXPECT_FALSE(Active(provider->steeringSwerveSlider.Get()));
-  EXPECT_TRUE(Active(provider->throttleButton));  // as ManualSwerve left it
-  EXPECT_FLOAT_EQ(-250, X(provider->steerRightButton));
+  EXPECT_TRUE(Active(provider->throttleButton.Get()));  // as ManualSwerve left it
+  EXPECT_FLOAT_EQ(-250, X(provider->steerRightButton.Get()));
 }
 
 TEST_F(InputTest, HoldingTheFullScreenBrakeCutsTheAutomaticGas) {
