@@ -80,6 +80,25 @@ Json MaterialJson(const MaterialSpec& m) {
 
 std::string CarPath(const std::string& id) { return "cars/" + id + "/" + id + ".json"; }
 
+// The behaviours every car carries; the race adds the scoring behaviour to the player's car.
+Json CarBehavioursJson(const CarSpec& car) {
+  auto behaviour = [](const char* type, const Json& fields = Json::object()) {
+    Json component = Json::object({{"$type", std::string("Vehicle.Behaviours.") + type}});
+    for (const auto& [key, value] : fields.items()) component[key] = value;
+    return Obj(type, Json::array({component}));
+  };
+  return Json::array({behaviour("VehicleInitializerBehaviour", Json::object({{"_vehicleConfig", car.id}})),
+                      behaviour("VehiclePathBehaviour"), behaviour("VehicleCrashBehaviour"),
+                      behaviour("VehicleCollisionBehaviour"), behaviour("FlipOverBehaviour")});
+}
+
+// Overtake, crash and speed scoring: traffic on its layer, a three-second combo window.
+Json GameplayDynamicsSettingsJson() {
+  return Json::object({{"$type", "Vehicle.Behaviours.GameplayDynamicsSettings"},
+                       {"trafficLayerMask", 1u << 10},
+                       {"chainOvertakeResetDuration", 3.0}});
+}
+
 Json CarTemplateJson(const CarSpec& car) {
   const auto& t = car.tuning;
   const float roof = t.bodyCenter.y + t.bodySize.y * 0.5f;
@@ -91,6 +110,7 @@ Json CarTemplateJson(const CarSpec& car) {
   components.push_back({{"$type", "Engine.Audio.EngineSound"}, {"_maxCarSpeed", 250.0}, {"_maxEngineRpm", F(t.revLimiterRpm)},
                         {"_simulatedGasPedal", false}});
   components.push_back({{"$type", "Engine.Audio.AudioSource"}, {"_playOnAwake", false}, {"_spatialBlend", 1.0}});
+  components.push_back({{"$type", "Vehicle.Behaviours.VehicleBehaviourController"}});
 
   Json body = At(Obj("Body", Json::array({InlineRenderer(car.color, t.bodySize)})), t.bodyCenter);
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
@@ -116,7 +136,7 @@ Json CarTemplateJson(const CarSpec& car) {
                               At(Obj("Camera_Cockpit"), Vector3(-0.36f, car.seatHeight + 0.72f, -0.15f)),
                               At(Obj("Camera_Hood"), Vector3(0, roof + 0.05f, t.bodySize.z * 0.18f))});
   Json children = Json::array({body, Obj("Wheels", Json::array(), wheels), Obj("Colliders", Json::array(), Json::array({front})),
-                               Obj("Behaviours"), At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
+                               Obj("Behaviours", Json::array(), CarBehavioursJson(car)), At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
                                Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
   Json root = Obj(car.id, components, children);
   root["layer"] = "PlayerVehicle";
@@ -411,6 +431,7 @@ std::vector<GeneratedFile> BuildGameContent() {
   files.push_back({"resources/TutorialContainer.json", TutorialContainerJson()});
   // The same container as a built-in prefab, for a start outside the start scene.
   files.push_back({"resources/CoreComponents.json", CoreComponentsJson()});
+  files.push_back({"resources/GameplayDynamicsSettings.json", GameplayDynamicsSettingsJson()});
   return files;
 }
 

@@ -19,6 +19,12 @@
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/game_content.h"
 #include "tutorial/data/tutorial_data.h"
+#include "vehicle/behaviours/flip_over_behaviour.h"
+#include "vehicle/behaviours/gameplay_dynamics_settings.h"
+#include "vehicle/behaviours/vehicle_collision_behaviour.h"
+#include "vehicle/behaviours/vehicle_crash_behaviour.h"
+#include "vehicle/behaviours/vehicle_initializer_behaviour.h"
+#include "vehicle/behaviours/vehicle_path_behaviour.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -28,6 +34,10 @@ using core::level::RaceSeriesDataContainer;
 using core::level::RaceType;
 
 namespace {
+
+struct BehaviourBaseCheck {
+  foundation::behaviours::BehaviourBase<>* behaviour;
+};
 
 class GameContent : public engine::testing::WorldFixture {
  protected:
@@ -68,6 +78,35 @@ TEST_F(GameContent, EveryCarTemplateCopiesIntoADrivableCarWithItsParts) {
       EXPECT_NE(copy->GetTransform()->Find(part), nullptr) << part;
     EXPECT_FALSE(templ->GetComponent<vehiclekit::VehicleController>()->IsInitialized());
   }
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(GameContent, EveryCarCarriesItsBehavioursInitialisedByItsController) {
+  using namespace vehicle::behaviours;
+  for (const CarSpec& car : DefaultCars()) {
+    SCOPED_TRACE(car.id);
+    auto* prefab = Load<assets::Prefab>(CarTemplateAddress(car.id));
+    ASSERT_NE(prefab, nullptr);
+    GameObject* copy = GameObject::Instantiate(prefab->InstantiateTemplate(), Vector3(0, 1, 0), Quaternion(1, 0, 0, 0));
+    copy->SetActive(true);
+    Frames(2);
+    auto* controller = copy->GetComponent<VehicleBehaviourController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetVehicleController(), copy->GetComponent<vehiclekit::VehicleController>());
+    auto* init = controller->GetBehaviour<VehicleInitializerBehaviour>();
+    ASSERT_NE(init, nullptr);
+    EXPECT_TRUE(init->IsInitialized());
+    for (BehaviourBaseCheck check : {BehaviourBaseCheck{controller->GetBehaviour<VehiclePathBehaviour>()},
+                                     BehaviourBaseCheck{controller->GetBehaviour<VehicleCrashBehaviour>()},
+                                     BehaviourBaseCheck{controller->GetBehaviour<VehicleCollisionBehaviour>()},
+                                     BehaviourBaseCheck{controller->GetBehaviour<FlipOverBehaviour>()}}) {
+      ASSERT_NE(check.behaviour, nullptr);
+      EXPECT_TRUE(check.behaviour->IsInitialized());
+    }
+  }
+  const GameplayDynamicsValues& settings = GameplayDynamicsSettings::Values();
+  EXPECT_EQ(settings.trafficLayerMask, LayerMask(1u << 10));
+  EXPECT_GT(settings.chainOvertakeResetDuration, 0);
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
