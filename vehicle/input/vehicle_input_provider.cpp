@@ -2,10 +2,12 @@
 
 #include <initializer_list>
 
+#include "core/records/vehicle_control_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 #include "foundation/injection/service_locator.h"
+#include "foundation/localdata/storage.h"
 #include "services/audio/haptic_feedback_service.h"
 
 namespace vehicle::input {
@@ -79,9 +81,20 @@ void MobileVehicleInputProviderForPrototype::RemapReferences(const engine::Objec
   map.Remap(gyroCarController);
 }
 
+SavedVehicleControlSettings::SavedVehicleControlSettings()
+    : _record(&foundation::localdata::Storage::GetData<core::records::VehicleControlData>()) {}
+ControllerType SavedVehicleControlSettings::CurrentController() const { return _record->currentController; }
+float SavedVehicleControlSettings::AutoGasInput() const { return _record->autoGasInput; }
+float SavedVehicleControlSettings::GyroscopeSensitivity() const { return _record->gyroscopeSensitivity; }
+float SavedVehicleControlSettings::AccelerometerDeadZone() const { return _record->accelerometerDeadZone; }
+
 IVehicleControlSettings& MobileVehicleInputProviderForPrototype::GetControlData() {
-  if (!controlData) controlData = std::make_shared<LocalVehicleControlSettings>();
+  if (!controlData) controlData = std::make_shared<SavedVehicleControlSettings>();
   return *controlData;
+}
+
+void MobileVehicleInputProviderForPrototype::ResetControlData() {
+  foundation::localdata::Storage::GetData<core::records::VehicleControlData>().ResetToDefault();
 }
 
 void MobileVehicleInputProviderForPrototype::Start() {

@@ -9,6 +9,10 @@
 #include "vehicle/input/control_widgets.h"
 #include "vehicle/inputtypes/controller_type.h"
 
+namespace core::records {
+class VehicleControlData;
+}
+
 namespace vehicle::input {
 
 using inputtypes::ControllerType;
@@ -34,6 +38,20 @@ class LocalVehicleControlSettings final : public IVehicleControlSettings {
   [[nodiscard]] float AutoGasInput() const override { return autoGasInput; }
   [[nodiscard]] float GyroscopeSensitivity() const override { return gyroscopeSensitivity; }
   [[nodiscard]] float AccelerometerDeadZone() const override { return accelerometerDeadZone; }
+};
+
+// The saved control record, shared with everyone who changes it (the pause screen, tutorials).
+class SavedVehicleControlSettings final : public IVehicleControlSettings {
+ public:
+  // The record through the storage, loaded on first use.
+  SavedVehicleControlSettings();
+  [[nodiscard]] ControllerType CurrentController() const override;
+  [[nodiscard]] float AutoGasInput() const override;
+  [[nodiscard]] float GyroscopeSensitivity() const override;
+  [[nodiscard]] float AccelerometerDeadZone() const override;
+
+ private:
+  const core::records::VehicleControlData* _record;
 };
 
 // The game's control schemes over the kit's mobile input provider: which on-screen controls
@@ -64,7 +82,10 @@ class MobileVehicleInputProviderForPrototype final : public engine::vehiclekit::
 
   // Shows and arranges the on-screen controls for the current scheme.
   void ApplyControllerType();
+  // The control settings: the saved record unless others were given.
   [[nodiscard]] IVehicleControlSettings& GetControlData();
+  // Puts the saved record back to its defaults (no caller in the game).
+  static void ResetControlData();
   void SetControlData(std::shared_ptr<IVehicleControlSettings> data) { controlData = std::move(data); }
 
   float GetThrottleInput() override;
