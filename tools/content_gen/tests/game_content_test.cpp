@@ -25,6 +25,9 @@
 #include "vehicle/behaviours/vehicle_crash_behaviour.h"
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
+#include "vehicle/input/vehicle_input_provider.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_backend.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -107,6 +110,36 @@ TEST_F(GameContent, EveryCarCarriesItsBehavioursInitialisedByItsController) {
   const GameplayDynamicsValues& settings = GameplayDynamicsSettings::Values();
   EXPECT_EQ(settings.trafficLayerMask, LayerMask(1u << 10));
   EXPECT_GT(settings.chainOvertakeResetDuration, 0);
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(GameContent, TouchControlsLoadWithEveryWidgetAndTheKeyboardDrivesThem) {
+  using namespace vehicle::input;
+  auto* prefab = Load<assets::Prefab>("UI/TouchControls");
+  ASSERT_NE(prefab, nullptr);
+  GameObject* controls = GameObject::Instantiate(prefab->InstantiateTemplate());
+  auto* provider = controls->GetComponent<MobileVehicleInputProviderForPrototype>();
+  ASSERT_NE(provider, nullptr);
+  auto settings = std::make_shared<LocalVehicleControlSettings>();
+  settings->currentController = ControllerType::ManualArrows;
+  provider->SetControlData(settings);
+  controls->SetActive(true);
+  Frames(1);
+  EXPECT_NE(provider->steerLeftButton.Get(), nullptr);
+  EXPECT_NE(provider->_fullScreenBrakeButton.Get(), nullptr);
+  EXPECT_NE(provider->_rightButtonPositionRightBottom.Get(), nullptr);
+  ASSERT_NE(provider->_gasAndBrakeSlider.Get(), nullptr);
+  EXPECT_EQ(provider->_gasAndBrakeSlider->_gasArrowImageList.size(), 5u);
+  ASSERT_NE(provider->steeringSwerveSlider.Get(), nullptr);
+  EXPECT_NE(provider->steeringSwerveSlider->sliderArea.Get(), nullptr);
+  EXPECT_NE(provider->gyroCarController.Get(), nullptr);
+  auto* keys = controls->GetComponent<KeyboardVehicleControls>();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->provider.Get(), provider);
+  auto& script = *engine::input::InputSystem::Get().BackendAs<engine::input::ScriptedInputBackend>();
+  script.KeyDown(world->GetTime().frameCount, engine::input::KeyCode::LeftArrow);
+  Frames(2);
+  EXPECT_FLOAT_EQ(provider->GetSteeringInput(), -1);
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
