@@ -20,9 +20,9 @@ namespace {
 
 using nlohmann::json;
 
-// 1: entries only; 2: a checksum of the entries beside them.
-constexpr int kFirstFormatVersion = 1;
-constexpr int kFormatVersion = 2;
+// The checksum beside the entries came later without a new version: earlier builds of the game
+// ignore it and still read the file, and files without it (from before) still load here.
+constexpr int kFormatVersion = 1;
 
 // A temporary this old belongs to no save still running.
 constexpr std::chrono::seconds kStaleTemporaryAge{600};
@@ -93,6 +93,7 @@ std::optional<PrefsValue> ValueFromJson(const json& j) {
 PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool valuesAuthenticated)
     : _path(std::move(path)), _logName(std::move(logName)) {
   const std::string prefix = "[" + _logName + "] Store file " + _path.string();
+  RemoveStaleTemporaries(_path, kStaleTemporaryAge);
   FileRead read = ReadWholeFile(_path);
   if (read.status == FileRead::Status::Missing) return;
   if (read.status == FileRead::Status::Failed) {
@@ -104,8 +105,6 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
                     "); left it in place and will not save this store this run");
     return;
   }
-  RemoveStaleTemporaries(_path, kStaleTemporaryAge);
-
   Contents contents = Read(read.bytes);
   if (contents.damaged && !valuesAuthenticated) contents.entries.reset();
   if (contents.entries && contents.badKeys.empty() && !contents.damaged) {
@@ -237,21 +236,16 @@ PrefsFile::Contents PrefsFile::Read(std::string_view text) {
   if (doc.is_discarded()) return damaged("not JSON");
   if (!doc.is_object()) return damaged("not a JSON object");
   auto version = doc.find("version");
-  if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() < kFirstFormatVersion ||
-      version->get<std::int64_t>() > kFormatVersion)
+  if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion)
     return damaged("unknown format version");
   auto values = doc.find("entries");
   if (values == doc.end() || !values->is_object()) return damaged("no entries");
   // Files from before the checksum have none; a checksum present is always checked.
-  auto checksum = doc.find("checksum");
-  if (checksum != doc.end()) {
+  if (auto checksum = doc.find("checksum"); checksum != doc.end()) {
     if (!checksum->is_string() || checksum->get_ref<const std::string&>() != Checksum(*values)) {
       out.damaged = true;
       out.problem = "checksum does not match: the file is damaged";
     }
-  } else if (version->get<std::int64_t>() >= kFormatVersion) {
-    out.damaged = true;
-    out.problem = "no checksum";
   }
   PrefsEntries entries;
   for (const auto& [key, v] : values->items()) {

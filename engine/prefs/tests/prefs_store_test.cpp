@@ -163,7 +163,7 @@ TYPED_TEST(PrefsStoreTest, UnreadableFileIsKeptAsideAndLogged) {
       "{",
       "not json at all",
       valid.substr(0, valid.size() - 3),
-      R"({"version":3,"entries":{}})",
+      R"({"version":2,"entries":{}})",
       R"({"version":1,"entries":{"k":{"int":"seven"}}})",
       R"({"version":1,"entries":{"k":{"int":4294967296}}})",
       R"({"version":1,"entries":{"k":{"float":1e300}}})",

@@ -68,8 +68,8 @@ TEST(StoreFileIntegrityTest, FilesWrittenBeforeTheChecksumStillLoad) {
   store.SetInt("n", 4);
   ASSERT_TRUE(store.Save());
   auto doc = nlohmann::json::parse(ReadFile(store.FilePath()));
-  EXPECT_EQ(doc["version"], 2);
-  EXPECT_TRUE(doc["checksum"].is_string()) << "saved again in the current form";
+  EXPECT_EQ(doc["version"], 1) << "earlier builds of the game still read what this one writes";
+  EXPECT_TRUE(doc["checksum"].is_string()) << "saved again with its checksum";
 }
 
 TEST(StoreFileIntegrityTest, DamageTheChecksumCatchesIsHandledLikeAnUnreadableFile) {
