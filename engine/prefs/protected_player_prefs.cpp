@@ -117,8 +117,9 @@ std::optional<ProtectedPlayerPrefs::LoadedKey> ProtectedPlayerPrefs::LoadOrCreat
       Debug::LogError(std::string(kLog) + "Cannot make the key file: " + error);
       return std::nullopt;
     }
-    // Made here or by another store just now: either way the file's key is the one to use.
-    made = made || result == CreateResult::Created;
+    // Made here or by another store just now: either way the file's key is the one to use. (A
+    // damaged key file has had its own log line.)
+    made = made || (result == CreateResult::Created && read.status == FileRead::Status::Missing);
   }
   Debug::LogError(std::string(kLog) + "Cannot settle on a key file in " + folder.string());
   return std::nullopt;
