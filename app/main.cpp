@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/types/types.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,6 +13,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/serialization/project_settings.h"
+#include "engine/startup/types.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
   engine::Application::SetProductName("Laneweave");
   Options options = Parse(argc, argv);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
+  engine::RegisterEngineTypes();
+  app::RegisterGameTypes();
   engine::World world;
   RegisterStartScene(world);
   if (!options.headless) {

@@ -35,9 +35,9 @@ class BenchItem : public engine::assets::DataAsset {
 }  // namespace
 
 ENGINE_TYPE_NAME(BenchItem, "Bench.Assets.BenchItem");
-ENGINE_REGISTER_TYPE(BenchItem);
-
 namespace {
+
+void RegisterBenchTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<BenchItem>(); }
 
 constexpr int kAssets = 1000;
 
@@ -77,6 +77,7 @@ const std::string& ContentFolder() {
 struct BenchWorld {
   BenchWorld() {
     engine::Debug::SetConsoleEnabled(false);
+    RegisterBenchTypes();
     engine::assets::Addressables::SetContentRoot(ContentFolder());
   }
   engine::World world;

@@ -1,12 +1,19 @@
-# game_library(<name> [DEPS <targets...>])
+include(${CMAKE_CURRENT_LIST_DIR}/DependencyCheck.cmake)
+
+# game_library(<name> [DEPS <targets...>] [TEST_DEPS <targets...>])
 # One static library per folder: every .cpp directly in the folder. If the folder has a
 # tests/ sub-folder, its .cpp files become <name>_tests, registered with CTest.
 function(game_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # Read by game_check_dependencies() once every folder is in.
+  file(RELATIVE_PATH _reldir ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY GAME_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY GAME_LIB_DIR_${name} "${_reldir}")
+  set_property(GLOBAL PROPERTY GAME_LIB_DEPS_${name} ${ARG_DEPS})
+  set_property(GLOBAL PROPERTY GAME_LIB_TEST_DEPS_${name} ${ARG_TEST_DEPS})
   if(_sources)
     add_library(${name} STATIC ${_sources})
-    set_property(GLOBAL APPEND PROPERTY GAME_STATIC_LIBRARIES ${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()

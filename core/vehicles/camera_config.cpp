@@ -1,7 +1,6 @@
 #include "core/vehicles/camera_config.h"
 
 #include "engine/core/log.h"
-#include "engine/serialization/type_registry.h"
 
 namespace core::vehicles {
 
@@ -45,5 +44,3 @@ const CameraConfig* CameraConfigContainerReference::GetCameraConfig(const Vehicl
 }
 
 }  // namespace core::vehicles
-
-ENGINE_REGISTER_TYPE(core::vehicles::CameraConfigVariable);

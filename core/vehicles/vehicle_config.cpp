@@ -1,7 +1,6 @@
 #include "core/vehicles/vehicle_config.h"
 
 #include "engine/render/shader.h"
-#include "engine/serialization/type_registry.h"
 
 namespace core::vehicles {
 
@@ -13,5 +12,3 @@ int VehicleConfig::BodyColorHash() {
 VehicleConfig::~VehicleConfig() = default;
 
 }  // namespace core::vehicles
-
-ENGINE_REGISTER_TYPE(core::vehicles::VehicleConfig);

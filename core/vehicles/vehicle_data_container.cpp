@@ -1,7 +1,6 @@
 #include "core/vehicles/vehicle_data_container.h"
 
 #include "engine/core/log.h"
-#include "engine/serialization/type_registry.h"
 
 namespace core::vehicles {
 
@@ -46,5 +45,3 @@ const std::vector<std::string>& VehicleDataContainer::GetVehicleIdList() {
 VehicleDataContainer::~VehicleDataContainer() = default;
 
 }  // namespace core::vehicles
-
-ENGINE_REGISTER_TYPE(core::vehicles::VehicleDataContainer);

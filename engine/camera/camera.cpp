@@ -7,7 +7,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::camera {
 
@@ -82,5 +81,3 @@ void Camera::OnDisable() {
 }
 
 }  // namespace engine::camera
-
-ENGINE_REGISTER_TYPE(engine::camera::Camera);

@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::camera {
 
@@ -92,5 +91,3 @@ void CameraBrain::WriteOutput() {
 }
 
 }  // namespace engine::camera
-
-ENGINE_REGISTER_TYPE(engine::camera::CameraBrain);

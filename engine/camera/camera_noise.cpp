@@ -2,8 +2,6 @@
 
 #include <random>
 
-#include "engine/serialization/type_registry.h"
-
 namespace engine::camera {
 
 void CameraNoise::SetSeed(std::uint32_t seed) {
@@ -28,5 +26,3 @@ void CameraNoise::Apply(CameraState& state, float deltaTime) {
 }
 
 }  // namespace engine::camera
-
-ENGINE_REGISTER_TYPE(engine::camera::CameraNoise);

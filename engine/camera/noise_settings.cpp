@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/serialization/type_registry.h"
-
 namespace engine::camera {
 
 namespace {
@@ -54,5 +52,3 @@ Vector3 NoiseSettings::GetCombinedOrientationNoise(float time, const Vector3& ti
 }
 
 }  // namespace engine::camera
-
-ENGINE_REGISTER_TYPE(engine::camera::NoiseSettings);

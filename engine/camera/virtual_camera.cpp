@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::camera {
 
@@ -104,6 +103,4 @@ void VirtualCamera::OnDisable() {
 
 }  // namespace engine::camera
 
-ENGINE_REGISTER_TYPE(engine::camera::VirtualCamera);
 // The orbital body has no code of its own to pull its object file in, so it registers here.
-ENGINE_REGISTER_TYPE(engine::camera::OrbitalFollow);

@@ -4,7 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/internal/bullet_bridge.h"
-#include "engine/serialization/type_registry.h"
+#include "engine/serialization/json.h"
 
 namespace engine::physics {
 
@@ -112,5 +112,3 @@ void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> 
 }
 
 }  // namespace engine::physics
-
-ENGINE_REGISTER_TYPE(engine::physics::MeshCollider);

@@ -39,7 +39,7 @@ std::vector<const PropertyInfo*> ObjectSerializer::SerializedProperties(const Ob
   const TypeProperties* props = PropertyRegistry::Instance().Find(target);
   if (!props)
     throw InvalidOperationError(std::string("no properties are registered for class ") + typeid(target).name() +
-                                " (ENGINE_REGISTER_PROPERTIES)");
+                                " (PropertyRegistry::Register)");
   std::vector<const PropertyInfo*> out;
   for (const auto& p : props->properties)
     if (p->IsVisible(visibility)) out.push_back(p.get());

@@ -77,8 +77,8 @@ struct TypeProperties {
 };
 
 // Classes whose visited fields can be read and written one by one (presets, debug views).
-// Register with ENGINE_REGISTER_PROPERTIES(Type) in the class's .cpp file; the class needs
-// VisitFields and ENGINE_TYPE_NAME. The list is built from the first object asked about.
+// Register<Type>() from the library's Register<Name>Types(); the class needs VisitFields and
+// ENGINE_TYPE_NAME. The list is built from the first object asked about.
 class PropertyRegistry {
  public:
   static PropertyRegistry& Instance();
@@ -275,9 +275,3 @@ bool PropertyRegistry::Register() {
 }
 
 }  // namespace engine::serialization
-
-#define ENGINE_PROPERTIES_CONCAT2(a, b) a##b
-#define ENGINE_PROPERTIES_CONCAT(a, b) ENGINE_PROPERTIES_CONCAT2(a, b)
-#define ENGINE_REGISTER_PROPERTIES(Type)                                                    \
-  [[maybe_unused]] static const bool ENGINE_PROPERTIES_CONCAT(g_properties_, __LINE__) =   \
-      ::engine::serialization::PropertyRegistry::Instance().Register<Type>()

@@ -24,9 +24,9 @@ struct TypeEntry {
 };
 
 // Classes by short and full dotted name, for content files that name the class of each object.
-// Register with ENGINE_REGISTER_TYPE(Type) in the class's .cpp file; a class's names come from
-// ENGINE_TYPE_NAME. (A registration lives in the object file of its class: the game executable
-// links its libraries whole so that classes only named by content are still there.)
+// Each library registers its classes in one function, Register<Name>Types() in its types.h,
+// which start-up calls (a class's names come from ENGINE_TYPE_NAME). Registering a class again
+// replaces its entry, so those functions may run more than once.
 class TypeRegistry {
  public:
   static TypeRegistry& Instance();
@@ -49,6 +49,10 @@ class TypeRegistry {
     Add(std::move(e));
     return true;
   }
+  template <class... T>
+  void RegisterAll() {
+    (Register<T>(), ...);
+  }
 
   // By full name, else by short name; null when unknown.
   [[nodiscard]] const TypeEntry* Find(std::string_view name) const;
@@ -69,9 +73,3 @@ class TypeRegistry {
 };
 
 }  // namespace engine::serialization
-
-#define ENGINE_REGISTER_CONCAT2(a, b) a##b
-#define ENGINE_REGISTER_CONCAT(a, b) ENGINE_REGISTER_CONCAT2(a, b)
-#define ENGINE_REGISTER_TYPE(Type)                                                   \
-  [[maybe_unused]] static const bool ENGINE_REGISTER_CONCAT(g_registered_, __LINE__) = \
-      ::engine::serialization::TypeRegistry::Instance().Register<Type>()

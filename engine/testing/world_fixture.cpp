@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/layers.h"
 #include "engine/serialization/project_settings.h"
+#include "engine/startup/types.h"
 
 namespace engine::testing {
 
@@ -62,6 +63,7 @@ WorldFixture::WorldFixture() {
   Application::ClearQuitRequest();
   Layers::ResetToDefaults();
   serialization::LoadProjectSettings(SourceDir() + "/content/project_settings.json");
+  RegisterEngineTypes();
   world = std::make_unique<World>();
   world->SetRandomSeed(12345);
 }

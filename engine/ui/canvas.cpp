@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -116,7 +115,3 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
 }
 
 }  // namespace engine::ui
-
-ENGINE_REGISTER_TYPE(engine::ui::Canvas);
-ENGINE_REGISTER_TYPE(engine::ui::CanvasScaler);
-ENGINE_REGISTER_TYPE(engine::ui::CanvasGroup);

@@ -7,7 +7,6 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -236,5 +235,3 @@ void EventSystem::Process() {
 }
 
 }  // namespace engine::ui
-
-ENGINE_REGISTER_TYPE(engine::ui::EventSystem);

@@ -2,7 +2,6 @@
 
 #include "engine/core/errors.h"
 #include "engine/ui/canvas.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -19,6 +18,3 @@ void Text::SetCharArray(const char* chars, int charsLength, int start, int lengt
 }
 
 }  // namespace engine::ui
-
-ENGINE_REGISTER_TYPE(engine::ui::Image);
-ENGINE_REGISTER_TYPE(engine::ui::Text);

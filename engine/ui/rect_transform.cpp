@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -85,5 +84,3 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
 }
 
 }  // namespace engine::ui
-
-ENGINE_REGISTER_TYPE(engine::ui::RectTransform);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/ui/canvas.h"
-#include "engine/serialization/type_registry.h"
 
 namespace engine::ui {
 
@@ -81,6 +80,3 @@ void Slider::OnDrag(PointerEventData& eventData) {
 void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
 
 }  // namespace engine::ui
-
-ENGINE_REGISTER_TYPE(engine::ui::Button);
-ENGINE_REGISTER_TYPE(engine::ui::Slider);

@@ -26,7 +26,7 @@ namespace detail {
 std::string ClassShortName(const engine::Object& object) {
   if (const auto* entry = engine::serialization::TypeRegistry::Instance().FindFor(object)) return entry->shortName;
   throw engine::InvalidOperationError(std::string("class ") + typeid(object).name() +
-                                      " has no registered type name (ENGINE_TYPE_NAME and ENGINE_REGISTER_TYPE)");
+                                      " has no registered type name (ENGINE_TYPE_NAME and TypeRegistry::Register)");
 }
 
 void LogWrongController(const BehaviourBase<>& behaviour, std::string_view required,

@@ -15,8 +15,8 @@ template <class TController = void>
 class BehaviourBase;
 
 // One concern of a composite object (rendering, crashes, particles, ...) on a child object of
-// its controller. Behaviour classes need ENGINE_TYPE_NAME and ENGINE_REGISTER_TYPE: the
-// controller keys them by class short name.
+// its controller. Behaviour classes need ENGINE_TYPE_NAME and a registration in their
+// library's Register<Name>Types(): the controller keys them by class short name.
 template <>
 class BehaviourBase<void> : public engine::Component {
  public:

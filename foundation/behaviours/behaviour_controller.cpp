@@ -1,7 +1,5 @@
 #include "foundation/behaviours/behaviour_controller.h"
 
-#include "engine/serialization/type_registry.h"
-
 namespace foundation::behaviours {
 
 void BehaviourController::DeclareSetRefs(utilities::SetRefFields<BehaviourController>& refs) {
@@ -73,6 +71,3 @@ bool BehaviourController::HasKey(std::string_view key) const { return _cachedBeh
 void BehaviourController::Store(std::string key, BehaviourBase<>* behaviour) { _cachedBehaviours.Set(key, behaviour); }
 
 }  // namespace foundation::behaviours
-
-ENGINE_REGISTER_TYPE(foundation::behaviours::BehaviourController);
-FOUNDATION_REGISTER_SET_REFS(foundation::behaviours::BehaviourController);

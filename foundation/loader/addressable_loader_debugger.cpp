@@ -1,10 +1,5 @@
 #include "foundation/loader/addressable_loader_debugger.h"
 
-#include "engine/serialization/type_registry.h"
-
-ENGINE_TYPE_NAME(foundation::loader::AddressableLoaderDebugger, "Foundation.Loader.AddressableLoaderDebugger");
-ENGINE_REGISTER_TYPE(foundation::loader::AddressableLoaderDebugger);
-
 namespace foundation::loader {
 
 void AddressableLoaderDebugger::Start() { AddressableLoader::SetIsDebug(true); }

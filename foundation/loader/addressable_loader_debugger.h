@@ -7,6 +7,7 @@
 #include "engine/assets/addressables.h"
 #include "engine/assets/asset_reference.h"
 #include "engine/core/component.h"
+#include "engine/core/type_name.h"
 #include "foundation/loader/addressable_loader.h"
 
 namespace foundation::loader {
@@ -33,3 +34,5 @@ class AddressableLoaderDebugger : public engine::Component {
 };
 
 }  // namespace foundation::loader
+
+ENGINE_TYPE_NAME(foundation::loader::AddressableLoaderDebugger, "Foundation.Loader.AddressableLoaderDebugger");

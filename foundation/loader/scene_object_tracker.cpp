@@ -1,10 +1,6 @@
 #include "foundation/loader/scene_object_tracker.h"
 
 #include "engine/core/game_object.h"
-#include "engine/serialization/type_registry.h"
-
-ENGINE_TYPE_NAME(foundation::loader::SceneObjectTracker, "Foundation.Loader.SceneObjectTracker");
-ENGINE_REGISTER_TYPE(foundation::loader::SceneObjectTracker);
 
 namespace foundation::loader {
 

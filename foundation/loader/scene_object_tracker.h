@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/type_name.h"
 #include "engine/core/event.h"
 
 namespace foundation::loader {
@@ -29,3 +30,5 @@ class SceneObjectTracker final : public engine::Component {
 };
 
 }  // namespace foundation::loader
+
+ENGINE_TYPE_NAME(foundation::loader::SceneObjectTracker, "Foundation.Loader.SceneObjectTracker");

@@ -1,11 +1,7 @@
 #include "foundation/pooling/basic_object_pool.h"
 
 #include "engine/core/log.h"
-#include "engine/serialization/type_registry.h"
 #include "foundation/pooling/pool_container.h"
-
-ENGINE_REGISTER_TYPE(foundation::pooling::ObjectPoolLowLevel);
-ENGINE_REGISTER_TYPE(foundation::pooling::BasicObjectPool);
 
 namespace foundation::pooling {
 

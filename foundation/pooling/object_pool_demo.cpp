@@ -4,12 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/serialization/type_registry.h"
 #include "foundation/pooling/independent_pool_manager.h"
 #include "foundation/pooling/pool_manager.h"
-
-ENGINE_REGISTER_TYPE(foundation::pooling::ObjectPoolDemo);
-ENGINE_REGISTER_TYPE(foundation::pooling::ObjectPoolTestItem);
 
 namespace foundation::pooling {
 

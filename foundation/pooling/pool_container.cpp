@@ -1,11 +1,5 @@
 #include "foundation/pooling/pool_container.h"
 
-#include "engine/serialization/type_registry.h"
-
-ENGINE_REGISTER_TYPE(foundation::pooling::PoolContainer);
-ENGINE_REGISTER_TYPE(foundation::pooling::PoolCategory);
-ENGINE_REGISTER_TYPE(foundation::pooling::PoolItem);
-
 namespace foundation::pooling {
 
 void PoolContainer::ReCreatePoolObjectDictionary() {

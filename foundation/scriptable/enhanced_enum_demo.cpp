@@ -1,13 +1,9 @@
 #include "foundation/scriptable/enhanced_enum_demo.h"
 
-#include "engine/serialization/type_registry.h"
-
 namespace foundation::scriptable {
 
 using utilities::EnemyType;
 using utilities::ItemType;
-
-ENGINE_REGISTER_TYPE(EnhancedEnumDemo);
 
 void EnhancedEnumDemo::PopulateReadOnlyEnemyDictionary() {
   if (!readOnlyEnemyDictionary.empty()) return;

@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/serialization/type_registry.h"
 #include "engine/text/format.h"
 
 namespace foundation::scriptable {
@@ -27,5 +26,3 @@ void TimeScaleScriptableEvent::OnValueChanged(float value) {
 }
 
 }  // namespace foundation::scriptable
-
-ENGINE_REGISTER_TYPE(foundation::scriptable::TimeScaleScriptableEvent);

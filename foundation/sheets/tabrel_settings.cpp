@@ -2,9 +2,6 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/object.h"
-#include "engine/serialization/type_registry.h"
-
-ENGINE_REGISTER_TYPE(foundation::sheets::TabrelSettings);
 
 namespace foundation::sheets {
 namespace {

@@ -73,7 +73,7 @@ struct SetRefField {
 //   static void DeclareSetRefs(SetRefFields<MyClass>& refs) {
 //     refs.Add("_behaviourParent", &MyClass::_behaviourParent, SetRefAttribute("Behaviours"));
 //   }
-// and registers it in its .cpp file with FOUNDATION_REGISTER_SET_REFS(MyClass).
+// and its library's Register<Name>Types() calls RegisterSetRefs<MyClass>("MyClass").
 // Fields are Ref<T> or T* of GameObject, Transform or a component class.
 template <class Owner>
 class SetRefFields {
@@ -169,9 +169,3 @@ bool RegisterSetRefs(std::string ownerName) {
 }
 
 }  // namespace foundation::utilities
-
-#define FOUNDATION_SET_REFS_CONCAT2(a, b) a##b
-#define FOUNDATION_SET_REFS_CONCAT(a, b) FOUNDATION_SET_REFS_CONCAT2(a, b)
-#define FOUNDATION_REGISTER_SET_REFS(Type)                                                      \
-  [[maybe_unused]] static const bool FOUNDATION_SET_REFS_CONCAT(g_set_refs_, __LINE__) =       \
-      ::foundation::utilities::RegisterSetRefs<Type>(#Type)

@@ -29,7 +29,7 @@ class SingletonDataAssetBase : public engine::assets::DataAsset {
 
 // A configuration data asset with one instance, loaded on first use from the built-in resource
 // named as the class (T's short type name) and held until Unload. T declares ENGINE_TYPE_NAME
-// and registers itself with ENGINE_REGISTER_TYPE so the resource can name it.
+// and its library registers it (Register<Name>Types) so the resource can name it.
 template <class T>
 class SingletonDataAsset : public SingletonDataAssetBase {
  public:

@@ -6,7 +6,6 @@
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/serialization/json.h"
-#include "engine/serialization/type_registry.h"
 #include "engine/text/format.h"
 
 namespace traffic::roads {
@@ -18,8 +17,6 @@ constexpr const char* kEmptyLaneMessage = "LaneWaypoints list is null or empty";
 
 float SegmentLength(const std::vector<Vector3>& pts, int i) { return glm::distance(pts[i], pts[i + 1]); }
 }  // namespace
-
-ENGINE_REGISTER_TYPE(LaneData);
 
 float LaneData::GetDistanceToWaypoint(int index) const {
   if (index < 0 || index >= WaypointCount()) {

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "engine/core/errors.h"
-#include "engine/serialization/type_registry.h"
 
 namespace traffic::roads {
-
-ENGINE_REGISTER_TYPE(RoadData);
 
 LaneData& LaneList::operator[](int index) const {
   if (index < 0 || index >= size() || !items[index]) {

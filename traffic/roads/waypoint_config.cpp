@@ -3,12 +3,9 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/serialization/type_registry.h"
 #include "foundation/scriptable/typed_variables.h"
 
 namespace traffic::roads {
-
-ENGINE_REGISTER_TYPE(WaypointConfig);
 
 float WaypointConfig::StepSize() {
   const WaypointConfig* config = Instance();

@@ -9,6 +9,7 @@
 #include "engine/render/shader.h"
 #include "engine/serialization/json.h"
 #include "engine/testing/world_fixture.h"
+#include "core/vehicles/types.h"
 
 using namespace engine;
 using namespace core::vehicles;
@@ -17,6 +18,7 @@ namespace {
 
 class CatalogueTest : public engine::testing::WorldFixture {
  protected:
+  CatalogueTest() { core::vehicles::RegisterVehiclesTypes(); }
   void WriteResource(const std::string& name, const std::string& text) {
     assets::Resources::SetRoot(dataDir.Str());
     const auto path = dataDir.Path() / (name + ".json");

@@ -94,6 +94,7 @@ TEST_F(PrefabTest, RejectsTreesThatCannotBeBuilt) {
 }
 
 TEST(AssetJson, ReferencesAndEmbeddedAssetsReadAndWrite) {
+  assets_test::RegisterTestTypes();
   Holder h;
   serialization::Populate(Json::parse(R"({"tuning":"0123456789abcdef0123456789abcdef",
       "items":[{"$type":"Tests.Addressables.Tuning","grip":4},null]})"),

@@ -11,6 +11,8 @@ using namespace engine::assets;
 
 namespace {
 
+void RegisterTestTypes();  // after the type names below
+
 class TuningAsset : public DataAsset {
  public:
   float grip = 1.0f;
@@ -25,6 +27,7 @@ class TuningAsset : public DataAsset {
 class ResourcesTest : public engine::testing::WorldFixture {
  protected:
   ResourcesTest() {
+    RegisterTestTypes();
     Resources::SetRoot(dataDir.Str());
     Write("Tuning", R"({"$type":"Tests.Assets.TuningAsset","grip":2.5})");
     Write("Broken", R"({"$type":"Tests.Assets.TuningAsset","grip":"high"})");
@@ -39,7 +42,11 @@ class ResourcesTest : public engine::testing::WorldFixture {
 }  // namespace
 
 ENGINE_TYPE_NAME(TuningAsset, "Tests.Assets.TuningAsset");
-ENGINE_REGISTER_TYPE(TuningAsset);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<TuningAsset>();
+}
+}  // namespace
 
 TEST_F(ResourcesTest, LoadsOnceByNameAndCallsOnLoaded) {
   auto* a = Resources::Load<TuningAsset>("Tuning");

@@ -6,13 +6,15 @@
 ENGINE_TYPE_NAME(assets_test::Tuning, "Tests.Addressables.Tuning");
 ENGINE_TYPE_NAME(assets_test::Wheel, "Tests.Addressables.Wheel");
 ENGINE_TYPE_NAME(assets_test::CarBody, "Tests.Addressables.CarBody");
-ENGINE_REGISTER_TYPE(assets_test::Tuning);
-ENGINE_REGISTER_TYPE(assets_test::Wheel);
-ENGINE_REGISTER_TYPE(assets_test::CarBody);
 
 namespace assets_test {
 
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<Tuning, Wheel, CarBody>();
+}
+
 ContentFixture::ContentFixture() {
+  RegisterTestTypes();
   engine::assets::Addressables::SetContentRoot(engine::testing::SourceDir() + "/engine/assets/tests/data");
 }
 

@@ -50,6 +50,9 @@ class CarBody : public engine::Component {
 };
 
 // A fresh world whose content folder is the fixture folder of these tests.
+// The classes above, by their content names; the fixture calls it.
+void RegisterTestTypes();
+
 class ContentFixture : public engine::testing::WorldFixture {
  protected:
   ContentFixture();

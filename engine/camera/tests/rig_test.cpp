@@ -13,6 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/camera/types.h"
 
 using namespace engine;
 using namespace engine::camera;
@@ -321,6 +322,7 @@ TEST_F(RigTest, NoiseIsTheSameForTheSameSeedAndScalesWithItsGains) {
 }
 
 TEST(NoiseSettingsTest, LoadsFromContentAndSumsItsLayers) {
+  RegisterCameraTypes();
   const auto json = engine::serialization::Json::parse(R"({"$type":"Engine.Camera.NoiseSettings",
     "positionNoise":[{"x":{"frequency":1,"amplitude":2,"constant":true}},
                      {"x":{"frequency":1,"amplitude":1,"constant":true}}],

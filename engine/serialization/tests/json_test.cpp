@@ -136,9 +136,14 @@ class Registered : public Object {
 }  // namespace
 
 ENGINE_TYPE_NAME(Registered, "Tests.Serialization.Registered");
-ENGINE_REGISTER_TYPE(Registered);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<Registered>();
+}
+}  // namespace
 
 TEST(TypeRegistry, FindsByFullAndShortNameAndReadsFields) {
+  RegisterTestTypes();
   auto& reg = TypeRegistry::Instance();
   const TypeEntry* byFull = reg.Find("Tests.Serialization.Registered");
   ASSERT_NE(byFull, nullptr);

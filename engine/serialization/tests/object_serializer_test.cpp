@@ -36,11 +36,16 @@ struct Unlisted : Object {};
 
 ENGINE_TYPE_NAME(Lamp, "Tests.Serialization.Lamp");
 ENGINE_TYPE_NAME(Mode, "Tests.Serialization.Mode");
-ENGINE_REGISTER_PROPERTIES(Lamp);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::PropertyRegistry::Instance().Register<Lamp>();
+}
+}  // namespace
 
 namespace {
 
 TEST(PropertyRegistry, ListsVisitedFieldsWithTypeNamesAndVisibility) {
+  RegisterTestTypes();
   Lamp lamp;
   const TypeProperties* props = PropertyRegistry::Instance().Find(lamp);
   ASSERT_NE(props, nullptr);
@@ -64,6 +69,7 @@ TEST(PropertyRegistry, ListsVisitedFieldsWithTypeNamesAndVisibility) {
 }
 
 TEST(PropertyRegistry, GetSetAndInPlaceListCopyOnAnyObjectOfTheClass) {
+  RegisterTestTypes();
   Lamp a, b;
   const TypeProperties* props = PropertyRegistry::Instance().Find(a);
   const PropertyInfo* intensity = props->Find("intensity");
@@ -85,6 +91,7 @@ TEST(PropertyRegistry, GetSetAndInPlaceListCopyOnAnyObjectOfTheClass) {
 }
 
 TEST(ObjectSerializer, RecordRoundTripsThroughJsonAndReadsSingleValues) {
+  RegisterTestTypes();
   Lamp lamp;
   lamp.intensity = 2.5f;
   lamp.tint = Color(1, 0.5f, 0, 1);
@@ -112,6 +119,7 @@ TEST(ObjectSerializer, RecordRoundTripsThroughJsonAndReadsSingleValues) {
 }
 
 TEST(ObjectSerializer, KeysFollowTypeAndNameAndBadValuesFallBack) {
+  RegisterTestTypes();
   EXPECT_EQ(ObjectSerializer::HashKindOf(2), HashKind::Bits64);
   EXPECT_EQ(ObjectSerializer::HashKindOf(1), HashKind::Bits32);
   // A value stored for another type under the same name is not found.

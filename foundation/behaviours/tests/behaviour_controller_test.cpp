@@ -9,6 +9,7 @@
 #include "engine/testing/world_fixture.h"
 #include "foundation/behaviours/behaviour_controller.h"
 #include "foundation/utilities/set_ref_attribute.h"
+#include "foundation/behaviours/types.h"
 
 using namespace engine;
 using namespace foundation::behaviours;
@@ -59,13 +60,12 @@ ENGINE_TYPE_NAME(SoundBehaviour, "Tests.Behaviours.SoundBehaviour");
 ENGINE_TYPE_NAME(HornBehaviour, "Tests.Behaviours.HornBehaviour");
 ENGINE_TYPE_NAME(TrackerBehaviour, "Tests.Behaviours.TrackerBehaviour");
 ENGINE_TYPE_NAME(TrafficOnlyBehaviour, "Tests.Behaviours.TrafficOnlyBehaviour");
-ENGINE_REGISTER_TYPE(CarController);
-ENGINE_REGISTER_TYPE(TrafficController);
-ENGINE_REGISTER_TYPE(EngineBehaviour);
-ENGINE_REGISTER_TYPE(LightsBehaviour);
-ENGINE_REGISTER_TYPE(HornBehaviour);
-ENGINE_REGISTER_TYPE(TrackerBehaviour);
-ENGINE_REGISTER_TYPE(TrafficOnlyBehaviour);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<CarController, TrafficController, EngineBehaviour, LightsBehaviour,
+                                                              HornBehaviour, TrackerBehaviour, TrafficOnlyBehaviour>();
+}
+}  // namespace
 
 namespace {
 
@@ -79,6 +79,8 @@ namespace {
 class BehaviourControllerTest : public engine::testing::WorldFixture {
  protected:
   BehaviourControllerTest() {
+    foundation::behaviours::RegisterBehavioursTypes();
+    RegisterTestTypes();
     g_events = &events;
     car = GameObject::Create("car");
     auto* behaviours = GameObject::Create("Behaviours", car->GetTransform());

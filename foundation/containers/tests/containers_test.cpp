@@ -48,17 +48,19 @@ ENGINE_TYPE_NAME(CarCatalogue, "Tests.Containers.CarCatalogue");
 ENGINE_TYPE_NAME(EmptyCatalogue, "Tests.Containers.EmptyCatalogue");
 ENGINE_TYPE_NAME(MapItem, "Tests.Containers.MapItem");
 ENGINE_TYPE_NAME(MapCatalogue, "Tests.Containers.MapCatalogue");
-ENGINE_REGISTER_TYPE(CarItem);
-ENGINE_REGISTER_TYPE(CarCatalogue);
-ENGINE_REGISTER_TYPE(EmptyCatalogue);
-ENGINE_REGISTER_TYPE(MapItem);
-ENGINE_REGISTER_TYPE(MapCatalogue);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<CarItem, CarCatalogue, EmptyCatalogue, MapItem,
+                                                              MapCatalogue>();
+}
+}  // namespace
 
 namespace {
 
 class ContainersTest : public engine::testing::WorldFixture {
  protected:
   ContainersTest() {
+    RegisterTestTypes();
     const std::string data = engine::testing::SourceDir() + "/foundation/containers/tests/data";
     engine::assets::Resources::SetRoot(data + "/resources");
     engine::assets::Addressables::SetContentRoot(data);

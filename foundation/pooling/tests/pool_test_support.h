@@ -7,6 +7,7 @@
 #include "engine/core/type_name.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/pooling/pool_options.h"
+#include "foundation/pooling/types.h"
 
 namespace pooling_tests {
 
@@ -51,6 +52,7 @@ class Wheel : public engine::Component {
 class PoolFixture : public engine::testing::WorldFixture {
  protected:
   PoolFixture() : journal(std::make_shared<Journal>()) {
+    foundation::pooling::RegisterPoolingTypes();
     carTemplate = engine::GameObject::Create("Car");
     auto* probe = carTemplate->AddComponent<Probe>();
     probe->journal = journal;

@@ -11,6 +11,7 @@
 #include "foundation/presets/persistable_preset.h"
 #include "foundation/presets/preset.h"
 #include "foundation/presets/preset_asset.h"
+#include "foundation/presets/types.h"
 
 using namespace engine;
 using namespace foundation::presets;
@@ -42,12 +43,20 @@ class Unregistered : public Component {};
 }  // namespace
 
 ENGINE_TYPE_NAME(StreetLamp, "Tests.Presets.StreetLamp");
-ENGINE_REGISTER_PROPERTIES(StreetLamp);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::PropertyRegistry::Instance().Register<StreetLamp>();
+}
+}  // namespace
 
 namespace {
 
 class PresetTest : public engine::testing::WorldFixture {
  protected:
+  PresetTest() {
+    foundation::presets::RegisterPresetsTypes();
+    RegisterTestTypes();
+  }
   StreetLamp* MakeLamp(const char* name) { return GameObject::Create(name)->AddComponent<StreetLamp>(); }
 };
 

@@ -17,6 +17,7 @@
 #include "foundation/scriptable/serialized_dictionary.h"
 #include "foundation/utilities/collection_extensions.h"
 #include "foundation/utilities/enhanced_enum.h"
+#include "foundation/scriptable/types.h"
 
 using foundation::scriptable::OrderedDictionary;
 using foundation::scriptable::SerializableDictionary;
@@ -52,7 +53,11 @@ class TableAsset : public engine::assets::DataAsset {
 }  // namespace
 
 ENGINE_TYPE_NAME(TableAsset, "Tests.Scriptable.TableAsset");
-ENGINE_REGISTER_TYPE(TableAsset);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<TableAsset>();
+}
+}  // namespace
 
 namespace {
 
@@ -100,6 +105,10 @@ TEST(OrderedDictionary, EnumeratesInInsertionOrderWithTheMapOperations) {
 
 class DictionaryLoadTest : public engine::testing::WorldFixture {
  protected:
+  DictionaryLoadTest() {
+    foundation::scriptable::RegisterScriptableTypes();
+    RegisterTestTypes();
+  }
   std::unique_ptr<TableAsset> Load(const Json& fields) {
     Json j = fields;
     j["$type"] = "Tests.Scriptable.TableAsset";

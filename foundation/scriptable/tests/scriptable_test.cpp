@@ -13,6 +13,7 @@
 #include "foundation/scriptable/reference.h"
 #include "foundation/scriptable/time_scale_scriptable_event.h"
 #include "foundation/scriptable/typed_variables.h"
+#include "foundation/scriptable/types.h"
 
 using namespace engine;
 using namespace foundation::scriptable;
@@ -47,6 +48,7 @@ std::unique_ptr<T> MakeVariable(std::string name, bool dynamic, bool repeat = fa
 
 class ScriptableTest : public engine::testing::WorldFixture {
  protected:
+  ScriptableTest() { foundation::scriptable::RegisterScriptableTypes(); }
   ~ScriptableTest() override { SetVariableAssetLookup(nullptr); }
 };
 

@@ -11,6 +11,7 @@
 #include "foundation/sheets/sheetable.h"
 #include "foundation/sheets/tabrel.h"
 #include "foundation/sheets/tabrel_settings.h"
+#include "foundation/sheets/types.h"
 
 using namespace foundation::sheets;
 
@@ -70,7 +71,10 @@ TEST(SheetExchange, PageSetKeepsOrderAndLogsAsJson) {
   EXPECT_FALSE(data.pages.Remove("B"));
 }
 
-class TabrelSettingsTest : public engine::testing::WorldFixture {};
+class TabrelSettingsTest : public engine::testing::WorldFixture {
+ protected:
+  TabrelSettingsTest() { foundation::sheets::RegisterSheetsTypes(); }
+};
 
 TEST_F(TabrelSettingsTest, LoadsTheShippedResourceOnce) {
   TabrelSettings* settings = TabrelSettings::Instance();

@@ -29,14 +29,18 @@ class Lamp : public Component {
 
 ENGINE_TYPE_NAME(PaintedRenderer, "Tests.Utilities.PaintedRenderer");
 ENGINE_TYPE_NAME(Lamp, "Tests.Utilities.Lamp");
-ENGINE_REGISTER_TYPE(PaintedRenderer);
-ENGINE_REGISTER_TYPE(Lamp);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<PaintedRenderer, Lamp>();
+}
+}  // namespace
 
 namespace {
 
 class MaterialPickerTest : public engine::testing::WorldFixture {
  protected:
   MaterialPickerTest() {
+    RegisterTestTypes();
     renderer = GameObject::Create("car")->AddComponent<Renderer>();
     renderer->SetSharedMaterials({&body, &glass, nullptr});
   }

@@ -29,10 +29,15 @@ class Gauge : public Component {
 }  // namespace
 
 ENGINE_TYPE_NAME(Gauge, "Tests.Utilities.Gauge");
-ENGINE_REGISTER_TYPE(Gauge);
-FOUNDATION_REGISTER_SET_REFS(Gauge);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<Gauge>();
+  foundation::utilities::RegisterSetRefs<Gauge>("Gauge");
+}
+}  // namespace
 
 TEST(SetRefFromContent, APrefabFillsDeclaredReferencesBeforeItsFirstCallback) {
+  RegisterTestTypes();
   World world;
   auto tree = serialization::Json::parse(R"({
     "name": "Dashboard",

@@ -43,8 +43,6 @@ class DerivedSetRefTest2 : public SetRefTest2 {};
 
 }  // namespace
 
-FOUNDATION_REGISTER_SET_REFS(SetRefTest);
-FOUNDATION_REGISTER_SET_REFS(SetRefTest2);
 
 namespace {
 
@@ -69,6 +67,10 @@ TEST(SetRefAttribute, ConstructorsClampAndLeaveTheParentEmpty) {
 
 class SetRefResolve : public engine::testing::WorldFixture {
  protected:
+  SetRefResolve() {
+    RegisterSetRefs<SetRefTest>("SetRefTest");
+    RegisterSetRefs<SetRefTest2>("SetRefTest2");
+  }
   GameObject* Child(GameObject* parent, const char* name) { return GameObject::Create(name, parent->GetTransform()); }
 };
 

@@ -43,9 +43,12 @@ ENGINE_TYPE_NAME(test_assets::RaceSettings, "Tests.Singletons.RaceSettings");
 ENGINE_TYPE_NAME(test_assets::PoolContainer, "Tests.Singletons.PoolContainer");
 ENGINE_TYPE_NAME(test_assets::AbsentConfig, "Tests.Singletons.AbsentConfig");
 ENGINE_TYPE_NAME(test_assets::WrongConfig, "Tests.Singletons.WrongConfig");
-ENGINE_REGISTER_TYPE(test_assets::RaceSettings);
-ENGINE_REGISTER_TYPE(test_assets::PoolContainer);
-ENGINE_REGISTER_TYPE(test_assets::AbsentConfig);
+namespace {
+void RegisterTestTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<test_assets::RaceSettings, test_assets::PoolContainer,
+                                                              test_assets::AbsentConfig>();
+}
+}  // namespace
 
 using namespace test_assets;
 
@@ -54,6 +57,7 @@ namespace {
 class SingletonDataAssetTest : public engine::testing::WorldFixture {
  protected:
   SingletonDataAssetTest() {
+    RegisterTestTypes();
     Resources::SetRoot(dataDir.Str());
     Write("RaceSettings", R"({"$type":"Tests.Singletons.RaceSettings","countdown":5})");
     Write("PoolContainer", R"({"$type":"Tests.Singletons.PoolContainer","size":12})");

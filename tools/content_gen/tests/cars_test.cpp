@@ -16,6 +16,7 @@
 #include "engine/vehiclekit/vehicle_tuning.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/content_set.h"
+#include "app/types/types.h"
 
 using namespace engine;
 using namespace core::vehicles;
@@ -27,7 +28,10 @@ vehiclekit::VehicleTuning ShippedTuning(const std::string& id) {
   return vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/" + CarTuningPath(id));
 }
 
-class ShippedCars : public engine::testing::WorldFixture {};
+class ShippedCars : public engine::testing::WorldFixture {
+ protected:
+  ShippedCars() { app::RegisterGameTypes(); }
+};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "tools/content_gen/content_set.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
+#include "app/types/types.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -51,7 +52,10 @@ float GroundDistanceToLane(const Vector3& p, const LaneData& lane) {
   return best;
 }
 
-class GeneratedContent : public engine::testing::WorldFixture {};
+class GeneratedContent : public engine::testing::WorldFixture {
+ protected:
+  GeneratedContent() { app::RegisterGameTypes(); }
+};
 
 }  // namespace
 

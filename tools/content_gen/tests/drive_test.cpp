@@ -16,6 +16,7 @@
 #include "engine/vehiclekit/vehicle_tuning.h"
 #include "tools/content_gen/car_generator.h"
 #include "traffic/roads/road_data.h"
+#include "app/types/types.h"
 
 using namespace engine;
 using core::vehicles::VehiclePathRuntimeData;
@@ -67,6 +68,7 @@ float GroundDistanceToLine(const Vector3& p, const traffic::roads::LaneData& lan
 class DriveOnGeneratedRoad : public engine::testing::WorldFixture {
  protected:
   DriveOnGeneratedRoad() {
+    app::RegisterGameTypes();
     Layers::SetName(8, "Road");
     Layers::SetName(9, "PlayerVehicle");
     Layers::SetName(10, "TrafficVehicle");

@@ -6,6 +6,8 @@
 #include "engine/assets/data_asset.h"
 #include "engine/testing/world_fixture.h"
 #include "traffic/roads/road_data.h"
+#include "foundation/scriptable/types.h"
+#include "traffic/roads/types.h"
 
 using namespace engine;
 using namespace traffic::roads;
@@ -24,6 +26,10 @@ std::unique_ptr<LaneData> CurvedLane() {
 
 class LaneDataTest : public engine::testing::WorldFixture {
  protected:
+  LaneDataTest() {
+    foundation::scriptable::RegisterScriptableTypes();
+    traffic::roads::RegisterRoadsTypes();
+  }
   std::unique_ptr<LaneData> lane = CurvedLane();
 };
 

@@ -8,6 +8,8 @@
 #include "engine/testing/world_fixture.h"
 #include "traffic/roads/waypoint_config.h"
 #include "traffic/roads/waypoint_meter.h"
+#include "foundation/scriptable/types.h"
+#include "traffic/roads/types.h"
 
 using namespace engine;
 using namespace traffic::roads;
@@ -16,6 +18,10 @@ namespace {
 
 class WaypointMeterTest : public engine::testing::WorldFixture {
  protected:
+  WaypointMeterTest() {
+    foundation::scriptable::RegisterScriptableTypes();
+    traffic::roads::RegisterRoadsTypes();
+  }
   // The config names a dynamic float variable holding the step.
   void WriteConfig(float step) {
     assets::Resources::SetRoot(dataDir.Str());

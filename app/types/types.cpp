@@ -1,0 +1,25 @@
+#include "app/types/types.h"
+
+#include "core/vehicles/types.h"
+#include "foundation/behaviours/types.h"
+#include "foundation/loader/types.h"
+#include "foundation/pooling/types.h"
+#include "foundation/presets/types.h"
+#include "foundation/scriptable/types.h"
+#include "foundation/sheets/types.h"
+#include "traffic/roads/types.h"
+
+namespace app {
+
+void RegisterGameTypes() {
+  foundation::behaviours::RegisterBehavioursTypes();
+  foundation::loader::RegisterLoaderTypes();
+  foundation::pooling::RegisterPoolingTypes();
+  foundation::presets::RegisterPresetsTypes();
+  foundation::scriptable::RegisterScriptableTypes();
+  foundation::sheets::RegisterSheetsTypes();
+  traffic::roads::RegisterRoadsTypes();
+  core::vehicles::RegisterVehiclesTypes();
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#include "engine/physics/types.h"
+
+#include "engine/physics/collider.h"
+#include "engine/serialization/type_registry.h"
+
+namespace engine::physics {
+
+void RegisterPhysicsTypes() {
+  serialization::TypeRegistry::Instance().RegisterAll<
+      MeshCollider>();
+}
+
+}  // namespace engine::physics
