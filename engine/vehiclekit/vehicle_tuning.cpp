@@ -1,8 +1,10 @@
 #include "engine/vehiclekit/vehicle_tuning.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -18,7 +20,11 @@ struct FieldError : std::runtime_error {
 
 void Read(const json& j, float& out, const std::string& name) {
   if (!j.is_number()) throw FieldError(name + " must be a number");
-  out = j.get<float>();
+  // Beyond a float's range it would become an infinity that drives nothing and writes as null.
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw FieldError(name + " is out of range");
+  out = static_cast<float>(d);
 }
 void Read(const json& j, bool& out, const std::string& name) {
   if (!j.is_boolean()) throw FieldError(name + " must be true or false");
