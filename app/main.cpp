@@ -3,15 +3,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "app/types/types.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/render/frame_pacing.h"
+#include "engine/render/gl_render_backend.h"
+#include "engine/render/pipeline_settings.h"
+#include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/startup/types.h"
 #include "engine/window/window.h"
@@ -20,7 +26,8 @@ namespace {
 
 struct Options {
   bool headless = false;
-  int frames = 120;  // headless run length
+  int frames = 120;  // headless run length; with a screenshot, the windowed one too
+  std::string screenshot;  // PNG of what the player sees after the last frame
 };
 
 Options Parse(int argc, char** argv) {
@@ -31,6 +38,7 @@ Options Parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) o.headless = true;
     else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) o.frames = std::stoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.screenshot = argv[++i];
   }
   return o;
 }
@@ -45,31 +53,47 @@ void RegisterStartScene(engine::World& world) {
 
 // Headless: the game clock advances a fixed frame at a time, as fast as the machine goes.
 int RunHeadless(engine::World& world, const Options& options) {
+  // Pictures only when one is asked for: drawing costs time a plain run does not need.
+  if (!options.screenshot.empty())
+    engine::render::RenderSystem::Get().SetBackend(engine::render::CreateHeadlessRenderBackend());
   auto op = world.Scenes().LoadSceneAsync("Starter");
   const float dt = 1.0f / 60.0f;
   for (int i = 0; i < options.frames && !engine::Application::QuitRequested(); ++i) world.Step(dt);
+  if (!options.screenshot.empty() && !engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot)) return 1;
   std::printf("ran %lld frames, %.2f s of game time, %zu objects\n",
               static_cast<long long>(engine::Time::FrameCount()), engine::Time::TimeAsDouble(), world.ObjectCount());
   return op.IsDone() ? 0 : 1;
 }
 
 // Windowed: the real clock drives the frame.
-int RunWindowed(engine::World& world, engine::window::Window& window) {
+int RunWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
+  engine::render::RenderSystem::Get().SetBackend(
+      engine::render::GlRenderBackend::CreateForCurrentContext([&window] { return window.DrawableSize(); }));
   engine::input::InputSystem::Get().SetBackend(
       std::make_unique<engine::input::SdlInputBackend>(window.Width(), window.Height()));
   window.AddEventListener(&engine::input::SdlInputBackend::Forward);
   engine::audio::AudioSystem::Get().UseDeviceIfPresent();  // silent when there is no sound device
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
-  while (!engine::Application::QuitRequested()) {
+  const auto& pipeline = world.GetExtension<engine::render::RenderPipelineSettings>();
+  int rc = 0;
+  for (int frame = 1; !engine::Application::QuitRequested(); ++frame) {
     if (!window.PumpEvents()) engine::Application::Quit();
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     world.Step(dt);
+    if (!options.screenshot.empty() && frame >= options.frames) {
+      rc = engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot) ? 0 : 1;
+      break;
+    }
     window.Present();
+    std::this_thread::sleep_for(
+        engine::render::FrameWait(now, std::chrono::steady_clock::now(), pipeline.targetFrameRate));
   }
-  return 0;
+  // The renderer's GL objects go while the window's context still exists.
+  engine::render::RenderSystem::Get().SetBackend(nullptr);
+  return rc;
 }
 
 }  // namespace
@@ -85,7 +109,8 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::Application::SetHeadless(false);
-      return RunWindowed(world, *window);
+      if (window->Dpi() > 0) engine::Screen::SetDeviceDpi(window->Dpi());
+      return RunWindowed(world, *window, options);
     }
     std::printf("No display: running headless.\n");
   }

@@ -129,6 +129,7 @@ void InputSystem::BeginFrame() {
 
   if (_frame.screenSize) Screen::SetResolution(_frame.screenSize->x, _frame.screenSize->y);
   if (_frame.mousePosition) _mousePosition = *_frame.mousePosition;
+  _inputString.assign(_frame.text);
   if (_frame.motion) _motion = *_frame.motion;
 
   // Once one event of a finger or key waits, the later ones wait behind it.
@@ -174,6 +175,7 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::Touches() { return InputSystem::Get().Touches(); }
 bool Input::GetKey(KeyCode key) { return InputSystem::Get().GetKey(key); }
 bool Input::GetKeyDown(KeyCode key) { return InputSystem::Get().GetKeyDown(key); }
+const std::string& Input::InputString() { return InputSystem::Get().InputString(); }
 bool Input::GetKeyUp(KeyCode key) { return InputSystem::Get().GetKeyUp(key); }
 glm::vec2 Input::MousePosition() { return InputSystem::Get().MousePosition(); }
 bool Input::GetMouseButton(MouseButton b) { return InputSystem::Get().GetMouseButton(b); }

@@ -57,6 +57,10 @@ class Storage {
     return result;
   }
 
+  // Forgets the current world's loaded records, so the next GetData reads the store again (for
+  // tests; a new world starts with none). References to them dangle.
+  static void Reset() { Instances().clear(); }
+
   // The loaded records of one world (world.GetExtension<Storage::Records>()); they go with it.
   struct Records {
     std::map<std::string, std::unique_ptr<LocalDataRecord>, std::less<>> instances;
