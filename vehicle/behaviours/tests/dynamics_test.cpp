@@ -117,6 +117,23 @@ TEST_F(DynamicsTest, ACheckPointInsideTheOtherCarIsAVeryClosePass) {
   EXPECT_EQ(OvertakeType::VeryClose, std::get<2>(overtakes[0]));
 }
 
+TEST_F(DynamicsTest, ARayThatMissesACarOutOfReachIsNoPass) {
+  Start(0.0f);
+  Drive(120);
+  // The body's origin is far behind; its box sits beside the probe, off the line to the origin.
+  engine::GameObject* traffic = engine::GameObject::Create("Traffic");
+  traffic->SetLayer(10);
+  traffic->GetTransform()->SetPosition({1.8f, 0, -15});
+  traffic->AddComponent<engine::physics::BoxCollider>(Vector3(2, 1.5f, 4), Vector3(1.7f, 0, 10));
+  auto* body = traffic->AddComponent<engine::physics::Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({0, 0, 20});
+  Frames(1);
+  Drive(120);
+  dynamics->CollectDeltas();
+  EXPECT_TRUE(overtakes.empty());
+}
+
 TEST_F(DynamicsTest, HighSpeedReportsItsStreakAndEndsOnce) {
   Start(0.0f);
   for (int i = 0; i < 3; ++i) {
