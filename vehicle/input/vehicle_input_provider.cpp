@@ -93,6 +93,11 @@ IVehicleControlSettings& MobileVehicleInputProviderForPrototype::GetControlData(
   return *controlData;
 }
 
+float MobileVehicleInputProviderForPrototype::SwerveWidth() const {
+  const SwerveSlider* swerve = steeringSwerveSlider.Get();
+  return swerve && swerve->sliderArea ? swerve->sliderArea->GetRect().width : 0.0f;
+}
+
 void MobileVehicleInputProviderForPrototype::ResetControlData() {
   foundation::localdata::Storage::GetData<core::records::VehicleControlData>().ResetToDefault();
 }
