@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/type_name.h"
+
 namespace services::contracts {
 
 // One typed value of an analytics event.
@@ -29,6 +31,8 @@ class IEventSink {
  public:
   virtual ~IEventSink() = default;
   virtual void ReportEvent(const std::string& name, EventParameters parameters) = 0;
+  // Whether the hub behind the sink has finished starting; some events wait for it.
+  [[nodiscard]] virtual bool IsReady() const { return true; }
 };
 
 // Keeps what it was sent, for tests and the debug tools.
@@ -51,7 +55,11 @@ class RecordingEventSink final : public IEventSink {
       if (it->name == name) return &*it;
     return nullptr;
   }
+  [[nodiscard]] bool IsReady() const override { return ready; }
   std::vector<Sent> sent;
+  bool ready = true;
 };
 
 }  // namespace services::contracts
+
+ENGINE_TYPE_NAME(services::contracts::IEventSink, "Services.Contracts.IEventSink");
