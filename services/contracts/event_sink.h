@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/type_name.h"
-
 namespace services::contracts {
 
 // One typed value of an analytics event.
@@ -31,8 +29,6 @@ class IEventSink {
  public:
   virtual ~IEventSink() = default;
   virtual void ReportEvent(const std::string& name, EventParameters parameters) = 0;
-  // Whether the hub behind the sink has finished starting; some events wait for it.
-  [[nodiscard]] virtual bool IsReady() const { return true; }
 };
 
 // Keeps what it was sent, for tests and the debug tools.
@@ -55,11 +51,7 @@ class RecordingEventSink final : public IEventSink {
       if (it->name == name) return &*it;
     return nullptr;
   }
-  [[nodiscard]] bool IsReady() const override { return ready; }
   std::vector<Sent> sent;
-  bool ready = true;
 };
 
 }  // namespace services::contracts
-
-ENGINE_TYPE_NAME(services::contracts::IEventSink, "Services.Contracts.IEventSink");

@@ -34,17 +34,18 @@ void ScreenBase::Close() {
   OnClose();
 }
 
-std::shared_ptr<services::contracts::IEventSink> ScreenBase::GetAnalytics() {
-  if (!_analytics) _analytics = foundation::injection::ServiceLocator::Resolve<services::contracts::IEventSink>();
+std::shared_ptr<services::analytics::IAnalyticsHub> ScreenBase::GetAnalytics() {
+  if (!_analytics && !foundation::injection::ServiceLocator::TryResolve(_analytics))
+    engine::Debug::LogError("Service not found for services::analytics::IAnalyticsHub");
   return _analytics;
 }
 
 void ScreenBase::Report(const char* eventName) {
-  using services::contracts::EventParameter;
-  services::contracts::EventParameters parameters;
+  using services::analytics::AnalyticsEventParameter;
+  services::analytics::EventParameters parameters;
   parameters.reserve(2);
-  parameters.emplace_back(kScreenNameParameter, EventParameter::FromString(GetGameObject()->Name()));
-  parameters.emplace_back(kTimeParameter, EventParameter::FromDouble(static_cast<float>(engine::Time::GetTime())));
+  parameters.emplace_back(kScreenNameParameter, AnalyticsEventParameter::FromString(GetGameObject()->Name()));
+  parameters.emplace_back(kTimeParameter, AnalyticsEventParameter::FromFloat(engine::Time::GetTime()));
   _analytics->ReportEvent(eventName, std::move(parameters));
 }
 

@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 #include "foundation/injection/injectable_component_base.h"
 #include "foundation/injection/shared_lifetime_scope.h"
-#include "services/contracts/event_sink.h"
+#include "services/analytics/i_analytics_hub.h"
 #include "ui/screens/screen_type.h"
 
 namespace ui::screens {
@@ -35,8 +35,8 @@ class ScreenBase : public engine::Component {
   void Close();
   // The screen's type (the key its provider files it under).
   [[nodiscard]] virtual const ScreenType& GetScreenType() const = 0;
-  // The analytics sink, resolved on first use and kept; tried again after a failed resolution.
-  std::shared_ptr<services::contracts::IEventSink> GetAnalytics();
+  // The analytics hub, resolved on first use and kept; tried again after a failed resolution.
+  std::shared_ptr<services::analytics::IAnalyticsHub> GetAnalytics();
   // Between Open and Close.
   [[nodiscard]] bool IsOpen() const { return _isOpen; }
 
@@ -55,7 +55,7 @@ class ScreenBase : public engine::Component {
 
  private:
   void Report(const char* eventName);
-  std::shared_ptr<services::contracts::IEventSink> _analytics;
+  std::shared_ptr<services::analytics::IAnalyticsHub> _analytics;
   bool _isOpen = false;
 };
 

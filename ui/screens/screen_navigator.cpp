@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "ui/screens/screen_provider.h"
@@ -41,6 +42,20 @@ void ScreenNavigator::Show(const ScreenType& screenType, const ScreenData& data)
 
 void ScreenNavigator::Hide(const ScreenType& screenType) {
   if (ScreenProvider* provider = Lookup(screenType.Category())) provider->HideScreen(screenType);
+}
+
+LevelScreenType ScreenNavigator::ResultScreenFor(core::level::RaceType raceType) {
+  switch (raceType) {
+    case core::level::RaceType::ClassicRace:
+      return LevelScreenType::ClassicAIRaceScreen;
+    case core::level::RaceType::FreeDrive:
+      return LevelScreenType::FreeDriveRaceScreen;
+    case core::level::RaceType::TimeScore:
+      return LevelScreenType::TimeScoreRaceScreen;
+    default:
+      throw engine::ArgumentError("Specified argument was out of the range of valid values. (Parameter 'raceType')\n"
+                                  "Actual value was " + std::to_string(static_cast<int>(raceType)) + ".");
+  }
 }
 
 ScreenProvider* ScreenNavigator::FindProvider(const std::string& categoryKey) {
