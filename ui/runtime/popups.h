@@ -134,6 +134,7 @@ class DynamicPopupBehaviour final : public UIBehaviourBase<DynamicPopupBehaviour
  protected:
   void Start() override;
   void OnDestroyed() override;
+  [[nodiscard]] bool WantsFrameCallbacks() const override { return true; }
 
  private:
   void SetButtons();

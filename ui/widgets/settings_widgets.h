@@ -120,7 +120,6 @@ class HorizontalDomainUpDownWithDropdown final : public engine::Component {
   void OnCreated() override;
   void Start() override;
   void OnDestroyed() override;
-  [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:
   void RefreshShownValue();
