@@ -65,7 +65,6 @@ class ButtonAlphaAdjuster final : public engine::Component,
 
  protected:
   void Start() override;
-  [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:
   void Paint(const engine::Color& color);
