@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "ui/common/resource_prefab.h"
 #include "ui/screens/screen_provider.h"
 
@@ -20,6 +22,17 @@ ScreenProvider* ScreenProviderContainer::InstantiateProvider(const std::string& 
     engine::Debug::LogError("[ScreenProviderContainer] the template " + templateName + " has no screen provider");
     engine::Object::Destroy(go);
   }
+  return provider;
+}
+
+ScreenProvider* ScreenProviderContainer::CreateGlobalProvider() {
+  const ScreenProviderContainer* container = Instance();
+  if (!container) {
+    engine::Debug::LogError("[ScreenProviderContainer] ScreenProviderContainer not found in project");
+    return nullptr;
+  }
+  ScreenProvider* provider = InstantiateProvider(container->globalScreenProvider);
+  if (provider) engine::World::Current().Scenes().DontDestroyOnLoad(provider->GetGameObject());
   return provider;
 }
 

@@ -26,6 +26,10 @@ class ScreenProviderContainer final : public foundation::utilities::SingletonDat
   // or has no provider.
   static ScreenProvider* InstantiateProvider(const std::string& templateName, engine::Transform* parent = nullptr);
 
+  // The global provider for the whole run: a copy of globalScreenProvider kept across scene
+  // loads. None (logged) without the container or the template.
+  static ScreenProvider* CreateGlobalProvider();
+
   template <class V>
   void VisitFields(V& v) {
     v("garageScreenProvider", garageScreenProvider);

@@ -7,6 +7,7 @@
 #include "engine/ui/types.h"
 #include "engine/ui/ui_system.h"
 #include "ui/screens/loading_screens.h"
+#include "ui/screens/race_loading_screen.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_provider.h"
 #include "ui/screens/screen_provider_container.h"
@@ -25,16 +26,16 @@ class ScreensGoldenTest : public engine::testing::WorldFixture {
     engine::ui::RegisterUiTypes();
     RegisterScreensTypes();
     engine::Screen::SetResolution(640, 360);
-    ScreenProviderContainer* container = ScreenProviderContainer::Instance();
-    ASSERT_NE(container, nullptr);
-    provider = ScreenProviderContainer::InstantiateProvider(container->globalScreenProvider);
+    provider = ScreenProviderContainer::CreateGlobalProvider();
     ASSERT_NE(provider, nullptr);
   }
   ScreenProvider* provider = nullptr;
 };
 
 TEST_F(ScreensGoldenTest, TheMenuLoadingScreenAtSixtyPercent) {
-  ASSERT_TRUE(ScreenNavigator::FindProvider("GlobalScreenType"));
+  ASSERT_EQ(ScreenNavigator::FindProvider("GlobalScreenType"), provider);
+  EXPECT_EQ(provider->GameScreens().size(), 2u);
+  EXPECT_EQ(log.CountContaining("DUPLICATE"), 0);
   ScreenNavigator::Show(GlobalScreenType::MenuLoadingScreen);
   auto* screen = dynamic_cast<MenuLoadingScreen*>(provider->FindScreen(GlobalScreenType::MenuLoadingScreen));
   ASSERT_NE(screen, nullptr);
@@ -55,6 +56,20 @@ TEST_F(ScreensGoldenTest, TheMenuLoadingScreenAtSixtyPercent) {
   auto image = golden::RenderFrame(*world, 640, 360);
   ASSERT_TRUE(image);
   EXPECT_TRUE(golden::MatchesGolden(*image, "ui/screens/tests/golden/menu_loading_60.png"));
+}
+
+TEST_F(ScreensGoldenTest, TheShippedRaceLoadingScreenShowsTheMap) {
+  core::level::LevelData level;
+  level.map = std::make_unique<core::level::GameMapData>();
+  level.map->mapName = "Desert Canyon";
+  level.raceData.raceType = core::level::RaceType::FreeDrive;
+  ScreenNavigator::Show(GlobalScreenType::RaceLoadingScreen, RaceLoadingContext{&level, 0});
+  auto* screen = dynamic_cast<RaceLoadingScreen*>(provider->FindScreen(GlobalScreenType::RaceLoadingScreen));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->IsOpen());
+  EXPECT_EQ(screen->_mapNameText->GetText(), "DESERT CANYON");
+  EXPECT_FALSE(log.Contains("no background"));
+  EXPECT_FALSE(screen->_goalRewardPanel->rewardPanel->ActiveSelf());
 }
 
 }  // namespace
