@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class FakeHub final : public services::analytics::IAnalyticsHub {
   [[nodiscard]] const foundation::utilities::InfoLogger& Logger() const override { return _logger; }
   void ReportEvent(const std::string& name) override { sent.push_back({name, {}}); }
   void ReportEvent(const std::string& name, EventParameters* parameters) override {
+    if (failing) throw std::runtime_error("analytics is down");
     sent.push_back({name, parameters ? *parameters : EventParameters{}});
   }
   [[nodiscard]] bool IsReady() const override { return ready; }
@@ -50,6 +52,7 @@ class FakeHub final : public services::analytics::IAnalyticsHub {
   }
   std::vector<Sent> sent;
   bool ready = false;
+  bool failing = false;
 
  private:
   foundation::utilities::InfoLogger _logger{"FakeHub", "white", false};
@@ -196,6 +199,18 @@ TEST_F(ScreensTest, ShowOpensTheScreenAndReportsIt) {
 
   ScreenNavigator::Show(LevelScreenType::PreFailScreen);
   EXPECT_TRUE(log.Contains("SCREEN PROVIDER DOES NOT CONTAIN SCREEN OF TYPE LevelScreenType_PreFailScreen_1"));
+}
+
+TEST_F(ScreensTest, AFailingHubIsLoggedAndTheScreenStillOpensAndCloses) {
+  TestScreen* screen = MakeScreen("LevelScreen");
+  MakeProvider<LevelScreenProvider>({screen});
+  g_hub->failing = true;
+  g_hub->ready = true;
+  ScreenNavigator::Show(LevelScreenType::LevelScreen);
+  ScreenNavigator::Hide(LevelScreenType::LevelScreen);
+  EXPECT_EQ(screen->opens, 1);
+  EXPECT_EQ(screen->closes, 1);
+  EXPECT_EQ(log.CountContaining("analytics is down"), 2);
 }
 
 TEST_F(ScreensTest, ShowingAnOpenScreenAgainDoesNotDoubleItsListeners) {
