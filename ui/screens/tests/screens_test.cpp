@@ -109,6 +109,21 @@ class TestScreen final : public ScreenBase {
   ScreenType _type;
 };
 
+// An injectable screen that notes when its scope injected it.
+class InjectedScreen final : public InjectableScreenBase {
+ public:
+  [[nodiscard]] const ScreenType& GetScreenType() const override { return GarageScreenType::MainMenuScreen; }
+  void Inject(engine::di::IObjectResolver& resolver) override {
+    (void)resolver;
+    ++injections;
+  }
+  int injections = 0;
+
+ protected:
+  void OnOpen(const ScreenData&) override {}
+  void OnClose() override {}
+};
+
 class ScreensTest : public engine::testing::WorldFixture {
  protected:
   ScreensTest() {
@@ -211,6 +226,14 @@ TEST_F(ScreensTest, AFailingHubIsLoggedAndTheScreenStillOpensAndCloses) {
   EXPECT_EQ(screen->opens, 1);
   EXPECT_EQ(screen->closes, 1);
   EXPECT_EQ(log.CountContaining("analytics is down"), 2);
+}
+
+TEST_F(ScreensTest, InjectableScreensAreInjectedOnceTheSharedScopeExists) {
+  InjectedScreen* screen = MakeScreen<InjectedScreen>("MainMenu");
+  EXPECT_EQ(screen->injections, 0);
+  foundation::injection::SharedLifetimeScope::CreateScope();
+  EXPECT_EQ(screen->injections, 1);
+  EXPECT_TRUE(screen->GetScopeType() == foundation::injection::ScopeTypeId::Of<foundation::injection::SharedLifetimeScope>());
 }
 
 TEST_F(ScreensTest, ShowingAnOpenScreenAgainDoesNotDoubleItsListeners) {
