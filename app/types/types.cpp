@@ -16,6 +16,10 @@
 #include "services/native/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
+#include "ui/common/types.h"
+#include "ui/runtime/types.h"
+#include "ui/screens/types.h"
+#include "ui/widgets/types.h"
 
 namespace app {
 
@@ -36,6 +40,10 @@ void RegisterGameTypes() {
   core::level::RegisterLevelTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();
+  ui::common::RegisterCommonTypes();
+  ui::screens::RegisterScreensTypes();
+  ui::runtime::RegisterRuntimeTypes();
+  ui::widgets::RegisterWidgetsTypes();
 }
 
 }  // namespace app
