@@ -8,12 +8,9 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
-#include "engine/input/input_system.h"
-#include "engine/input/sdl_input_backend.h"
 #include "engine/serialization/project_settings.h"
-#include "engine/startup/types.h"
+#include "engine/startup/start_engine.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -55,10 +52,6 @@ int RunHeadless(engine::World& world, const Options& options) {
 
 // Windowed: the real clock drives the frame.
 int RunWindowed(engine::World& world, engine::window::Window& window) {
-  engine::input::InputSystem::Get().SetBackend(
-      std::make_unique<engine::input::SdlInputBackend>(window.Width(), window.Height()));
-  window.AddEventListener(&engine::input::SdlInputBackend::Forward);
-  engine::audio::AudioSystem::Get().UseDeviceIfPresent();  // silent when there is no sound device
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
   while (!engine::Application::QuitRequested()) {
@@ -78,17 +71,16 @@ int main(int argc, char** argv) {
   engine::Application::SetProductName("Laneweave");
   Options options = Parse(argc, argv);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
-  engine::RegisterEngineTypes();
   app::RegisterGameTypes();
   engine::World world;
   RegisterStartScene(world);
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
-      engine::Application::SetHeadless(false);
+      engine::StartEngine(world, {.window = window.get()});
       return RunWindowed(world, *window);
     }
     std::printf("No display: running headless.\n");
   }
-  engine::Application::SetHeadless(true);
+  engine::StartEngine(world);
   return RunHeadless(world, options);
 }

@@ -4,6 +4,10 @@
 
 #include "engine/render/render_backend.h"
 
+namespace engine {
+class World;
+}
+
 namespace engine::render {
 
 class Material;
@@ -11,15 +15,14 @@ class Renderer;
 
 // The world's rendering: the chosen backend, the renderers that are switched on, and the
 // materials the world owns. Each frame's render step hands every enabled renderer's slots to
-// the backend. Made on first use in the current world, with the null backend.
+// the backend. A world extension (world.GetExtension<RenderSystem>()): start-up picks its
+// backend; made on first use otherwise, with the null backend.
 class RenderSystem {
  public:
-  RenderSystem();
+  explicit RenderSystem(World& world);
   ~RenderSystem();
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
-
-  [[nodiscard]] static RenderSystem& Get();
 
   // Chosen once at start-up (a window's backend, or the null one).
   void SetBackend(std::unique_ptr<RenderBackend> backend);

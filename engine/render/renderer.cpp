@@ -58,7 +58,7 @@ MaterialPropertyValues Renderer::ResolvedProperties(int materialIndex) const {
   return out;
 }
 
-void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
+void Renderer::OnEnable() { World::Current().GetExtension<RenderSystem>().Add(this); }
 
 void Renderer::OnDisable() {
   // During a world's teardown the system may be gone already, so never make one here.

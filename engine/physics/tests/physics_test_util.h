@@ -55,7 +55,7 @@ class PhysicsFixture : public engine::testing::WorldFixture {
     Layers::SetName(10, "TrafficVehicle");
   }
   ~PhysicsFixture() override { Layers::ResetToDefaults(); }
-  PhysicsWorld& Sim() { return PhysicsWorld::Of(*world); }
+  PhysicsWorld& Sim() { return world->GetExtension<PhysicsWorld>(); }
   // Whole fixed steps: frames of exactly one fixed step each.
   void Steps(int n) { world->StepFrames(n, world->GetTime().fixedDeltaTime); }
 };
