@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "app/types/types.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/frame_pacing.h"
+#include "engine/render/pipeline_settings.h"
+#include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/startup/start_engine.h"
 #include "engine/window/window.h"
@@ -17,7 +21,8 @@ namespace {
 
 struct Options {
   bool headless = false;
-  int frames = 120;  // headless run length
+  int frames = 120;  // headless run length; with a screenshot, the windowed one too
+  std::string screenshot;  // PNG of what the player sees after the last frame
 };
 
 Options Parse(int argc, char** argv) {
@@ -28,6 +33,7 @@ Options Parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0) o.headless = true;
     else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) o.frames = std::stoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.screenshot = argv[++i];
   }
   return o;
 }
@@ -45,24 +51,37 @@ int RunHeadless(engine::World& world, const Options& options) {
   auto op = world.Scenes().LoadSceneAsync("Starter");
   const float dt = 1.0f / 60.0f;
   for (int i = 0; i < options.frames && !engine::Application::QuitRequested(); ++i) world.Step(dt);
+  auto& render = world.GetExtension<engine::render::RenderSystem>();
+  if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) return 1;
   std::printf("ran %lld frames, %.2f s of game time, %zu objects\n",
               static_cast<long long>(engine::Time::FrameCount()), engine::Time::TimeAsDouble(), world.ObjectCount());
   return op.IsDone() ? 0 : 1;
 }
 
 // Windowed: the real clock drives the frame.
-int RunWindowed(engine::World& world, engine::window::Window& window) {
+int RunWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
+  auto& render = world.GetExtension<engine::render::RenderSystem>();
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
-  while (!engine::Application::QuitRequested()) {
+  const auto& pipeline = world.GetExtension<engine::render::RenderPipelineSettings>();
+  int rc = 0;
+  for (int frame = 1; !engine::Application::QuitRequested(); ++frame) {
     if (!window.PumpEvents()) engine::Application::Quit();
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     world.Step(dt);
+    if (!options.screenshot.empty() && frame >= options.frames) {
+      rc = render.SaveScreenshot(options.screenshot) ? 0 : 1;
+      break;
+    }
     window.Present();
+    std::this_thread::sleep_for(
+        engine::render::FrameWait(now, std::chrono::steady_clock::now(), pipeline.targetFrameRate));
   }
-  return 0;
+  // The renderer's GL objects go while the window's context still exists.
+  render.SetBackend(nullptr);
+  return rc;
 }
 
 }  // namespace
@@ -77,10 +96,11 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
-      return RunWindowed(world, *window);
+      return RunWindowed(world, *window, options);
     }
     std::printf("No display: running headless.\n");
   }
-  engine::StartEngine(world);
+  // Pictures only when one is asked for: drawing costs time a plain run does not need.
+  engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
   return RunHeadless(world, options);
 }

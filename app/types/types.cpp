@@ -1,5 +1,6 @@
 #include "app/types/types.h"
 
+#include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
 #include "foundation/behaviours/types.h"
 #include "foundation/loader/types.h"
@@ -7,6 +8,8 @@
 #include "foundation/presets/types.h"
 #include "foundation/scriptable/types.h"
 #include "foundation/sheets/types.h"
+#include "services/fps/types.h"
+#include "services/quality/types.h"
 #include "traffic/roads/types.h"
 
 namespace app {
@@ -20,6 +23,9 @@ void RegisterGameTypes() {
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
   core::vehicles::RegisterVehiclesTypes();
+  core::level_audio::RegisterLevelAudioTypes();
+  services::quality::RegisterQualityTypes();
+  services::fps::RegisterFpsTypes();
 }
 
 }  // namespace app

@@ -106,33 +106,124 @@ AudioClipPtr AudioClip::Noise(std::string name, float seconds, float amplitude, 
   return std::make_shared<const AudioClip>(std::move(name), std::move(s), rate);
 }
 
-AudioClipPtr AudioClips::FromRecipe(std::string name, const serialization::Json& recipe) {
-  auto number = [&](const char* field, float fallback) {
-    auto it = recipe.find(field);
-    if (it == recipe.end()) return fallback;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
-      Debug::LogWarning("[Audio] sound '" + name + "': field '" + field + "' is not a number; using " +
-                        std::to_string(fallback));
-      return fallback;
-    }
-    return it->get<float>();
-  };
+namespace {
+
+using serialization::Json;
+
+float Number(const std::string& name, const Json& recipe, const char* field, float fallback) {
+  auto it = recipe.find(field);
+  if (it == recipe.end()) return fallback;
+  if (!it->is_number() || !std::isfinite(it->get<double>())) {
+    Debug::LogWarning("[Audio] sound '" + name + "': field '" + field + "' is not a number; using " +
+                      std::to_string(fallback));
+    return fallback;
+  }
+  return it->get<float>();
+}
+
+AudioClip::Waveform WaveOf(const Json& recipe) {
+  const std::string wave = recipe.is_object() ? recipe.value("waveform", std::string("sine")) : "sine";
+  if (wave == "square") return AudioClip::Waveform::Square;
+  if (wave == "saw") return AudioClip::Waveform::Saw;
+  if (wave == "triangle") return AudioClip::Waveform::Triangle;
+  return AudioClip::Waveform::Sine;
+}
+
+// Shapes a layer after it is made: a linear attack, an exponential decay and a one-pole low-pass.
+void Shape(const std::string& name, const Json& recipe, std::vector<float>& s, int rate) {
+  const float attack = std::clamp(Number(name, recipe, "attack", 0.0f), 0.0f, kMaxSeconds);
+  const float lowpass = Number(name, recipe, "lowpass", 0.0f);
+  if (lowpass > 0) {
+    const float rc = 1.0f / (2.0f * std::numbers::pi_v<float> * std::clamp(lowpass, 10.0f, 20000.0f));
+    const float dt = 1.0f / static_cast<float>(rate);
+    const float a = dt / (rc + dt);
+    float y = 0;
+    for (float& x : s) x = y = y + a * (x - y);
+  }
+  if (attack > 0) {
+    const auto n = std::min(s.size(), static_cast<std::size_t>(attack * static_cast<float>(rate)));
+    for (std::size_t i = 0; i < n; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(n);
+  }
+}
+
+// One layer: a tone, a noise burst or a sequence of notes. Never a mix: layers do not nest.
+std::vector<float> Layer(const std::string& name, const Json& recipe, int rate) {
   const std::string kind = recipe.value("kind", std::string("tone"));
-  const float duration = number("duration", 0.5f);
-  const float amplitude = std::clamp(number("amplitude", 0.5f), 0.0f, 1.0f);
-  if (kind == "noise")
-    return AudioClip::Noise(std::move(name), duration, amplitude, std::max(0.0f, number("decay", 0.0f)));
-  if (kind != "tone")
-    Debug::LogWarning("[Audio] sound '" + name + "': unknown kind '" + kind + "'; playing a tone");
-  AudioClip::Waveform w = AudioClip::Waveform::Sine;
-  const std::string wave = recipe.value("waveform", std::string("sine"));
-  if (wave == "square") w = AudioClip::Waveform::Square;
-  else if (wave == "saw") w = AudioClip::Waveform::Saw;
-  else if (wave == "triangle") w = AudioClip::Waveform::Triangle;
-  const float freq = std::clamp(number("frequency", 440.0f), 1.0f, 20000.0f);
-  const float endFreq = number("endFrequency", -1.0f);
-  return AudioClip::Tone(std::move(name), freq, duration, w, amplitude,
-                         endFreq > 0 ? std::clamp(endFreq, 1.0f, 20000.0f) : -1.0f);
+  const float amplitude = std::clamp(Number(name, recipe, "amplitude", 0.5f), 0.0f, 1.0f);
+  const float decay = std::max(0.0f, Number(name, recipe, "decay", 0.0f));
+  std::vector<float> out;
+  if (kind == "noise") {
+    out = AudioClip::Noise(name, Number(name, recipe, "duration", 0.5f), amplitude, decay,
+                           static_cast<std::uint32_t>(std::max(1.0f, Number(name, recipe, "seed", 1.0f))))->Samples();
+  } else if (kind == "sequence") {
+    // "notes": [[frequency, seconds], ...]; frequency 0 is a rest.
+    const float gap = std::clamp(Number(name, recipe, "gap", 0.0f), 0.0f, 1.0f);
+    auto notes = recipe.find("notes");
+    if (notes == recipe.end() || !notes->is_array()) {
+      Debug::LogWarning("[Audio] sound '" + name + "': a sequence without notes");
+      return out;
+    }
+    for (const auto& n : *notes) {
+      if (!n.is_array() || n.size() < 2 || !n[0].is_number() || !n[1].is_number()) {
+        Debug::LogWarning("[Audio] sound '" + name + "': a note is not [frequency, seconds]; skipped");
+        continue;
+      }
+      const float f = n[0].get<float>(), d = std::clamp(n[1].get<float>(), 0.0f, kMaxSeconds);
+      if (!std::isfinite(f) || !std::isfinite(d)) continue;
+      std::vector<float> note;
+      if (f > 0) {
+        note = AudioClip::Tone(name, std::clamp(f, 1.0f, 20000.0f), std::max(0.0f, d - gap), WaveOf(recipe), amplitude)->Samples();
+        for (std::size_t i = 0; i < note.size() && decay > 0; ++i)
+          note[i] *= std::exp(-decay * static_cast<float>(i) / static_cast<float>(rate));
+      }
+      note.resize(SampleCountFor(d, rate), 0.0f);
+      if (out.size() + note.size() > SampleCountFor(kMaxSeconds, rate)) break;
+      out.insert(out.end(), note.begin(), note.end());
+    }
+  } else {
+    if (kind != "tone") Debug::LogWarning("[Audio] sound '" + name + "': unknown kind '" + kind + "'; playing a tone");
+    const float freq = std::clamp(Number(name, recipe, "frequency", 440.0f), 1.0f, 20000.0f);
+    const float endFreq = Number(name, recipe, "endFrequency", -1.0f);
+    out = AudioClip::Tone(name, freq, Number(name, recipe, "duration", 0.5f), WaveOf(recipe), amplitude,
+                          endFreq > 0 ? std::clamp(endFreq, 1.0f, 20000.0f) : -1.0f)->Samples();
+    for (std::size_t i = 0; i < out.size() && decay > 0; ++i)
+      out[i] *= std::exp(-decay * static_cast<float>(i) / static_cast<float>(rate));
+  }
+  Shape(name, recipe, out, rate);
+  return out;
+}
+
+}  // namespace
+
+AudioClipPtr AudioClips::FromRecipe(std::string name, const serialization::Json& recipe) {
+  const int rate = AudioClip::kDefaultSampleRate;
+  if (recipe.value("kind", std::string()) != "mix")
+    return std::make_shared<const AudioClip>(name, Layer(name, recipe, rate), rate);
+  // "layers": [{...a layer..., "start": s, "repeat": n, "interval": s}, ...], summed.
+  std::vector<float> out;
+  auto layers = recipe.find("layers");
+  if (layers == recipe.end() || !layers->is_array())
+    Debug::LogWarning("[Audio] sound '" + name + "': a mix without layers");
+  else
+    for (const auto& layer : *layers) {
+      if (!layer.is_object() || layer.value("kind", std::string()) == "mix") {
+        Debug::LogWarning("[Audio] sound '" + name + "': a mix layer is not a tone, noise or sequence; skipped");
+        continue;
+      }
+      const std::vector<float> samples = Layer(name, layer, rate);
+      const float start = std::clamp(Number(name, layer, "start", 0.0f), 0.0f, kMaxSeconds);
+      const int repeat = static_cast<int>(std::clamp(Number(name, layer, "repeat", 1.0f), 1.0f, 256.0f));
+      const float interval = std::clamp(Number(name, layer, "interval", 0.0f), 0.0f, kMaxSeconds);
+      for (int r = 0; r < repeat; ++r) {
+        const std::size_t at = SampleCountFor(start + interval * static_cast<float>(r), rate);
+        const std::size_t end = std::min(at + samples.size(), SampleCountFor(kMaxSeconds, rate));
+        if (end > out.size()) out.resize(end, 0.0f);
+        for (std::size_t i = at; i < end; ++i) out[i] += samples[i - at];
+      }
+    }
+  if (const float length = Number(name, recipe, "duration", 0.0f); length > 0) out.resize(SampleCountFor(length, rate), 0.0f);
+  for (float& x : out) x = std::clamp(x, -1.0f, 1.0f);
+  return std::make_shared<const AudioClip>(std::move(name), std::move(out), rate);
 }
 
 AudioClipPtr AudioClips::Generated(std::string name) {

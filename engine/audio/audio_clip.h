@@ -44,8 +44,12 @@ class AudioClip {
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 // Clips by key. A key reads <content>/sounds/<key>.json, a small recipe
-//   {"kind": "tone"|"noise", "frequency": 440, "endFrequency": 660, "duration": 0.5,
-//    "amplitude": 0.5, "waveform": "sine"|"square"|"saw"|"triangle", "decay": 4}
+//   {"kind": "tone"|"noise"|"sequence"|"mix", "frequency": 440, "endFrequency": 660, "duration": 0.5,
+//    "amplitude": 0.5, "waveform": "sine"|"square"|"saw"|"triangle", "decay": 4,
+//    "attack": 0.1, "lowpass": 800}
+// A sequence plays "notes": [[frequency, seconds], ...] (0 = rest, "gap" seconds of silence after
+// each); a mix sums "layers" (tones, noises or sequences, each at "start", "repeat" times every
+// "interval" seconds) and may fix its "duration".
 // so no recorded sound has to ship with the game. Without a recipe the key gets a short tone of
 // its own (its pitch follows from the key, so different keys sound different). Loaded once per world.
 class AudioClips {

@@ -31,14 +31,16 @@ enum class LoopHook : std::uint8_t {
 // The order of the engine's systems inside one frame point, stated once here: a lower value
 // runs first, whichever system was made first. Hooks of game code and tests run after them.
 enum class HookOrder : std::uint8_t {
-  Input,     // Input: the devices are read for this frame
-  UiEvents,  // Input: pointer events, on this frame's input
-  Audio,     // Input: playback advances; Render: the frame's mix goes out
-  Physics,   // Physics: the simulation; AfterPhysics: the drawn poses of interpolated bodies
-  Tweens,    // Update
-  Cameras,   // PostLateUpdate: every brain shows its camera
-  Render,    // Render: the frame is drawn; EndOfFrame: destroyed materials are freed
-  Default,   // everything else
+  Input,       // Input: the devices are read for this frame
+  UiEvents,    // Input: pointer events, on this frame's input
+  Audio,       // Input: playback advances; Render: the frame's mix goes out
+  Sdk,         // Input: the stand-in SDKs deliver their due callbacks
+  Physics,     // Physics: the simulation; AfterPhysics: the drawn poses of interpolated bodies
+  Tweens,      // Update
+  Cameras,     // PostLateUpdate: every brain shows its camera
+  UiDrawList,  // PostLateUpdate: the interface's draw list, after the cameras moved
+  Render,      // Render: the frame is drawn; EndOfFrame: destroyed materials are freed
+  Default,     // everything else
 };
 
 // One running game: the clock, the scheduler of tasks, the scenes and every object.

@@ -128,6 +128,7 @@ void InputSystem::BeginFrame() {
 
   if (_frame.screenSize) Screen::SetResolution(_frame.screenSize->x, _frame.screenSize->y);
   if (_frame.mousePosition) _mousePosition = *_frame.mousePosition;
+  _inputString.assign(_frame.text);
   if (_frame.motion) _motion = *_frame.motion;
 
   // Once one event of a finger or key waits, the later ones wait behind it.
@@ -177,6 +178,7 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::Touches() { return Current().Touches(); }
 bool Input::GetKey(KeyCode key) { return Current().GetKey(key); }
 bool Input::GetKeyDown(KeyCode key) { return Current().GetKeyDown(key); }
+const std::string& Input::InputString() { return Current().InputString(); }
 bool Input::GetKeyUp(KeyCode key) { return Current().GetKeyUp(key); }
 glm::vec2 Input::MousePosition() { return Current().MousePosition(); }
 bool Input::GetMouseButton(MouseButton b) { return Current().GetMouseButton(b); }

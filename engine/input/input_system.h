@@ -67,6 +67,8 @@ class InputSystem {
   [[nodiscard]] Gyroscope& Gyro() { return _gyro; }
   [[nodiscard]] bool SupportsGyroscope() const { return _backend->SupportsGyroscope(); }
   [[nodiscard]] glm::ivec2 ScreenSize() const;
+  // The characters typed this frame (UTF-8), for text fields.
+  [[nodiscard]] const std::string& InputString() const { return _inputString; }
 
  private:
   struct Button {
@@ -85,6 +87,7 @@ class InputSystem {
   std::array<Button, static_cast<std::size_t>(KeyCode::Count)> _keys{};
   std::array<Button, kMouseButtonCount> _mouse{};
   glm::vec2 _mousePosition{0.0f};
+  std::string _inputString;
   DeviceMotion _motion;
   Gyroscope _gyro{*this};
   int _hook = 0;
@@ -99,6 +102,8 @@ class Input {
   [[nodiscard]] static const std::vector<Touch>& Touches();
   [[nodiscard]] static bool GetKey(KeyCode key);
   [[nodiscard]] static bool GetKeyDown(KeyCode key);
+  // Characters typed this frame, UTF-8.
+  [[nodiscard]] static const std::string& InputString();
   [[nodiscard]] static bool GetKeyUp(KeyCode key);
   [[nodiscard]] static glm::vec2 MousePosition();
   [[nodiscard]] static bool GetMouseButton(MouseButton button);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,8 +33,39 @@ enum class KeyCode : std::uint8_t {
   Space,
   Return,
   Escape,
+  // The rest of a hardware keyboard, for typing into interface fields.
+  B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Backspace,
+  Delete,
+  Tab,
+  Home,
+  End,
   Count
 };
+
+// The key of a letter ('a'..'z' or 'A'..'Z'), None for anything else.
+constexpr KeyCode KeyCodeForLetter(char c) {
+  constexpr KeyCode kLetters[26] = {KeyCode::A, KeyCode::B, KeyCode::C, KeyCode::D, KeyCode::E, KeyCode::F,
+                                    KeyCode::G, KeyCode::H, KeyCode::I, KeyCode::J, KeyCode::K, KeyCode::L,
+                                    KeyCode::M, KeyCode::N, KeyCode::O, KeyCode::P, KeyCode::Q, KeyCode::R,
+                                    KeyCode::S, KeyCode::T, KeyCode::U, KeyCode::V, KeyCode::W, KeyCode::X,
+                                    KeyCode::Y, KeyCode::Z};
+  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+  return KeyCode::None;
+}
+// The upper-case letter of a letter key, 0 for other keys.
+constexpr char LetterOfKey(KeyCode key) {
+  for (char c = 'A'; c <= 'Z'; ++c)
+    if (KeyCodeForLetter(c) == key) return c;
+  return 0;
+}
+// The key of a digit '0'..'9', None for anything else.
+constexpr KeyCode KeyCodeForDigit(char c) {
+  if (c < '0' || c > '9') return KeyCode::None;
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0'));
+}
 
 enum class MouseButton : std::uint8_t { Left = 0, Right = 1, Middle = 2 };
 inline constexpr int kMouseButtonCount = 3;
@@ -72,8 +104,10 @@ struct InputFrame {
   std::optional<glm::vec2> mousePosition;  // when the pointer moved
   std::optional<DeviceMotion> motion;      // when the sensors read something new
   std::optional<glm::ivec2> screenSize;    // when the input area changed size
+  std::string text;                        // characters typed, UTF-8, in order
 
   void Clear() {
+    text.clear();
     touches.clear();
     keys.clear();
     mouseButtons.clear();

@@ -32,12 +32,15 @@ void ScriptedInputBackend::Poll(InputFrame& frame) {
             if (e.position) frame.mousePosition = e.position;
             if (e.button) frame.mouseButtons.push_back(*e.button);
           } else if constexpr (std::is_same_v<T, DeviceMotion>) frame.motion = e;
+          else if constexpr (std::is_same_v<T, Typed>) frame.text += e.text;
           else frame.screenSize = e;
         },
         it->second);
   }
   _queue.erase(_queue.begin(), end);
 }
+
+void ScriptedInputBackend::TypeText(std::int64_t frame, std::string text) { Queue(frame, Typed{std::move(text)}); }
 
 void ScriptedInputBackend::SetGyroscopeEnabled(bool enabled) {
   _gyroscopeEnabled = enabled;

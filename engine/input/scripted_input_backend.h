@@ -36,6 +36,8 @@ class ScriptedInputBackend final : public InputBackend {
   void KeyUp(std::int64_t frame, KeyCode key);
   // Held from `frame` for `frames` frames.
   void HoldKey(std::int64_t frame, KeyCode key, int frames);
+  // Characters typed at `frame` (UTF-8), as a text field receives them.
+  void TypeText(std::int64_t frame, std::string text);
 
   void MouseMove(std::int64_t frame, glm::vec2 position);
   void MouseDown(std::int64_t frame, MouseButton button);
@@ -58,7 +60,10 @@ class ScriptedInputBackend final : public InputBackend {
     std::optional<glm::vec2> position;
     std::optional<MouseButtonEvent> button;
   };
-  using Entry = std::variant<TouchEvent, KeyEvent, Mouse, DeviceMotion, glm::ivec2>;
+  struct Typed {
+    std::string text;
+  };
+  using Entry = std::variant<TouchEvent, KeyEvent, Mouse, DeviceMotion, glm::ivec2, Typed>;
   void Queue(std::int64_t frame, Entry entry);
 
   std::multimap<std::int64_t, Entry> _queue;  // equal frames keep the order they were queued in

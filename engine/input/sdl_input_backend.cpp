@@ -27,7 +27,18 @@ KeyCode FromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_SPACE: return KeyCode::Space;
     case SDL_SCANCODE_RETURN: return KeyCode::Return;
     case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
+    case SDL_SCANCODE_TAB: return KeyCode::Tab;
+    case SDL_SCANCODE_HOME: return KeyCode::Home;
+    case SDL_SCANCODE_END: return KeyCode::End;
+    case SDL_SCANCODE_0: return KeyCode::Alpha0;
+    default:
+      if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return KeyCodeForLetter(static_cast<char>('A' + (code - SDL_SCANCODE_A)));
+      if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return KeyCodeForDigit(static_cast<char>('1' + (code - SDL_SCANCODE_1)));
+      return KeyCode::None;
   }
 }
 
@@ -87,6 +98,9 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
       _pending.keys.push_back(KeyEvent{key, down});
       break;
     }
+    case SDL_TEXTINPUT:
+      _pending.text += e.text.text;
+      break;
     case SDL_MOUSEMOTION:
       _mouse = ToScreen(e.motion.x, e.motion.y);
       _pending.mousePosition = _mouse;
@@ -127,6 +141,7 @@ void SdlInputBackend::Poll(InputFrame& frame) {
   frame.mouseButtons.insert(frame.mouseButtons.end(), _pending.mouseButtons.begin(), _pending.mouseButtons.end());
   if (_pending.mousePosition) frame.mousePosition = _pending.mousePosition;
   if (_pending.screenSize) frame.screenSize = _pending.screenSize;
+  frame.text += _pending.text;
   _pending.Clear();
 
   // The steering keys turn the emulated device toward the side held, and back when let go.

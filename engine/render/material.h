@@ -19,6 +19,17 @@ class Material : public Object, public MaterialPropertyValues {
   static Material* Create(std::string name = "New Material");
   // A world-owned copy of source (the "new instance of that material" of car paint code).
   static Material* Instantiate(const Material& source);
+
+  // Draw order: the opaque queue (2000) draws first, near to far; from TransparentQueue on,
+  // blended far to near after every opaque slot.
+  static constexpr int GeometryQueue = 2000;
+  static constexpr int TransparentQueue = 2500;
+  [[nodiscard]] int RenderQueue() const { return _renderQueue; }
+  void SetRenderQueue(int queue) { _renderQueue = queue; }
+  [[nodiscard]] bool IsTransparent() const { return _renderQueue >= TransparentQueue; }
+
+ private:
+  int _renderQueue = GeometryQueue;
 };
 
 }  // namespace engine::render

@@ -4,6 +4,7 @@ namespace engine::render {
 
 void NullRenderBackend::BeginFrame(std::int64_t frame) {
   _draws.clear();
+  _ui = nullptr;
   _lastFrame = frame;
 }
 
@@ -15,6 +16,8 @@ void NullRenderBackend::Draw(const DrawCall& call) {
   if (call.properties) record.properties = *call.properties;
   _draws.push_back(std::move(record));
 }
+
+void NullRenderBackend::DrawUi(const UiDrawList& list) { _ui = &list; }
 
 void NullRenderBackend::EndFrame() { ++_framesRendered; }
 

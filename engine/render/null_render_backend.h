@@ -22,6 +22,8 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] std::string_view Name() const override { return "null"; }
   void BeginFrame(std::int64_t frame) override;
   void Draw(const DrawCall& call) override;
+  void BeginView(const FrameView& view) override { _view = view; }
+  void DrawUi(const UiDrawList& list) override;
   void EndFrame() override;
 
   [[nodiscard]] std::int64_t FramesRendered() const { return _framesRendered; }
@@ -29,9 +31,15 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] const std::vector<DrawRecord>& LastFrameDraws() const { return _draws; }
   // The record of one renderer slot in the last frame, or none when it was not drawn.
   [[nodiscard]] const DrawRecord* FindDraw(const Renderer* renderer, int materialIndex = 0) const;
+  // What the last frame was seen through, with the pipeline values as the renderer took them.
+  [[nodiscard]] const FrameView& LastView() const { return _view; }
+  // The interface list the last frame handed over (valid while its owner keeps it), or none.
+  [[nodiscard]] const UiDrawList* LastUiDrawList() const { return _ui; }
 
  private:
   std::vector<DrawRecord> _draws;
+  const UiDrawList* _ui = nullptr;
+  FrameView _view;
   std::int64_t _framesRendered = 0;
   std::int64_t _lastFrame = -1;
 };

@@ -1,31 +1,68 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "engine/core/math.h"
+#include "engine/render/image.h"
 #include "engine/render/material_property_values.h"
 
 namespace engine::render {
 
 class Material;
+class Mesh;
 class Renderer;
+struct UiDrawList;
 
-// One slot of one renderer as the frame draws it.
+// One slot of one renderer as the frame draws it. The render system hands slots over sorted:
+// opaque ones near to far, then transparent ones far to near.
 struct DrawCall {
   const Renderer* renderer;
   int materialIndex;
   const Material* material;
   const MaterialPropertyValues* properties;  // resolved: material values with the blocks on top
+  const Mesh* mesh = nullptr;                // none: nothing to draw for this slot
+  Matrix4x4 localToWorld{1.0f};
+  bool transparent = false;
 };
 
-// What the render system hands to the picture maker once per frame. A window gets an OpenGL
-// backend; headless runs and tests get the null one.
+// What the frame is seen through and lit by, handed over once a frame before the draws.
+struct FrameView {
+  bool hasCamera = false;
+  Matrix4x4 view{1.0f};
+  Matrix4x4 projection{1.0f};  // clip space as OpenGL takes it (depth -1..1)
+  Vector3 cameraPosition{0.0f};
+  float rectX = 0, rectY = 0, rectWidth = 1, rectHeight = 1;  // the camera's share of the screen
+  Color clearColor{0.36f, 0.55f, 0.78f, 1.0f};                // sky
+  Vector3 lightDirection{0.3f, -0.8f, 0.5f};                  // the way the sunlight travels
+  Color lightColor = Color::White();
+  Color ambientColor{0.35f, 0.37f, 0.42f, 1.0f};
+  int screenWidth = 0;  // pixels; the interface's coordinates are in these
+  int screenHeight = 0;
+  float renderScale = 1.0f;  // the world's share of the screen's resolution, (0, 1]
+  int textureMipLimit = 0;   // largest mip levels skipped when sampling material textures
+};
+
+// What the render system hands to the picture maker once per frame: BeginFrame, BeginView,
+// the world's draws, the interface, EndFrame. A window or a headless screenshot gets the
+// OpenGL backend; tests that need no pictures get the null one.
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   [[nodiscard]] virtual std::string_view Name() const = 0;
   virtual void BeginFrame(std::int64_t frame) = 0;
+  virtual void BeginView(const FrameView& view) { (void)view; }
   virtual void Draw(const DrawCall& call) = 0;
+  // The interface, over the world, at the screen's full resolution.
+  virtual void DrawUi(const UiDrawList& list) { (void)list; }
   virtual void EndFrame() = 0;
+
+  // The last frame as the player saw it; none from a backend that makes no pictures.
+  [[nodiscard]] virtual std::optional<Image> ReadPixels() { return std::nullopt; }
+  // GL_VENDOR and GL_RENDERER of the device drawing, "-" without one.
+  [[nodiscard]] virtual std::string GraphicsVendor() const { return "-"; }
+  [[nodiscard]] virtual std::string GraphicsRenderer() const { return "-"; }
 };
 
 }  // namespace engine::render

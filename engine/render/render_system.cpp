@@ -1,20 +1,46 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <fmt/format.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_rig.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/null_render_backend.h"
+#include "engine/render/pipeline_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_draw_list.h"
 
 namespace engine::render {
+namespace {
 
-RenderSystem::RenderSystem(World& world) : _backend(std::make_unique<NullRenderBackend>()) {
+const int kColorId = Shader::PropertyToID("_Color");
+
+camera::Camera* ViewCamera() {
+  if (camera::Camera* main = camera::Camera::Main()) return main;
+  if (auto* rig = World::Current().FindExtension<camera::CameraRig>())
+    if (!rig->Cameras().empty()) return rig->Cameras().front();
+  return nullptr;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world) : _world(&world), _backend(std::make_unique<NullRenderBackend>()) {
+  _plainMaterial.SetColor(kColorId, Color::White());
   // The hooks live as long as the world, and so does this system.
-  world.AddHook(LoopHook::Render, HookOrder::Render, [this] { RenderFrame(); });
-  world.AddHook(LoopHook::EndOfFrame, HookOrder::Render, [this] { FreeDestroyedMaterials(); });
+  _world->AddHook(LoopHook::Render, HookOrder::Render, [this] { RenderFrame(); });
+  _world->AddHook(LoopHook::EndOfFrame, HookOrder::Render, [this] { FreeDestroyedMaterials(); });
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -30,23 +56,116 @@ void RenderSystem::Add(Renderer* renderer) {
 
 void RenderSystem::Remove(Renderer* renderer) { std::erase(_renderers, renderer); }
 
+void RenderSystem::Add(Light* light) {
+  if (std::find(_lights.begin(), _lights.end(), light) == _lights.end()) _lights.push_back(light);
+}
+
+void RenderSystem::Remove(Light* light) { std::erase(_lights, light); }
+
 Material* RenderSystem::Adopt(std::unique_ptr<Material> material) {
   Material* raw = material.get();
   _materials.push_back(std::move(material));
   return raw;
 }
 
+FrameView RenderSystem::MakeView() {
+  FrameView view;
+  view.screenWidth = Screen::Width();
+  view.screenHeight = Screen::Height();
+  const auto& settings = _world->GetExtension<RenderPipelineSettings>();
+  float scale = settings.renderScale;
+  if (!(scale > 0.0f && scale <= 1.0f)) {
+    // Too large or not a number: full size; zero or below: the smallest share drawn.
+    const float fixed = std::isnan(scale) || scale > 1.0f ? 1.0f : 0.1f;
+    // One line per bad value, not one a frame.
+    if (!(scale == _warnedScale || (std::isnan(scale) && std::isnan(_warnedScale))))
+      Debug::LogWarning(fmt::format("[Render] render scale {} is outside (0, 1]; drawing at {}", scale, fixed));
+    _warnedScale = scale;
+    scale = fixed;
+  }
+  view.renderScale = std::max(scale, 0.05f);
+  if (settings.textureMipLimit < 0 && settings.textureMipLimit != _warnedMipLimit)
+    Debug::LogWarning(fmt::format("[Render] texture mip limit {} is negative; using 0", settings.textureMipLimit));
+  _warnedMipLimit = settings.textureMipLimit;
+  view.textureMipLimit = std::max(settings.textureMipLimit, 0);
+
+  if (camera::Camera* cam = ViewCamera()) {
+    const Transform* t = cam->GetTransform();
+    view.hasCamera = true;
+    view.cameraPosition = t->Position();
+    view.view = glm::inverse(glm::translate(Matrix4x4(1.0f), t->Position()) * glm::mat4_cast(t->Rotation()));
+    const float nearClip = std::max(cam->NearClipPlane(), 1e-4f);
+    const float farClip = std::max(cam->FarClipPlane(), nearClip * 1.001f);
+    // The camera looks along +z, so a left-handed lens matches its world-to-screen maths.
+    view.projection = glm::perspectiveLH_NO(cam->FieldOfView() * Mathf::Deg2Rad, cam->Aspect(), nearClip, farClip);
+    const auto& r = cam->Rect();
+    view.rectX = r.x, view.rectY = r.y, view.rectWidth = r.width, view.rectHeight = r.height;
+  }
+  for (const Light* light : _lights) {
+    const Transform* t = light->GetTransform();
+    view.lightDirection = t->Forward();
+    view.lightColor = light->GetColor() * light->Intensity();
+    break;
+  }
+  return view;
+}
+
 void RenderSystem::RenderFrame() {
   _backend->BeginFrame(Time::FrameCount());
+  const FrameView view = MakeView();
+  _backend->BeginView(view);
+
+  std::size_t count = 0;
+  auto next = [&]() -> Item& {
+    if (count == _items.size()) _items.emplace_back();
+    return _items[count++];
+  };
   for (const Renderer* renderer : _renderers) {
-    for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
-      const Material* material = renderer->SharedMaterialAt(slot);
+    const Mesh* mesh = renderer->GetMesh().get();
+    const Matrix4x4 model = renderer->GetTransform()->LocalToWorldMatrix();
+    float distance = 0.0f;
+    if (view.hasCamera) {
+      const Vector3 centre = mesh ? (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f : Vector3(0);
+      distance = glm::length2(Vector3(model * Vector4(centre, 1.0f)) - view.cameraPosition);
+    }
+    const int slots = renderer->MaterialCount();
+    for (int slot = 0; slot < std::max(slots, mesh ? 1 : 0); ++slot) {
+      const Material* material = slots == 0 ? &_plainMaterial : renderer->SharedMaterialAt(slot);
       if (!material) continue;
-      const MaterialPropertyValues values = renderer->ResolvedProperties(slot);
-      _backend->Draw(DrawCall{renderer, slot, material, &values});
+      Item& item = next();
+      renderer->ResolveProperties(*material, slot, item.values);
+      item.order = count;
+      item.queue = material->RenderQueue();
+      item.distance = distance;
+      item.call = DrawCall{renderer, slot, material, nullptr, mesh, model, material->IsTransparent()};
     }
   }
+  _order.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    _items[i].call.properties = &_items[i].values;
+    _order.push_back(&_items[i]);
+  }
+  // Ties keep the renderers' order (std::sort, unlike stable_sort, needs no buffer).
+  std::sort(_order.begin(), _order.end(), [](const Item* a, const Item* b) {
+    if (a->queue != b->queue) return a->queue < b->queue;
+    if (a->distance != b->distance) {
+      const bool transparent = a->queue >= Material::TransparentQueue;
+      return transparent ? a->distance > b->distance : a->distance < b->distance;
+    }
+    return a->order < b->order;
+  });
+  for (const Item* item : _order) _backend->Draw(item->call);
+  if (_uiDrawList) _backend->DrawUi(*_uiDrawList);
   _backend->EndFrame();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+  std::optional<Image> image = _backend->ReadPixels();
+  if (!image) {
+    Debug::LogWarning(fmt::format("[Render] no picture for {}: the {} backend draws nothing", path, _backend->Name()));
+    return false;
+  }
+  return WritePng(path, *image);
 }
 
 void RenderSystem::FreeDestroyedMaterials() {

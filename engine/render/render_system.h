@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/render/material.h"
 #include "engine/render/render_backend.h"
 
 namespace engine {
@@ -10,13 +12,16 @@ class World;
 
 namespace engine::render {
 
-class Material;
+class Light;
 class Renderer;
+struct UiDrawList;
 
-// The world's rendering: the chosen backend, the renderers that are switched on, and the
-// materials the world owns. Each frame's render step hands every enabled renderer's slots to
-// the backend. A world extension (world.GetExtension<RenderSystem>()): start-up picks its
-// backend; made on first use otherwise, with the null backend.
+// The world's rendering: the chosen backend, the renderers and lights that are switched on,
+// and the materials the world owns. Each frame's render step sorts every enabled renderer's
+// slots (opaque near to far, then transparent far to near), hands them to the backend through
+// the main camera, then the interface's draw list. A world extension
+// (world.GetExtension<RenderSystem>()): start-up picks its backend; made on first use
+// otherwise, with the null backend.
 class RenderSystem {
  public:
   explicit RenderSystem(World& world);
@@ -37,20 +42,53 @@ class RenderSystem {
   void Add(Renderer* renderer);
   void Remove(Renderer* renderer);
   [[nodiscard]] const std::vector<Renderer*>& Renderers() const { return _renderers; }
+  void Add(Light* light);
+  void Remove(Light* light);
 
   // Keeps a material until it is destroyed (it is freed at the end of that frame).
   Material* Adopt(std::unique_ptr<Material> material);
   [[nodiscard]] std::size_t OwnedMaterialCount() const { return _materials.size(); }
+  // What a renderer with a mesh and no material slot draws with (plain white).
+  [[nodiscard]] const Material& PlainMaterial() const { return _plainMaterial; }
+
+  // The interface's list for the frames to come, drawn over the world; none draws no interface.
+  // The list stays its owner's and must outlive its use here (hand over none before freeing it).
+  void SetUiDrawList(const UiDrawList* list) { _uiDrawList = list; }
+  [[nodiscard]] const UiDrawList* GetUiDrawList() const { return _uiDrawList; }
 
   // The render step of one frame; the world's loop calls it.
   void RenderFrame();
 
- private:
-  void FreeDestroyedMaterials();
+  // The last frame as the player saw it (none with a backend that makes no pictures).
+  [[nodiscard]] std::optional<Image> ReadPixels() { return _backend->ReadPixels(); }
+  // Writes the last frame as a PNG; false with a log line when there is no picture to write.
+  bool SaveScreenshot(const std::string& path);
+  // GL_VENDOR / GL_RENDERER of the drawing device, "-" without a GL renderer.
+  [[nodiscard]] std::string GraphicsVendor() const { return _backend->GraphicsVendor(); }
+  [[nodiscard]] std::string GraphicsRenderer() const { return _backend->GraphicsRenderer(); }
 
+ private:
+  struct Item {
+    DrawCall call;
+    MaterialPropertyValues values;
+    int queue;
+    float distance;
+    std::size_t order;
+  };
+  void FreeDestroyedMaterials();
+  FrameView MakeView();
+
+  World* _world;
   std::unique_ptr<RenderBackend> _backend;
   std::vector<Renderer*> _renderers;
+  std::vector<Light*> _lights;
   std::vector<std::unique_ptr<Material>> _materials;
+  Material _plainMaterial{"Default-Material"};
+  const UiDrawList* _uiDrawList = nullptr;
+  std::vector<Item> _items;  // kept between frames so a steady frame does not allocate
+  std::vector<Item*> _order;
+  float _warnedScale = 1.0f;
+  int _warnedMipLimit = 0;
 };
 
 }  // namespace engine::render

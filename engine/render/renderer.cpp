@@ -50,12 +50,26 @@ bool Renderer::HasPropertyBlock() const { return !_block.IsEmpty() || !_slotBloc
 
 MaterialPropertyValues Renderer::ResolvedProperties(int materialIndex) const {
   MaterialPropertyValues out;
-  const Material* material = SharedMaterialAt(materialIndex);
-  if (!material) return out;
-  out = *material;
+  if (const Material* material = SharedMaterialAt(materialIndex)) ResolveProperties(*material, materialIndex, out);
+  return out;
+}
+
+void Renderer::ResolveProperties(const Material& material, int materialIndex, MaterialPropertyValues& out) const {
+  out = material;
   auto it = _slotBlocks.find(materialIndex);
   out.Overlay(it != _slotBlocks.end() ? it->second : _block);
-  return out;
+}
+
+void Renderer::SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+
+void Renderer::SetMeshShape(const MeshShape& shape) {
+  _shape = shape;
+  _mesh = shape.Build();
+}
+
+void Renderer::OnAfterDeserialize() {
+  _mesh = _shape.Build();
+  if (_contentColor) _block.SetColor("_Color", *_contentColor);
 }
 
 void Renderer::OnEnable() { World::Current().GetExtension<RenderSystem>().Add(this); }

@@ -1,10 +1,15 @@
 #pragma once
 #include <map>
+#include <optional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/type_name.h"
 #include "engine/render/material.h"
 #include "engine/render/material_property_block.h"
+#include "engine/render/mesh.h"
+#include "engine/serialization/json.h"
 
 namespace engine::render {
 
@@ -40,9 +45,29 @@ class Renderer : public Component {
   // True when the renderer or any slot has a block.
   [[nodiscard]] bool HasPropertyBlock() const;
 
+  // What the renderer draws; none draws nothing. Meshes are shared (many cars, one body).
+  [[nodiscard]] const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
+  void SetMesh(std::shared_ptr<Mesh> mesh);
+  // Names a simple shape ("box 1.8x1.2x4.2") and builds its mesh.
+  void SetMeshShape(const MeshShape& shape);
+  [[nodiscard]] const MeshShape& GetMeshShape() const { return _shape; }
+
   // The values the slot is drawn with: the material's, then the slot block, or the
   // whole-renderer block when the slot has none. Empty when the slot has no live material.
   [[nodiscard]] MaterialPropertyValues ResolvedProperties(int materialIndex) const;
+  // The same into out, drawn with `material` in place of the slot's; reuses out's storage,
+  // so the frame's draw list does not allocate once it has grown.
+  void ResolveProperties(const Material& material, int materialIndex, MaterialPropertyValues& out) const;
+
+  // Content form (templates and scenes): the mesh by shape text and a base colour, which
+  // goes into the renderer's block as "_Color". A renderer with a mesh and no material slot
+  // draws with the built-in plain material.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_mesh", _shape);
+    v("_color", _contentColor);
+  }
+  void OnAfterDeserialize();
 
  protected:
   void OnEnable() override;
@@ -53,6 +78,23 @@ class Renderer : public Component {
   std::vector<Ref<Material>> _sharedMaterials;
   MaterialPropertyBlock _block;
   std::map<int, MaterialPropertyBlock> _slotBlocks;
+  std::shared_ptr<Mesh> _mesh;
+  MeshShape _shape;
+  std::optional<Color> _contentColor;
 };
 
 }  // namespace engine::render
+
+ENGINE_TYPE_NAME(engine::render::Renderer, "Engine.Render.Renderer");
+
+namespace engine::serialization {
+// A shape is written as its text ("box 1.8x1.2x4.2"); text that names no shape loads as none.
+template <>
+struct JsonTraits<engine::render::MeshShape> {
+  static void Write(Json& j, const engine::render::MeshShape& v) { j = v.ToString(); }
+  static void Read(const Json& j, engine::render::MeshShape& v) {
+    if (!j.is_string()) ThrowKind("a shape text", j);
+    v = engine::render::MeshShape::Parse(j.get<std::string>());
+  }
+};
+}  // namespace engine::serialization

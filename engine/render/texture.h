@@ -1,11 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 
 namespace engine::render {
 
-// An image a material samples. The null backend only needs its identity and name.
+// An image a material samples ("_MainTex"). Pixels are RGBA8, rows from the top; a texture
+// without pixels samples as white. The backend uploads it again whenever `Version()` changes,
+// with a full mip chain so the pipeline's mip limit can skip the largest levels.
 class Texture : public Object {
  public:
   explicit Texture(std::string name = "New Texture", int width = 0, int height = 0)
@@ -14,9 +18,16 @@ class Texture : public Object {
   [[nodiscard]] int Width() const { return _width; }
   [[nodiscard]] int Height() const { return _height; }
 
+  // Replaces size and pixels; false (and nothing changes) when rgba is not width*height*4 bytes.
+  bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+  [[nodiscard]] std::uint64_t Version() const { return _version; }
+
  private:
   int _width;
   int _height;
+  std::vector<std::uint8_t> _pixels;
+  std::uint64_t _version = 0;
 };
 
 }  // namespace engine::render

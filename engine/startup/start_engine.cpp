@@ -5,9 +5,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/camera/camera_rig.h"
 #include "engine/core/application.h"
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/sdl_input_backend.h"
+#include "engine/render/gl_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/startup/types.h"
 #include "engine/window/window.h"
@@ -31,9 +33,16 @@ void StartAudio(World& world, const EngineOptions& options) {
   if (options.window) audio.UseDeviceIfPresent();  // silent when there is no sound device
 }
 
-void StartRender(World& world, const EngineOptions&) {
-  // No drawing backend yet: a window shows its background.
-  (void)world.GetExtension<render::RenderSystem>();
+void StartRender(World& world, const EngineOptions& options) {
+  auto& render = world.GetExtension<render::RenderSystem>();
+  if (window::Window* window = options.window)
+    render.SetBackend(render::GlRenderBackend::CreateForCurrentContext([window] { return window->DrawableSize(); }));
+  else if (options.offscreenRendering)
+    render.SetBackend(render::CreateHeadlessRenderBackend());  // without EGL: the null one, with a warning
+}
+
+void StartScreen(World&, const EngineOptions& options) {
+  if (options.window && options.window->Dpi() > 0) Screen::SetDeviceDpi(options.window->Dpi());
 }
 
 void StartPhysics(World&, const EngineOptions&) {
@@ -48,6 +57,7 @@ void StartCameras(World& world, const EngineOptions&) { (void)world.GetExtension
 void StartEngine(World& world, const EngineOptions& options) {
   Application::SetHeadless(options.window == nullptr);
   RegisterEngineTypes();
+  StartScreen(world, options);
   StartInput(world, options);
   StartAudio(world, options);
   StartRender(world, options);

@@ -9,9 +9,12 @@ class Window;
 
 // What the engine systems of a world run on.
 struct EngineOptions {
-  // The desktop window whose backends the systems use (SDL input, the sound device, the
-  // window's renderer); none runs headless: null rendering, silent audio, scripted input.
+  // The desktop window whose backends the systems use (SDL input, the sound device, OpenGL in
+  // the window's context, its dpi); none runs headless: null rendering, silent audio, scripted
+  // input.
   window::Window* window = nullptr;
+  // Headless only: draw offscreen (OpenGL through EGL, for screenshots) instead of not at all.
+  bool offscreenRendering = false;
 };
 
 // Makes the engine systems of a world and picks their backends, in one place, and registers

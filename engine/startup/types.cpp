@@ -2,6 +2,7 @@
 
 #include "engine/camera/types.h"
 #include "engine/physics/types.h"
+#include "engine/render/types.h"
 #include "engine/ui/types.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterEngineTypes() {
   camera::RegisterCameraTypes();
   physics::RegisterPhysicsTypes();
+  render::RegisterRenderTypes();
   ui::RegisterUiTypes();
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::ui {
 
@@ -17,6 +19,11 @@ Canvas* CanvasAbove(const Component* c) {
   return parent ? parent->GetGameObject()->GetComponentInParent<Canvas>(true) : nullptr;
 }
 }  // namespace
+
+void Canvas::OnEnable() { World::Current().GetExtension<UiSystem>().Add(this); }
+void Canvas::OnDisable() {
+  if (auto* ui = World::HasCurrent() ? World::Current().FindExtension<UiSystem>() : nullptr) ui->Remove(this);
+}
 
 bool Canvas::IsRootCanvas() const { return CanvasAbove(this) == nullptr; }
 

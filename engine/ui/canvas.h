@@ -33,6 +33,8 @@ class Canvas : public Component {
   }
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:

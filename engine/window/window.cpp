@@ -1,7 +1,6 @@
 #include "engine/window/window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -36,6 +35,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   win->_context = ctx;
   win->_width = width;
   win->_height = height;
+  float dpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w), &dpi, nullptr, nullptr) == 0) win->_dpi = dpi;
   return win;
 }
 
@@ -81,11 +82,12 @@ void Window::RemoveEventListener(int id) {
   std::erase_if(_listeners, [id](const Listener& l) { return l.id == id; });
 }
 
-void Window::Present() {
-  glViewport(0, 0, _width, _height);
-  glClearColor(0.36f, 0.55f, 0.78f, 1.0f);  // sky
-  glClear(GL_COLOR_BUFFER_BIT);
-  SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window));
+void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(_window)); }
+
+std::pair<int, int> Window::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(_window), &w, &h);
+  return {w, h};
 }
 
 }  // namespace engine::window

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -24,10 +25,14 @@ class Window {
   // there), so the window stays unaware of who reads it. The id removes the listener.
   int AddEventListener(std::function<void(const SDL_Event&)> listener);
   void RemoveEventListener(int id);
-  // Clears to the background colour, then shows the frame.
+  // Shows the frame the renderer drew into the window's framebuffer.
   void Present();
+  // The framebuffer's size in pixels (larger than the window's on a high-dpi screen).
+  [[nodiscard]] std::pair<int, int> DrawableSize() const;
   [[nodiscard]] int Width() const { return _width; }
   [[nodiscard]] int Height() const { return _height; }
+  // The display's dots per inch, or none when the platform cannot tell.
+  [[nodiscard]] float Dpi() const { return _dpi; }
 
  private:
   Window() = default;
@@ -35,6 +40,7 @@ class Window {
   void* _context = nullptr;
   int _width = 0;
   int _height = 0;
+  float _dpi = 0.0f;
   struct Listener {
     int id;
     std::function<void(const SDL_Event&)> fn;

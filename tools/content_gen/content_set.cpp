@@ -9,6 +9,7 @@
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
+#include "tools/content_gen/sound_generator.h"
 
 namespace tools::content_gen {
 
@@ -165,6 +166,8 @@ std::vector<GeneratedFile> BuildContentSet() {
   files.push_back({std::string("resources/") + kWaypointStepVariable + ".json", WaypointStepVariableJson()});
   files.push_back({"resources/VehicleDataContainer.json", CatalogueJson()});
   files.push_back({"resources/PrototypeGameEconomyData.json", EconomyJson()});
+  files.push_back({"resources/PrototypeAudioContainer.json", AudioContainerJson()});
+  for (const SoundRecipe& sound : BuildSoundRecipes()) files.push_back({"sounds/" + sound.key + ".json", sound.recipe});
   for (const CarSpec& car : DefaultCars())
     files.push_back({CarTuningPath(car.id), Json::parse(car.tuning.ToJson())});
   for (const MapLayout& layout : DefaultMaps()) {

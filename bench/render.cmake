@@ -1,0 +1,1 @@
+game_benchmark(render DEPS engine_render engine_camera engine_core)

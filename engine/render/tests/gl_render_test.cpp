@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/gl_render_backend.h"
+#include "engine/render/pipeline_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/testing/golden_image.h"
+#include "engine/render/tests/scene_helpers.h"
+#include "engine/render/texture.h"
+#include "engine/render/types.h"
+#include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+using namespace engine::render;
+using namespace render_test;
+namespace golden = engine::render::testing;
+
+namespace {
+
+class GlRenderTest : public engine::testing::WorldFixture {
+ protected:
+  void SetUp() override { RegisterRenderTypes(); }
+  GlRenderBackend& Gl() { return *World::Current().GetExtension<RenderSystem>().BackendAs<GlRenderBackend>(); }
+  static const std::uint8_t* Pixel(const Image& image, int x, int y) { return image.At(x, y); }
+  // Channels within a few levels of what is expected.
+  static void ExpectNear(const std::uint8_t* p, int r, int g, int b, int slack = 6) {
+    EXPECT_NEAR(p[0], r, slack);
+    EXPECT_NEAR(p[1], g, slack);
+    EXPECT_NEAR(p[2], b, slack);
+  }
+};
+
+TEST_F(GlRenderTest, NamesTheDeviceAndSavesAScreenshot) {
+  SKIP_WITHOUT_GL();
+  EXPECT_NE(World::Current().GetExtension<RenderSystem>().GraphicsVendor(), "-");
+  EXPECT_NE(World::Current().GetExtension<RenderSystem>().GraphicsRenderer(), "-");
+  BuildStreetScene();
+  golden::RenderFrame(*world, 64, 48);
+  const std::string path = dataDir.Str() + "/shot.png";
+  ASSERT_TRUE(World::Current().GetExtension<RenderSystem>().SaveScreenshot(path));
+  auto back = ReadPng(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, 64);
+  EXPECT_EQ(back->height, 48);
+  EXPECT_EQ(back->rgba, World::Current().GetExtension<RenderSystem>().ReadPixels()->rgba);
+}
+
+TEST_F(GlRenderTest, WithoutACameraTheScreenIsSky) {
+  SKIP_WITHOUT_GL();
+  AddShape("Car", Mesh::Box({100, 100, 100}), {0, 0, 0}, Color::Red());
+  auto image = golden::RenderFrame(*world, 16, 16);
+  ASSERT_TRUE(image);
+  ExpectNear(Pixel(*image, 8, 8), 92, 140, 199, 2);
+}
+
+// The renderer's projection agrees with the camera's world-to-screen maths.
+TEST_F(GlRenderTest, ThingsAppearWhereTheCameraSaysTheyAre) {
+  SKIP_WITHOUT_GL();
+  auto* cam = AddCamera({2, 3, -6}, {1, 0, 4});
+  cam->SetFarClipPlane(200);
+  AddSun({90, 0, 0});  // straight down: flat tops catch full light
+  world->GetExtension<RenderPipelineSettings>();
+  const Vector3 spots[] = {{-2, 0.5f, 4}, {3, 0.5f, 8}, {1, 0.5f, 1}};
+  for (const Vector3& at : spots) AddShape("Marker", Mesh::Box({0.6f, 1, 0.6f}), at, Color(1, 1, 0));
+  auto image = golden::RenderFrame(*world, 200, 120);
+  ASSERT_TRUE(image);
+  for (const Vector3& at : spots) {
+    const Vector3 top = at + Vector3(0, 0.5f, 0);  // the lit top face's centre
+    const Vector3 screen = cam->WorldToScreenPoint(top);
+    const int x = static_cast<int>(screen.x), y = 120 - 1 - static_cast<int>(screen.y);  // screen y runs up
+    SCOPED_TRACE(::testing::Message() << "marker at " << at.x << "," << at.z << " -> pixel " << x << "," << y);
+    const std::uint8_t* p = Pixel(*image, x, y);
+    EXPECT_GT(p[0], 200);
+    EXPECT_GT(p[1], 200);
+    EXPECT_LT(p[2], 60);
+  }
+}
+
+TEST_F(GlRenderTest, RenderScaleShrinksTheWorldOnly) {
+  SKIP_WITHOUT_GL();
+  BuildStreetScene();
+  auto& settings = world->GetExtension<RenderPipelineSettings>();
+  settings.renderScale = 0.25f;
+  auto image = golden::RenderFrame(*world, 320, 180);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(Gl().WorldResolution(), (std::pair<int, int>{80, 45}));
+  EXPECT_EQ(image->width, 320);  // the picture keeps the screen's size
+  settings.renderScale = 1.0f;
+  golden::RenderFrame(*world, 320, 180);
+  EXPECT_EQ(Gl().WorldResolution(), (std::pair<int, int>{320, 180}));
+}
+
+// A texture whose levels have different colours shows which level is sampled.
+TEST_F(GlRenderTest, MaterialTextureIsSampledWithTheMipLimit) {
+  SKIP_WITHOUT_GL();
+  AddCamera({0, 5, 0}, {0, 0, 0.0001f});
+  auto sun = AddSun({90, 0, 0});
+  sun->SetIntensity(1.0f);
+  Texture checker("Checker");
+  std::vector<std::uint8_t> px(64 * 64 * 4);
+  for (int i = 0; i < 64 * 64; ++i) {
+    const bool dark = ((i % 64) / 8 + (i / 64) / 8) % 2 == 0;
+    px[i * 4 + 0] = dark ? 0 : 255;
+    px[i * 4 + 1] = dark ? 0 : 255;
+    px[i * 4 + 2] = dark ? 0 : 255;
+    px[i * 4 + 3] = 255;
+  }
+  ASSERT_TRUE(checker.SetPixels(64, 64, px));
+  Material mat("Ground");
+  mat.SetColor("_BaseColor", Color::White());
+  mat.SetTexture("_MainTex", &checker);
+  auto* ground = GameObject::Create("Ground");
+  ground->AddComponent<Renderer>()->SetMesh(Mesh::Plane(20, 20));
+  ground->GetComponent<Renderer>()->SetSharedMaterial(&mat);
+
+  auto full = golden::RenderFrame(*world, 64, 64);
+  ASSERT_TRUE(full);
+  EXPECT_EQ(Gl().LastTextureBaseLevel(), 0);
+  int minLevel = 255, maxLevel = 0;
+  for (int x = 20; x < 44; ++x) {
+    minLevel = std::min<int>(minLevel, Pixel(*full, x, 22)[0]);
+    maxLevel = std::max<int>(maxLevel, Pixel(*full, x, 22)[0]);
+  }
+  EXPECT_GT(maxLevel - minLevel, 150);  // the checker shows
+
+  world->GetExtension<RenderPipelineSettings>().textureMipLimit = 10;  // beyond the chain: its last level
+  auto limited = golden::RenderFrame(*world, 64, 64);
+  ASSERT_TRUE(limited);
+  EXPECT_EQ(Gl().LastTextureBaseLevel(), 6);  // 64 px: levels 0..6
+  for (int x = 20; x < 44; ++x) EXPECT_NEAR(Pixel(*limited, x, 22)[0], Pixel(*limited, 32, 22)[0], 3);
+}
+
+TEST_F(GlRenderTest, InterfaceTexturesUploadAgainWhenTheirVersionChanges) {
+  SKIP_WITHOUT_GL();
+  UiTexture tex;
+  tex.id = 3;
+  tex.width = tex.height = 2;
+  tex.version = 1;
+  tex.pixels.assign(16, 0);
+  for (int i = 0; i < 4; ++i) tex.pixels[i * 4] = 255, tex.pixels[i * 4 + 3] = 255;  // red
+  UiDrawList list;
+  list.textures.push_back(&tex);
+  AddQuad(list, 0, 0, 32, 32, 0xFFFFFFFF);
+  AddCommand(list, 0, 3);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
+  auto first = golden::RenderFrame(*world, 32, 32);
+  ASSERT_TRUE(first);
+  ExpectNear(Pixel(*first, 16, 16), 255, 0, 0, 1);
+
+  for (int i = 0; i < 4; ++i) tex.pixels[i * 4] = 0, tex.pixels[i * 4 + 2] = 255;  // blue, same version
+  auto stale = golden::RenderFrame(*world, 32, 32);
+  ExpectNear(Pixel(*stale, 16, 16), 255, 0, 0, 1);
+  tex.version = 2;
+  auto fresh = golden::RenderFrame(*world, 32, 32);
+  ExpectNear(Pixel(*fresh, 16, 16), 0, 0, 255, 1);
+  EXPECT_EQ(Gl().UiTextureCount(), 1u);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
+}
+
+TEST_F(GlRenderTest, BrokenInterfaceCommandsAreSkippedWithOneLine) {
+  SKIP_WITHOUT_GL();
+  UiDrawList list;
+  AddQuad(list, 0, 0, 16, 32, 0xFF0000FF);
+  AddCommand(list, 0, 0);
+  list.commands.push_back({0, 0, 600});   // past the indices
+  list.indices.insert(list.indices.end(), {0, 1, 99});
+  list.commands.push_back({0, 6, 3});     // names a vertex the list lacks
+  list.commands.push_back({42, 0, 6});    // a texture the list does not carry: drawn white
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
+  auto image = golden::RenderFrame(*world, 32, 32);
+  golden::RenderFrame(*world, 32, 32);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
+  ASSERT_TRUE(image);
+  ExpectNear(Pixel(*image, 8, 16), 255, 0, 0, 1);  // vertex colour over white
+  ExpectNear(Pixel(*image, 24, 16), 92, 140, 199, 2);  // sky where nothing was drawn
+  EXPECT_EQ(log.CountContaining("reaches outside its list"), 1);
+  EXPECT_EQ(log.CountContaining("interface texture 42 is missing"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/frame_pacing.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/pipeline_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/tests/scene_helpers.h"
+#include "engine/render/types.h"
+#include "engine/serialization/type_registry.h"
+#include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+using namespace engine::render;
+using namespace render_test;
+
+namespace {
+
+class RenderFrameTest : public engine::testing::WorldFixture {
+ protected:
+  void SetUp() override { RegisterRenderTypes(); }
+  NullRenderBackend& Backend() { return *World::Current().GetExtension<RenderSystem>().BackendAs<NullRenderBackend>(); }
+  std::vector<std::string> DrawOrder() {
+    std::vector<std::string> names;
+    for (const auto& d : Backend().LastFrameDraws()) names.push_back(d.renderer->GetGameObject()->Name());
+    return names;
+  }
+};
+
+TEST_F(RenderFrameTest, OpaqueNearToFarThenTransparentFarToNear) {
+  AddCamera({0, 0, 0}, {0, 0, 1});
+  Material solid("Solid"), glass("Glass"), overlay("Overlay");
+  glass.SetRenderQueue(Material::TransparentQueue + 500);
+  overlay.SetRenderQueue(4000);
+  auto box = Mesh::Box({1, 1, 1});
+  AddShape("glass-near", box, {0, 0, 5}, Color::White(), &glass);
+  AddShape("solid-far", box, {0, 0, 30}, Color::White(), &solid);
+  AddShape("overlay", box, {0, 0, 1}, Color::White(), &overlay);
+  AddShape("glass-far", box, {0, 0, 20}, Color::White(), &glass);
+  AddShape("solid-near", box, {0, 0, 3}, Color::White(), &solid);
+  Frames(1);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"solid-near", "solid-far", "glass-far", "glass-near", "overlay"}));
+}
+
+TEST_F(RenderFrameTest, MeshWithoutMaterialDrawsPlainWithItsBlockColour) {
+  AddShape("car", Mesh::CarBody({1.8f, 1.4f, 4.2f}), {0, 0, 0}, Color::Red());
+  GameObject::Create("empty")->AddComponent<Renderer>();  // no mesh, no material: nothing
+  Frames(1);
+  ASSERT_EQ(Backend().LastFrameDraws().size(), 1u);
+  const auto& draw = Backend().LastFrameDraws()[0];
+  EXPECT_EQ(draw.material.Get(), &World::Current().GetExtension<RenderSystem>().PlainMaterial());
+  EXPECT_EQ(draw.properties.GetColor("_Color"), Color::Red());
+}
+
+TEST_F(RenderFrameTest, RendererLoadsItsMeshAndColourFromContent) {
+  RegisterRenderTypes();  // again: harmless
+  const auto* entry = serialization::TypeRegistry::Instance().Find("Engine.Render.Renderer");
+  ASSERT_NE(entry, nullptr);
+  auto* r = GameObject::Create("car")->AddComponent<Renderer>();
+  entry->read(*r, serialization::Json::parse(R"({"_mesh": "box 1.8x1.2x4.2", "_color": {"r": 0, "g": 0.5, "b": 1}})"));
+  ASSERT_NE(r->GetMesh(), nullptr);
+  EXPECT_NEAR(r->GetMesh()->BoundsMax().z, 2.1f, 1e-5f);
+  MaterialPropertyBlock block;
+  r->GetPropertyBlock(block);
+  EXPECT_EQ(block.GetColor("_Color"), Color(0, 0.5f, 1));
+  serialization::Json out;
+  entry->write(*r, out);
+  EXPECT_EQ(out["_mesh"], "box 1.8x1.2x4.2");
+
+  log.Clear();
+  entry->read(*r, serialization::Json::parse(R"({"_mesh": "teapot 3"})"));
+  EXPECT_EQ(r->GetMesh(), nullptr);
+  EXPECT_TRUE(log.Contains("\"teapot 3\" is not a shape"));
+  EXPECT_THROW(entry->read(*r, serialization::Json::parse(R"({"_mesh": 5})")), serialization::SerializationError);
+}
+
+TEST_F(RenderFrameTest, InterfaceListIsHandedOverUntilTakenBack) {
+  UiDrawList list;
+  AddQuad(list, 0, 0, 10, 10, 0xFFFFFFFF);
+  AddCommand(list, 0, 0);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
+  Frames(1);
+  EXPECT_EQ(Backend().LastUiDrawList(), &list);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
+  Frames(1);
+  EXPECT_EQ(Backend().LastUiDrawList(), nullptr);
+}
+
+TEST_F(RenderFrameTest, WithoutPicturesThereIsNoDeviceAndNoScreenshot) {
+  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().GraphicsVendor(), "-");
+  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().GraphicsRenderer(), "-");
+  Frames(1);
+  EXPECT_FALSE(World::Current().GetExtension<RenderSystem>().SaveScreenshot(dataDir.Str() + "/shot.png"));
+  EXPECT_TRUE(log.Contains("no picture for"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir.Path() / "shot.png"));
+}
+
+TEST_F(RenderFrameTest, BadPipelineValuesAreClampedWithOneLineEach) {
+  (void)World::Current().GetExtension<RenderSystem>();  // the render step runs from here on
+  auto& settings = world->GetExtension<RenderPipelineSettings>();
+  settings.renderScale = 0.0f;
+  settings.textureMipLimit = -2;
+  Frames(3);
+  EXPECT_FLOAT_EQ(Backend().LastView().renderScale, 0.1f);
+  EXPECT_EQ(Backend().LastView().textureMipLimit, 0);
+  EXPECT_EQ(log.CountContaining("render scale 0 is outside (0, 1]"), 1);
+  EXPECT_EQ(log.CountContaining("texture mip limit -2 is negative"), 1);
+  settings.renderScale = 4.0f;
+  Frames(2);
+  EXPECT_FLOAT_EQ(Backend().LastView().renderScale, 1.0f);
+  EXPECT_EQ(log.CountContaining("render scale 4 is outside (0, 1]; drawing at 1"), 1);
+  settings.renderScale = std::nanf("");
+  Frames(2);
+  EXPECT_FLOAT_EQ(Backend().LastView().renderScale, 1.0f);
+  EXPECT_EQ(log.CountContaining("render scale nan is outside (0, 1]; drawing at 1"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameWait, PacesToTheTargetRateAndNeverWaitsForASlowFrame) {
+  using namespace std::chrono;
+  const steady_clock::time_point start{};
+  struct Case {
+    int rate;
+    milliseconds spent;
+    double expectMs;
+  };
+  const Case cases[] = {{60, 5ms, 1000.0 / 60 - 5}, {30, 10ms, 1000.0 / 30 - 10}, {30, 40ms, 0},
+                        {-1, 1ms, 0},          {0, 1ms, 0},                 {120, 0ms, 1000.0 / 120}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    const auto wait = FrameWait(start, start + c.spent, c.rate);
+    const double waitMs = duration<double, std::milli>(wait).count();
+    EXPECT_NEAR(waitMs, c.expectMs, 1e-3);
+  }
+}
+
+}  // namespace

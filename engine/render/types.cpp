@@ -1,0 +1,11 @@
+#include "engine/render/types.h"
+
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/serialization/type_registry.h"
+
+namespace engine::render {
+
+void RegisterRenderTypes() { serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light>(); }
+
+}  // namespace engine::render

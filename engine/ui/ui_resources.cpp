@@ -1,0 +1,104 @@
+#include "engine/ui/ui_resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/serialization/json.h"
+
+namespace engine::ui {
+
+UiResources::UiResources() {
+  if (FT_Init_FreeType(&_library) != 0) {
+    Debug::LogError("UiResources: FreeType did not start; texts draw nothing");
+    _library = nullptr;
+  }
+  _sheet.id = kSpriteSheetId;
+}
+
+UiResources::~UiResources() {
+  _fonts.clear();
+  if (_library) FT_Done_FreeType(_library);
+}
+
+
+Font* UiResources::GetFont(std::string_view name) {
+  if (name.empty()) name = kDefaultFont;
+  for (auto& f : _fonts)
+    if (f->Name() == name) return f.get();
+  const bool known = std::find(_missingFonts.begin(), _missingFonts.end(), name) != _missingFonts.end();
+  if (!known) {
+    std::string path = fmt::format("{}/fonts/{}.ttf", Application::ContentPath(), name);
+    if (std::ifstream(path).good()) {
+      if (auto font = Font::Load(std::string(name), path, _library, _atlas)) {
+        _fonts.push_back(std::move(font));
+        return _fonts.back().get();
+      }
+    } else {
+      Debug::LogWarning(fmt::format("UiResources: no font named {}, using {}", name, kDefaultFont));
+    }
+    _missingFonts.emplace_back(name);
+  }
+  if (name == kDefaultFont) return nullptr;
+  return GetFont(kDefaultFont);
+}
+
+const render::UiTexture& UiResources::SpriteSheet() {
+  LoadSheet();
+  return _sheet;
+}
+
+std::shared_ptr<const Sprite> UiResources::GetSprite(std::string_view name) {
+  LoadSheet();
+  for (const auto& s : _sprites)
+    if (s->name == name) return s;
+  if (std::find(_missingSprites.begin(), _missingSprites.end(), name) == _missingSprites.end()) {
+    Debug::LogWarning(fmt::format("UiResources: no sprite named {}", name));
+    _missingSprites.emplace_back(name);
+  }
+  return nullptr;
+}
+
+void UiResources::LoadSheet() {
+  if (_sheetLoaded) return;
+  _sheetLoaded = true;
+  const std::string folder = Application::ContentPath() + "/ui/";
+  try {
+    std::ifstream in(folder + "sprites.json");
+    if (!in) throw std::runtime_error("sprites.json is missing");
+    serialization::Json j = serialization::Json::parse(in);
+    const int width = j.at("width").get<int>();
+    const int height = j.at("height").get<int>();
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) throw std::runtime_error("bad sheet size");
+    std::ifstream pixels(folder + j.at("pixels").get<std::string>(), std::ios::binary);
+    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(pixels)), std::istreambuf_iterator<char>());
+    if (data.size() != static_cast<std::size_t>(width) * height * 4) throw std::runtime_error("pixel file has the wrong size");
+    _sheet.width = width;
+    _sheet.height = height;
+    _sheet.alphaOnly = false;
+    _sheet.pixels = std::move(data);
+    _sheet.version = 1;
+    for (const auto& s : j.at("sprites")) {
+      auto sprite = std::make_shared<Sprite>();
+      sprite->name = s.at("name").get<std::string>();
+      const float x = s.at("x").get<float>(), y = s.at("y").get<float>();
+      const float w = s.at("width").get<float>(), h = s.at("height").get<float>();
+      sprite->size = {w, h};
+      sprite->texture = &_sheet;
+      sprite->uvMin = {x / width, y / height};
+      sprite->uvMax = {(x + w) / width, (y + h) / height};
+      _sprites.push_back(std::move(sprite));
+    }
+  } catch (const std::exception& e) {
+    Debug::LogError(fmt::format("UiResources: sprite sheet not loaded ({}); sprites draw plain", e.what()));
+  }
+}
+
+}  // namespace engine::ui

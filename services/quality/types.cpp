@@ -1,0 +1,16 @@
+#include "services/quality/types.h"
+
+#include "engine/serialization/type_registry.h"
+#include "services/quality/graphic_preset.h"
+#include "services/quality/local_dynamic_quality_data.h"
+
+namespace services::quality {
+
+void RegisterQualityTypes() {
+  auto& registry = engine::serialization::TypeRegistry::Instance();
+  if (registry.FindOf<GraphicPreset>()) return;
+  registry.Register<GraphicPreset>();
+  registry.Register<LocalDynamicQualityData>();
+}
+
+}  // namespace services::quality
