@@ -10,6 +10,8 @@
 #include "foundation/sheets/types.h"
 #include "services/fps/types.h"
 #include "services/quality/types.h"
+#include "services/analytics/types.h"
+#include "services/native/types.h"
 #include "traffic/roads/types.h"
 
 namespace app {
@@ -26,6 +28,8 @@ void RegisterGameTypes() {
   core::level_audio::RegisterLevelAudioTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
+  services::analytics::RegisterAnalyticsTypes();
+  services::native::RegisterNativeTypes();
 }
 
 }  // namespace app
