@@ -12,6 +12,7 @@
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/startup/types.h"
+#include "engine/window/native_event.h"
 #include "engine/window/window.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ void StartInput(World& world, const EngineOptions& options) {
   auto& input = world.GetExtension<input::InputSystem>();
   if (!options.window) return;
   input.SetBackend(std::make_unique<input::SdlInputBackend>(options.window->Width(), options.window->Height()));
-  options.window->AddEventListener(&input::SdlInputBackend::Forward);
+  options.window->AddEventListener([](const window::NativeEvent& e) { input::SdlInputBackend::Forward(e.Sdl()); });
 }
 
 void StartAudio(World& world, const EngineOptions& options) {
