@@ -140,10 +140,16 @@ ProtectedPlayerPrefs::ProtectedPlayerPrefs(const std::filesystem::path& folder, 
     _key = key->key;
     _hasKey = true;
     _keyFromFile = key->source == KeySource::File || key->source == KeySource::NewFile;
-    if (key->source == KeySource::NewFile && !_file.Entries().empty())
-      Debug::LogError(std::string(kLog) + "Key file " + (folder / kKeyFileName).string() +
-                      " is missing; made a new key. The " + std::to_string(_file.Entries().size()) +
-                      " stored values sealed with the old key read as missing (each is kept aside when read)");
+    if (key->source == KeySource::NewFile) {
+      // Another process may have sealed values with the key made here between its creation and
+      // the store's read: only values that do not open with it are lost to an old key.
+      std::size_t lost = 0;
+      for (const auto& [name, stored] : _file.Entries()) lost += !Unseal(name, stored).has_value();
+      if (lost > 0)
+        Debug::LogError(std::string(kLog) + "Key file " + (folder / kKeyFileName).string() +
+                        " is missing; made a new key. The " + std::to_string(lost) +
+                        " stored values sealed with the old key read as missing (each is kept aside when read)");
+    }
   } else {
     // A key for this run only, so the game still works; Save refuses, keeping the stored file.
     randombytes_buf(_key.data(), _key.size());
@@ -183,27 +189,29 @@ bool ProtectedPlayerPrefs::KeyFileStillHoldsKey() const {
   return same;
 }
 
+std::optional<PrefsValue> ProtectedPlayerPrefs::Unseal(std::string_view key, const PrefsValue& stored) const {
+  auto* text = std::get_if<std::string>(&stored);
+  if (!text) return std::nullopt;
+  auto sealed = FromBase64(*text);
+  if (!sealed || sealed->size() < kNonceBytes + kTagBytes) return std::nullopt;
+  const auto* nonce = reinterpret_cast<const unsigned char*>(sealed->data());
+  const auto* cipher = nonce + kNonceBytes;
+  std::size_t cipherLen = sealed->size() - kNonceBytes;
+  std::string plain(cipherLen - kTagBytes, '\0');
+  unsigned long long plainLen = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+          reinterpret_cast<unsigned char*>(plain.data()), &plainLen, nullptr, cipher, cipherLen,
+          reinterpret_cast<const unsigned char*>(key.data()), key.size(), nonce, _key.data()) != 0)
+    return std::nullopt;
+  plain.resize(plainLen);
+  return Decode(plain);
+}
+
 std::optional<PrefsValue> ProtectedPlayerPrefs::Open(std::string_view key) const {
   const PrefsValue* stored = _file.Find(key);
   if (!stored) return std::nullopt;
 
-  std::optional<PrefsValue> value;
-  if (auto* text = std::get_if<std::string>(stored)) {
-    auto sealed = FromBase64(*text);
-    if (sealed && sealed->size() >= kNonceBytes + kTagBytes) {
-      const auto* nonce = reinterpret_cast<const unsigned char*>(sealed->data());
-      const auto* cipher = nonce + kNonceBytes;
-      std::size_t cipherLen = sealed->size() - kNonceBytes;
-      std::string plain(cipherLen - kTagBytes, '\0');
-      unsigned long long plainLen = 0;
-      if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-              reinterpret_cast<unsigned char*>(plain.data()), &plainLen, nullptr, cipher, cipherLen,
-              reinterpret_cast<const unsigned char*>(key.data()), key.size(), nonce, _key.data()) == 0) {
-        plain.resize(plainLen);
-        value = Decode(plain);
-      }
-    }
-  }
+  std::optional<PrefsValue> value = Unseal(key, *stored);
   if (!value && _hasKey && !_reported.contains(key)) {
     _reported.emplace(key);
     const std::string head = std::string(kLog) + "Value under \"" + std::string(key) + "\" failed authentication";

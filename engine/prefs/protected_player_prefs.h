@@ -71,6 +71,8 @@ class ProtectedPlayerPrefs final : public IPlayerPrefs {
 
   // The decrypted value under `key`, or nothing (missing, or failing authentication: logged once).
   [[nodiscard]] std::optional<PrefsValue> Open(std::string_view key) const;
+  // The value a stored entry holds when it opens with this store's key; no log, no side copy.
+  [[nodiscard]] std::optional<PrefsValue> Unseal(std::string_view key, const PrefsValue& stored) const;
   void Seal(std::string_view key, const PrefsValue& value);
 
   mutable std::mutex _mutex;

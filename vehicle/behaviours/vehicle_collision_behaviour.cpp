@@ -79,7 +79,7 @@ bool VehicleCollisionBehaviour::SetCollisionEnabled(bool enable, bool force) {
 bool VehicleCollisionBehaviour::IsInsideObstacle() {
   auto* vehicle = GetVehicleController();
   if (!vehicle || !vehicle->GetRigidbody()) return false;
-  auto* world = engine::physics::PhysicsWorld::Find(engine::World::Current());
+  auto* world = &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>();
   if (!world) return false;
   engine::physics::Rigidbody* own = vehicle->GetRigidbody();
   const int n = world->OverlapSphereNonAlloc(own->Position(), _obstacleCheckRadius, _overlapResults, _vehicleLayers);

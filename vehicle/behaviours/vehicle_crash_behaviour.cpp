@@ -150,7 +150,7 @@ void VehicleCrashBehaviour::ProbeStaticSide() {
   const std::size_t wheelIndex = right ? 1 : 0;
   engine::Vector3 origin = wheelIndex < wheels.size() ? wheels[wheelIndex]->WorldPosition() : vehicle->GetTransform()->Position();
   const engine::Vector3 direction = vehicle->GetTransform()->TransformDirection(CurrentStaticCollision.CollisionDirectionLeftRight);
-  auto* world = engine::physics::PhysicsWorld::Find(engine::World::Current());
+  auto* world = &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>();
   if (!world) return;
   engine::physics::Rigidbody* own = vehicle->GetRigidbody();
   // The ray starts inside or beside the car's own body: look past it at what is outside.

@@ -35,7 +35,7 @@ CarScoring ScoringOf(const core::vehicles::VehicleConfig* c) {
   return {c->scoreBonusSpeed, c->highSpeedBonusSpeed, c->maxMultiplierComboCount, c->bonusScoreComboMultiplier,
           c->baseOvertakeScore};
 }
-engine::physics::PhysicsWorld* Physics() { return engine::physics::PhysicsWorld::Find(engine::World::Current()); }
+engine::physics::PhysicsWorld* Physics() { return &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>(); }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

@@ -154,7 +154,7 @@ class BaseDetector : public engine::Component {
     _isDetecting = false;
   }
   [[nodiscard]] engine::physics::PhysicsWorld* Physics() const {
-    return &engine::physics::PhysicsWorld::Of(engine::World::Current());
+    return &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>();
   }
 
  private:

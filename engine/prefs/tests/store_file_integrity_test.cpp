@@ -132,7 +132,11 @@ TEST(StoreFileIntegrityTest, ProcessesSavingAtOnceLeaveWholeStoresAndOneKey) {
         (void)::read(gate[0], &c, 1);  // everyone starts when the gate opens
         int errors = 0;
         Debug::SetConsoleEnabled(false);
-        Debug::AddSink([&](const LogEntry& e) { errors += e.type == LogType::Error; });
+        Debug::AddSink([&](const LogEntry& e) {
+          if (e.type != LogType::Error) return;
+          ++errors;
+          std::fprintf(stderr, "process %d: %s\n", p, e.message.c_str());  // shown when the test fails
+        });
         ProtectedPlayerPrefs secret(dir.Path());
         PlayerPrefs plain(dir.Path());
         for (int i = 0; i < 20; ++i) {

@@ -13,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/vehiclekit/vehicle_controller.h"
@@ -136,7 +137,7 @@ TEST_F(GameContent, TouchControlsLoadWithEveryWidgetAndTheKeyboardDrivesThem) {
   auto* keys = controls->GetComponent<KeyboardVehicleControls>();
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(keys->provider.Get(), provider);
-  auto& script = *engine::input::InputSystem::Get().BackendAs<engine::input::ScriptedInputBackend>();
+  auto& script = *engine::World::Current().GetExtension<engine::input::InputSystem>().BackendAs<engine::input::ScriptedInputBackend>();
   script.KeyDown(world->GetTime().frameCount, engine::input::KeyCode::LeftArrow);
   Frames(2);
   EXPECT_FLOAT_EQ(provider->GetSteeringInput(), -1);

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
+#include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/testing/world_fixture.h"
@@ -34,7 +35,7 @@ class InputTest : public engine::testing::WorldFixture {
     return r->GetGameObject()->AddComponent<MobileInputButton>();
   }
   engine::input::ScriptedInputBackend& Script() {
-    return *engine::input::InputSystem::Get().BackendAs<engine::input::ScriptedInputBackend>();
+    return *engine::World::Current().GetExtension<engine::input::InputSystem>().BackendAs<engine::input::ScriptedInputBackend>();
   }
   std::int64_t Frame() const { return world->GetTime().frameCount; }
 
