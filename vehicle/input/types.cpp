@@ -2,13 +2,15 @@
 
 #include "engine/serialization/type_registry.h"
 #include "vehicle/input/control_widgets.h"
+#include "vehicle/input/gas_and_brake_slider.h"
 #include "vehicle/input/vehicle_input_provider.h"
 
 namespace vehicle::input {
 
 void RegisterInputTypes() {
   engine::serialization::TypeRegistry::Instance().RegisterAll<GasBrakeController, SwerveSlider, GyroCarController,
-                                                              MobileVehicleInputProviderForPrototype, KeyboardVehicleControls>();
+                                                              MobileVehicleInputProviderForPrototype, KeyboardVehicleControls,
+                                                              GasAndBrakeSlider, SliderHandlerCheck>();
 }
 
 }  // namespace vehicle::input
