@@ -1,6 +1,7 @@
 #include "app/types/types.h"
 
 #include "core/level/types.h"
+#include "core/startup/types.h"
 #include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
 #include "devtools/economy/types.h"
@@ -36,6 +37,7 @@ void RegisterGameTypes() {
   core::level::RegisterLevelTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();
+  core::startup::RegisterStartupTypes();
 }
 
 }  // namespace app
