@@ -101,17 +101,7 @@ engine::Task<> RunSequence() {
   CountStep();
   std::shared_ptr<services::analytics::FirebaseAnalyticsProvider> firebase;
   if (ServiceLocator::TryResolveFromScope(scope, firebase)) {
-    engine::Task<> start = firebase->InitializeAsync();
-    double budget = GameBootstrapper::kAnalyticsBudgetSeconds;
-    while (start.Status() != engine::TaskStatus::Succeeded) {
-      co_await engine::NextFrame();
-      budget -= engine::Time::UnscaledDeltaTime();
-      if (budget <= 0) {
-        engine::Debug::LogError("Firebase check dependencies could not complete in 6 seconds");
-        break;
-      }
-    }
-    if (start.IsFaulted()) (void)start.Error();  // its failure was logged by the provider
+    co_await GameBootstrapper::AwaitAnalyticsStart(firebase->InitializeAsync());
     services::analytics::AppsFlyerIdObtainer::Initialize();
   }
   services::native::NativePlugins::Initialize();
@@ -182,10 +172,8 @@ void GameBootstrapper::StartupLog(std::string_view line) {
 
 engine::Task<> GameBootstrapper::InitializeAsync() {
   auto& state = State();
-  if (state.isInitialized || state.isInitializing) {
-    CountStep();
-    co_return;
-  }
+  CountStep();
+  if (state.isInitialized || state.isInitializing) co_return;
   state.failure = nullptr;
   try {
     co_await RunSequence();
@@ -207,6 +195,20 @@ engine::Task<> GameBootstrapper::WaitForInitialize() {
     if (!s.isInitializing && s.failure) std::rethrow_exception(s.failure);
     co_await engine::NextFrame();
   }
+}
+
+engine::Task<> GameBootstrapper::AwaitAnalyticsStart(engine::Task<> start) {
+  double budget = kAnalyticsBudgetSeconds;
+  while (start.Status() != engine::TaskStatus::Succeeded) {
+    co_await engine::NextFrame();
+    budget -= engine::Time::UnscaledDeltaTime();
+    if (budget <= 0) {
+      engine::Debug::LogError("Firebase check dependencies could not complete in 6 seconds");
+      break;
+    }
+  }
+  // A failed start costs the whole budget too; its failure was the provider's to log.
+  if (start.IsFaulted()) (void)start.Error();
 }
 
 void GameBootstrapper::RunAfterInitialize(std::function<void()> action) {

@@ -34,6 +34,8 @@ class GameBootstrapper {
   static engine::Task<> WaitForInitialize();
   // Starts the sequence and runs the action once it has finished (never before).
   static void RunAfterInitialize(std::function<void()> action);
+  // Waits for the analytics start, one frame at a time, for at most the budget of unscaled time.
+  static engine::Task<> AwaitAnalyticsStart(engine::Task<> start);
   // "1.2.3" -> 1002003; a part that is not a number gives -1 (logged).
   [[nodiscard]] static std::int32_t VersionToInteger(std::string_view version);
 
