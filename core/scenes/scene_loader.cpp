@@ -191,6 +191,16 @@ engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadSubScene(const 
                                                                              true, progress, 100);
   }
   Report(progress, 1);
+  // Two overlapping loads of one reference get one scene: the later one hands out the entry
+  // the first made instead of listing the scene twice.
+  {
+    std::shared_ptr<SceneLoadRequest> existing;
+    int index = 0;
+    if (TryFindLoadedSubScene(reference, existing, index) && existing->HasValidScene()) {
+      if (setAsActive) Activate(existing->scene);
+      co_return existing;
+    }
+  }
   engine::Scene* scene = instance.IsValid() ? instance.GetScene() : nullptr;
   if (!scene || !scene->IsLoaded()) {
     Report(progress, 1);
