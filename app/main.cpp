@@ -25,18 +25,12 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/screen.h"
 #include "engine/core/world.h"
-#include "engine/input/input_system.h"
-#include "engine/input/sdl_input_backend.h"
 #include "engine/render/frame_pacing.h"
-#include "engine/render/gl_render_backend.h"
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
-#include "engine/startup/types.h"
-#include "engine/window/native_event.h"
+#include "engine/startup/start_engine.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -93,11 +87,8 @@ void PrintSaved() {
 
 // Headless: the game clock advances a fixed frame at a time, as fast as the machine goes.
 int RunHeadless(engine::World& world, const Options& options) {
-  // Pictures only when one is asked for: drawing costs time a plain run does not need.
-  if (!options.screenshot.empty())
-    engine::render::RenderSystem::Get().SetBackend(engine::render::CreateHeadlessRenderBackend());
-  engine::sdk::device::DeviceInfo::SetGraphicsDevice(engine::render::RenderSystem::Get().GraphicsVendor(),
-                                                    engine::render::RenderSystem::Get().GraphicsRenderer());
+  auto& render = world.GetExtension<engine::render::RenderSystem>();
+  engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
   auto op = world.Scenes().LoadSceneAsync("Starter");
   const float dt = 1.0f / 60.0f;
   // Without --frames the run lasts until the start-up has arrived (the menu, or a new player's
@@ -107,7 +98,7 @@ int RunHeadless(engine::World& world, const Options& options) {
     world.Step(dt);
     if (!options.framesGiven && GameStarterBehaviour::RunOutcome() != GameStarterBehaviour::Outcome::Running) break;
   }
-  if (!options.screenshot.empty() && !engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot)) return 1;
+  if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) return 1;
   std::printf("ran %lld frames, %.2f s of game time, %zu objects\n",
               static_cast<long long>(engine::Time::FrameCount()), engine::Time::TimeAsDouble(), world.ObjectCount());
   if (op.Failed()) {
@@ -130,15 +121,8 @@ int RunHeadless(engine::World& world, const Options& options) {
 
 // Windowed: the real clock drives the frame.
 int RunWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
-  engine::render::RenderSystem::Get().SetBackend(
-      engine::render::GlRenderBackend::CreateForCurrentContext([&window] { return window.DrawableSize(); }));
-  engine::input::InputSystem::Get().SetBackend(
-      std::make_unique<engine::input::SdlInputBackend>(window.Width(), window.Height()));
-  window.AddEventListener(
-      [](const engine::window::NativeEvent& e) { engine::input::SdlInputBackend::Forward(e.Sdl()); });
-  engine::audio::AudioSystem::Get().UseDeviceIfPresent();  // silent when there is no sound device
-  engine::sdk::device::DeviceInfo::SetGraphicsDevice(engine::render::RenderSystem::Get().GraphicsVendor(),
-                                                    engine::render::RenderSystem::Get().GraphicsRenderer());
+  auto& render = world.GetExtension<engine::render::RenderSystem>();
+  engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
   const auto& pipeline = world.GetExtension<engine::render::RenderPipelineSettings>();
@@ -150,7 +134,7 @@ int RunWindowed(engine::World& world, engine::window::Window& window, const Opti
     last = now;
     world.Step(dt);
     if (!options.screenshot.empty() && frame >= options.frames) {
-      rc = engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot) ? 0 : 1;
+      rc = render.SaveScreenshot(options.screenshot) ? 0 : 1;
       break;
     }
     window.Present();
@@ -158,7 +142,7 @@ int RunWindowed(engine::World& world, engine::window::Window& window, const Opti
         engine::render::FrameWait(now, std::chrono::steady_clock::now(), pipeline.targetFrameRate));
   }
   // The renderer's GL objects go while the window's context still exists.
-  engine::render::RenderSystem::Get().SetBackend(nullptr);
+  render.SetBackend(nullptr);
   return rc;
 }
 
@@ -183,19 +167,19 @@ int main(int argc, char** argv) {
   }
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
-  engine::RegisterEngineTypes();
   app::RegisterGameTypes();
   engine::World world;
   if (options.seed) world.SetRandomSeed(*options.seed);
-  PrepareGame(world, options);
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
-      engine::Application::SetHeadless(false);
-      if (window->Dpi() > 0) engine::Screen::SetDeviceDpi(window->Dpi());
+      engine::StartEngine(world, {.window = window.get()});
+      PrepareGame(world, options);
       return RunWindowed(world, *window, options);
     }
     std::printf("No usable display: running headless.\n");
   }
-  engine::Application::SetHeadless(true);
+  // Pictures only when one is asked for: drawing costs time a plain run does not need.
+  engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
+  PrepareGame(world, options);
   return RunHeadless(world, options);
 }
