@@ -1,6 +1,7 @@
 #include "app/types/types.h"
 
 #include "core/level/types.h"
+#include "core/startup/types.h"
 #include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
 #include "devtools/economy/types.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes() {
   ui::screens::RegisterScreensTypes();
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
+  core::startup::RegisterStartupTypes();
 }
 
 }  // namespace app
