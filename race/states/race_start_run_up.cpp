@@ -65,6 +65,11 @@ void VehicleRaceStartRunUp::Begin() {
     const int single = road ? tracking::FindSingleSegmentLane(*road) : -1;
     if (single >= 0) lane = single;
   }
+  if (!road || lane < 0 || lane >= static_cast<int>(road->lanes.items.size())) {
+    engine::Debug::LogError(
+        engine::text::Format("[VehicleRaceStartRunUp] Start lane {0} is not on the road; the car starts where it is", lane));
+    return;
+  }
   const engine::Vector3 at = path->GetWaypointPosition(lane, w - k);
   if (_spawner) _spawner->PlaceVehicle(_car, at);
   const engine::Vector3 look = path->GetWaypointPosition(lane, w - k + 1) - at;
