@@ -1,7 +1,9 @@
 #include "app/types/types.h"
 
+#include "core/level/types.h"
 #include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
+#include "devtools/economy/types.h"
 #include "foundation/behaviours/types.h"
 #include "foundation/loader/types.h"
 #include "foundation/pooling/types.h"
@@ -13,6 +15,7 @@
 #include "services/analytics/types.h"
 #include "services/native/types.h"
 #include "traffic/roads/types.h"
+#include "tutorial/data/types.h"
 
 namespace app {
 
@@ -30,6 +33,9 @@ void RegisterGameTypes() {
   services::fps::RegisterFpsTypes();
   services::analytics::RegisterAnalyticsTypes();
   services::native::RegisterNativeTypes();
+  core::level::RegisterLevelTypes();
+  devtools::economy::RegisterEconomyTypes();
+  tutorial::data::RegisterTutorialDataTypes();
 }
 
 }  // namespace app

@@ -83,38 +83,38 @@ Json ObjectOr(const Json& context, const char* key) {
 
 Client::Client(Json context) {
   if (!context.is_object()) return;
-  attributes_ = ObjectOr(context, "attributes");
-  features_ = ObjectOr(context, "features");
-  forcedVariations_ = ObjectOr(context, "forcedVariations");
-  savedGroups_ = ObjectOr(context, "savedGroups");
-  contextualBandits_ = ObjectOr(context, "contextualBandits");
-  enabled_ = BoolOr(context, "enabled", true);
-  qaMode_ = BoolOr(context, "qaMode", false);
+  _attributes = ObjectOr(context, "attributes");
+  _features = ObjectOr(context, "features");
+  _forcedVariations = ObjectOr(context, "forcedVariations");
+  _savedGroups = ObjectOr(context, "savedGroups");
+  _contextualBandits = ObjectOr(context, "contextualBandits");
+  _enabled = BoolOr(context, "enabled", true);
+  _qaMode = BoolOr(context, "qaMode", false);
 }
 
 Client::Client(Context context)
-    : enabled_(context.enabled),
-      qaMode_(context.qaMode),
-      tracking_(std::move(context.trackingCallback)),
-      sticky_(std::move(context.stickyBucketService)) {
+    : _enabled(context.enabled),
+      _qaMode(context.qaMode),
+      _tracking(std::move(context.trackingCallback)),
+      _sticky(std::move(context.stickyBucketService)) {
   SetAttributes(std::move(context.attributes));
   SetFeatures(std::move(context.features));
-  if (context.savedGroups.is_object()) savedGroups_ = std::move(context.savedGroups);
-  if (context.forcedVariations.is_object()) forcedVariations_ = std::move(context.forcedVariations);
-  if (context.experiments.is_array()) experiments_ = std::move(context.experiments);
-  if (context.loggerFactory) logger_ = context.loggerFactory->CreateLogger("GrowthBook");
+  if (context.savedGroups.is_object()) _savedGroups = std::move(context.savedGroups);
+  if (context.forcedVariations.is_object()) _forcedVariations = std::move(context.forcedVariations);
+  if (context.experiments.is_array()) _experiments = std::move(context.experiments);
+  if (context.loggerFactory) _logger = context.loggerFactory->CreateLogger("GrowthBook");
   RefreshStickyBuckets();
 }
 
-void Client::SetFeatures(Json features) { features_ = features.is_object() ? std::move(features) : Json::object(); }
+void Client::SetFeatures(Json features) { _features = features.is_object() ? std::move(features) : Json::object(); }
 
 void Client::SetAttributes(Json attributes) {
-  attributes_ = attributes.is_object() ? std::move(attributes) : Json::object();
+  _attributes = attributes.is_object() ? std::move(attributes) : Json::object();
 }
 
 void Client::LogLine(LogLevel level, const std::string& message) const {
-  if (logger_) {
-    if (logger_->IsEnabled(level)) logger_->Log(level, message);
+  if (_logger) {
+    if (_logger->IsEnabled(level)) _logger->Log(level, message);
     return;
   }
   if (level >= LogLevel::Error) engine::Debug::LogError(message);
@@ -138,8 +138,8 @@ Json Client::Run(const Json& experiment) const {
 
 std::pair<std::string, Json> Client::HashAttribute(const Json& name) const {
   const std::string attr = name.is_string() ? name.get<std::string>() : std::string{"id"};
-  const auto it = attributes_.find(attr);
-  if (it == attributes_.end()) return {std::string{}, Json{}};
+  const auto it = _attributes.find(attr);
+  if (it == _attributes.end()) return {std::string{}, Json{}};
   if (it->is_string()) return {it->get<std::string>(), *it};
   if (it->is_number_integer() || it->is_number_unsigned()) return {it->dump(), *it};
   if (it->is_number_float()) {
@@ -154,7 +154,7 @@ std::pair<std::string, Json> Client::HashAttribute(const Json& name) const {
 }
 
 bool Client::StickyEnabled(const Json& experiment) const {
-  return sticky_ != nullptr && !BoolOr(experiment, "disableStickyBucketing", false);
+  return _sticky != nullptr && !BoolOr(experiment, "disableStickyBucketing", false);
 }
 
 // The experiment's hash attribute, or its fallback attribute when sticky bucketing is on and the
@@ -202,10 +202,10 @@ std::string ValueText(const Json& value) { return value.is_string() ? value.get<
 }  // namespace
 
 void Client::RefreshStickyBuckets() {
-  stickyDocs_ = Json::object();
-  if (!sticky_) return;
+  _stickyDocs = Json::object();
+  if (!_sticky) return;
   std::set<std::string> names{"id"};
-  for (const auto& [key, feature] : features_.items()) {
+  for (const auto& [key, feature] : _features.items()) {
     if (!feature.is_object() || !feature.contains("rules") || !feature["rules"].is_array()) continue;
     for (const auto& rule : feature["rules"]) {
       if (!rule.is_object()) continue;
@@ -219,8 +219,8 @@ void Client::RefreshStickyBuckets() {
     const auto [text, raw] = HashAttribute(Json(name));
     if (!text.empty()) wanted[name] = text;
   }
-  Json docs = sticky_->GetAllAssignments(wanted);
-  if (docs.is_object()) stickyDocs_ = std::move(docs);
+  Json docs = _sticky->GetAllAssignments(wanted);
+  if (docs.is_object()) _stickyDocs = std::move(docs);
 }
 
 // The variation a stored assignment gives (-1 for none) and whether an older bucket version
@@ -235,8 +235,8 @@ std::pair<int, bool> Client::StickyVariation(const Json& experiment) const {
   Json assignments = Json::object();
   auto merge = [&](const std::string& name) {
     const auto [text, raw] = HashAttribute(Json(name));
-    const auto doc = stickyDocs_.find(name + "||" + text);
-    if (doc == stickyDocs_.end() || !doc->is_object()) return;
+    const auto doc = _stickyDocs.find(name + "||" + text);
+    if (doc == _stickyDocs.end() || !doc->is_object()) return;
     const auto a = doc->find("assignments");
     if (a == doc->end() || !a->is_object()) return;
     for (const auto& [k, v] : a->items()) assignments[k] = v;
@@ -261,13 +261,13 @@ std::pair<int, bool> Client::StickyVariation(const Json& experiment) const {
 }
 
 void Client::Track(const Json& experiment, const Json& result) const {
-  if (!tracking_) return;
+  if (!_tracking) return;
   const std::string id = ValueText(result.value("hashAttribute", Json(""))) + "|" +
                          ValueText(result.value("hashValue", Json(""))) + "|" + StringOr(experiment, "key", "") +
                          "|" + result.value("variationId", Json(-1)).dump();
-  if (!tracked_.insert(id).second) return;
+  if (!_tracked.insert(id).second) return;
   try {
-    tracking_(experiment, result);
+    _tracking(experiment, result);
   } catch (const std::exception& e) {
     LogLine(LogLevel::Error, std::string("Tracking callback failed: ") + e.what());
   }
@@ -305,8 +305,8 @@ Json Client::GetResult(const Json& experiment, int index, bool hashUsed, const J
 }
 
 FeatureResult Client::Evaluate(const std::string& key, std::vector<std::string>& stack) const {
-  const auto found = features_.find(key);
-  if (found == features_.end() || !found->is_object()) return MakeResult(nullptr, "unknownFeature");
+  const auto found = _features.find(key);
+  if (found == _features.end() || !found->is_object()) return MakeResult(nullptr, "unknownFeature");
   if (std::find(stack.begin(), stack.end(), key) != stack.end()) return MakeResult(nullptr, "cyclicPrerequisite");
   if (static_cast<int>(stack.size()) >= kMaxPrerequisiteDepth) {
     LogLine(LogLevel::Error, "Prerequisite chain of feature " + key + " is deeper than " +
@@ -331,7 +331,7 @@ FeatureResult Client::Evaluate(const std::string& key, std::vector<std::string>&
           const FeatureResult parentResult = Evaluate(StringOr(parent, "id", ""), stack);
           if (parentResult.source == "cyclicPrerequisite") return MakeResult(nullptr, "cyclicPrerequisite");
           const Json evalObj = {{"value", parentResult.value}};
-          if (!EvalCondition(evalObj, MemberOr(parent, "condition", kEmptyObject), savedGroups_)) {
+          if (!EvalCondition(evalObj, MemberOr(parent, "condition", kEmptyObject), _savedGroups)) {
             if (BoolOr(parent, "gate", false)) return MakeResult(nullptr, "prerequisite");
             skip = true;
             break;
@@ -342,7 +342,7 @@ FeatureResult Client::Evaluate(const std::string& key, std::vector<std::string>&
       if (rule.contains("filters") && IsFilteredOut(rule["filters"])) continue;
 
       if (rule.contains("force")) {
-        if (rule.contains("condition") && !EvalCondition(attributes_, rule["condition"], savedGroups_)) continue;
+        if (rule.contains("condition") && !EvalCondition(_attributes, rule["condition"], _savedGroups)) continue;
         const bool hasRange = rule.contains("range");
         const bool hasCoverage = rule.contains("coverage") && rule["coverage"].is_number();
         if (hasRange || hasCoverage) {
@@ -371,8 +371,8 @@ FeatureResult Client::Evaluate(const std::string& key, std::vector<std::string>&
       Json bandit;
       if (contextual) {
         // Without learned contexts the bandit falls back to its marginal weights (leaf -1).
-        const auto found = contextualBandits_.find(StringOr(rule, "contextualBanditRef", ""));
-        if (found == contextualBandits_.end() || !found->is_object()) continue;
+        const auto found = _contextualBandits.find(StringOr(rule, "contextualBanditRef", ""));
+        if (found == _contextualBandits.end() || !found->is_object()) continue;
         bandit = {{"leafId", -1},
                   {"variationWeights", experiment.value("weights", Json::array())},
                   {"banditVersion", found->value("banditVersion", Json())}};
@@ -410,11 +410,11 @@ Json Client::RunExperiment(const Json& input, const Json& featureId, std::vector
   };
   const int count = static_cast<int>(variations.size());
   // 1-2. Nothing to choose between, or assignment switched off.
-  if (count < 2 || !enabled_) return notIn();
+  if (count < 2 || !_enabled) return notIn();
   const std::string expKey = StringOr(experiment, "key", "");
 
   // 4. A variation forced by the context.
-  if (const auto forced = forcedVariations_.find(expKey); forced != forcedVariations_.end()) {
+  if (const auto forced = _forcedVariations.find(expKey); forced != _forcedVariations.end()) {
     return GetResult(experiment, ToIndex(*forced).value_or(-1), false, featureId, std::nullopt, false);
   }
   // 5. Drafts and inactive experiments.
@@ -446,7 +446,7 @@ Json Client::RunExperiment(const Json& input, const Json& featureId, std::vector
       if (!InNamespace(hashValue, space)) return notIn();
     }
     // 8. Targeting and prerequisites.
-    if (experiment.contains("condition") && !EvalCondition(attributes_, experiment["condition"], savedGroups_)) {
+    if (experiment.contains("condition") && !EvalCondition(_attributes, experiment["condition"], _savedGroups)) {
       return notIn();
     }
     if (const auto parents = experiment.find("parentConditions"); parents != experiment.end() && parents->is_array()) {
@@ -454,7 +454,7 @@ Json Client::RunExperiment(const Json& input, const Json& featureId, std::vector
         const FeatureResult parentResult = Evaluate(StringOr(parent, "id", ""), stack);
         if (parentResult.source == "cyclicPrerequisite") return notIn();
         const Json evalObj = {{"value", parentResult.value}};
-        if (!EvalCondition(evalObj, MemberOr(parent, "condition", kEmptyObject), savedGroups_)) return notIn();
+        if (!EvalCondition(evalObj, MemberOr(parent, "condition", kEmptyObject), _savedGroups)) return notIn();
       }
     }
   }
@@ -486,21 +486,21 @@ Json Client::RunExperiment(const Json& input, const Json& featureId, std::vector
     return GetResult(experiment, ToIndex(experiment["force"]).value_or(-1), false, featureId, std::nullopt, false);
   }
   // 12. QA mode and stopped experiments assign nobody.
-  if (qaMode_ || StringOr(experiment, "status", "") == "stopped") return notIn();
+  if (_qaMode || StringOr(experiment, "status", "") == "stopped") return notIn();
 
   // 13. The real assignment: remembered when sticky, then tracked once.
   Json result = GetResult(experiment, assigned, true, featureId, *n, foundSticky);
   if (StickyEnabled(experiment)) {
     const std::string docKey = hashAttribute + "||" + hashValue;
-    Json doc = stickyDocs_.contains(docKey) && stickyDocs_[docKey].is_object()
-                   ? stickyDocs_[docKey]
+    Json doc = _stickyDocs.contains(docKey) && _stickyDocs[docKey].is_object()
+                   ? _stickyDocs[docKey]
                    : Json{{"attributeName", hashAttribute}, {"attributeValue", hashValue}, {"assignments", Json::object()}};
     if (!doc.contains("assignments") || !doc["assignments"].is_object()) doc["assignments"] = Json::object();
     const std::string assignmentKey = StickyKey(expKey, std::max(0, IntOr(experiment, "bucketVersion", 0, 0)));
     if (doc["assignments"].value(assignmentKey, Json()) != result["key"]) {
       doc["assignments"][assignmentKey] = result["key"];
-      stickyDocs_[docKey] = doc;
-      sticky_->SaveAssignments(doc);
+      _stickyDocs[docKey] = doc;
+      _sticky->SaveAssignments(doc);
     }
   }
   Track(experiment, result);

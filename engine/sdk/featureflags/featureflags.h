@@ -146,9 +146,9 @@ class Client {
 
   void SetFeatures(Json features);
   void SetAttributes(Json attributes);
-  const Json& Features() const { return features_; }
-  const Json& Attributes() const { return attributes_; }
-  const Json& Experiments() const { return experiments_; }
+  const Json& Features() const { return _features; }
+  const Json& Attributes() const { return _attributes; }
+  const Json& Experiments() const { return _experiments; }
 
   FeatureResult EvalFeature(const std::string& key) const;
   // The feature's value, or `fallback` when it has none.
@@ -175,20 +175,20 @@ class Client {
   void Track(const Json& experiment, const Json& result) const;
   void LogLine(LogLevel level, const std::string& message) const;
 
-  bool enabled_ = true;
-  bool qaMode_ = false;
-  Json attributes_ = Json::object();
-  Json features_ = Json::object();
-  Json forcedVariations_ = Json::object();
-  Json savedGroups_ = Json::object();
-  Json contextualBandits_ = Json::object();
-  Json experiments_ = Json::array();
-  TrackingCallback tracking_;
-  std::shared_ptr<IStickyBucketService> sticky_;
-  std::shared_ptr<ILogger> logger_;
+  bool _enabled = true;
+  bool _qaMode = false;
+  Json _attributes = Json::object();
+  Json _features = Json::object();
+  Json _forcedVariations = Json::object();
+  Json _savedGroups = Json::object();
+  Json _contextualBandits = Json::object();
+  Json _experiments = Json::array();
+  TrackingCallback _tracking;
+  std::shared_ptr<IStickyBucketService> _sticky;
+  std::shared_ptr<ILogger> _logger;
   // Evaluation is logically const; these remember what it has already done.
-  mutable Json stickyDocs_ = Json::object();
-  mutable std::set<std::string> tracked_;
+  mutable Json _stickyDocs = Json::object();
+  mutable std::set<std::string> _tracked;
 };
 
 }  // namespace engine::sdk::featureflags

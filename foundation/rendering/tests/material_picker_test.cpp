@@ -6,11 +6,11 @@
 #include "engine/render/shader.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/testing/world_fixture.h"
-#include "foundation/utilities/material_picker_for_renderer.h"
+#include "foundation/rendering/material_picker_for_renderer.h"
 
 using namespace engine;
 using namespace engine::render;
-using foundation::utilities::MaterialPickerForRenderer;
+using foundation::rendering::MaterialPickerForRenderer;
 
 namespace {
 

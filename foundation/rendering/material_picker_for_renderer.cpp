@@ -1,6 +1,6 @@
-#include "foundation/utilities/material_picker_for_renderer.h"
+#include "foundation/rendering/material_picker_for_renderer.h"
 
-namespace foundation::utilities {
+namespace foundation::rendering {
 
 MaterialPickerForRenderer& MaterialPickerForRenderer::operator=(const MaterialPickerForRenderer& other) {
   if (this != &other) {
@@ -45,4 +45,4 @@ void MaterialPickerForRenderer::SetMaterialColorWithMPB(int propertyId, const en
   _renderer->SetPropertyBlock(*block, _materialIndex);
 }
 
-}  // namespace foundation::utilities
+}  // namespace foundation::rendering

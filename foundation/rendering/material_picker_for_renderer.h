@@ -9,7 +9,7 @@
 #include "engine/render/material_property_block.h"
 #include "engine/render/renderer.h"
 
-namespace foundation::utilities {
+namespace foundation::rendering {
 
 // One material slot of one renderer: hands out the slot's shared material and colours the
 // slot through a property block, so no material copy is ever made.
@@ -56,4 +56,4 @@ class MaterialPickerForRenderer {
   std::unique_ptr<engine::render::MaterialPropertyBlock> _propertyBlock;
 };
 
-}  // namespace foundation::utilities
+}  // namespace foundation::rendering
