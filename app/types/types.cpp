@@ -14,6 +14,8 @@
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
 #include "services/native/types.h"
+#include "race/states/types.h"
+#include "race/wiring/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
 
@@ -36,6 +38,8 @@ void RegisterGameTypes() {
   core::level::RegisterLevelTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();
+  race::states::RegisterStatesTypes();
+  race::wiring::RegisterWiringTypes();
 }
 
 }  // namespace app
