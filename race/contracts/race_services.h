@@ -16,7 +16,7 @@ namespace race::contracts {
 class IRaceVehicleService {
  public:
   virtual ~IRaceVehicleService() = default;
-  [[nodiscard]] virtual std::vector<IRaceVehicle*> GetAllVehicles() const = 0;
+  [[nodiscard]] virtual const std::vector<IRaceVehicle*>& GetAllVehicles() const = 0;
   [[nodiscard]] virtual IRaceVehicle* ActiveLocalVehicle() const = 0;
   virtual void SetActiveLocalVehicle(IRaceVehicle* vehicle) = 0;
   // Empties the list and clears the active local vehicle.

@@ -5,6 +5,10 @@
 
 #include "engine/core/math.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace race::contracts {
 
 // What the race reads of a car's crash behaviour.
@@ -100,6 +104,9 @@ class IRaceVehicle {
   [[nodiscard]] virtual IRaceCrashSource* Crash() = 0;
   [[nodiscard]] virtual IRaceGameplayDynamics* Dynamics() = 0;
   [[nodiscard]] virtual IRaceVehiclePath* Path() = 0;
+  // The car's root scene object, through which the prop triggers find its tracker; none for a
+  // car that is not in a scene.
+  [[nodiscard]] virtual const engine::GameObject* RootObject() const { return nullptr; }
 };
 
 }  // namespace race::contracts

@@ -122,7 +122,7 @@ struct FakeVehicle : IRaceVehicle {
 struct FakeVehicleService : IRaceVehicleService {
   std::vector<IRaceVehicle*> all;
   IRaceVehicle* active = nullptr;
-  std::vector<IRaceVehicle*> GetAllVehicles() const override { return all; }
+  const std::vector<IRaceVehicle*>& GetAllVehicles() const override { return all; }
   IRaceVehicle* ActiveLocalVehicle() const override { return active; }
   void SetActiveLocalVehicle(IRaceVehicle* v) override { active = v; }
   void Clear() override {

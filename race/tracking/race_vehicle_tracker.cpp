@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "race/tracking/race_tracker_registry.h"
 #include "traffic/roads/lane_data.h"
 #include "traffic/roads/road_data.h"
 
@@ -19,8 +21,15 @@ int FindSingleSegmentLane(const traffic::roads::RoadData& road) {
   return -1;
 }
 
+RaceVehicleTracker::~RaceVehicleTracker() {
+  if (!engine::World::HasCurrent()) return;
+  if (auto* registry = engine::World::Current().FindExtension<RaceTrackerRegistry>()) registry->Unregister(this);
+}
+
 void RaceVehicleTracker::Initialize(const contracts::RaceLevelContext& context) {
   _live = VehicleTrackData{};
+  if (const engine::GameObject* root = _vehicle->RootObject(); root && engine::World::HasCurrent())
+    engine::World::Current().GetExtension<RaceTrackerRegistry>().Register(root, this);
   _modules[0] = std::make_unique<CrashTrackerModule>();
   _modules[1] = std::make_unique<SpeedTrackerModule>();
   _modules[2] = std::make_unique<CourseProgressTrackerModule>();

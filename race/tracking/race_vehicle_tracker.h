@@ -11,6 +11,9 @@ namespace race::tracking {
 class RaceVehicleTracker {
  public:
   explicit RaceVehicleTracker(contracts::IRaceVehicle& vehicle) : _vehicle(&vehicle) {}
+  ~RaceVehicleTracker();
+  RaceVehicleTracker(const RaceVehicleTracker&) = delete;
+  RaceVehicleTracker& operator=(const RaceVehicleTracker&) = delete;
 
   void Initialize(const contracts::RaceLevelContext& context);
   void Tick();
