@@ -18,6 +18,10 @@
 #include "race/wiring/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
+#include "ui/common/types.h"
+#include "ui/runtime/types.h"
+#include "ui/screens/types.h"
+#include "ui/widgets/types.h"
 
 namespace app {
 
@@ -38,6 +42,10 @@ void RegisterGameTypes() {
   core::level::RegisterLevelTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();
+  ui::common::RegisterCommonTypes();
+  ui::screens::RegisterScreensTypes();
+  ui::runtime::RegisterRuntimeTypes();
+  ui::widgets::RegisterWidgetsTypes();
   race::states::RegisterStatesTypes();
   race::wiring::RegisterWiringTypes();
 }
