@@ -71,3 +71,27 @@ TEST_F(WiringTest, TheRaceWritesCoinsAndProgressIntoTheSavedRecords) {
 
 }  // namespace
 }  // namespace race::wiring
+
+#include "race/wiring/navigator_race_screens.h"
+
+namespace race::wiring {
+namespace {
+
+TEST_F(WiringTest, EveryRaceScreenReachesTheNavigatorWithoutThrowing) {
+  core::level::LevelData level;
+  std::vector<contracts::RacePopup> popups;
+  NavigatorRaceScreens screens(&level, [&](contracts::RacePopup p, float, float) { popups.push_back(p); });
+  for (int s = 0; s <= static_cast<int>(contracts::RaceScreen::TimeScoreScreen); ++s) {
+    EXPECT_NO_THROW(screens.Show(static_cast<contracts::RaceScreen>(s))) << s;
+    EXPECT_NO_THROW(screens.Hide(static_cast<contracts::RaceScreen>(s))) << s;
+  }
+  for (contracts::RaceType type : {contracts::RaceType::BeatTheClock, contracts::RaceType::KnockOut,
+                                   contracts::RaceType::PaceKeeper, contracts::RaceType::None})
+    EXPECT_NO_THROW(screens.Show(contracts::ResultScreenFor(type)));
+  EXPECT_TRUE(log.Contains("CANNOT FIND PROVIDER WITH CATEGORY"));  // no providers in this scene
+  screens.ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.3f, 2.5f);
+  EXPECT_EQ(popups.size(), 1u);
+}
+
+}  // namespace
+}  // namespace race::wiring
