@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/text/format.h"
 #include "race/tracking/race_tracker_registry.h"
 #include "traffic/roads/lane_data.h"
 #include "traffic/roads/road_data.h"
@@ -86,6 +87,14 @@ void CourseProgressTrackerModule::Initialize(const contracts::RaceLevelContext& 
     return;
   }
   _laneIndex = FindSingleSegmentLane(*context.mainRoadData);
+  const int startLane = context.levelData.mainPlayerStartPosition.laneIndex;
+  if (_laneIndex < 0 && startLane >= 0 && startLane < static_cast<int>(context.mainRoadData->lanes.items.size()) &&
+      context.mainRoadData->lanes.items[static_cast<std::size_t>(startLane)]) {
+    // Path distances along one lane do not care where its pieces join: the start lane serves.
+    _laneIndex = startLane;
+    engine::Debug::LogWarning(engine::text::Format(
+        "[CourseProgressTracker] No single-piece lane on the main road; tracking along the start lane {0}", startLane));
+  }
   if (_laneIndex < 0) return;
   const traffic::roads::LaneData& lane = *context.mainRoadData->lanes.items[static_cast<std::size_t>(_laneIndex)];
   if (lane.laneWaypoints.empty()) {

@@ -173,13 +173,23 @@ TEST_F(TrackingTest, RankingOfManyEqualRacersIsAValidOrder) {
   for (int i = 0; i < 40; ++i) EXPECT_EQ(positions[static_cast<std::size_t>(i)], i + 1);
 }
 
-TEST_F(TrackingTest, AMainRoadWithoutASinglePieceLaneIsLoggedAndTracksNothing) {
+TEST_F(TrackingTest, AMainRoadWithoutASinglePieceLaneIsLoggedAndFallsBackToTheStartLane) {
   road->lanes.items[0]->splineIndexes = {{0, 50}, {50, 100}};
   RaceVehicleTracker& t = Track(player);
   player.path.index = 30;
   t.Tick();
   EXPECT_TRUE(log.Contains("Cant find single curve lane"));
-  EXPECT_EQ(t.TrackData().RacePositionPercentage, 0);
+  EXPECT_EQ(t.TrackData().RacePositionPercentage, 0);  // no start lane either: nothing to track
+
+  // With a start lane the course is measured along it.
+  context.levelData.mainPlayerStartPosition.laneIndex = 0;
+  FakeVehicle other;
+  other.path.road = road.get();
+  RaceVehicleTracker& along = Track(other);
+  other.path.index = 30;
+  along.Tick();
+  EXPECT_FLOAT_EQ(along.TrackData().RacePositionPercentage, 50);
+  EXPECT_TRUE(log.Contains("tracking along the start lane 0"));
 }
 
 }  // namespace
