@@ -13,8 +13,21 @@ using ui::screens::LevelScreenType;
 using ui::screens::ScreenType;
 
 namespace {
-// Every race-mode screen lands on one the interface has: the timed modes on the timer HUD,
-// knock-out on the opponents' HUD.
+core::level::RaceType CoreTypeOf(RaceScreen screen) {
+  using core::level::RaceType;
+  switch (screen) {
+    case RaceScreen::BeatTheClockScreen: return RaceType::BeatTheClock;
+    case RaceScreen::CatchAndBreakScreen: return RaceType::CatchAndBreak;
+    case RaceScreen::CheckpointChaseScreen: return RaceType::CheckpointChase;
+    case RaceScreen::RiskItAllScreen: return RaceType::RiskItAll;
+    case RaceScreen::PaceKeeperScreen: return RaceType::PaceKeeper;
+    case RaceScreen::ClassicRaceScreen: return RaceType::ClassicRace;
+    case RaceScreen::KnockOutScreen: return RaceType::KnockOut;
+    case RaceScreen::TimeScoreScreen: return RaceType::TimeScore;
+    default: return RaceType::FreeDrive;
+  }
+}
+
 ScreenType ScreenTypeOf(RaceScreen screen) {
   switch (screen) {
     case RaceScreen::RaceLoadingScreen: return GlobalScreenType::RaceLoadingScreen;
@@ -24,17 +37,10 @@ ScreenType ScreenTypeOf(RaceScreen screen) {
     case RaceScreen::RaceCountdownScreen: return LevelScreenType::RaceCountdownScreen;
     case RaceScreen::RaceVictoryScreen: return LevelScreenType::RaceVictoryScreen;
     case RaceScreen::RaceDefeatScreen: return LevelScreenType::RaceDefeatScreen;
-    case RaceScreen::FreeDriveScreen: return LevelScreenType::FreeDriveRaceScreen;
-    case RaceScreen::ClassicRaceScreen:
-    case RaceScreen::KnockOutScreen: return LevelScreenType::ClassicAIRaceScreen;
-    case RaceScreen::BeatTheClockScreen:
-    case RaceScreen::CatchAndBreakScreen:
-    case RaceScreen::CheckpointChaseScreen:
-    case RaceScreen::RiskItAllScreen:
-    case RaceScreen::PaceKeeperScreen:
-    case RaceScreen::TimeScoreScreen: break;
+    default: break;
   }
-  return LevelScreenType::TimeScoreRaceScreen;
+  // The race-mode screens: the navigator's own mapping of race types.
+  return ui::screens::ScreenNavigator::ResultScreenFor(CoreTypeOf(screen));
 }
 
 bool ShowsLevel(RaceScreen screen) { return screen >= RaceScreen::RaceVictoryScreen; }
