@@ -10,6 +10,7 @@
 #include "foundation/presets/types.h"
 #include "foundation/scriptable/types.h"
 #include "foundation/sheets/types.h"
+#include "foundation/utilities/types.h"
 #include "services/fps/types.h"
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
@@ -26,6 +27,7 @@
 namespace app {
 
 void RegisterGameTypes() {
+  foundation::utilities::RegisterUtilitiesTypes();
   foundation::behaviours::RegisterBehavioursTypes();
   foundation::loader::RegisterLoaderTypes();
   foundation::pooling::RegisterPoolingTypes();

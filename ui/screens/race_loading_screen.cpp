@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/ui_resources.h"
+#include "engine/core/world.h"
 #include "foundation/localdata/storage.h"
 
 namespace ui::screens {
@@ -108,7 +109,7 @@ void RaceLoadingScreen::OnOpen(const ScreenData& data) {
     if (engine::ui::Text* name = _mapNameText.Get()) name->SetText(UpperInvariant(mapName));
     if (const std::string* sprite = _mapBackgrounds.Find(mapName)) {
       if (engine::ui::Image* background = _background.Get())
-        background->SetSprite(engine::ui::UiResources::Get().GetSprite(*sprite));
+        background->SetSprite(engine::World::Current().GetExtension<engine::ui::UiResources>().GetSprite(*sprite));
     } else {
       engine::Debug::LogError("[RaceLoadingScreen] no background for the map '" + mapName + "'", this);
     }

@@ -6,6 +6,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/input_types.h"
 #include "engine/ui/graphic.h"
+#include "engine/core/world.h"
 
 namespace ui::widgets {
 namespace {
@@ -72,7 +73,7 @@ void SearchableDropdown::Update() {
     OnExpandedChanged();
   }
   if (!listOpen) return;
-  auto& input = engine::input::InputSystem::Get();
+  auto& input = engine::World::Current().GetExtension<engine::input::InputSystem>();
   for (char c = 'A'; c <= 'Z'; ++c)
     if (input.GetKeyDown(engine::input::KeyCodeForLetter(c))) AppendSearch(c);
   if (input.GetKeyDown(engine::input::KeyCode::Backspace)) RemoveLastSearchCharacter();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
 #include "engine/core/screen.h"
 #include "engine/render/testing/golden_image.h"
 #include "engine/render/types.h"
@@ -36,7 +37,7 @@ TEST_F(RuntimeGoldenTest, AToastInPlace) {
   // Exact: the background is the default colour over the stand marker's rectangle.
   ToastBehaviour* toast = ToastBehaviour::ActiveBehaviours().at(0);
   EXPECT_FLOAT_EQ(toast->_canvasGroup->Alpha(), 1.0f);
-  const auto& list = engine::ui::UiSystem::Get().DrawList();
+  const auto& list = engine::World::Current().GetExtension<engine::ui::UiSystem>().DrawList();
   int backgrounds = 0;
   for (std::size_t q = 0; q + 3 < list.vertices.size(); q += 4) {
     const auto& v = list.vertices;

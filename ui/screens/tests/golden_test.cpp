@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
 #include "engine/core/screen.h"
 #include "engine/render/testing/golden_image.h"
 #include "engine/render/types.h"
@@ -43,7 +44,7 @@ TEST_F(ScreensGoldenTest, TheMenuLoadingScreenAtSixtyPercent) {
   Seconds(6.0);
   // Exact: the fill bar is one quad 60 % of the bar's width (1200 canvas units at 1/3 scale).
   EXPECT_NEAR(screen->progressImage->FillAmount(), 0.6f, 1e-4);
-  const auto& list = engine::ui::UiSystem::Get().DrawList();
+  const auto& list = engine::World::Current().GetExtension<engine::ui::UiSystem>().DrawList();
   bool found = false;
   for (std::size_t q = 0; q + 3 < list.vertices.size(); q += 4) {
     const auto& v = list.vertices;

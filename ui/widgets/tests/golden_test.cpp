@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/world.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/render/testing/golden_image.h"
@@ -99,7 +100,7 @@ TEST_F(WidgetsGoldenTest, ARichTextLabelWithASprite) {
   EXPECT_EQ(sprites, 1);
   EXPECT_EQ(spriteName, "Coin");
   EXPECT_EQ(static_cast<int>(glyphs.size()), 4 + 5 + 1);  // "+250", "coins", the coin; spaces draw nothing
-  const auto& list = engine::ui::UiSystem::Get().DrawList();
+  const auto& list = engine::World::Current().GetExtension<engine::ui::UiSystem>().DrawList();
   int sheetQuads = 0;
   for (const auto& c : list.commands)
     if (c.texture == engine::ui::UiResources::kSpriteSheetId) sheetQuads += static_cast<int>(c.indexCount / 6);
