@@ -23,7 +23,7 @@ class TriggerComponentsTest : public engine::testing::PhysicsSceneFixture {
   };
 
   TriggerComponentsTest() {
-    PhysicsWorld::Of(*world).SetGravity({0, 0, 0});
+    world->GetExtension<PhysicsWorld>().SetGravity({0, 0, 0});
     GameObject* body = GameObject::Create("Car");
     body->AddComponent<BoxCollider>(Vector3(2, 1, 4));
     carBody = body->AddComponent<Rigidbody>();
