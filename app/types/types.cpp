@@ -16,6 +16,8 @@
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
 #include "services/native/types.h"
+#include "race/states/types.h"
+#include "race/wiring/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
 #include "ui/common/types.h"
@@ -56,6 +58,8 @@ void RegisterGameTypes() {
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
   core::startup::RegisterStartupTypes();
+  race::states::RegisterStatesTypes();
+  race::wiring::RegisterWiringTypes();
 }
 
 }  // namespace app
