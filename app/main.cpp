@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options/options.h"
+#include "app/racerun/race_run.h"
 #include "app/types/types.h"
 #include "core/mainfsm/game_state.h"
 #include "core/mainfsm/main_game_fsm.h"
@@ -52,7 +53,7 @@ void PrepareGame(engine::World& world, const Options& options) {
   screens->onProgress = [](float p) { std::printf("progress: %g\n", static_cast<double>(p)); };
   screens->onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
   core::startup::GameBootstrapper::SetScreens(screens);
-  if (options.ads) engine::sdk::ads::AdMediation::Get().SetScriptedOutcome(*options.ads);
+  if (options.ads) world.GetExtension<engine::sdk::ads::AdMediation>().SetScriptedOutcome(*options.ads);
 
   // The player the run starts as; the records are saved so the run is the same from a fresh folder.
   using foundation::localdata::Storage;
@@ -170,6 +171,12 @@ int main(int argc, char** argv) {
   app::RegisterGameTypes();
   engine::World world;
   if (options.seed) world.SetRandomSeed(*options.seed);
+  // A race run is always headless: the scripted driver plays on the game clock.
+  if (options.race) {
+    engine::StartEngine(world, {});
+    if (*options.race == "list") return app::racerun::RunRaceList(world);
+    return app::racerun::RunHeadlessRace(world, *options.race);
+  }
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
