@@ -19,6 +19,7 @@
 #include "services/featureflags/i_feature_flag_service.h"
 #include "traffic/ai/vehicle_service.h"
 #include "tutorial/runtime/tutorial_service.h"
+#include "vehicle/spawners/level_vehicle_spawner.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
 namespace core::startup {
@@ -113,7 +114,8 @@ void LevelLifetimeScope::ClearInstallers() { engine::World::Current().GetExtensi
 
 void LevelLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::LevelVehicleSpawner>(Lifetime::Singleton)
-      .As<vehicle::spawners::IVehicleSpawner, vehicle::spawners::LevelVehicleSpawner>();
+      .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner,
+          vehicle::spawners::LevelVehicleSpawner>();
   builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton).As<traffic::ai::IVehicleService, traffic::ai::VehicleService>();
   builder.Register<level::LevelService>(Lifetime::Singleton).As<level::ILevelService, level::LevelService>();
   for (const auto& install : engine::World::Current().GetExtension<LevelInstallers>().list)
