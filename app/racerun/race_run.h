@@ -7,6 +7,9 @@ class World;
 
 namespace app::racerun {
 
+// The longest a headless race may take: twenty minutes of game time.
+inline constexpr int kMaxRaceFrames = 20 * 60 * 60;
+
 // Prints every level id with its race kind; 0, or 1 when no level could be loaded.
 int RunRaceList(engine::World& world);
 
