@@ -16,6 +16,7 @@
 #include "devtools/economy/prototype_game_economy_data.h"
 #include "engine/assets/addressables.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/di/container.h"
 #include "foundation/fsm/base_fsm.h"
@@ -190,6 +191,7 @@ struct HeadlessRace::Impl {
   int tickHook = -1;
   int driveHook = -1;
   long long startFrame = 0;
+  double releasedAt = -1, endedAt = -1;
 
   explicit Impl(const RaceLevelEntry& e) : entry(e), level(std::make_shared<LevelView>(context)) {}
 };
@@ -258,9 +260,12 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
     return id;
   };
   m.manager = std::make_unique<race::states::RaceStateManager>(std::move(rs));
-  if (onStateEntered)
-    m.states = m.manager->OnStateEntered.SubscribeScoped(
-        [this](const RaceStateType& state) { onStateEntered(state.EnumName()); });
+  m.states = m.manager->OnStateEntered.SubscribeScoped([this](const RaceStateType& state) {
+    Impl& s = *_impl;
+    if (state == RaceStateType::ProgressState && s.releasedAt < 0) s.releasedAt = engine::Time::TimeAsDouble();
+    if (state == RaceStateType::EndState && s.endedAt < 0) s.endedAt = engine::Time::TimeAsDouble();
+    if (onStateEntered) onStateEntered(state.EnumName());
+  });
   m.tickHook = world.AddHook(engine::LoopHook::Update, [&m] {
     if (m.manager) m.manager->Tick();
   });
@@ -335,6 +340,7 @@ engine::Task<HeadlessRaceResult> HeadlessRace::Finish() {
     out.result = mode->Result;
   }
   out.finished = IsOver() && !m.race.IsFaulted();
+  if (m.releasedAt >= 0 && m.endedAt >= m.releasedAt) out.drivingSeconds = static_cast<float>(m.endedAt - m.releasedAt);
   if (m.manager->CurrentStateId() == RaceStateType::EndState) co_await m.manager->QuitRace();
   co_return out;
 }
@@ -352,7 +358,7 @@ float HeadlessRace::PlayerSpeedKmh() const {
 std::string SummaryLine(const HeadlessRaceResult& r) {
   const bool won = r.result.Outcome == race::contracts::RaceOutcome::Win;
   return fmt::format("result: {0} {1} time {2:.2f} s score {3:.0f} reward {4:.0f}",
-                     race::contracts::RaceTypeName(r.raceType), won ? "won" : "lost", r.result.ElapsedTime,
+                     race::contracts::RaceTypeName(r.raceType), won ? "won" : "lost", r.drivingSeconds,
                      r.result.Score, r.result.Reward.GetTotal());
 }
 

@@ -17,6 +17,7 @@ struct RaceLevelEntry;
 struct HeadlessRaceResult {
   race::contracts::RaceType raceType = race::contracts::RaceType::None;
   race::contracts::RaceResultData result;
+  float drivingSeconds = 0;  // game time from the release at the start to the end state
   bool finished = false;  // the race reached its end state within the frame budget
   long long frames = 0;
 };
@@ -51,7 +52,7 @@ class HeadlessRace {
   std::unique_ptr<Impl> _impl;
 };
 
-// The summary line: "result: <race kind> won|lost time <s> score <n> reward <coins>".
+// The summary line: "result: <race kind> won|lost time <driving s> score <n> reward <coins>".
 [[nodiscard]] std::string SummaryLine(const HeadlessRaceResult& result);
 
 }  // namespace app::racerun
