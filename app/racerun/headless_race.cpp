@@ -355,6 +355,8 @@ float HeadlessRace::PlayerSpeedKmh() const {
   return car ? car->SpeedKmh() : 0.0f;
 }
 
+const traffic::roads::RoadData* HeadlessRace::MainRoad() const { return _impl->context.mainRoadData.Result(); }
+
 std::string SummaryLine(const HeadlessRaceResult& r) {
   const bool won = r.result.Outcome == race::contracts::RaceOutcome::Win;
   return fmt::format("result: {0} {1} time {2:.2f} s score {3:.0f} reward {4:.0f}",

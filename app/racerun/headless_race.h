@@ -9,6 +9,10 @@
 #include "race/contracts/race_records.h"
 #include "race/contracts/race_type.h"
 
+namespace traffic::roads {
+class RoadData;
+}
+
 namespace app::racerun {
 
 struct RaceLevelEntry;
@@ -46,6 +50,8 @@ class HeadlessRace {
   // The player's car's position, for tests and the benchmark; zero before it is spawned.
   [[nodiscard]] engine::Vector3 PlayerPosition() const;
   [[nodiscard]] float PlayerSpeedKmh() const;
+  // The level's loaded main road; none before LoadAndStart has loaded it.
+  [[nodiscard]] const traffic::roads::RoadData* MainRoad() const;
 
  private:
   struct Impl;
