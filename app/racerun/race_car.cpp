@@ -27,22 +27,32 @@ T* BehaviourOf(engine::vehiclekit::VehicleController* car) {
   return controller ? controller->GetBehaviour<T>(true) : nullptr;
 }
 
+// A behaviour of the car looked up once it exists and kept: the race reads these every frame and
+// the controller's lookup by type name builds a key each time.
+template <class T>
+T* Cached(engine::Ref<T>& cache, engine::vehiclekit::VehicleController* car) {
+  if (!cache)
+    if (T* found = BehaviourOf<T>(car)) cache = found;
+  return cache.Get();
+}
+
 }  // namespace
 
 class RaceCar::CrashView final : public race::contracts::IRaceCrashSource {
  public:
   explicit CrashView(RaceCar& car) : _car(car) {}
   bool HasNewDynamicCollision() const override {
-    auto* crash = BehaviourOf<vehicle::behaviours::VehicleCrashBehaviour>(_car.Controller());
+    auto* crash = Cached(_crash, _car.Controller());
     return crash && crash->HasNewDynamicCollision();
   }
   bool IsInStaticCollision() const override {
-    auto* crash = BehaviourOf<vehicle::behaviours::VehicleCrashBehaviour>(_car.Controller());
+    auto* crash = Cached(_crash, _car.Controller());
     return crash && crash->IsInStaticCollision();
   }
 
  private:
   RaceCar& _car;
+  mutable engine::Ref<vehicle::behaviours::VehicleCrashBehaviour> _crash;
 };
 
 // The dynamics behaviour is added to the player's car when the race asks for it first.
@@ -71,11 +81,12 @@ class RaceCar::DynamicsView final : public race::contracts::IRaceGameplayDynamic
 
  private:
   vehicle::behaviours::VehicleGameplayDynamics* Get(bool add) const {
+    if (auto* d = Cached(_dynamics, _car.Controller())) return d;
+    if (!add) return nullptr;
     auto* controller = BehavioursOf(_car.Controller());
     if (!controller) return nullptr;
-    auto* d = controller->GetBehaviour<vehicle::behaviours::VehicleGameplayDynamics>(true);
-    if (!d && add) d = controller->AddBehaviour<vehicle::behaviours::VehicleGameplayDynamics>();
-    return d;
+    _dynamics = controller->AddBehaviour<vehicle::behaviours::VehicleGameplayDynamics>();
+    return _dynamics.Get();
   }
   template <class F>
   float Read(F f) const {
@@ -83,6 +94,7 @@ class RaceCar::DynamicsView final : public race::contracts::IRaceGameplayDynamic
     return d ? f(*d) : 0.0f;
   }
   RaceCar& _car;
+  mutable engine::Ref<vehicle::behaviours::VehicleGameplayDynamics> _dynamics;
 };
 
 // Lane progress from the car's main steer path; before the path behaviour has built it, the
@@ -111,7 +123,7 @@ class RaceCar::PathView final : public race::contracts::IRaceVehiclePath {
 
  private:
   core::vehicles::VehiclePathRuntimeData* Steer() const {
-    auto* path = BehaviourOf<vehicle::behaviours::VehiclePathBehaviour>(_car.Controller());
+    auto* path = Cached(_pathBehaviour, _car.Controller());
     return path ? path->MainSteerPathData() : nullptr;
   }
   int Nearest(int lane) const {
@@ -135,6 +147,7 @@ class RaceCar::PathView final : public race::contracts::IRaceVehiclePath {
   RaceCar& _car;
   const traffic::roads::RoadData* _road;
   mutable std::vector<int> _hint;
+  mutable engine::Ref<vehicle::behaviours::VehiclePathBehaviour> _pathBehaviour;
 };
 
 RaceCar::RaceCar(engine::vehiclekit::VehicleController* controller, const traffic::roads::RoadData* mainRoad)
