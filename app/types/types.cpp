@@ -10,7 +10,11 @@
 #include "foundation/sheets/types.h"
 #include "services/fps/types.h"
 #include "services/quality/types.h"
+#include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
+#include "traffic/spawner/types.h"
+#include "traffic/vehicles/types.h"
+#include "vehicle/lights/types.h"
 
 namespace app {
 
@@ -22,6 +26,10 @@ void RegisterGameTypes() {
   foundation::scriptable::RegisterScriptableTypes();
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
+  traffic::vehicles::RegisterTrafficVehiclesTypes();
+  traffic::movement::RegisterMovementTypes();
+  traffic::spawner::RegisterSpawnerTypes();
+  vehicle::lights::RegisterLightsTypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
   services::quality::RegisterQualityTypes();
