@@ -1,10 +1,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "app/options/options.h"
 #include "app/types/types.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -20,28 +22,12 @@
 #include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/startup/types.h"
+#include "engine/window/native_event.h"
 #include "engine/window/window.h"
 
 namespace {
 
-struct Options {
-  bool headless = false;
-  int frames = 120;  // headless run length; with a screenshot, the windowed one too
-  std::string screenshot;  // PNG of what the player sees after the last frame
-};
-
-Options Parse(int argc, char** argv) {
-  Options o;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  o.headless = !(x11 && *x11) && !(wayland && *wayland);
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0) o.headless = true;
-    else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) o.frames = std::stoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) o.screenshot = argv[++i];
-  }
-  return o;
-}
+using app::options::Options;
 
 void RegisterStartScene(engine::World& world) {
   auto& scenes = world.Scenes();
@@ -58,11 +44,17 @@ int RunHeadless(engine::World& world, const Options& options) {
     engine::render::RenderSystem::Get().SetBackend(engine::render::CreateHeadlessRenderBackend());
   auto op = world.Scenes().LoadSceneAsync("Starter");
   const float dt = 1.0f / 60.0f;
-  for (int i = 0; i < options.frames && !engine::Application::QuitRequested(); ++i) world.Step(dt);
+  for (long long i = 0; i < options.frames && !engine::Application::QuitRequested(); ++i) world.Step(dt);
   if (!options.screenshot.empty() && !engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot)) return 1;
   std::printf("ran %lld frames, %.2f s of game time, %zu objects\n",
               static_cast<long long>(engine::Time::FrameCount()), engine::Time::TimeAsDouble(), world.ObjectCount());
-  return op.IsDone() ? 0 : 1;
+  if (op.Failed()) {
+    std::printf("the start scene failed to load\n");
+    return 1;
+  }
+  // A short run is allowed to end before the start scene is in (it takes a couple of frames).
+  if (!op.IsDone()) std::printf("the run ended before the start scene had finished loading\n");
+  return 0;
 }
 
 // Windowed: the real clock drives the frame.
@@ -71,7 +63,8 @@ int RunWindowed(engine::World& world, engine::window::Window& window, const Opti
       engine::render::GlRenderBackend::CreateForCurrentContext([&window] { return window.DrawableSize(); }));
   engine::input::InputSystem::Get().SetBackend(
       std::make_unique<engine::input::SdlInputBackend>(window.Width(), window.Height()));
-  window.AddEventListener(&engine::input::SdlInputBackend::Forward);
+  window.AddEventListener(
+      [](const engine::window::NativeEvent& e) { engine::input::SdlInputBackend::Forward(e.Sdl()); });
   engine::audio::AudioSystem::Get().UseDeviceIfPresent();  // silent when there is no sound device
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
@@ -100,11 +93,25 @@ int RunWindowed(engine::World& world, engine::window::Window& window, const Opti
 
 int main(int argc, char** argv) {
   engine::Application::SetProductName("Laneweave");
-  Options options = Parse(argc, argv);
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool noDisplay = !(x11 && *x11) && !(wayland && *wayland);
+  const auto parsed = app::options::Parse(std::vector<std::string_view>(argv + 1, argv + argc), noDisplay);
+  if (parsed.error) {
+    std::fprintf(stderr, "laneweave: %s\n\n%s", parsed.error->c_str(), app::options::Usage().c_str());
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::printf("%s", app::options::Usage().c_str());
+    return 0;
+  }
+  if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
   engine::RegisterEngineTypes();
   app::RegisterGameTypes();
   engine::World world;
+  if (options.seed) world.SetRandomSeed(*options.seed);
   RegisterStartScene(world);
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
       if (window->Dpi() > 0) engine::Screen::SetDeviceDpi(window->Dpi());
       return RunWindowed(world, *window, options);
     }
-    std::printf("No display: running headless.\n");
+    std::printf("No usable display: running headless.\n");
   }
   engine::Application::SetHeadless(true);
   return RunHeadless(world, options);

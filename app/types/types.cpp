@@ -1,7 +1,9 @@
 #include "app/types/types.h"
 
+#include "core/level/types.h"
 #include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
+#include "devtools/economy/types.h"
 #include "foundation/behaviours/types.h"
 #include "foundation/loader/types.h"
 #include "foundation/pooling/types.h"
@@ -10,10 +12,13 @@
 #include "foundation/sheets/types.h"
 #include "services/fps/types.h"
 #include "services/quality/types.h"
+#include "services/analytics/types.h"
+#include "services/native/types.h"
 #include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
 #include "traffic/spawner/types.h"
 #include "traffic/vehicles/types.h"
+#include "tutorial/data/types.h"
 #include "vehicle/lights/types.h"
 
 namespace app {
@@ -34,6 +39,11 @@ void RegisterGameTypes() {
   core::level_audio::RegisterLevelAudioTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
+  services::analytics::RegisterAnalyticsTypes();
+  services::native::RegisterNativeTypes();
+  core::level::RegisterLevelTypes();
+  devtools::economy::RegisterEconomyTypes();
+  tutorial::data::RegisterTutorialDataTypes();
 }
 
 }  // namespace app

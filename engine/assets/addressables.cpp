@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialization/content_file.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/tasks/awaiters.h"
 
@@ -177,7 +178,7 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     const ResourceLocation& loc = *op->location;
     Json json;
     std::string error;
-    if (!ReadJsonFile(path, json, &error) || !ValidateSceneFile(json, &error)) {
+    if (!serialization::ReadJsonFile(path, json, &error) || !ValidateSceneFile(json, &error)) {
       std::string failure = "failed to load scene '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
       Debug::LogError("[Addressables] " + failure);
       Finish(op, AsyncOperationStatus::Failed, std::move(failure));
@@ -380,6 +381,12 @@ Task<std::vector<ResourceLocation>> Addressables::LoadResourceLocationsAsync(std
     if (std::none_of(out.begin(), out.end(), [&](const ResourceLocation& o) { return o.internalId == loc->internalId; }))
       out.push_back(*loc);
   co_return out;
+}
+
+std::string Addressables::LocateFile(std::string_view key, ResourceType type) {
+  AssetSystem& s = System();
+  const ResourceLocation* loc = LocateOne(s, key, type);
+  return loc ? FilePath(s, *loc) : std::string();
 }
 
 std::vector<const ResourceLocator*> Addressables::ResourceLocators() { return {&System().catalog.Locator()}; }

@@ -115,6 +115,9 @@ class Addressables {
   static Task<std::vector<ResourceLocation>> LoadResourceLocationsAsync(std::string key,
                                                                         ResourceType type = ResourceType::Any);
   [[nodiscard]] static std::vector<const ResourceLocator*> ResourceLocators();
+  // The file of a key's first location of the type, as a path to read; empty when the catalog
+  // has none. For content that a component reads while it is built from a file (no frame to wait).
+  [[nodiscard]] static std::string LocateFile(std::string_view key, ResourceType type = ResourceType::Any);
 
   // Every load held at this moment, oldest first.
   [[nodiscard]] static std::vector<AsyncOperationHandle> GetAllOperations();

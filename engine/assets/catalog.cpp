@@ -1,12 +1,10 @@
 #include "engine/assets/catalog.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/serialization/content_file.h"
 #include "engine/serialization/json.h"
 
 namespace engine::assets {
@@ -84,14 +82,6 @@ void ResourceLocator::Clear() {
 
 namespace {
 
-// Catalog files stay inside the content folder.
-bool IsSafeRelativePath(const std::string& file) {
-  if (file.empty() || file.front() == '/' || file.front() == '\\') return false;
-  for (const auto& part : std::filesystem::path(file))
-    if (part == "..") return false;
-  return true;
-}
-
 bool ParseKind(const std::string& text, AssetKind& kind) {
   if (text == "DataAsset") kind = AssetKind::DataAsset;
   else if (text == "Prefab") kind = AssetKind::Prefab;
@@ -104,15 +94,13 @@ bool ParseKind(const std::string& text, AssetKind& kind) {
 
 void ContentCatalog::Load(const std::string& root) {
   const std::string path = root + "/catalog.json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Debug::LogError("[Addressables] content catalog not found: '" + path + "'");
+  std::string text, error;
+  if (!serialization::ReadTextFile(path, text, &error)) {
+    Debug::LogError("[Addressables] content catalog not found: " + error);
     Parse("{\"entries\":[]}", path);
     return;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Parse(ss.str(), path);
+  Parse(text, path);
 }
 
 void ContentCatalog::Parse(std::string_view text, const std::string& fileName) {
@@ -156,7 +144,7 @@ void ContentCatalog::Parse(std::string_view text, const std::string& fileName) {
       skip("missing \"address\"");
       continue;
     }
-    if (!file || !IsSafeRelativePath(*file)) {
+    if (!file || !serialization::IsSafeRelativePath(*file)) {
       skip("\"file\" missing or outside the content folder");
       continue;
     }

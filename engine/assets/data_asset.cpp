@@ -1,8 +1,7 @@
 #include "engine/assets/data_asset.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "engine/serialization/content_file.h"
 #include "engine/serialization/type_registry.h"
 
 namespace engine::assets {
@@ -36,25 +35,9 @@ std::unique_ptr<DataAsset> CreateDataAssetFromJson(const Json& json, std::string
   return result;
 }
 
-bool ReadJsonFile(const std::string& path, Json& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open '" + path + "'";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string why;
-  if (!serialization::TryParse(ss.str(), out, &why)) {
-    if (error) *error = "'" + path + "' is not valid JSON: " + why;
-    return false;
-  }
-  return true;
-}
-
 std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, std::string* error) {
   Json json;
-  if (!ReadJsonFile(path, json, error)) return nullptr;
+  if (!serialization::ReadJsonFile(path, json, error)) return nullptr;
   std::string why;
   auto asset = CreateDataAssetFromJson(json, &why);
   if (!asset) {

@@ -35,9 +35,6 @@ std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, std::strin
 // Writes an asset as its content form: "$type" first, then the fields.
 serialization::Json DataAssetToJson(const DataAsset& asset);
 
-// Reads a content file as JSON; false with a reason naming the file when it is missing or not JSON.
-bool ReadJsonFile(const std::string& path, serialization::Json& out, std::string* error);
-
 }  // namespace engine::assets
 
 namespace engine::serialization {

@@ -7,6 +7,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialization/content_file.h"
 #include "engine/serialization/type_registry.h"
 
 namespace engine::assets {
@@ -336,7 +337,7 @@ std::unique_ptr<Prefab> Prefab::FromJson(Json root, std::string* error) {
 
 std::unique_ptr<Prefab> Prefab::LoadFile(const std::string& path, std::string* error) {
   Json json;
-  if (!ReadJsonFile(path, json, error)) return nullptr;
+  if (!serialization::ReadJsonFile(path, json, error)) return nullptr;
   std::string why;
   auto prefab = FromJson(std::move(json), &why);
   if (!prefab && error) *error = "'" + path + "': " + why;
@@ -348,6 +349,14 @@ GameObject* Prefab::Instantiate(Transform* parent) const {
   GameObject* go = BuildObjectTrees({&_tree}, parent).front();
   go->SetName(Name() + "(Clone)");
   go->GetTransform()->SetName(go->Name());
+  return go;
+}
+
+GameObject* Prefab::InstantiateTemplate(Transform* parent) const {
+  World::LifecycleBatch batch(World::Current());
+  GameObject* go = BuildObjectTrees({&_tree}, parent).front();
+  // Inside the batch: nothing of the tree has been created or enabled yet, and now never is.
+  go->SetActive(false);
   return go;
 }
 

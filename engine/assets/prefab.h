@@ -66,6 +66,11 @@ class Prefab final : public Object {
   // The same, placed at a world pose.
   GameObject* Instantiate(const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) const;
 
+  // A live template: the tree built once, inactive (none of its components has started), named
+  // as the prefab, for pools and spawners to copy with GameObject::Instantiate. The copies
+  // come out inactive too; activate them when placed. The caller owns the template object.
+  GameObject* InstantiateTemplate(Transform* parent = nullptr) const;
+
   [[nodiscard]] const serialization::Json& Tree() const { return _tree; }
 
  private:

@@ -1,12 +1,11 @@
 #include "engine/assets/resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialization/content_file.h"
 
 namespace engine::assets {
 namespace {
@@ -14,13 +13,7 @@ namespace {
 Resources::Cache& GetCache() { return World::Current().GetExtension<Resources::Cache>(); }
 
 // Names come from code, but keep them inside the resources folder all the same.
-bool IsSafeName(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
-  std::filesystem::path p{std::string(name)};
-  for (const auto& part : p)
-    if (part == "..") return false;
-  return true;
-}
+bool IsSafeName(std::string_view name) { return serialization::IsSafeRelativePath(name); }
 
 std::string PathOf(std::string_view name) { return Resources::Root() + "/" + std::string(name) + ".json"; }
 
@@ -61,11 +54,9 @@ bool Resources::Exists(std::string_view name) {
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
   if (!IsSafeName(name)) return std::nullopt;
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  if (!serialization::ReadTextFile(PathOf(name), text)) return std::nullopt;
+  return text;
 }
 
 void Resources::Unload(std::string_view name) { GetCache().loaded.erase(std::string(name)); }

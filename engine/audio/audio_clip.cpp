@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <random>
-#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialization/content_file.h"
 
 namespace engine::audio {
 namespace {
@@ -20,13 +19,8 @@ constexpr float kFadeSeconds = 0.005f;
 
 AudioClips::Cache& GetCache() { return World::Current().GetExtension<AudioClips::Cache>(); }
 
-// Keys name a file inside the sounds folder: letters, digits and _ - . only, and no "..".
-bool IsSafeKey(std::string_view key) {
-  if (key.empty() || key.find("..") != std::string_view::npos) return false;
-  return std::all_of(key.begin(), key.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-  });
-}
+// Keys name a file inside the sounds folder.
+bool IsSafeKey(std::string_view key) { return serialization::IsSafeRelativePath(key); }
 
 std::string PathOf(std::string_view key) { return AudioClips::Root() + "/" + std::string(key) + ".json"; }
 
@@ -241,11 +235,10 @@ AudioClipPtr AudioClips::Load(std::string_view key) {
   AudioClipPtr clip;
   if (!IsSafeKey(key)) {
     Debug::LogWarning("[Audio] sound key '" + k + "' is not a plain name; playing a generated tone");
-  } else if (std::ifstream in(PathOf(key), std::ios::binary); in) {
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto recipe = serialization::Json::parse(ss.str(), nullptr, false);
-    if (recipe.is_discarded() || !recipe.is_object())
+  } else if (std::string text; serialization::ReadTextFile(PathOf(key), text)) {
+    // No recipe file is normal (a generated tone); a broken one is a content fault.
+    serialization::Json recipe;
+    if (!serialization::TryParse(text, recipe) || !recipe.is_object())
       Debug::LogError("[Audio] sound '" + k + "' (" + PathOf(key) + ") is not a JSON object; playing a generated tone");
     else
       clip = FromRecipe(k, recipe);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/type_name.h"
 
 namespace engine::audio {
 
@@ -7,6 +8,17 @@ namespace engine::audio {
 // the engine sound. The mix does not render reverb yet; the zone keeps its shape for when it does.
 class AudioReverbZone : public Component {
  public:
+  ENGINE_CLONEABLE(AudioReverbZone)
+  template <class V>
+  void VisitFields(V& v) {
+    v("_minDistance", _minDistance);
+    v("_maxDistance", _maxDistance);
+  }
+  void OnAfterDeserialize() {
+    SetMinDistance(_minDistance);
+    SetMaxDistance(_maxDistance);
+  }
+
   [[nodiscard]] float MinDistance() const { return _minDistance; }
   void SetMinDistance(float d) { _minDistance = d < 0 ? 0 : d; }
   [[nodiscard]] float MaxDistance() const { return _maxDistance; }
@@ -21,3 +33,5 @@ class AudioReverbZone : public Component {
 };
 
 }  // namespace engine::audio
+
+ENGINE_TYPE_NAME(engine::audio::AudioReverbZone, "Engine.Audio.AudioReverbZone");

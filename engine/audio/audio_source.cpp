@@ -26,6 +26,33 @@ void AudioSource::SetClip(AudioClipPtr clip) {
   _clip = std::move(clip);
 }
 
+AudioSource::AudioSource(const AudioSource& o)
+    : Component(o),
+      _clip(o._clip),
+      _volume(o._volume),
+      _pitch(o._pitch),
+      _loop(o._loop),
+      _playOnAwake(o._playOnAwake),
+      _mute(o._mute),
+      _spatialBlend(o._spatialBlend),
+      _spread(o._spread),
+      _minDistance(o._minDistance),
+      _maxDistance(o._maxDistance),
+      _dopplerLevel(o._dopplerLevel),
+      _priority(o._priority),
+      _output(o._output) {}
+
+void AudioSource::OnAfterDeserialize() {
+  SetVolume(_volume);
+  SetPitch(_pitch);
+  SetSpatialBlend(_spatialBlend);
+  SetSpread(_spread);
+  SetMinDistance(_minDistance);
+  SetMaxDistance(_maxDistance);
+  SetDopplerLevel(_dopplerLevel);
+  SetPriority(_priority);
+}
+
 void AudioSource::SetVolume(float v) { _volume = Clamp(v, 0.0f, 1.0f); }
 void AudioSource::SetPitch(float p) { _pitch = Clamp(p, 0.0f, 3.0f); }
 void AudioSource::SetSpatialBlend(float v) { _spatialBlend = Clamp(v, 0.0f, 1.0f); }

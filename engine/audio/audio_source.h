@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/type_name.h"
 
 namespace engine::audio {
 
@@ -13,6 +14,29 @@ class AudioMixerGroup;
 // while the game is paused by time scale); a clip that is not looping stops at its end.
 class AudioSource : public Component {
  public:
+  AudioSource() = default;
+  // A copy (Instantiate) keeps the settings and the clip; it is not playing.
+  AudioSource(const AudioSource& other);
+  ENGINE_CLONEABLE(AudioSource)
+
+  // Content form: the settings. The clip is handed over by the code that plays it.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_volume", _volume);
+    v("_pitch", _pitch);
+    v("_loop", _loop);
+    v("_playOnAwake", _playOnAwake);
+    v("_mute", _mute);
+    v("_spatialBlend", _spatialBlend);
+    v("_spread", _spread);
+    v("_minDistance", _minDistance);
+    v("_maxDistance", _maxDistance);
+    v("_dopplerLevel", _dopplerLevel);
+    v("_priority", _priority);
+  }
+  // Brings authored values into their ranges, as the setters do.
+  void OnAfterDeserialize();
+
   [[nodiscard]] const AudioClipPtr& Clip() const { return _clip; }
   // Changing the clip stops what plays.
   void SetClip(AudioClipPtr clip);
@@ -101,6 +125,9 @@ class AudioSource : public Component {
 
 // The ears of the world, usually on the main camera. The last one enabled hears.
 class AudioListener : public Component {
+ public:
+  ENGINE_CLONEABLE(AudioListener)
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -108,3 +135,6 @@ class AudioListener : public Component {
 };
 
 }  // namespace engine::audio
+
+ENGINE_TYPE_NAME(engine::audio::AudioSource, "Engine.Audio.AudioSource");
+ENGINE_TYPE_NAME(engine::audio::AudioListener, "Engine.Audio.AudioListener");

@@ -14,6 +14,25 @@ constexpr float kCylinders = 4.0f;
 
 }  // namespace
 
+EngineSound::EngineSound(const EngineSound& o)
+    : Component(o),
+      _maxCarSpeed(o._maxCarSpeed),
+      _maxEngineRpm(o._maxEngineRpm),
+      _simulatedGasPedal(o._simulatedGasPedal),
+      _listener(o._listener),
+      _masterVolume(o._masterVolume),
+      _windMasterVolume(o._windMasterVolume),
+      _spatialBlend(o._spatialBlend),
+      _output(o._output) {}
+
+void EngineSound::OnAfterDeserialize() {
+  SetMaxCarSpeed(_maxCarSpeed);
+  SetMaxEngineRpm(_maxEngineRpm);
+  SetMasterVolume(_masterVolume);
+  SetWindMasterVolume(_windMasterVolume);
+  SetSpatialBlend(_spatialBlend);
+}
+
 void EngineSound::SetEngineRpm(float rpm) { _engineRpm = Clamp(rpm, 0.0f, 30000.0f); }
 void EngineSound::SetEngineLoad(float load) { _engineLoad = Clamp(load, 0.0f, 1.0f); }
 void EngineSound::SetCarSpeed(float metresPerSecond) { _carSpeed = std::isnan(metresPerSecond) ? 0.0f : std::fabs(metresPerSecond); }

@@ -3,6 +3,7 @@
 
 #include "engine/audio/voice.h"
 #include "engine/core/component.h"
+#include "engine/core/type_name.h"
 
 namespace engine::audio {
 
@@ -15,6 +16,25 @@ class AudioMixerGroup;
 class EngineSound : public Component {
  public:
   static constexpr float kIdleRpm = 800.0f;
+
+  EngineSound() = default;
+  // A copy (Instantiate) keeps the settings and starts silent, with its own voice.
+  EngineSound(const EngineSound& other);
+  ENGINE_CLONEABLE(EngineSound)
+  void RemapReferences(const ObjectMap& map) override { map.Remap(_listener); }
+
+  // Content form: the settings; the readings come from the car every frame.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_maxCarSpeed", _maxCarSpeed);
+    v("_maxEngineRpm", _maxEngineRpm);
+    v("_simulatedGasPedal", _simulatedGasPedal);
+    v("_masterVolume", _masterVolume);
+    v("_windMasterVolume", _windMasterVolume);
+    v("_spatialBlend", _spatialBlend);
+  }
+  // Brings authored values into their ranges, as the setters do.
+  void OnAfterDeserialize();
 
   [[nodiscard]] float EngineRpm() const { return _engineRpm; }
   void SetEngineRpm(float rpm);
@@ -81,3 +101,5 @@ class EngineSound : public Component {
 };
 
 }  // namespace engine::audio
+
+ENGINE_TYPE_NAME(engine::audio::EngineSound, "Engine.Audio.EngineSound");

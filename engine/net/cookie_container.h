@@ -1,8 +1,5 @@
 #pragma once
-#include <curl/curl.h>
-
-#include <array>
-#include <mutex>
+#include <memory>
 
 namespace engine::net {
 
@@ -16,15 +13,12 @@ class CookieContainer {
   CookieContainer(const CookieContainer&) = delete;
   CookieContainer& operator=(const CookieContainer&) = delete;
 
-  // The transport's shared-state handle the requests attach to.
-  [[nodiscard]] CURLSH* Handle() const { return _share; }
+  // The transport's shared state the requests attach to (defined inside engine/net).
+  struct Shared;
+  [[nodiscard]] Shared& State() const { return *_shared; }
 
  private:
-  static void Lock(CURL* handle, curl_lock_data data, curl_lock_access access, void* self);
-  static void Unlock(CURL* handle, curl_lock_data data, void* self);
-
-  CURLSH* _share = nullptr;
-  std::array<std::mutex, CURL_LOCK_DATA_LAST> _locks;
+  std::unique_ptr<Shared> _shared;
 };
 
 }  // namespace engine::net

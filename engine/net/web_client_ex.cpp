@@ -121,7 +121,7 @@ HttpResponse Perform(CookieContainer& container, const WebClientOptions& options
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
 
   // The shared cookie engine: an empty cookie file turns it on without reading any file.
-  curl_easy_setopt(c, CURLOPT_SHARE, container.Handle());
+  curl_easy_setopt(c, CURLOPT_SHARE, container.State().handle);
   curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");
 
   if (request.method == "GET") {

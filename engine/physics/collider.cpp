@@ -1,5 +1,8 @@
 #include "engine/physics/collider.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -91,6 +94,32 @@ void CapsuleCollider::SetHeight(float h) {
 void CapsuleCollider::SetDirection(int axis) {
   if (axis < 0 || axis > 2) throw ArgumentError("a capsule's direction is 0 (x), 1 (y) or 2 (z)");
   _direction = axis;
+  GeometryChanged();
+}
+
+namespace {
+void RequireFinite(const Vector3& v, const char* what) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+    throw serialization::SerializationError(std::string(what) + " must be finite");
+}
+}  // namespace
+
+void BoxCollider::OnAfterDeserialize() {
+  RequireFinite(_center, "a box's centre");
+  if (!(_size.x >= 0 && _size.y >= 0 && _size.z >= 0)) throw serialization::SerializationError("a box's size must not be negative");
+  GeometryChanged();
+}
+
+void SphereCollider::OnAfterDeserialize() {
+  RequireFinite(_center, "a sphere's centre");
+  if (!(_radius >= 0)) throw serialization::SerializationError("a sphere's radius must not be negative");
+  GeometryChanged();
+}
+
+void CapsuleCollider::OnAfterDeserialize() {
+  RequireFinite(_center, "a capsule's centre");
+  if (!(_radius >= 0) || !(_height >= 0)) throw serialization::SerializationError("a capsule's radius and height must not be negative");
+  if (_direction < 0 || _direction > 2) throw serialization::SerializationError("a capsule's direction is 0 (x), 1 (y) or 2 (z)");
   GeometryChanged();
 }
 

@@ -56,6 +56,12 @@ class Collider : public Component {
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
   // Subclasses call this when their geometry changes.
   void GeometryChanged();
+  // The fields every collider shares, for the content forms of the shapes.
+  template <class V>
+  void VisitColliderFields(V& v) {
+    v("_isTrigger", _isTrigger);
+    v("_excludeLayers", _excludeLayers.value);
+  }
 
  private:
   friend class PhysicsWorld;
@@ -77,6 +83,14 @@ class BoxCollider final : public Collider {
   [[nodiscard]] const Vector3& Size() const { return _size; }
   void SetSize(const Vector3& s);
 
+  template <class V>
+  void VisitFields(V& v) {
+    VisitColliderFields(v);
+    v("_center", _center);
+    v("_size", _size);
+  }
+  void OnAfterDeserialize();
+
  private:
   Vector3 _center{0};
   Vector3 _size{1};
@@ -91,6 +105,14 @@ class SphereCollider final : public Collider {
   void SetCenter(const Vector3& c);
   [[nodiscard]] float Radius() const { return _radius; }
   void SetRadius(float r);
+
+  template <class V>
+  void VisitFields(V& v) {
+    VisitColliderFields(v);
+    v("_center", _center);
+    v("_radius", _radius);
+  }
+  void OnAfterDeserialize();
 
  private:
   Vector3 _center{0};
@@ -112,6 +134,16 @@ class CapsuleCollider final : public Collider {
   void SetHeight(float h);
   [[nodiscard]] int Direction() const { return _direction; }
   void SetDirection(int axis);
+
+  template <class V>
+  void VisitFields(V& v) {
+    VisitColliderFields(v);
+    v("_center", _center);
+    v("_radius", _radius);
+    v("_height", _height);
+    v("_direction", _direction);
+  }
+  void OnAfterDeserialize();
 
  private:
   Vector3 _center{0};
@@ -139,6 +171,7 @@ class MeshCollider final : public Collider {
   // vertex fails the load.
   template <class V>
   void VisitFields(V& v) {
+    VisitColliderFields(v);
     v("_vertices", _vertices);
     v("_indices", _indices);
   }

@@ -1,14 +1,27 @@
 #include "engine/physics/rigidbody.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/internal/bullet_bridge.h"
+#include "engine/serialization/json.h"
 
 namespace engine::physics {
 using detail::FromBt;
 using detail::ToBt;
+
+void Rigidbody::OnAfterDeserialize() {
+  if (!(_mass > 0) || !std::isfinite(_mass)) throw serialization::SerializationError("a body's mass must be positive");
+  if (!(_drag >= 0) || !(_angularDrag >= 0)) throw serialization::SerializationError("a body's drag must not be negative");
+  if (static_cast<std::uint8_t>(_interpolation) > static_cast<std::uint8_t>(RigidbodyInterpolation::Extrapolate))
+    throw serialization::SerializationError("unknown interpolation mode");
+  if (!std::isfinite(_centerOfMass.x) || !std::isfinite(_centerOfMass.y) || !std::isfinite(_centerOfMass.z))
+    throw serialization::SerializationError("a body's centre of mass must be finite");
+  if (_node) _world->Impl().ApplyBodySettings(*_node, true);
+}
 
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o),

@@ -82,6 +82,21 @@ class Rigidbody final : public Component {
   // The world this body lives in while enabled, else none.
   [[nodiscard]] PhysicsWorld* World() const { return _world; }
 
+  // Content form (prefabs and scenes).
+  template <class V>
+  void VisitFields(V& v) {
+    v("_mass", _mass);
+    v("_drag", _drag);
+    v("_angularDrag", _angularDrag);
+    v("_useGravity", _useGravity);
+    v("_isKinematic", _isKinematic);
+    v("_constraints", _constraints);
+    v("_interpolation", _interpolation);
+    v("_centerOfMass", _centerOfMass);
+  }
+  // Refuses values the body cannot simulate (the content check then names the file).
+  void OnAfterDeserialize();
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/world.h"
+#include "engine/render/material_asset.h"
 #include "engine/render/render_system.h"
 
 namespace engine::render {
@@ -70,6 +71,14 @@ void Renderer::SetMeshShape(const MeshShape& shape) {
 void Renderer::OnAfterDeserialize() {
   _mesh = _shape.Build();
   if (_contentColor) _block.SetColor("_Color", *_contentColor);
+  // Content without slots leaves materials set in code alone.
+  if (_materialSlots.empty()) return;
+  auto& library = World::Current().GetExtension<MaterialLibrary>();
+  _sharedMaterials.clear();
+  for (const MaterialSlotContent& slot : _materialSlots) {
+    if (!slot.address.empty()) _sharedMaterials.emplace_back(library.ByAddress(slot.address));
+    else _sharedMaterials.emplace_back(library.ByColor(slot.color.value_or(Color::White())));
+  }
 }
 
 void Renderer::OnEnable() { RenderSystem::Get().Add(this); }

@@ -2,9 +2,11 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/type_name.h"
 #include "engine/render/material.h"
 #include "engine/render/material_property_block.h"
@@ -12,6 +14,18 @@
 #include "engine/serialization/json.h"
 
 namespace engine::render {
+
+// One material slot as content names it: a material asset by address ("Materials/CarPaint"),
+// or an inline colour when there is no address.
+struct MaterialSlotContent {
+  std::string address;
+  std::optional<Color> color;
+  template <class V>
+  void VisitFields(V& v) {
+    v("address", address);
+    v("color", color);
+  }
+};
 
 // Draws its object with one material per slot. The slots hold shared materials: changing a
 // material changes every renderer that uses it; property blocks change only this renderer
@@ -61,11 +75,14 @@ class Renderer : public Component {
 
   // Content form (templates and scenes): the mesh by shape text and a base colour, which
   // goes into the renderer's block as "_Color". A renderer with a mesh and no material slot
-  // draws with the built-in plain material.
+  // draws with the built-in plain material. "_materials" fills the slots with shared
+  // materials: a material asset by address, or one per inline colour (the world's
+  // MaterialLibrary keeps them).
   template <class V>
   void VisitFields(V& v) {
     v("_mesh", _shape);
     v("_color", _contentColor);
+    v("_materials", _materialSlots);
   }
   void OnAfterDeserialize();
 
@@ -75,6 +92,7 @@ class Renderer : public Component {
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:
+  std::vector<MaterialSlotContent> _materialSlots;
   std::vector<Ref<Material>> _sharedMaterials;
   MaterialPropertyBlock _block;
   std::map<int, MaterialPropertyBlock> _slotBlocks;

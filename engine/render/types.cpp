@@ -1,11 +1,12 @@
 #include "engine/render/types.h"
 
 #include "engine/render/light.h"
+#include "engine/render/material_asset.h"
 #include "engine/render/renderer.h"
 #include "engine/serialization/type_registry.h"
 
 namespace engine::render {
 
-void RegisterRenderTypes() { serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light>(); }
+void RegisterRenderTypes() { serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light, MaterialAsset>(); }
 
 }  // namespace engine::render

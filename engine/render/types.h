@@ -2,7 +2,8 @@
 
 namespace engine::render {
 
-// Makes the render components known to content (renderers, lights). Safe to call again.
+// Makes the render components known to content (renderers, lights) and the material asset
+// renderers name by address. Safe to call again.
 void RegisterRenderTypes();
 
 }  // namespace engine::render

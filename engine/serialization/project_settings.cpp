@@ -1,26 +1,17 @@
 #include "engine/serialization/project_settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
-#include "engine/serialization/json.h"
+#include "engine/serialization/content_file.h"
 
 namespace engine::serialization {
 
 bool LoadProjectSettings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Debug::LogError("[ProjectSettings] cannot open '" + path + "'");
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  Json doc;
-  std::string why;
-  if (!TryParse(ss.str(), doc, &why) || !doc.is_object()) {
-    Debug::LogError("[ProjectSettings] '" + path + "' is not a JSON object: " + why);
+  std::optional<Json> read = LoadJsonFile(path, "ProjectSettings");
+  if (!read) return false;
+  const Json& doc = *read;
+  if (!doc.is_object()) {
+    Debug::LogError("[ProjectSettings] '" + path + "' is not a JSON object");
     return false;
   }
   bool ok = true;

@@ -1,9 +1,11 @@
 #include "engine/startup/types.h"
 
+#include "engine/audio/types.h"
 #include "engine/camera/types.h"
 #include "engine/physics/types.h"
 #include "engine/render/types.h"
 #include "engine/ui/types.h"
+#include "engine/vehiclekit/types.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ void RegisterEngineTypes() {
   physics::RegisterPhysicsTypes();
   render::RegisterRenderTypes();
   ui::RegisterUiTypes();
+  audio::RegisterAudioTypes();
+  vehiclekit::RegisterVehicleKitTypes();
 }
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/testing/world_fixture.h"
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 
 #include "engine/core/application.h"
 #include "engine/core/layers.h"
+#include "engine/serialization/content_file.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/startup/types.h"
 
@@ -76,10 +76,9 @@ std::string SourceDir() {
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text;
+  serialization::ReadTextFile(path.string(), text);
+  return text;
 }
 
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -11,6 +11,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/serialization/content_file.h"
 #include "engine/serialization/json.h"
 
 namespace engine::ui {
@@ -37,7 +38,7 @@ Font* UiResources::GetFont(std::string_view name) {
   const bool known = std::find(_missingFonts.begin(), _missingFonts.end(), name) != _missingFonts.end();
   if (!known) {
     std::string path = fmt::format("{}/fonts/{}.ttf", Application::ContentPath(), name);
-    if (std::ifstream(path).good()) {
+    if (serialization::IsSafeRelativePath(name) && std::ifstream(path).good()) {
       if (auto font = Font::Load(std::string(name), path, _library, _atlas)) {
         _fonts.push_back(std::move(font));
         return _fonts.back().get();
@@ -72,13 +73,15 @@ void UiResources::LoadSheet() {
   _sheetLoaded = true;
   const std::string folder = Application::ContentPath() + "/ui/";
   try {
-    std::ifstream in(folder + "sprites.json");
-    if (!in) throw std::runtime_error("sprites.json is missing");
-    serialization::Json j = serialization::Json::parse(in);
+    serialization::Json j;
+    std::string error;
+    if (!serialization::ReadJsonFile(folder + "sprites.json", j, &error)) throw std::runtime_error(error);
     const int width = j.at("width").get<int>();
     const int height = j.at("height").get<int>();
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) throw std::runtime_error("bad sheet size");
-    std::ifstream pixels(folder + j.at("pixels").get<std::string>(), std::ios::binary);
+    const std::string pixelFile = j.at("pixels").get<std::string>();
+    if (!serialization::IsSafeRelativePath(pixelFile)) throw std::runtime_error("pixel file '" + pixelFile + "' is outside the ui folder");
+    std::ifstream pixels(folder + pixelFile, std::ios::binary);
     std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(pixels)), std::istreambuf_iterator<char>());
     if (data.size() != static_cast<std::size_t>(width) * height * 4) throw std::runtime_error("pixel file has the wrong size");
     _sheet.width = width;

@@ -1,5 +1,7 @@
 #include "engine/vehiclekit/vehicle_controller.h"
 
+#include "engine/assets/addressables.h"
+
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
@@ -100,7 +102,6 @@ struct VehicleImpl {
 
 namespace {
 namespace pd = physics::detail;
-constexpr float kRpmPerRadPerSecond = 60.0f / (2.0f * Mathf::PI);
 }  // namespace
 
 VehicleController::VehicleController() : VehicleController(VehicleTuning{}) {}
@@ -113,7 +114,20 @@ VehicleController::VehicleController(VehicleTuning tuning) : _tuning(std::move(t
   }
 }
 
-VehicleController::VehicleController(const VehicleController& other) : Component(other), _tuning(other._tuning) {}
+VehicleController::VehicleController(const VehicleController& other)
+    : Component(other), _tuning(other._tuning), _tuningAddress(other._tuningAddress) {}
+
+void VehicleController::OnAfterDeserialize() {
+  if (_tuningAddress.empty()) return;
+  const std::string path = assets::Addressables::LocateFile(_tuningAddress);
+  if (path.empty()) {
+    Debug::LogError("[VehicleController] No content at the tuning address \"" + _tuningAddress +
+                    "\". Using the default tuning.");
+    SetTuning(VehicleTuning{});
+    return;
+  }
+  SetTuning(VehicleTuning::LoadFile(path));
+}
 
 VehicleController::~VehicleController() { DropSimulation(); }
 
@@ -135,72 +149,35 @@ void VehicleController::SetTuning(const VehicleTuning& tuning) {
 
 void VehicleController::ApplyTuningToModules() {
   const VehicleTuning& t = _tuning;
-  _engine._maxPower = t.maxPower;
-  _engine._idleRpm = t.idleRpm;
-  _engine._revLimiterRpm = t.revLimiterRpm;
-  _engine._rpm = _engine._ignition ? t.idleRpm : 0;
-
-  _transmission._ratios = t.gearRatios;
-  _transmission._reverseCount =
-      static_cast<int>(std::count_if(t.gearRatios.begin(), t.gearRatios.end(), [](float r) { return r < 0; }));
-  _transmission._finalRatio = t.finalRatio;
-  _transmission._shiftDuration = t.shiftDuration;
-  _transmission._automatic = t.automatic;
-  _transmission.SetGear(0);
-
-  _brakes._maxBrakeForce = t.maxBrakeForce;
-  _brakes._brakeWhileIdle = t.brakeWhileIdle;
-
-  _steering._maxAngle = t.maximumSteerAngle;
-  _steering._maxSpeedForMin = std::max(t.maxSpeedForMinSteerAngle, 1.0f);
-  _steering._minFraction = t.minSteerAngleFraction;
-  _steering._steerSpeed = t.steerSpeed;
-  _steering._wheelMaxAngle = t.steeringWheelMaxAngle;
-  _steering._angle = 0;
-
-  if (t.stabilityControl) {
-    if (!_stability) _stability = std::make_unique<StabilityControlModule>();
-    _stability->_strength = t.stabilityStrength;
-  } else {
-    _stability.reset();
-  }
-  if (t.tractionControl) {
-    if (!_traction) _traction = std::make_unique<TractionControlModule>();
-  } else {
-    _traction.reset();
-  }
-  if (t.hasSpeedLimiter) {
-    if (!_limiter) _limiter = std::make_unique<SpeedLimiterModule>();
-    _limiter->_limit = t.speedLimit;
-  } else {
-    _limiter.reset();
-  }
-  if (t.steeringStabilizer) {
-    if (!_stabilizer) _stabilizer = std::make_unique<SteeringStabilizerModule>();
-    _stabilizer->_gain = t.laneCenteringGain;
-    _stabilizer->_multiplier = t.aggressiveSteeringMultiplier;
-    _stabilizer->_speedRange = t.aggressiveSpeedRange;
-    _stabilizer->_angleRange = t.aggressiveAngleRange;
-  } else {
-    _stabilizer.reset();
-  }
+  _engine.Configure(t);
+  _transmission.Configure(t);
+  _brakes.Configure(t);
+  _steering.Configure(t);
+  // Assists exist only where the tuning asks for them; one that stays keeps its switch.
+  auto keep = [](bool wanted, auto& module) -> bool {
+    using Module = typename std::remove_reference_t<decltype(module)>::element_type;
+    if (!wanted) {
+      module.reset();
+      return false;
+    }
+    if (!module) module = std::make_unique<Module>();
+    return true;
+  };
+  if (keep(t.stabilityControl, _stability)) _stability->Configure(t);
+  keep(t.tractionControl, _traction);
+  if (keep(t.hasSpeedLimiter, _limiter)) _limiter->Configure(t);
+  if (keep(t.steeringStabilizer, _stabilizer)) _stabilizer->Configure(t);
 
   std::vector<Transform*> visuals;
-  for (auto& w : _wheels) visuals.push_back(w->_visual);
+  for (auto& w : _wheels) visuals.push_back(w->Visual());
   _wheels.clear();
   for (std::size_t i = 0; i < t.wheels.size(); ++i) {
     auto w = std::make_unique<WheelController>();
-    w->_car = this;
-    w->_index = static_cast<int>(i);
-    w->_center = t.wheels[i].center;
-    w->_radius = t.wheelRadius;
-    w->_steer = t.wheels[i].steer;
-    w->_power = t.wheels[i].power;
-    w->_handbrake = t.wheels[i].handbrake;
-    if (i < visuals.size()) w->_visual = visuals[i];
+    w->Configure(this, static_cast<int>(i), t.wheels[i], t.wheelRadius);
+    if (i < visuals.size()) w->SetVisual(visuals[i]);
     _wheels.push_back(std::move(w));
   }
-  _sound._car = this;
+  _sound.Configure(this);
 }
 
 void VehicleController::Setup() {
@@ -270,9 +247,9 @@ bool VehicleController::EnsureSimulation() {
   const btVector3 down(0, -1, 0), axle(-1, 0, 0);
   for (const auto& w : _wheels) {
     // Wheel rays start a rest length above the centre; points are in the body's frame.
-    const Vector3 connection = w->_center + Vector3(0, t.suspensionRestLength, 0) - t.centerOfMass;
-    btWheelInfo& info = impl.vehicle->addWheel(pd::ToBt(connection), down, axle, t.suspensionRestLength, w->_radius,
-                                               vt, w->_steer);
+    const Vector3 connection = w->Center() + Vector3(0, t.suspensionRestLength, 0) - t.centerOfMass;
+    btWheelInfo& info = impl.vehicle->addWheel(pd::ToBt(connection), down, axle, t.suspensionRestLength, w->Radius(),
+                                               vt, w->Steers());
     info.m_suspensionStiffness = t.suspensionStiffness;
     info.m_wheelsDampingCompression = t.suspensionCompression;
     info.m_wheelsDampingRelaxation = t.suspensionRelaxation;
@@ -309,7 +286,7 @@ float VehicleController::ForwardSpeed() const {
   return Vec3::Dot(_rigidbody->Velocity(), _rigidbody->Rotation() * Vector3(0, 0, 1));
 }
 
-float VehicleController::Speed() const { return std::fabs(ForwardSpeed()) * 3.6f; }
+float VehicleController::Speed() const { return std::fabs(ForwardSpeed()) * kKmhPerMetrePerSecond; }
 
 Vector3 WheelController::WorldPosition() const {
   if (_car->_impl && _car->_impl->vehicle) {
@@ -334,6 +311,30 @@ void VehicleController::FixedUpdate() {
   Drive(Time::FixedDeltaTime());
 }
 
+float VehicleController::Wheelbase() const {
+  float minZ = 0, maxZ = 0;
+  for (const auto& w : _wheels) {
+    minZ = std::min(minZ, w->Center().z);
+    maxZ = std::max(maxZ, w->Center().z);
+  }
+  return std::max(maxZ - minZ, kMinWheelbase);
+}
+
+void VehicleController::ReadWheelContacts(float dt) {
+  const btRaycastVehicle& v = *_impl->vehicle;
+  for (std::size_t i = 0; i < _wheels.size(); ++i) {
+    const btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
+    WheelReadings r;
+    r.grounded = info.m_raycastInfo.m_isInContact;
+    r.skid = info.m_skidInfo;
+    r.suspensionLength = info.m_raycastInfo.m_suspensionLength;
+    r.suspensionForce = info.m_wheelsSuspensionForce;
+    r.compressionVelocity = info.m_suspensionRelativeVelocity;
+    r.angularVelocity = info.m_deltaRotation / dt;
+    _wheels[i]->RecordContact(r);
+  }
+}
+
 void VehicleController::Drive(float dt) {
   if (dt <= 0) return;
   btRaycastVehicle& v = *_impl->vehicle;
@@ -343,159 +344,82 @@ void VehicleController::Drive(float dt) {
   const Vector3 up = rot * Vector3(0, 1, 0);
   const Vector3 velocity = rb.Velocity();
   const float fwdSpeed = Vec3::Dot(velocity, forward);
-  const float speedKmh = std::fabs(fwdSpeed) * 3.6f;
-  const int wheelCount = static_cast<int>(_wheels.size());
+  const float speedKmh = std::fabs(fwdSpeed) * kKmhPerMetrePerSecond;
 
-  // Read what the wheels met in the last step.
-  for (int i = 0; i < wheelCount; ++i) {
-    const btWheelInfo& info = v.getWheelInfo(i);
-    WheelReadings& r = _wheels[static_cast<std::size_t>(i)]->_readings;
-    r.grounded = info.m_raycastInfo.m_isInContact;
-    r.skid = info.m_skidInfo;
-    r.suspensionLength = info.m_raycastInfo.m_suspensionLength;
-    r.suspensionForce = info.m_wheelsSuspensionForce;
-    r.compressionVelocity = info.m_suspensionRelativeVelocity;
-    r.angularVelocity = info.m_deltaRotation / dt;
-  }
+  ReadWheelContacts(dt);
 
   float throttle = _input.Throttle();
   const float brake = _input.Brake();
   const float handbrake = _input.Handbrake();
   float steerInput = _input.Steering();
-  if (!_engine._ignition) throttle = 0;
-  if (_limiter && _limiter->_enabled && _limiter->_limit > 0)
-    throttle *= Mathf::Clamp01((_limiter->_limit - speedKmh) / 5.0f);
+  if (!_engine.Ignition()) throttle = 0;
+  if (_limiter) throttle = _limiter->LimitThrottle(throttle, speedKmh);
 
   // Steering, with the stabiliser's lane centring while the driver does not steer.
-  if (_stabilizer) {
-    _stabilizer->_lastSteering = 0;
-    if (_stabilizer->_enabled && _stabilizer->shouldCenterLane && _stabilizer->_target && std::fabs(steerInput) < 0.01f) {
-      if (std::optional<Vector3> target = _stabilizer->_target()) {
-        const Vector3 local = glm::inverse(rot) * (*target - rb.Position());
-        const float angle = std::atan2(local.x, std::max(local.z, 0.1f)) * Mathf::Rad2Deg;
-        const float limit = std::max(_steering.SteerAngleLimit(speedKmh), 1.0f);
-        float aid = angle * _stabilizer->_gain / limit;
-        const float absAngle = std::fabs(angle);
-        if (_stabilizer->_allowAggressive && speedKmh >= _stabilizer->_speedRange.x &&
-            speedKmh <= _stabilizer->_speedRange.y && absAngle >= _stabilizer->_angleRange.x &&
-            absAngle <= _stabilizer->_angleRange.y)
-          aid *= _stabilizer->_multiplier;
-        aid = Mathf::Clamp(aid, -1.0f, 1.0f);
-        _stabilizer->_lastSteering = aid;
-        steerInput = aid;
-      }
-    }
-  }
-  const float limit = _steering.SteerAngleLimit(speedKmh);
-  _steering._angle = Mathf::MoveTowards(_steering._angle, steerInput * limit, _steering._steerSpeed * dt);
-  _steering._angle = Mathf::Clamp(_steering._angle, -limit, limit);
+  if (_stabilizer) steerInput = _stabilizer->Step(steerInput, rb.Position(), rot, speedKmh, _steering);
+  _steering.Step(steerInput, speedKmh, dt);
 
-  // Gearbox.
-  TransmissionModule& tr = _transmission;
-  if (tr._shifting) {
-    tr._shiftTimer -= dt;
-    if (tr._shiftTimer <= 0) {
-      tr._gear = tr._targetGear;
-      tr._shifting = false;
-    }
-  }
-  const float radius = std::max(_tuning.wheelRadius, 0.01f);
-  auto rpmInGear = [&](int gear) {
-    return std::fabs(fwdSpeed / radius * tr.RatioOf(gear) * tr._finalRatio) * kRpmPerRadPerSecond;
-  };
-  if (tr._automatic && !tr._shifting) {
-    if (tr._gear == 0 && throttle > 0.05f) {
-      tr.ShiftTo(1);
-    } else if (tr._gear > 0) {
-      const float rpm = rpmInGear(tr._gear);
-      if (rpm >= _tuning.upshiftRpm && tr._gear < tr.ForwardGearCount() && throttle > 0.05f)
-        tr.ShiftTo(tr._gear + 1);
-      else if (tr._gear > 1 && rpm < _tuning.downshiftRpm && rpmInGear(tr._gear - 1) < _tuning.upshiftRpm * 0.95f)
-        tr.ShiftTo(tr._gear - 1);
-    }
-  }
+  // Gearbox, then the engine, which follows the wheels in gear and the pedal out of gear.
+  const float radius = std::max(_tuning.wheelRadius, kMinWheelRadius);
+  _transmission.Step(fwdSpeed, radius, throttle, dt);
+  const bool inGear = _transmission.InGear();
+  _engine.Step(inGear, inGear ? _transmission.RpmInGear(_transmission.Gear(), fwdSpeed, radius) : 0.0f, throttle, dt);
 
-  // Engine speed follows the wheels in gear, and the pedal out of gear.
-  const bool inGear = tr._gear != 0 && !tr._shifting;
-  float targetRpm = inGear ? rpmInGear(tr._gear)
-                           : _engine._idleRpm + throttle * (_engine._revLimiterRpm - _engine._idleRpm) * 0.5f;
-  targetRpm = Mathf::Clamp(targetRpm, _engine._idleRpm, _engine._revLimiterRpm);
-  if (!_engine._ignition) targetRpm = 0;
-  _engine._rpm = Mathf::MoveTowards(_engine._rpm, targetRpm, 30000.0f * dt);
-
-  // Drive.
+  // Drive, shared over the powered wheels and cut while they slide.
   float driveForce = 0;
-  const float total = tr.CurrentRatio() * tr._finalRatio;
-  if (_engine._ignition && inGear && throttle > 0 && _engine._rpm < _engine._revLimiterRpm - 1.0f)
-    driveForce = _engine.TorqueAt(_engine._rpm) * throttle * total * _tuning.efficiency / radius;
+  const float total = _transmission.CurrentRatio() * _transmission.FinalRatio();
+  if (inGear) driveForce = _engine.DriveTorque(throttle) * total * _tuning.efficiency / radius;
   float minSkid = 1;
-  int powered = 0, handbraked = 0, braked = 0;
+  int powered = 0, handbraked = 0;
   for (const auto& w : _wheels) {
-    powered += w->_power;
-    handbraked += w->_handbrake;
-    ++braked;
-    if (w->_power && w->_readings.grounded) minSkid = std::min(minSkid, w->_readings.skid);
+    powered += w->Powered();
+    handbraked += w->Handbraked();
+    if (w->Powered() && w->IsGrounded()) minSkid = std::min(minSkid, w->Readings().skid);
   }
-  if (_traction) {
-    const float want = (_traction->_enabled && minSkid < 0.95f) ? std::max(0.3f, minSkid) : 1.0f;
-    _traction->_factor = Mathf::MoveTowards(_traction->_factor, want, (want < _traction->_factor ? 20.0f : 3.0f) * dt);
-    driveForce *= _traction->_factor;
-  }
-  _engine._load = (driveForce != 0) ? Mathf::Clamp01(throttle * (_traction ? _traction->_factor : 1.0f)) : 0.0f;
+  if (_traction) driveForce *= _traction->Step(minSkid, dt);
+  _engine.SetLoad(driveForce != 0 ? throttle * (_traction ? _traction->Factor() : 1.0f) : 0.0f);
 
-  // Brakes.
-  float brakeForce = brake * _brakes._maxBrakeForce;
-  if (_brakes._brakeWhileIdle && throttle < 0.05f && brake < 0.05f && std::fabs(fwdSpeed) < 0.5f)
-    brakeForce = std::max(brakeForce, _tuning.idleBrakeForce);
-  _brakes._active = brakeForce > 0 || handbrake > 0;
-  if (brake > 0.05f) driveForce = 0;
+  // Brakes: the foot brake on every wheel, the handbrake on its wheels.
+  const float brakeForce = _brakes.Step(brake, handbrake, throttle, fwdSpeed);
+  if (brake > kPedalDeadZone) driveForce = 0;
 
-  for (int i = 0; i < wheelCount; ++i) {
-    WheelController& w = *_wheels[static_cast<std::size_t>(i)];
-    float wheelBrake = braked > 0 ? brakeForce / static_cast<float>(braked) : 0.0f;
-    if (w._handbrake && handbraked > 0) wheelBrake += handbrake * _tuning.handbrakeForce / static_cast<float>(handbraked);
-    float engineForce = (w._power && powered > 0) ? driveForce / static_cast<float>(powered) : 0.0f;
-    if (wheelBrake > 0 && (brake > 0.05f || (w._handbrake && handbrake > 0.05f) || driveForce == 0)) engineForce = 0;
-    v.applyEngineForce(engineForce, i);
-    v.setBrake(engineForce == 0 ? wheelBrake * dt : 0.0f, i);
-    v.setSteeringValue(w._steer ? _steering._angle * Mathf::Deg2Rad : 0.0f, i);
-    w._readings.steerAngle = w._steer ? _steering._angle : 0.0f;
-    w._readings.motorTorque = engineForce * radius;
-    w._readings.brakeTorque = engineForce == 0 ? wheelBrake * radius : 0.0f;
+  WheelController::DriveShare share;
+  share.driveForce = driveForce;
+  share.drivePerWheel = powered > 0 ? driveForce / static_cast<float>(powered) : 0.0f;
+  share.brakePerWheel = !_wheels.empty() ? brakeForce / static_cast<float>(_wheels.size()) : 0.0f;
+  share.handbrakePerWheel =
+      handbraked > 0 ? handbrake * _brakes.HandbrakeForce() / static_cast<float>(handbraked) : 0.0f;
+  share.brake = brake;
+  share.handbrake = handbrake;
+  share.steerAngle = _steering.SteerAngle();
+  for (std::size_t i = 0; i < _wheels.size(); ++i) {
+    const WheelController::Command c = _wheels[i]->Step(share, dt);
+    const int index = static_cast<int>(i);
+    v.applyEngineForce(c.engineForce, index);
+    v.setBrake(c.brake, index);
+    v.setSteeringValue(c.steer, index);
   }
 
   // Stability control: take out yaw that the steering does not ask for.
   const bool grounded = AnyWheelGrounded();
-  if (_stability && _stability->_enabled && grounded) {
-    float minZ = 0, maxZ = 0;
-    for (const auto& w : _wheels) {
-      minZ = std::min(minZ, w->_center.z);
-      maxZ = std::max(maxZ, w->_center.z);
-    }
-    const float wheelbase = std::max(maxZ - minZ, 0.5f);
-    const Vector3 w = rb.AngularVelocity();
-    const float yaw = Vec3::Dot(w, up);
-    const float wanted = fwdSpeed * std::tan(_steering._angle * Mathf::Deg2Rad) / wheelbase;
-    const float excess = yaw - wanted;
-    if (std::fabs(excess) > 0.02f) rb.SetAngularVelocity(w - up * (excess * Mathf::Clamp01(_stability->_strength * dt)));
-  }
+  if (_stability && _stability->IsEnabled() && grounded)
+    if (std::optional<Vector3> corrected =
+            _stability->Step(rb.AngularVelocity(), up, fwdSpeed, _steering.SteerAngle(), Wheelbase(), dt))
+      rb.SetAngularVelocity(*corrected);
 
   // Air and rolling resistance, and downforce.
   const float speed = glm::length(velocity);
   Vector3 force(0);
-  if (speed > 0.01f) force -= velocity * (_tuning.aeroDrag * speed);
-  if (grounded && speed > 0.5f) force -= velocity / speed * _tuning.rollingResistance;
+  if (speed > kMinDragSpeed) force -= velocity * (_tuning.aeroDrag * speed);
+  if (grounded && speed > kMinRollingSpeed) force -= velocity / speed * _tuning.rollingResistance;
   if (grounded) force -= up * (_tuning.downforce * fwdSpeed * fwdSpeed);
   if (force != Vector3(0)) rb.AddForce(force);
 }
 
 void VehicleController::LateUpdate() {
-  if (Transform* wheel = _steering._wheel) {
-    const float turn = _steering._maxAngle > 0 ? _steering._angle / _steering._maxAngle : 0.0f;
-    wheel->SetLocalRotation(_steering._wheelBase * Quat::Euler(0, 0, -turn * _steering._wheelMaxAngle));
-  }
+  _steering.UpdateSteeringWheel();
   for (const auto& w : _wheels)
-    if (w->_visual) w->_visual->SetPositionAndRotation(w->WorldPosition(), w->WorldRotation());
+    if (Transform* visual = w->Visual()) visual->SetPositionAndRotation(w->WorldPosition(), w->WorldRotation());
 }
 
 }  // namespace engine::vehiclekit

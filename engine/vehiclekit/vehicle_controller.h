@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,6 +37,16 @@ class VehicleController final : public Component {
   VehicleController(const VehicleController& other);
   ~VehicleController() override;
 
+  // Content form: the tuning by its content address ("Cars/Hatchback/Tuning"), read from the
+  // catalog's file as the car is built; an unknown address or a broken file is logged and the
+  // car keeps the default tuning.
+  template <class V>
+  void VisitFields(V& v) {
+    v("_tuningAddress", _tuningAddress);
+  }
+  void OnAfterDeserialize();
+  [[nodiscard]] const std::string& TuningAddress() const { return _tuningAddress; }
+
   // Replaces the tuning; a set-up car is rebuilt with it.
   void SetTuning(const VehicleTuning& tuning);
   [[nodiscard]] const VehicleTuning& Tuning() const { return _tuning; }
@@ -68,6 +79,15 @@ class VehicleController final : public Component {
   [[nodiscard]] physics::Collider* MainCollider() const { return _mainCollider.Get(); }
 
   [[nodiscard]] bool IsInitialized() const { return _initialized; }
+
+  // A wheel radius below this is taken as this (metres), so no step divides by nothing.
+  static constexpr float kMinWheelRadius = 0.01f;
+  // Stability control reckons with at least this wheelbase (metres).
+  static constexpr float kMinWheelbase = 0.5f;
+  // Air drag acts above this speed (m/s), rolling resistance above the second.
+  static constexpr float kMinDragSpeed = 0.01f;
+  static constexpr float kMinRollingSpeed = 0.5f;
+  static constexpr float kKmhPerMetrePerSecond = 3.6f;
   Event<> OnInitialized;
   // A collision of the car's body began (raised inside the fixed step).
   Event<const physics::Collision&> OnCollisionEnter;
@@ -88,9 +108,12 @@ class VehicleController final : public Component {
   bool EnsureSimulation();
   void DropSimulation();
   void UpdateWheelPoses();
+  void ReadWheelContacts(float dt);
+  [[nodiscard]] float Wheelbase() const;
   void Drive(float dt);
 
   VehicleTuning _tuning;
+  std::string _tuningAddress;
   EngineModule _engine;
   TransmissionModule _transmission;
   BrakesModule _brakes;

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/assets/object_ref_json.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/type_name.h"
@@ -37,6 +38,9 @@ class VehicleInputProvider : public Component {
 class MobileInputButton : public Component {
  public:
   ENGINE_CLONEABLE(MobileInputButton)
+  MobileInputButton() = default;
+  // A copy starts released.
+  MobileInputButton(const MobileInputButton& other) : Component(other) {}
   [[nodiscard]] bool IsActive() const { return IsActiveAndEnabled(); }
   [[nodiscard]] bool IsPressed() const { return _pressed && IsActive(); }
   void SetPressed(bool pressed) { _pressed = pressed; }
@@ -56,11 +60,28 @@ enum class SteeringInputType { Buttons, Accelerometer };
 // mode (buttons or device tilt). The game derives its own control schemes from it.
 class MobileVehicleInputProvider : public VehicleInputProvider {
  public:
-  MobileInputButton* steerLeftButton = nullptr;
-  MobileInputButton* steerRightButton = nullptr;
-  MobileInputButton* throttleButton = nullptr;
-  MobileInputButton* brakeButton = nullptr;  // the active brake button; the game swaps it
+  ENGINE_CLONEABLE(MobileVehicleInputProvider)
+  Ref<MobileInputButton> steerLeftButton;
+  Ref<MobileInputButton> steerRightButton;
+  Ref<MobileInputButton> throttleButton;
+  Ref<MobileInputButton> brakeButton;  // the active brake button; the game swaps it
   SteeringInputType steeringInputType = SteeringInputType::Buttons;
+
+  // Content form: the buttons are objects of the same file.
+  template <class V>
+  void VisitFields(V& v) {
+    v("steerLeftButton", steerLeftButton);
+    v("steerRightButton", steerRightButton);
+    v("throttleButton", throttleButton);
+    v("brakeButton", brakeButton);
+    v("steeringInputType", steeringInputType);
+  }
+  void RemapReferences(const ObjectMap& map) override {
+    map.Remap(steerLeftButton);
+    map.Remap(steerRightButton);
+    map.Remap(throttleButton);
+    map.Remap(brakeButton);
+  }
 
   float GetThrottleInput() override;
   float GetBrakeInput() override;
@@ -74,7 +95,7 @@ class MobileVehicleInputProvider : public VehicleInputProvider {
   [[nodiscard]] const Vector3& Accelerometer() const { return _accelerometer; }
 
  private:
-  static float ButtonValue(const MobileInputButton* b) { return b ? b->Value() : 0.0f; }
+  static float ButtonValue(const Ref<MobileInputButton>& b) { return b ? b->Value() : 0.0f; }
   Vector3 _accelerometer{0, -1, 0};
 };
 

@@ -1,119 +1,16 @@
 #include "engine/vehiclekit/vehicle_tuning.h"
 
-#include <charconv>
-#include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "engine/core/log.h"
+#include "engine/serialization/content_file.h"
 
 namespace engine::vehiclekit {
-namespace {
-using nlohmann::json;
 
-struct FieldError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using serialization::Json;
 
-void Read(const json& j, float& out, const std::string& name) {
-  if (!j.is_number()) throw FieldError(name + " must be a number");
-  out = j.get<float>();
-}
-void Read(const json& j, bool& out, const std::string& name) {
-  if (!j.is_boolean()) throw FieldError(name + " must be true or false");
-  out = j.get<bool>();
-}
-void Read(const json& j, Vector3& out, const std::string& name) {
-  if (!j.is_array() || j.size() != 3) throw FieldError(name + " must be [x, y, z]");
-  for (int i = 0; i < 3; ++i) Read(j[static_cast<std::size_t>(i)], out[i], name);
-}
-void Read(const json& j, Vector2& out, const std::string& name) {
-  if (!j.is_array() || j.size() != 2) throw FieldError(name + " must be [x, y]");
-  for (int i = 0; i < 2; ++i) Read(j[static_cast<std::size_t>(i)], out[i], name);
-}
-void Read(const json& j, std::vector<float>& out, const std::string& name) {
-  if (!j.is_array()) throw FieldError(name + " must be a list of numbers");
-  out.clear();
-  for (const auto& e : j) {
-    float f = 0;
-    Read(e, f, name);
-    out.push_back(f);
-  }
-}
-template <class T>
-void ReadObject(const json& j, T& out, const std::string& name);
-void Read(const json& j, std::vector<WheelSetup>& out, const std::string& name) {
-  if (!j.is_array()) throw FieldError(name + " must be a list of wheels");
-  out.clear();
-  for (const auto& e : j) {
-    WheelSetup w;
-    ReadObject(e, w, name);
-    out.push_back(w);
-  }
-}
-
-struct Reader {
-  const json& j;
-  std::string prefix;
-  template <class T>
-  void operator()(const char* key, T& field) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    Read(*it, field, prefix + key);
-  }
-};
-template <class T>
-void ReadObject(const json& j, T& out, const std::string& name) {
-  if (!j.is_object()) throw FieldError(name + " must be an object");
-  Reader r{j, name.empty() ? std::string() : name + "."};
-  out.VisitFields(r);
-}
-
-using ojson = nlohmann::ordered_json;
-// The shortest text that reads back as the same float, so the file shows 0.3, not 0.30000001.
-ojson Write(float f) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
-}
-ojson Write(bool b) { return b; }
-ojson Write(const Vector3& v) { return ojson::array({Write(v.x), Write(v.y), Write(v.z)}); }
-ojson Write(const Vector2& v) { return ojson::array({Write(v.x), Write(v.y)}); }
-ojson Write(const std::vector<float>& v) {
-  ojson a = ojson::array();
-  for (float f : v) a.push_back(Write(f));
-  return a;
-}
-template <class T>
-ojson WriteObject(T& obj);
-ojson Write(const std::vector<WheelSetup>& v) {
-  ojson a = ojson::array();
-  for (WheelSetup w : v) a.push_back(WriteObject(w));
-  return a;
-}
-struct Writer {
-  ojson& j;
-  template <class T>
-  void operator()(const char* key, T& field) {
-    j[key] = Write(field);
-  }
-};
-template <class T>
-ojson WriteObject(T& obj) {
-  ojson j = ojson::object();
-  Writer w{j};
-  obj.VisitFields(w);
-  return j;
-}
-
-}  // namespace
-
-VehicleTuning VehicleTuning::Parse(std::string_view text, std::string_view source) {
+VehicleTuning VehicleTuning::FromJson(const Json& json, std::string_view source) {
   VehicleTuning t;
   try {
-    const json j = json::parse(text.begin(), text.end());
-    ReadObject(j, t, "");
+    serialization::Populate(json, t);
   } catch (const std::exception& e) {
     Debug::LogError("[VehicleTuning] Could not read " + std::string(source) + ": " + e.what() +
                     ". Using the default tuning.");
@@ -128,20 +25,36 @@ VehicleTuning VehicleTuning::Parse(std::string_view text, std::string_view sourc
   return t;
 }
 
-VehicleTuning VehicleTuning::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Debug::LogError("[VehicleTuning] Could not open " + path + ". Using the default tuning.");
+VehicleTuning VehicleTuning::Parse(std::string_view text, std::string_view source) {
+  Json json;
+  std::string why;
+  if (!serialization::TryParse(text, json, &why)) {
+    Debug::LogError("[VehicleTuning] Could not read " + std::string(source) + ": " + why +
+                    ". Using the default tuning.");
     return VehicleTuning{};
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path);
+  return FromJson(json, source);
 }
 
-std::string VehicleTuning::ToJson() const {
-  VehicleTuning copy = *this;
-  return WriteObject(copy).dump(2);
+VehicleTuning VehicleTuning::LoadFile(const std::string& path) {
+  Json json;
+  std::string error;
+  if (!serialization::ReadJsonFile(path, json, &error)) {
+    Debug::LogError("[VehicleTuning] " + error + ". Using the default tuning.");
+    return VehicleTuning{};
+  }
+  return FromJson(json, path);
+}
+
+std::string VehicleTuning::ToJson() const { return serialization::ToJson(*this).dump(2); }
+
+Json VehicleTuning::DifferencesFrom(const VehicleTuning& base) const {
+  const Json mine = serialization::ToJson(*this);
+  const Json theirs = serialization::ToJson(base);
+  Json out = Json::object();
+  for (const auto& [key, value] : mine.items())
+    if (theirs[key] != value) out[key] = value;
+  return out;
 }
 
 bool VehicleTuning::IsValid(std::string* why) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/serialization/json.h"
 
 namespace engine::vehiclekit {
 
@@ -23,8 +24,8 @@ struct WheelSetup {
   }
 };
 
-// Everything that makes one car drive the way it does. The code defaults are the game's arcade
-// car; content/vehicles/default_tuning.json holds the same values.
+// Everything that makes one car drive the way it does. The defaults below are the game's arcade
+// car and are kept only here: a car's tuning file lists just the fields where it differs.
 struct VehicleTuning {
   // Body
   float mass = 1300.0f;                        // kg
@@ -145,13 +146,16 @@ struct VehicleTuning {
     v("aggressiveAngleRange", aggressiveAngleRange);
   }
 
-  // Reads a tuning from JSON text. Missing fields keep their defaults; a broken text or a field
-  // of the wrong kind is logged (naming the source) and falls back to the defaults.
+  // Reads a tuning from JSON. Missing fields keep their defaults; a broken text, a field of the
+  // wrong kind or an undrivable result is logged (naming the source) and gives the defaults.
+  static VehicleTuning FromJson(const serialization::Json& json, std::string_view source);
   static VehicleTuning Parse(std::string_view json, std::string_view source);
   // Reads a tuning file; an unreadable file is logged and gives the defaults.
   static VehicleTuning LoadFile(const std::string& path);
-  // The tuning as JSON text (for content tools).
+  // The tuning as JSON text.
   [[nodiscard]] std::string ToJson() const;
+  // Only the fields that differ from base: a car's file form.
+  [[nodiscard]] serialization::Json DifferencesFrom(const VehicleTuning& base) const;
   // A tuning that can drive: wrong values are logged and replaced by the defaults.
   [[nodiscard]] bool IsValid(std::string* why = nullptr) const;
 };

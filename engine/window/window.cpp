@@ -4,12 +4,23 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/window/native_event.h"
 
 namespace engine::window {
+
+bool IsInvisibleDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Debug::LogWarning(std::string("[Window] no display: ") + SDL_GetError());
+    return nullptr;
+  }
+  // With a stale or unreachable DISPLAY / WAYLAND_DISPLAY SDL falls back to a driver that shows
+  // nothing: a window there is one nobody can see, so take it as no display at all.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || IsInvisibleDriver(driver)) {
+    Debug::LogWarning(std::string("[Window] no usable display (SDL could only use its '") +
+                      (driver ? driver : "none") + "' video driver)");
+    SDL_Quit();
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -67,12 +78,13 @@ bool Window::PumpEvents() {
       default:
         break;
     }
-    for (const Listener& l : _listeners) l.fn(e);
+    const NativeEvent native(e);
+    for (const Listener& l : _listeners) l.fn(native);
   }
   return open;
 }
 
-int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+int Window::AddEventListener(std::function<void(const NativeEvent&)> listener) {
   if (!listener) return 0;
   _listeners.push_back({_nextListenerId, std::move(listener)});
   return _nextListenerId++;

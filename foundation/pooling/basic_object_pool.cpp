@@ -22,7 +22,7 @@ BasicObjectPool* BasicObjectPool::Initialize(const pooling::PoolEnum& poolEnum) 
   _poolEnum = item->type;
   ObjectPoolLowLevel::Initialize(item->initialPoolSize, item->poolIncreaseSize, item->maxPoolSize,
                                  item->activatePoolCallbacks ? PoolOptions::TriggerPoolCallbacks : PoolOptions::None,
-                                 item->prefab.Get());
+                                 item->Template());
   return this;
 }
 

@@ -17,8 +17,11 @@ class PoolItem : public engine::assets::DataAsset {
   PoolItem() = default;
 
   PoolEnum type;
-  // The object template. Set in code: a data asset file has no way to name a scene object.
+  // The object template: set in code, or built from prefabAddress on first use.
   engine::Ref<engine::GameObject> prefab;
+  // A prefab's content address; its live template (built once, inactive, kept across scene
+  // loads) is what the pool copies.
+  std::string prefabAddress;
   std::int32_t initialPoolSize = 0;
   std::int32_t poolIncreaseSize = 1;
   std::int32_t maxPoolSize = 0;
@@ -27,11 +30,16 @@ class PoolItem : public engine::assets::DataAsset {
   template <class V>
   void VisitFields(V& v) {
     v("type", type);
+    v("prefabAddress", prefabAddress);
     v("initialPoolSize", initialPoolSize);
     v("poolIncreaseSize", poolIncreaseSize);
     v("maxPoolSize", maxPoolSize);
     v("activatePoolCallbacks", activatePoolCallbacks);
   }
+
+  // The template to copy: prefab, else the live template of prefabAddress; none (logged) when
+  // the address names no loadable prefab.
+  engine::GameObject* Template();
 };
 
 // A named group of pool items, for authoring.

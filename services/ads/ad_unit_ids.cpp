@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "engine/assets/data_asset.h"
 #include "engine/core/log.h"
+#include "engine/serialization/content_file.h"
 
 namespace services::ads {
 namespace {
@@ -33,7 +33,7 @@ void Take(const engine::serialization::Json& j, const char* field, const char* e
 AdUnitIds AdUnitIds::Load(const std::string& contentPath) {
   engine::serialization::Json j = engine::serialization::Json::object();
   std::string error;
-  if (!engine::assets::ReadJsonFile(contentPath + "/settings/ads.json", j, &error)) {
+  if (!engine::serialization::ReadJsonFile(contentPath + "/settings/ads.json", j, &error)) {
     engine::Debug::LogError("[AdService] " + error + "; ad unit ids come from the environment only");
     j = engine::serialization::Json::object();
   }

@@ -13,10 +13,11 @@ struct CarSpec {
   std::string id;  // also the config asset's name
   core::vehicles::VehicleDisplayData display;
   int price = 0;  // coins
-  engine::vehiclekit::VehicleTuning tuning;
-  float maximumSteerAngle = 30.0f;
-  float maxSpeedForMinSteerAngle = 200.0f;
-  float minSteerShare = 0.2f;  // share of the angle left at maxSpeedForMinSteerAngle
+  engine::vehiclekit::VehicleTuning tuning;  // the kit's defaults, with the car's differences
+  // The catalogue's steering, by default the kit's own.
+  float maximumSteerAngle = engine::vehiclekit::VehicleTuning{}.maximumSteerAngle;
+  float maxSpeedForMinSteerAngle = engine::vehiclekit::VehicleTuning{}.maxSpeedForMinSteerAngle;
+  float minSteerShare = engine::vehiclekit::VehicleTuning{}.minSteerAngleFraction;  // share left at that speed
   int baseOvertakeScore = 100;
   int bonusScoreComboMultiplier = 50;
   float seatHeight = 0.45f;  // driver's hip above the car's origin

@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "engine/assets/data_asset.h"
+#include "engine/serialization/content_file.h"
 #include "core/vehicles/vehicle_data_container.h"
 #include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/game_content.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
 #include "tools/content_gen/sound_generator.h"
@@ -72,7 +74,7 @@ Json CatalogueJson() {
 }
 
 // Car prices live with the economy numbers (a serializable dictionary: parallel key and value
-// lists). The level rewards come with the levels.
+// lists), with the level rewards.
 Json EconomyJson() {
   Json ids = Json::array(), prices = Json::array();
   for (const CarSpec& car : DefaultCars()) {
@@ -82,7 +84,7 @@ Json EconomyJson() {
   Json j = Json::object();
   j["$type"] = kEconomyDataType;
   j["_vehiclePrices"] = Json::object({{"keyData", ids}, {"valueData", prices}});
-  j["_levelRewards"] = Json::object({{"keyData", Json::array()}, {"valueData", Json::array()}});
+  j["_levelRewards"] = LevelRewardsJson();
   j["_totalOvertakesMultiplier"] = 2.0;
   j["_distanceTraveledMultiplier"] = 2.0;
   j["_maxOvertakeComboMultiplier"] = 2.0;
@@ -134,6 +136,7 @@ std::vector<Json> CatalogEntries() {
     for (int t = 0; t < 2; ++t)
       entries.push_back(Entry(RoadAddress(TrafficRoadName(layout, t)), RoadPath(TrafficRoadName(layout, t)), "DataAsset"));
   }
+  for (auto& e : GameCatalogEntries()) entries.push_back(std::move(e));
   return entries;
 }
 
@@ -142,7 +145,7 @@ bool IsGeneratedEntry(const Json& entry) {
   auto it = entry.find("file");
   if (it == entry.end() || !it->is_string()) return false;
   const std::string& file = it->get_ref<const std::string&>();
-  for (const char* folder : {"roads/", "maps/", "cars/"})
+  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/"})
     if (file.rfind(folder, 0) == 0) return true;
   return false;
 }
@@ -169,13 +172,14 @@ std::vector<GeneratedFile> BuildContentSet() {
   files.push_back({"resources/PrototypeAudioContainer.json", AudioContainerJson()});
   for (const SoundRecipe& sound : BuildSoundRecipes()) files.push_back({"sounds/" + sound.key + ".json", sound.recipe});
   for (const CarSpec& car : DefaultCars())
-    files.push_back({CarTuningPath(car.id), Json::parse(car.tuning.ToJson())});
+    files.push_back({CarTuningPath(car.id), car.tuning.DifferencesFrom(engine::vehiclekit::VehicleTuning{})});
   for (const MapLayout& layout : DefaultMaps()) {
     MapRoads roads = BuildRoads(layout, kWaypointStep);
     files.push_back({MapScenePath(layout), MapSceneJson(layout)});
     files.push_back({RoadPath(roads.mainRoad->Name()), AssetJson(*roads.mainRoad)});
     for (const auto& road : roads.trafficRoads) files.push_back({RoadPath(road->Name()), AssetJson(*road)});
   }
+  for (auto& f : BuildGameContent()) files.push_back(std::move(f));
   return files;
 }
 
@@ -186,7 +190,7 @@ bool WriteContentSet(const std::string& contentRoot, std::string* error) {
   const std::string catalogPath = contentRoot + "/catalog.json";
   Json existing = Json::object();
   // A catalog that is there but unreadable holds others' entries: stop rather than drop them.
-  if (std::filesystem::exists(catalogPath) && !engine::assets::ReadJsonFile(catalogPath, existing, error)) return false;
+  if (std::filesystem::exists(catalogPath) && !engine::serialization::ReadJsonFile(catalogPath, existing, error)) return false;
   return WriteContentFile(catalogPath, MergeCatalog(existing), error);
 }
 

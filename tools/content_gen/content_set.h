@@ -24,7 +24,8 @@ std::string ContentGuid(const std::string& address);
 
 // The catalog entries of the generated content, in a fixed order.
 std::vector<engine::serialization::Json> CatalogEntries();
-// Whether a catalog entry names a file of the generated folders (roads/, maps/, cars/).
+// Whether a catalog entry names a file of the generated folders (roads/, maps/, cars/, levels/,
+// scenes/, materials/, props/).
 bool IsGeneratedEntry(const engine::serialization::Json& entry);
 // The catalog with the generated entries replaced: others' entries stay, in their order, and
 // the generated ones follow.

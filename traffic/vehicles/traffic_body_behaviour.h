@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/render/material.h"
-#include "foundation/utilities/material_picker_for_renderer.h"
+#include "foundation/rendering/material_picker_for_renderer.h"
 #include "traffic/vehicles/traffic_vehicle_behaviour.h"
 
 namespace traffic::vehicles {
@@ -17,7 +17,7 @@ class TrafficBodyBehaviour : public TrafficVehicleBehaviour {
 
   static int ColorPropertyId();
 
-  std::vector<foundation::utilities::MaterialPickerForRenderer> body;
+  std::vector<foundation::rendering::MaterialPickerForRenderer> body;
   engine::Ref<engine::render::Material> bodyMaterial;
 
   void ApplyVehicleColor();

@@ -6,7 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
-#include "foundation/utilities/material_picker_for_renderer.h"
+#include "foundation/rendering/material_picker_for_renderer.h"
 #include "vehicle/lights/lens_flare.h"
 
 namespace vehicle::lights {
@@ -49,7 +49,7 @@ class VehicleLightDefinition {
   engine::Color _onColor{1, 1, 1, 1};
   engine::Color _offColor{0, 0, 0, 1};
   std::vector<engine::Ref<engine::render::Renderer>> lightsOnObjects;
-  std::vector<foundation::utilities::MaterialPickerForRenderer> emissionMaterials;
+  std::vector<foundation::rendering::MaterialPickerForRenderer> emissionMaterials;
   std::vector<LensFlareData> lensFlares;
   engine::Event<> onLightTurnedOn;
   engine::Event<> onLightTurnedOff;

@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/testing/world_fixture.h"
+#include "engine/testing/scene/physics_scene.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "traffic/roads/road_data.h"
 
@@ -54,29 +54,15 @@ inline std::unique_ptr<traffic::roads::RoadData> StraightRoad(int count = 400) {
   return road;
 }
 
-class PathTrackerFixture : public engine::testing::WorldFixture {
+class PathTrackerFixture : public engine::testing::PhysicsSceneFixture {
  protected:
-  PathTrackerFixture() {
-    engine::Layers::SetName(8, "Road");
-    engine::Layers::SetName(9, "PlayerVehicle");
-    engine::Layers::SetName(10, "TrafficVehicle");
-  }
-  ~PathTrackerFixture() override { engine::Layers::ResetToDefaults(); }
-
   // A flat square of ground centred on the origin, made of two triangles.
   engine::GameObject* Ground(float half = 2000.0f) {
-    auto* go = engine::GameObject::Create("Ground");
-    go->SetLayer(8);
-    std::vector<engine::Vector3> v{{-half, 0, -half}, {-half, 0, half}, {half, 0, -half}, {half, 0, half}};
-    go->AddComponent<engine::physics::MeshCollider>(std::move(v), std::vector<int>{0, 1, 2, 2, 1, 3});
-    return go;
+    return engine::testing::MakeGround({2 * half, 2 * half, 2 * half, 2 * half, -half, "Ground", LayerNamed("Road")});
   }
 
   engine::vehiclekit::VehicleController* Car(const engine::Vector3& at, const engine::vehiclekit::VehicleTuning& tuning = {}) {
-    auto* go = engine::GameObject::Create("Car");
-    go->SetLayer(9);
-    go->GetTransform()->SetPosition(at);
-    return go->AddComponent<engine::vehiclekit::VehicleController>(tuning);
+    return engine::testing::MakeCar(at, tuning, /*codeInput=*/false);
   }
 
   // Moves the car (body and object) without a simulation step.
@@ -85,7 +71,7 @@ class PathTrackerFixture : public engine::testing::WorldFixture {
     if (auto* body = car->GetRigidbody()) body->SetPosition(to);
   }
 
-  void FixedSteps(int n) { world->StepFrames(n, world->GetTime().fixedDeltaTime); }
+  void FixedSteps(int n) { Steps(n); }
 };
 
 }  // namespace core::vehicles::testing

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <regex>
+#include <re2/re2.h>
+
+#include "engine/core/log.h"
 
 namespace engine::sdk::featureflags {
 
@@ -151,25 +153,41 @@ std::string PaddedVersion(std::string version) {
   return out;
 }
 
+// RE2 matches in time linear in the subject and never recurses on it; patterns that need
+// backtracking features (back-references, look-around) do not compile and never match.
 bool RegexSearch(const Json* actual, const Json& pattern, bool ignoreCase) {
   if (!actual || !actual->is_string() || !pattern.is_string()) return false;
-  try {
-    auto flags = std::regex::ECMAScript;
-    if (ignoreCase) flags |= std::regex::icase;
-    const std::regex re(pattern.get<std::string>(), flags);
-    return std::regex_search(actual->get<std::string>(), re);
-  } catch (const std::regex_error&) {
-    return false;  // a broken pattern in remote content never matches
-  }
+  RE2::Options options;
+  options.set_log_errors(false);
+  options.set_case_sensitive(!ignoreCase);
+  options.set_max_mem(1 << 20);
+  const RE2 re(pattern.get_ref<const std::string&>(), options);
+  if (!re.ok()) return false;  // a broken pattern in remote content never matches
+  return RE2::PartialMatch(actual->get_ref<const std::string&>(), re);
 }
 
-bool EvalValue(const Json& condition, const Json* actual, const Json& groups);
+// Set when an evaluation passed the cap: the whole condition then does not match, whatever
+// the $not levels above the cut would make of it.
+thread_local bool gTooDeep = false;
 
-bool ElemMatch(const Json* actual, const Json& condition, const Json& groups) {
+bool TooDeep(int depth) {
+  if (depth <= kMaxConditionDepth) return false;
+  if (gTooDeep) return true;
+  gTooDeep = true;
+  engine::Debug::LogError("Feature condition nested deeper than " + std::to_string(kMaxConditionDepth) +
+                          " levels; treating it as not matching");
+  return true;
+}
+
+bool EvalConditionAt(const Json& attributes, const Json& condition, const Json& groups, int depth);
+
+bool EvalValue(const Json& condition, const Json* actual, const Json& groups, int depth);
+
+bool ElemMatch(const Json* actual, const Json& condition, const Json& groups, int depth) {
   if (!actual || !actual->is_array()) return false;
   const bool op = IsOperatorObject(condition);
   for (const auto& item : *actual) {
-    if (op ? EvalValue(condition, &item, groups) : EvalCondition(item, condition, groups)) return true;
+    if (op ? EvalValue(condition, &item, groups, depth) : EvalConditionAt(item, condition, groups, depth)) return true;
   }
   return false;
 }
@@ -189,7 +207,7 @@ bool InGroup(const Json* actual, const Json& groupId, const Json& groups) {
   return Contains(*it, OrNull(actual), false);
 }
 
-bool EvalOperator(const std::string& op, const Json* actual, const Json& expected, const Json& groups) {
+bool EvalOperator(const std::string& op, const Json* actual, const Json& expected, const Json& groups, int depth) {
   if (op.size() > 2 && op[1] == 'v' && (op == "$veq" || op == "$vne" || op == "$vgt" || op == "$vgte" ||
                                         op == "$vlt" || op == "$vlte")) {
     if (!actual || !actual->is_string() || !expected.is_string()) return false;
@@ -216,11 +234,11 @@ bool EvalOperator(const std::string& op, const Json* actual, const Json& expecte
   if (op == "$in" || op == "$ini") return expected.is_array() && IsIn(actual, expected, op == "$ini");
   if (op == "$nin" || op == "$nini") return expected.is_array() && !IsIn(actual, expected, op == "$nini");
   if (op == "$all" || op == "$alli") return AllOf(actual, expected, op == "$alli");
-  if (op == "$elemMatch") return ElemMatch(actual, expected, groups);
+  if (op == "$elemMatch") return ElemMatch(actual, expected, groups, depth + 1);
   if (op == "$size") {
     if (!actual || !actual->is_array()) return false;
     const Json size = actual->size();
-    return EvalValue(expected, &size, groups);
+    return EvalValue(expected, &size, groups, depth + 1);
   }
   if (op == "$exists") {
     const bool present = actual && !actual->is_null();
@@ -228,34 +246,53 @@ bool EvalOperator(const std::string& op, const Json* actual, const Json& expecte
     return present == wanted;
   }
   if (op == "$type") return expected.is_string() && TypeName(actual) == expected.get<std::string>();
-  if (op == "$not") return !EvalValue(expected, actual, groups);
+  if (op == "$not") return !TooDeep(depth + 1) && !EvalValue(expected, actual, groups, depth + 1);
   if (op == "$inGroup") return InGroup(actual, expected, groups);
   if (op == "$notInGroup") return !InGroup(actual, expected, groups);
   return false;  // an operator we do not know never matches
 }
 
-bool EvalValue(const Json& condition, const Json* actual, const Json& groups) {
+bool EvalValue(const Json& condition, const Json* actual, const Json& groups, int depth) {
+  if (TooDeep(depth)) return false;
   if (IsOperatorObject(condition)) {
     for (const auto& [op, expected] : condition.items()) {
-      if (!EvalOperator(op, actual, expected, groups)) return false;
+      if (!EvalOperator(op, actual, expected, groups, depth)) return false;
     }
     return true;
   }
   return OrNull(actual) == condition;
 }
 
-bool AnyOf(const Json& attributes, const Json& conditions, const Json& groups) {
+bool AnyOf(const Json& attributes, const Json& conditions, const Json& groups, int depth) {
   if (!conditions.is_array() || conditions.empty()) return true;
   for (const auto& c : conditions) {
-    if (EvalCondition(attributes, c, groups)) return true;
+    if (EvalConditionAt(attributes, c, groups, depth)) return true;
   }
   return false;
 }
 
-bool EveryOf(const Json& attributes, const Json& conditions, const Json& groups) {
+bool EveryOf(const Json& attributes, const Json& conditions, const Json& groups, int depth) {
   if (!conditions.is_array()) return true;
   for (const auto& c : conditions) {
-    if (!EvalCondition(attributes, c, groups)) return false;
+    if (!EvalConditionAt(attributes, c, groups, depth)) return false;
+  }
+  return true;
+}
+
+bool EvalConditionAt(const Json& attributes, const Json& condition, const Json& savedGroups, int depth) {
+  if (!condition.is_object() || TooDeep(depth)) return false;
+  for (const auto& [key, value] : condition.items()) {
+    if (key == "$or") {
+      if (!AnyOf(attributes, value, savedGroups, depth + 1)) return false;
+    } else if (key == "$nor") {
+      if (value.is_array() && !value.empty() && AnyOf(attributes, value, savedGroups, depth + 1)) return false;
+    } else if (key == "$and") {
+      if (!EveryOf(attributes, value, savedGroups, depth + 1)) return false;
+    } else if (key == "$not") {
+      if (TooDeep(depth + 1) || EvalConditionAt(attributes, value, savedGroups, depth + 1)) return false;
+    } else if (!EvalValue(value, AttributePath(attributes, key), savedGroups, depth + 1)) {
+      return false;
+    }
   }
   return true;
 }
@@ -263,21 +300,11 @@ bool EveryOf(const Json& attributes, const Json& conditions, const Json& groups)
 }  // namespace
 
 bool EvalCondition(const Json& attributes, const Json& condition, const Json& savedGroups) {
-  if (!condition.is_object()) return false;
-  for (const auto& [key, value] : condition.items()) {
-    if (key == "$or") {
-      if (!AnyOf(attributes, value, savedGroups)) return false;
-    } else if (key == "$nor") {
-      if (value.is_array() && !value.empty() && AnyOf(attributes, value, savedGroups)) return false;
-    } else if (key == "$and") {
-      if (!EveryOf(attributes, value, savedGroups)) return false;
-    } else if (key == "$not") {
-      if (EvalCondition(attributes, value, savedGroups)) return false;
-    } else if (!EvalValue(value, AttributePath(attributes, key), savedGroups)) {
-      return false;
-    }
-  }
-  return true;
+  gTooDeep = false;
+  const bool matched = EvalConditionAt(attributes, condition, savedGroups, 0);
+  const bool cut = gTooDeep;
+  gTooDeep = false;
+  return matched && !cut;
 }
 
 }  // namespace engine::sdk::featureflags

@@ -209,5 +209,39 @@ TEST_F(VehicleModulesTest, TheCarSaysWhenItIsReadyAndKeepsItsVolumeInRange) {
   EXPECT_FLOAT_EQ(car->SoundManager().MasterVolume(), 0.0f);
 }
 
+// The modules step on their own, without a car or a simulation.
+TEST(VehicleModuleStepTest, AssistsAndBrakesFollowTheirRules) {
+  const VehicleTuning t;
+  TractionControlModule traction;
+  const float dt = 0.02f;
+  // Sliding cuts the drive fast, never below the floor; grip gives it back slowly.
+  EXPECT_FLOAT_EQ(traction.Step(0.1f, dt), 1.0f - TractionControlModule::kCutRate * dt);
+  for (int i = 0; i < 50; ++i) traction.Step(0.1f, dt);
+  EXPECT_FLOAT_EQ(traction.Factor(), TractionControlModule::kMinFactor);
+  EXPECT_FLOAT_EQ(traction.Step(1.0f, dt), TractionControlModule::kMinFactor + TractionControlModule::kRecoverRate * dt);
+  traction.SetEnabled(false);
+  for (int i = 0; i < 50; ++i) traction.Step(0.1f, dt);
+  EXPECT_FLOAT_EQ(traction.Factor(), 1.0f);
+
+  SpeedLimiterModule limiter;
+  limiter.SetSpeedLimit(100);
+  EXPECT_FLOAT_EQ(limiter.LimitThrottle(1.0f, 50), 1.0f);
+  EXPECT_FLOAT_EQ(limiter.LimitThrottle(1.0f, 100 - SpeedLimiterModule::kFadeKmh / 2), 0.5f);
+  EXPECT_FLOAT_EQ(limiter.LimitThrottle(1.0f, 120), 0.0f);
+
+  BrakesModule brakes;
+  brakes.Configure(t);
+  // Pedals released at a standstill: the idle hold; rolling or on the gas: nothing.
+  EXPECT_FLOAT_EQ(brakes.Step(0, 0, 0, 0.1f), t.idleBrakeForce);
+  EXPECT_TRUE(brakes.IsActive());
+  EXPECT_FLOAT_EQ(brakes.Step(0, 0, 0, 2.0f), 0.0f);
+  EXPECT_FLOAT_EQ(brakes.Step(0, 0, 0.5f, 0.1f), 0.0f);
+  EXPECT_FALSE(brakes.IsActive());
+  EXPECT_FLOAT_EQ(brakes.Step(0.5f, 0, 0, 10.0f), 0.5f * t.maxBrakeForce);
+  // The handbrake alone gives no foot-brake force, but the brakes hold.
+  EXPECT_FLOAT_EQ(brakes.Step(0, 1, 0, 10.0f), 0.0f);
+  EXPECT_TRUE(brakes.IsActive());
+}
+
 }  // namespace
 }  // namespace engine::vehiclekit::testing

@@ -7,18 +7,22 @@
 namespace engine::vehiclekit::testing {
 namespace {
 
-TEST(VehicleTuningTest, TheContentFileHoldsTheCodeDefaults) {
-  const std::string path = engine::testing::SourceDir() + "/content/vehicles/default_tuning.json";
+TEST(VehicleTuningTest, BothFileFormsReadBackToTheSameTuning) {
   engine::testing::LogCapture log;
-  const VehicleTuning loaded = VehicleTuning::LoadFile(path);
-  EXPECT_EQ(log.Count(LogType::Error), 0);
-  EXPECT_TRUE(loaded == VehicleTuning{});
-  // And the text form reads back to the same tuning.
   EXPECT_TRUE(VehicleTuning::Parse(VehicleTuning{}.ToJson(), "round trip") == VehicleTuning{});
+  // A car's file lists only what differs from the defaults, and reads back to the whole tuning.
+  VehicleTuning changed;
+  changed.mass = 900;
+  changed.wheels[0].steer = false;
+  const serialization::Json diff = changed.DifferencesFrom(VehicleTuning{});
+  EXPECT_EQ(diff.size(), 2u) << diff.dump();
+  EXPECT_TRUE(VehicleTuning::FromJson(diff, "diff") == changed);
+  EXPECT_TRUE(VehicleTuning{}.DifferencesFrom(VehicleTuning{}).empty());
+  EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST(VehicleTuningTest, PartialTextKeepsTheOtherDefaults) {
-  const VehicleTuning t = VehicleTuning::Parse(R"({"maxPower": 300, "wheels": [{"center": [0, 0.3, 1]}]})", "test");
+  const VehicleTuning t = VehicleTuning::Parse(R"({"maxPower": 300, "wheels": [{"center": {"x": 0, "y": 0.3, "z": 1}}]})", "test");
   EXPECT_FLOAT_EQ(t.maxPower, 300.0f);
   ASSERT_EQ(t.wheels.size(), 1u);
   EXPECT_EQ(t.wheels[0].center, Vector3(0, 0.3f, 1));
@@ -45,7 +49,7 @@ TEST(VehicleTuningTest, BrokenTextIsLoggedAndGivesTheDefaults) {
   }
   engine::testing::LogCapture log;
   EXPECT_TRUE(VehicleTuning::LoadFile("/no/such/tuning.json") == VehicleTuning{});
-  EXPECT_TRUE(log.Contains(LogType::Error, "Could not open"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "cannot open '/no/such/tuning.json'"));
 }
 
 TEST(VehicleInputTest, VerticalInputSplitsIntoThrottleAndBrake) {

@@ -2,9 +2,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/types/types.h"
+#include "engine/startup/types.h"
 #include "tools/content_gen/content_set.h"
 
 int main(int argc, char** argv) {
+  // The content names its classes by type: without them the assets would be written empty.
+  engine::RegisterEngineTypes();
+  app::RegisterGameTypes();
   const std::string root = argc > 1 ? argv[1] : "content";
   std::string error;
   if (!tools::content_gen::WriteContentSet(root, &error)) {

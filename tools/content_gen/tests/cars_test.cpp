@@ -7,11 +7,11 @@
 #include "core/vehicles/owned_vehicle_data.h"
 #include "core/vehicles/vehicle_data_container.h"
 #include "engine/assets/data_asset.h"
+#include "engine/serialization/content_file.h"
 #include "engine/core/game_object.h"
-#include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "engine/testing/world_fixture.h"
+#include "engine/testing/scene/physics_scene.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "engine/vehiclekit/vehicle_tuning.h"
 #include "tools/content_gen/car_generator.h"
@@ -28,7 +28,7 @@ vehiclekit::VehicleTuning ShippedTuning(const std::string& id) {
   return vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/" + CarTuningPath(id));
 }
 
-class ShippedCars : public engine::testing::WorldFixture {
+class ShippedCars : public engine::testing::PhysicsSceneFixture {
  protected:
   ShippedCars() { app::RegisterGameTypes(); }
 };
@@ -72,12 +72,10 @@ TEST_F(ShippedCars, CatalogueHoldsFourAuthoredCarsWithTheStarterFirst) {
 
 TEST_F(ShippedCars, EveryCarHasADistinctDrivableTuningAndAPrice) {
   const auto cars = DefaultCars();
-  const auto kitDefault = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/vehicles/default_tuning.json");
-  EXPECT_EQ(ShippedTuning(cars.front().id), kitDefault);
   EXPECT_EQ(ShippedTuning(cars.front().id), vehiclekit::VehicleTuning{});
   serialization::Json economy;
   std::string error;
-  ASSERT_TRUE(assets::ReadJsonFile(engine::testing::SourceDir() + "/content/resources/PrototypeGameEconomyData.json",
+  ASSERT_TRUE(serialization::ReadJsonFile(engine::testing::SourceDir() + "/content/resources/PrototypeGameEconomyData.json",
                                    economy, &error))
       << error;
   const auto& ids = economy["_vehiclePrices"]["keyData"];
@@ -100,22 +98,12 @@ TEST_F(ShippedCars, EveryCarHasADistinctDrivableTuningAndAPrice) {
 
 // The garage's speed and acceleration bars follow what each tuning does on a flat road.
 TEST_F(ShippedCars, GarageRatingsFollowTheTunings) {
-  Layers::SetName(8, "Road");
-  Layers::SetName(9, "PlayerVehicle");
-  auto* ground = GameObject::Create("Ground");
-  ground->SetLayer(8);
-  ground->AddComponent<physics::MeshCollider>(
-      std::vector<Vector3>{{-20, 0, -100}, {-20, 0, 6000}, {20, 0, -100}, {20, 0, 6000}}, std::vector<int>{0, 1, 2, 2, 1, 3});
+  engine::testing::MakeGround({40, 6100, 40, 6100, -100, "Ground", LayerNamed("Road")});
   const auto cars = DefaultCars();
   std::vector<float> to100, top;
   std::vector<vehiclekit::VehicleController*> controllers;
   for (std::size_t i = 0; i < cars.size(); ++i) {
-    auto* go = GameObject::Create(cars[i].id);
-    go->SetLayer(9);
-    go->GetTransform()->SetPosition({-15.0f + 10.0f * static_cast<float>(i), 0.3f, 0});
-    auto* car = go->AddComponent<vehiclekit::VehicleController>(cars[i].tuning);
-    car->Input().SetAutoSetInput(false);
-    controllers.push_back(car);
+    controllers.push_back(engine::testing::MakeCar({-15.0f + 10.0f * static_cast<float>(i), 0.3f, 0}, cars[i].tuning));
   }
   world->StepFrames(25, world->GetTime().fixedDeltaTime);
   to100.assign(cars.size(), -1);
@@ -141,5 +129,4 @@ TEST_F(ShippedCars, GarageRatingsFollowTheTunings) {
       }
     }
   }
-  Layers::ResetToDefaults();
 }

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/assets/addressables.h"
 #include "engine/assets/data_asset.h"
+#include "engine/serialization/content_file.h"
 #include "engine/core/layers.h"
 #include "engine/testing/world_fixture.h"
 #include "tools/content_gen/content_set.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
 #include "app/types/types.h"
+#include "engine/vehiclekit/vehicle_tuning.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -21,13 +21,6 @@ using traffic::roads::LaneDirection;
 using traffic::roads::RoadData;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::unique_ptr<RoadData> LoadRoad(const std::string& name) {
   std::string error;
@@ -61,7 +54,7 @@ class GeneratedContent : public engine::testing::WorldFixture {
 
 TEST_F(GeneratedContent, CommittedFilesMatchTheGenerator) {
   for (const auto& file : BuildContentSet()) {
-    EXPECT_EQ(ReadFile(engine::testing::SourceDir() + "/content/" + file.path), ToContentText(file.json))
+    EXPECT_EQ(engine::testing::ReadFile(engine::testing::SourceDir() + "/content/" + file.path), ToContentText(file.json))
         << file.path << " is stale: run build/release/tools/content_gen/content_gen content";
   }
 }
@@ -69,14 +62,14 @@ TEST_F(GeneratedContent, CommittedFilesMatchTheGenerator) {
 TEST_F(GeneratedContent, CatalogListsTheGeneratedAssetsBesideOthersEntries) {
   serialization::Json committed;
   std::string error;
-  ASSERT_TRUE(assets::ReadJsonFile(engine::testing::SourceDir() + "/content/catalog.json", committed, &error)) << error;
+  ASSERT_TRUE(serialization::ReadJsonFile(engine::testing::SourceDir() + "/content/catalog.json", committed, &error)) << error;
   std::vector<serialization::Json> generated;
   for (const auto& e : committed["entries"])
     if (IsGeneratedEntry(e)) generated.push_back(e);
   EXPECT_EQ(generated, CatalogEntries()) << "catalog is stale: run build/release/tools/content_gen/content_gen content";
 
   // Merging keeps entries of other folders in their order and replaces the generated ones.
-  serialization::Json other = {{"address", "Levels/Level_0"}, {"file", "levels/level_0.json"}, {"type", "DataAsset"}};
+  serialization::Json other = {{"address", "Sounds/Horn"}, {"file", "sounds/horn.json"}, {"type", "DataAsset"}};
   serialization::Json stale = {{"address", "Roads/Old"}, {"file", "roads/old.json"}, {"type", "DataAsset"}};
   serialization::Json merged = MergeCatalog({{"entries", {other, stale}}});
   ASSERT_EQ(merged["entries"].size(), CatalogEntries().size() + 1);
@@ -88,8 +81,16 @@ TEST_F(GeneratedContent, CatalogListsTheGeneratedAssetsBesideOthersEntries) {
 
 TEST_F(GeneratedContent, EveryGeneratedAddressLoads) {
   Layers::SetName(8, "Road");
+  Layers::SetName(9, "PlayerVehicle");
   for (const auto& e : CatalogEntries()) {
     const std::string address = e["address"];
+    // A tuning is the vehicle kit's own file, read by the car as it is built.
+    if (address.size() > 7 && address.ends_with("/Tuning")) {
+      const std::string path = assets::Addressables::LocateFile(address);
+      EXPECT_FALSE(path.empty()) << address;
+      (void)vehiclekit::VehicleTuning::LoadFile(path);
+      continue;
+    }
     auto h = e["type"] == "Scene" ? assets::Addressables::LoadSceneAsync(address, LoadSceneMode::Additive)
                                   : assets::Addressables::LoadAssetAsync(address);
     ASSERT_TRUE(FramesUntil([&] { return h.IsDone(); })) << address;

@@ -10,11 +10,12 @@
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/testing/world_fixture.h"
+#include "engine/testing/scene/physics_scene.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "engine/vehiclekit/vehicle_input.h"
 #include "engine/vehiclekit/vehicle_tuning.h"
 #include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/content_set.h"
 #include "traffic/roads/road_data.h"
 #include "app/types/types.h"
 
@@ -65,15 +66,9 @@ float GroundDistanceToLine(const Vector3& p, const traffic::roads::LaneData& lan
   return best;
 }
 
-class DriveOnGeneratedRoad : public engine::testing::WorldFixture {
+class DriveOnGeneratedRoad : public engine::testing::PhysicsSceneFixture {
  protected:
-  DriveOnGeneratedRoad() {
-    app::RegisterGameTypes();
-    Layers::SetName(8, "Road");
-    Layers::SetName(9, "PlayerVehicle");
-    Layers::SetName(10, "TrafficVehicle");
-  }
-  ~DriveOnGeneratedRoad() override { Layers::ResetToDefaults(); }
+  DriveOnGeneratedRoad() { app::RegisterGameTypes(); }
 };
 
 struct DriveResult {
@@ -154,7 +149,8 @@ void ExpectTracked(const DriveResult& r) {
 }  // namespace
 
 TEST_F(DriveOnGeneratedRoad, DefaultCarTracksItsLaneForFiveHundredMetres) {
-  const auto tuning = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/vehicles/default_tuning.json");
+  const auto tuning = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/" +
+                                                         tools::content_gen::CarTuningPath("Hatchback"));
   ASSERT_EQ(tuning, vehiclekit::VehicleTuning{});  // the kit's default tuning
   for (const char* map : {"CoastalHighway", "DesertCanyon"}) {
     SCOPED_TRACE(map);

@@ -1,0 +1,118 @@
+#include "app/options/options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace app::options {
+namespace {
+
+Apply Switch(bool Options::*field) {
+  return [field](Options& o, std::string_view) -> std::optional<std::string> {
+    o.*field = true;
+    return std::nullopt;
+  };
+}
+
+// A whole number in [min, max], written in decimal digits only.
+std::optional<unsigned long long> ParseWhole(std::string_view text, unsigned long long min, unsigned long long max) {
+  unsigned long long n = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+  if (text.empty() || ec != std::errc() || ptr != end || n < min || n > max) return std::nullopt;
+  return n;
+}
+
+template <class T, class Field>
+Apply Whole(Field Options::*field, unsigned long long min, unsigned long long max, const char* name) {
+  return [=](Options& o, std::string_view text) -> std::optional<std::string> {
+    const auto n = ParseWhole(text, min, max);
+    if (!n)
+      return std::string(name) + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+             ", not '" + std::string(text) + "'";
+    o.*field = static_cast<T>(*n);
+    return std::nullopt;
+  };
+}
+
+// A path that must not be empty; what says what it names in the error.
+template <class Field>
+Apply Path(Field Options::*field, const char* name, const char* what) {
+  return [=](Options& o, std::string_view text) -> std::optional<std::string> {
+    if (text.empty()) return std::string(name) + " takes " + what;
+    o.*field = std::string(text);
+    return std::nullopt;
+  };
+}
+
+}  // namespace
+
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table = {
+      {"--headless", nullptr, "run without a window, on the game clock, and print what happens", Switch(&Options::headless)},
+      {"--frames", "N", "length of a headless run in frames of 1/60 s (default 120)",
+       Whole<long long>(&Options::frames, 0, kMaxFrames, "--frames")},
+      {"--data", "DIR", "the data folder for saved progress and preferences", Path(&Options::dataDir, "--data", "a folder")},
+      {"--seed", "N", "seed of the world's random numbers", Whole<std::uint32_t>(&Options::seed, 0, UINT32_MAX, "--seed")},
+      {"--screenshot", "FILE.png", "after the last frame, save what the player sees as a PNG (with --frames)",
+       Path(&Options::screenshot, "--screenshot", "a file name")},
+      {"--help", nullptr, "print this text and exit", Switch(&Options::help)},
+  };
+  return table;
+}
+
+std::string Usage() {
+  std::string text =
+      "Usage: laneweave [options]\n"
+      "Starts Laneweave in a window where a usable display is present, else headless.\n\nOptions:\n";
+  auto left = [](const OptionSpec& spec) {
+    return std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+  };
+  std::size_t column = 0;
+  for (const OptionSpec& spec : OptionTable()) column = std::max(column, left(spec).size() + 2);
+  for (const OptionSpec& spec : OptionTable()) {
+    std::string line = left(spec);
+    line.resize(column, ' ');
+    text += line + spec.help + "\n";
+  }
+  return text;
+}
+
+ParseResult Parse(const std::vector<std::string_view>& args, bool headlessByDefault) {
+  ParseResult r;
+  r.options.headless = headlessByDefault;
+  const std::size_t argc = args.size();
+  for (std::size_t i = 0; i < argc; ++i) {
+    std::string_view arg = args[i];
+    std::optional<std::string_view> inlineValue;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : OptionTable())
+      if (arg == s.name) spec = &s;
+    if (!spec) {
+      r.error = "unknown option '" + std::string(args[i]) + "'";
+      return r;
+    }
+    std::string_view value;
+    if (spec->value) {
+      if (inlineValue) value = *inlineValue;
+      else if (i + 1 < argc) value = args[++i];
+      else {
+        r.error = std::string(spec->name) + " needs a value (" + spec->value + ")";
+        return r;
+      }
+    } else if (inlineValue) {
+      r.error = std::string(spec->name) + " takes no value";
+      return r;
+    }
+    if (auto why = spec->apply(r.options, value)) {
+      r.error = std::move(*why);
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace app::options

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app::options {
+
+// What the command line asks of a run.
+struct Options {
+  bool headless = false;
+  bool help = false;
+  long long frames = 120;  // headless run length
+  std::optional<std::string> dataDir;
+  std::optional<std::uint32_t> seed;
+  std::string screenshot;  // PNG of what the player sees after the last frame; empty: none
+};
+
+inline constexpr long long kMaxFrames = 10'000'000;  // 46 hours of game time
+
+// An option's effect on Options from its value (empty for a switch); a reason when the value is bad.
+using Apply = std::function<std::optional<std::string>(Options&, std::string_view)>;
+
+struct OptionSpec {
+  const char* name;
+  const char* value;  // what the value is called in the usage text; null for a switch
+  const char* help;
+  Apply apply;
+};
+
+// Every option, one line each; the usage text is made from this table.
+const std::vector<OptionSpec>& OptionTable();
+
+// The usage text: a line on what the game does, then one line per option.
+std::string Usage();
+
+struct ParseResult {
+  Options options;
+  std::optional<std::string> error;  // set: bad input, to be shown with the usage text (exit 2)
+};
+
+// Strict: an unknown option, a missing value or a bad one is an error. Values follow their
+// option as the next argument or after "=". headlessByDefault is the start value of headless
+// (no display variable set).
+ParseResult Parse(const std::vector<std::string_view>& args, bool headlessByDefault);
+
+}  // namespace app::options

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options/options.h"
+
+using app::options::Parse;
+
+namespace {
+
+app::options::ParseResult ParseArgs(std::vector<std::string_view> args, bool headlessByDefault = false) {
+  return Parse(args, headlessByDefault);
+}
+
+}  // namespace
+
+TEST(Options, GoodInputSetsTheOptions) {
+  auto r = ParseArgs({"--headless", "--frames", "0", "--data", "/tmp/x", "--seed=4294967295"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 0);
+  EXPECT_EQ(r.options.dataDir, "/tmp/x");
+  EXPECT_EQ(r.options.seed, 4294967295u);
+
+  r = ParseArgs({}, /*headlessByDefault=*/true);
+  ASSERT_FALSE(r.error);
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 120);
+  EXPECT_FALSE(r.options.dataDir);
+  EXPECT_FALSE(r.options.seed);
+
+  r = ParseArgs({"--frames=10000000", "--help"});
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.options.frames, app::options::kMaxFrames);
+  EXPECT_TRUE(r.options.help);
+}
+
+TEST(Options, BadInputIsAnErrorThatSaysWhat) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* says;
+  } cases[] = {
+      {{"--frames", "abc"}, "--frames takes a whole number from 0 to 10000000, not 'abc'"},
+      {{"--frames", "99999999999999999999"}, "not '99999999999999999999'"},
+      {{"--frames", "10000001"}, "--frames takes a whole number"},
+      {{"--frames", "-1"}, "not '-1'"},
+      {{"--frames", "12x"}, "not '12x'"},
+      {{"--frames", " 5"}, "not ' 5'"},
+      {{"--frames", ""}, "not ''"},
+      {{"--frames"}, "--frames needs a value (N)"},
+      {{"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295"},
+      {{"--data", ""}, "--data takes a folder"},
+      {{"--data="}, "--data takes a folder"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"stray"}, "unknown option 'stray'"},
+      {{"--headless=yes"}, "--headless takes no value"},
+  };
+  for (const auto& c : cases) {
+    const auto r = ParseArgs(c.args);
+    ASSERT_TRUE(r.error) << c.says;
+    EXPECT_NE(r.error->find(c.says), std::string::npos) << *r.error;
+  }
+}
+
+TEST(Options, TheUsageTextListsEveryOption) {
+  const std::string usage = app::options::Usage();
+  EXPECT_EQ(usage.rfind("Usage: laneweave [options]", 0), 0u);
+  for (const auto& spec : app::options::OptionTable()) {
+    const std::string line = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+    EXPECT_NE(usage.find(line), std::string::npos) << spec.name;
+  }
+}

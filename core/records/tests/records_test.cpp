@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "core/level/race_series_data.h"
+#include "core/records/currency_data.h"
+#include "core/records/level_local_data.h"
+#include "core/records/local_settings_data.h"
+#include "core/records/record_services.h"
+#include "core/records/types.h"
+#include "core/records/user_data.h"
+#include "core/records/vehicle_control_data.h"
+#include "services/analytics/i_analytics_hub.h"
+#include "services/featureflags/i_feature_flag_service.h"
+#include "engine/assets/addressables.h"
+#include "engine/assets/resources.h"
+#include "engine/prefs/prefs.h"
+#include "engine/testing/world_fixture.h"
+#include "foundation/injection/lifetime_scope_wrapper.h"
+#include "foundation/injection/scope_registry.h"
+#include "foundation/localdata/storage.h"
+
+using namespace core::records;
+using engine::serialization::Json;
+using foundation::localdata::Storage;
+using vehicle::inputtypes::ControllerType;
+
+namespace {
+
+class FakeAnalytics final : public services::analytics::IAnalyticsHub {
+ public:
+  [[nodiscard]] const foundation::utilities::InfoLogger& Logger() const override { return _logger; }
+  void ReportEvent(const std::string&) override {}
+  void ReportEvent(const std::string&, services::analytics::EventParameters*) override {}
+  [[nodiscard]] bool IsReady() const override { return true; }
+  engine::Task<> InitializeAsync() override { co_return; }
+  void SetUserProperty(const std::string& name, const std::string& value) override { properties[name] = value; }
+  std::map<std::string, std::string> properties;
+
+ private:
+  foundation::utilities::InfoLogger _logger{"FakeAnalytics", "white", false};
+};
+
+class FakeFlags final : public services::featureflags::IFeatureFlagService {
+ public:
+  engine::Task<bool> InitializeAsync(nlohmann::json, engine::CancellationToken) override { co_return true; }
+  engine::Task<bool> RefreshAsync(std::optional<nlohmann::json>, engine::CancellationToken) override { co_return true; }
+  [[nodiscard]] std::optional<nlohmann::json> FindFeatureValue(const std::string& key) const override {
+    if (key != "TQL_ControllerData" || controllerData.is_null()) return std::nullopt;
+    return nlohmann::json::parse(controllerData.dump());
+  }
+  std::uint64_t SubscribeFeaturesChanged(std::function<void()>) override { return 0; }
+  void UnsubscribeFeaturesChanged(std::uint64_t) override {}
+  [[nodiscard]] bool IsInitialized() const override { return initialized; }
+  bool initialized = true;
+  Json controllerData;
+};
+
+std::shared_ptr<FakeAnalytics> g_analytics;
+std::shared_ptr<FakeFlags> g_flags;
+
+class ServicesScope final : public foundation::injection::LifetimeScopeWrapper<ServicesScope> {
+ protected:
+  void Configure(engine::di::ContainerBuilder& b) override {
+    b.RegisterInstance(g_analytics).As<services::analytics::IAnalyticsHub>();
+    if (g_flags) b.RegisterInstance(g_flags).As<services::featureflags::IFeatureFlagService>();
+  }
+};
+
+}  // namespace
+
+ENGINE_TYPE_NAME(ServicesScope, "Tests.Records.ServicesScope");
+
+namespace {
+
+class RecordsTest : public engine::testing::WorldFixture {
+ protected:
+  RecordsTest() {
+    RegisterRecordsTypes();
+    g_analytics = std::make_shared<FakeAnalytics>();
+    g_flags = std::make_shared<FakeFlags>();
+    engine::assets::Resources::SetRoot(engine::testing::SourceDir() + "/content/resources");
+    Storage::Reset();
+  }
+  ~RecordsTest() override {
+    Storage::Reset();
+    world.reset();
+    g_flags.reset();
+    g_analytics.reset();
+  }
+  void StartServices() { ServicesScope::CreateScope(); }
+  static std::string Stored(const std::string& key) { return engine::prefs::ProtectedPlayerPrefs::Shared().GetString(key, ""); }
+};
+
+}  // namespace
+
+TEST_F(RecordsTest, FirstRunRecordsAreExactlyTheDefaults) {
+  g_flags.reset();  // flags offline
+  StartServices();
+  Storage::GetData<LocalSettingsData>();
+  EXPECT_EQ(Stored("LocalSettingsData"), R"({"musicVolume":0.5,"soundVolume":0.8,"vibrationOn":true,"graphicsQualityLevel":null})");
+  Storage::GetData<VehicleControlData>();
+  EXPECT_EQ(Stored("VehicleControlData"),
+            R"({"currentController":0,"autoGasInput":1.0,"gyroscopeSensitivity":3.7,"windBackSliderForGas":false,)"
+            R"("windBackSliderForBrake":true,"enableAssist":true,"accelerometerDeadZone":0.1,"aiDebugData":false})");
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Could not access feature flag service. Assigning default controller."));
+  Storage::GetData<CurrencyData>();
+  EXPECT_EQ(Stored("CurrencyData"), R"({"CoinCurrencyAmount":0})");
+  EXPECT_EQ(g_analytics->properties["current_currency"], "0");
+
+  const UserData& user = Storage::GetData<UserData>();
+  EXPECT_EQ(user.ownedVehicleIds, std::vector<std::string>{"Hatchback"});
+  EXPECT_EQ(user.lastSelectedVehicleId, "Hatchback");
+  EXPECT_EQ(g_analytics->properties["max_car"], "Hatchback");
+  EXPECT_EQ(user.accountCreationDateString.size(), 28u);
+  EXPECT_EQ(user.accountCreationDateString.back(), 'Z');
+}
+
+TEST_F(RecordsTest, RemoteControllerSettingsPickTheSchemeAndAssist) {
+  struct Case {
+    const char* settings;
+    ControllerType controller;
+    bool assist;
+    const char* logged;
+  };
+  for (const Case& c : {Case{R"({"default_controller": "AutoGasSwerve", "enable_assist": false})", ControllerType::AutoGasSwerve,
+                             false, "Default controller set to AutoGasSwerve"},
+                        Case{R"({"default_controller": "Joystick", "enable_assist": false})", ControllerType::ManualArrows, false,
+                             "Could not parse received controller type. Assigning default controller."},
+                        Case{R"({})", ControllerType::ManualArrows, true, "Could not parse received controller type."},
+                        Case{R"({"default_controller": "3"})", ControllerType::AutoGasArrows2, true, "Default controller set to AutoGasArrows2"},
+                        Case{R"({"default_controller": "4"})", ControllerType::ManualArrows, true, "Could not parse"},
+                        Case{R"({"default_controller": "autogasswerve"})", ControllerType::ManualArrows, true, "Could not parse"}}) {
+    SCOPED_TRACE(c.settings);
+    log.Clear();
+    g_flags->controllerData = Json::parse(c.settings);
+    if (!foundation::injection::ScopeRegistry::ActiveLifetimeScopes().Count()) StartServices();
+    VehicleControlData& data = Storage::GetData<VehicleControlData>();
+    data.ResetToDefault();
+    EXPECT_EQ(data.currentController, c.controller);
+    EXPECT_EQ(data.enableAssist, c.assist);
+    EXPECT_TRUE(log.Contains(c.logged));
+  }
+  // Not yet initialised counts as offline.
+  g_flags->initialized = false;
+  VehicleControlData& data = Storage::GetData<VehicleControlData>();
+  data.ResetToDefault();
+  EXPECT_EQ(data.currentController, ControllerType::ManualArrows);
+  EXPECT_TRUE(data.enableAssist);
+}
+
+TEST_F(RecordsTest, SettingsReachTheServicesAndKeepTheQualityByNumber) {
+  LocalSettingsSource source;
+  EXPECT_FLOAT_EQ(source.MusicVolume(), 0.5f);
+  EXPECT_FALSE(source.GraphicsQualityLevel());
+  Storage::GetData<LocalSettingsData>().SetGraphicsQualityLevel(services::contracts::QualityLevel::High);
+  source.SetSoundVolume(0.3f);
+  source.Save();
+  EXPECT_EQ(Stored("LocalSettingsData"), R"({"musicVolume":0.5,"soundVolume":0.3,"vibrationOn":true,"graphicsQualityLevel":2})");
+  // A stored text without the level, or with one the quality system does not know, reads as not chosen.
+  Storage::Reset();
+  engine::prefs::ProtectedPlayerPrefs::Shared().SetString("LocalSettingsData", R"({"musicVolume":0.2,"graphicsQualityLevel":9})");
+  EXPECT_FALSE(source.GraphicsQualityLevel());
+  EXPECT_FLOAT_EQ(source.MusicVolume(), 0.2f);
+}
+
+TEST_F(RecordsTest, StoredControllerThatNamesNoSchemeReadsAsTheDefault) {
+  engine::prefs::ProtectedPlayerPrefs::Shared().SetString("VehicleControlData", R"({"currentController":6,"enableAssist":false})");
+  const VehicleControlData& data = Storage::GetData<VehicleControlData>();
+  EXPECT_EQ(data.currentController, ControllerType::ManualArrows);
+  EXPECT_FALSE(data.enableAssist);
+}
+
+TEST_F(RecordsTest, CoinsAreSpentAndAddedWithinBounds) {
+  StartServices();
+  CurrencyData& coins = Storage::GetData<CurrencyData>();
+  int updates = 0;
+  [[maybe_unused]] auto sub = coins.OnDataUpdated.Subscribe([&] { ++updates; });
+  coins.AddCoins(500);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(g_analytics->properties["current_currency"], "500");
+  EXPECT_FALSE(coins.TrySpendCoins(501));
+  EXPECT_EQ(Stored("CurrencyData"), R"({"CoinCurrencyAmount":500})");
+  EXPECT_TRUE(coins.TrySpendCoins(500));
+  EXPECT_EQ(coins.CoinCurrencyAmount, 0);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(Stored("CurrencyData"), R"({"CoinCurrencyAmount":0})");
+
+  // A negative amount can never raise or lower the balance the wrong way.
+  EXPECT_FALSE(coins.TrySpendCoins(-100));
+  coins.AddCoins(-100);
+  EXPECT_EQ(coins.CoinCurrencyAmount, 0);
+  coins.AddCoins(2147483000);
+  coins.AddCoins(1000);
+  EXPECT_EQ(coins.CoinCurrencyAmount, 2147483647);
+}
+
+TEST_F(RecordsTest, UnlockingReportsTheDearestOwnedCarAndSelectingNeedsOwnership) {
+  StartServices();
+  UserData& user = Storage::GetData<UserData>();
+  user.UnlockVehicle("Muscle");
+  EXPECT_EQ(g_analytics->properties["max_car"], "Muscle");
+  user.UnlockVehicle("Roadster");
+  EXPECT_EQ(g_analytics->properties["max_car"], "Muscle");
+  user.UnlockVehicle("Roadster");
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Vehicle is already unlocked"));
+  EXPECT_EQ(user.ownedVehicleIds, (std::vector<std::string>{"Hatchback", "Muscle", "Roadster"}));
+  user.SelectVehicle("SuperGT");
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Vehicle must be unlocked to be selected"));
+  EXPECT_EQ(user.lastSelectedVehicleId, "Hatchback");
+  user.SelectVehicle("Roadster");
+  EXPECT_EQ(user.lastSelectedVehicleId, "Roadster");
+  user.SelectVehicle("NoSuchCar");
+  EXPECT_EQ(user.lastSelectedVehicleId, "Roadster");
+}
+
+TEST_F(RecordsTest, EmptyCatalogueGivesAnEmptyFirstRecordInsteadOfACrash) {
+  std::filesystem::create_directories(dataDir.Path() / "res");
+  engine::testing::WriteFile(dataDir.Path() / "res" / "VehicleDataContainer.json",
+                             R"({"$type": "Core.Vehicles.VehicleDataContainer", "_dataList": []})");
+  engine::assets::Resources::SetRoot((dataDir.Path() / "res").string());
+  const UserData& user = Storage::GetData<UserData>();
+  EXPECT_TRUE(user.ownedVehicleIds.empty());
+  EXPECT_TRUE(user.lastSelectedVehicleId.empty());
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "catalogue is empty"));
+}
+
+TEST_F(RecordsTest, LateSeriesLoadFillsTheNameAndKeepsTheProgressMadeMeanwhile) {
+  const auto root = dataDir.Path() / "content";
+  std::filesystem::create_directories(root / "resources");
+  engine::testing::WriteFile(root / "series.json", R"({"$type": "Core.Level.RaceSeriesData", "seriesName": "Progression"})");
+  engine::testing::WriteFile(root / "catalog.json", R"({"entries": [{"address": "Series/Progression",
+      "guid": "0123456789abcdef0123456789abcdef", "file": "series.json", "type": "DataAsset"}]})");
+  engine::testing::WriteFile(root / "resources" / "RaceSeriesDataContainer.json",
+                             R"({"$type": "Core.Level.RaceSeriesDataContainer", "_dataList": ["0123456789abcdef0123456789abcdef"],
+                                 "progressionRaceSeriesDataAsset": "0123456789abcdef0123456789abcdef"})");
+  engine::assets::Addressables::SetContentRoot(root.string());
+  engine::assets::Resources::SetRoot((root / "resources").string());
+  StartServices();
+  ASSERT_NE(core::level::RaceSeriesDataContainer::Instance(), nullptr);
+  LevelLocalData& level = Storage::GetData<LevelLocalData>();
+  EXPECT_EQ(Stored("LevelLocalData"),
+            R"({"currentSeriesName":"","currentSeriesIndex":0,"currentLevelIndex":0,"levelLoopCount":0,"totalCompletedLevelBeforeLoop":0})");
+  level.currentLevelIndex = 3;  // the player moves on before the series has loaded
+  ASSERT_TRUE(FramesUntil([&] { return !level.currentSeriesName.empty(); }));
+  EXPECT_EQ(level.currentSeriesName, "Progression");
+  EXPECT_EQ(level.currentLevelIndex, 3);
+  EXPECT_NE(Stored("LevelLocalData").find(R"("currentSeriesName":"Progression")"), std::string::npos);
+
+  level.SetMaxLevel("Progression", 0, 4);
+  EXPECT_EQ(g_analytics->properties["max_level"], "4");
+}

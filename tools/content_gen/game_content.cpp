@@ -1,0 +1,431 @@
+#include "tools/content_gen/game_content.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh.h"
+#include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/road_generator.h"
+
+namespace tools::content_gen {
+
+using engine::Color;
+using engine::Vector3;
+using engine::serialization::Json;
+
+namespace {
+
+Json V3(const Vector3& v) {
+  Json j;
+  engine::serialization::WriteValue(j, v);
+  return j;
+}
+double F(float v) { return engine::serialization::FloatToJsonNumber(v); }
+Json Col(const Color& c) {
+  Json j;
+  engine::serialization::WriteValue(j, c);
+  return j;
+}
+Json Obj(const std::string& name, Json components = Json::array(), Json children = Json::array()) {
+  Json o = Json::object();
+  o["name"] = name;
+  if (!components.empty()) o["components"] = std::move(components);
+  if (!children.empty()) o["children"] = std::move(children);
+  return o;
+}
+Json At(Json o, const Vector3& p) {
+  o["position"] = V3(p);
+  return o;
+}
+// Pictures are boxes: a box mesh of the given size (one unit when the object's scale sizes it).
+std::string BoxShape(const Vector3& size) {
+  return engine::render::MeshShape{engine::render::MeshShape::Kind::Box, size}.ToString();
+}
+Json InlineRenderer(const Color& c, const Vector3& box = Vector3(1)) {
+  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", BoxShape(box)},
+                       {"_materials", Json::array({Json::object({{"color", Col(c)}})})}});
+}
+Json AddressRenderer(const std::string& address, const Vector3& box = Vector3(1)) {
+  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", BoxShape(box)},
+                       {"_materials", Json::array({Json::object({{"address", address}})})}});
+}
+
+Json Entry(const std::string& address, const std::string& file, const char* type, const char* label = nullptr) {
+  Json e = Json::object();
+  e["address"] = address;
+  e["guid"] = ContentGuid(address);
+  e["file"] = file;
+  e["type"] = type;
+  if (label) e["labels"] = Json::array({label});
+  return e;
+}
+
+// Materials the car templates share.
+struct MaterialSpec {
+  const char* name;
+  Color color;
+  Color emission;
+};
+const MaterialSpec kMaterials[] = {{"Tyre", Color(0.05f, 0.05f, 0.05f), Color(0, 0, 0)},
+                                   {"HeadLight", Color(1, 1, 0.9f), Color(1, 1, 0.85f)},
+                                   {"BrakeLight", Color(0.6f, 0, 0), Color(1, 0, 0)},
+                                   {"GarageFloor", Color(0.35f, 0.35f, 0.38f), Color(0, 0, 0)}};
+std::string MaterialAddress(const std::string& name) { return "Materials/" + name; }
+std::string MaterialPath(const std::string& name) { return "materials/" + name + ".json"; }
+
+Json MaterialJson(const MaterialSpec& m) {
+  return Json::object({{"$type", "Engine.Render.MaterialAsset"}, {"color", Col(m.color)}, {"emissionColor", Col(m.emission)}});
+}
+
+std::string CarPath(const std::string& id) { return "cars/" + id + "/" + id + ".json"; }
+
+Json CarTemplateJson(const CarSpec& car) {
+  const auto& t = car.tuning;
+  const float roof = t.bodyCenter.y + t.bodySize.y * 0.5f;
+  Json components = Json::array();
+  components.push_back({{"$type", "Engine.Physics.Rigidbody"}, {"_mass", F(t.mass)}, {"_angularDrag", F(t.angularDrag)},
+                        {"_interpolation", 1}, {"_centerOfMass", V3(t.centerOfMass)}});
+  components.push_back({{"$type", "Engine.Physics.BoxCollider"}, {"_center", V3(t.bodyCenter)}, {"_size", V3(t.bodySize)}});
+  components.push_back({{"$type", "Engine.VehicleKit.VehicleController"}, {"_tuningAddress", CarTuningAddress(car.id)}});
+  components.push_back({{"$type", "Engine.Audio.EngineSound"}, {"_maxCarSpeed", 250.0}, {"_maxEngineRpm", F(t.revLimiterRpm)},
+                        {"_simulatedGasPedal", false}});
+  components.push_back({{"$type", "Engine.Audio.AudioSource"}, {"_playOnAwake", false}, {"_spatialBlend", 1.0}});
+
+  Json body = At(Obj("Body", Json::array({InlineRenderer(car.color, t.bodySize)})), t.bodyCenter);
+  const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+  Json wheels = Json::array();
+  for (std::size_t i = 0; i < t.wheels.size() && i < 4; ++i) {
+    const Vector3 tyre(0.25f, t.wheelRadius * 2, t.wheelRadius * 2);
+    Json w = At(Obj(wheelNames[i], Json::array({AddressRenderer(MaterialAddress("Tyre"), tyre)})), t.wheels[i].center);
+    wheels.push_back(std::move(w));
+  }
+  // A trigger just ahead of the bumper: what the car is about to hit.
+  Json front = At(Obj("Collider_Front", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"}, {"_isTrigger", true},
+                                                                    {"_size", V3(Vector3(t.bodySize.x, t.bodySize.y, 1.0f))}})})),
+                  Vector3(0, t.bodyCenter.y, t.bodySize.z * 0.5f + 0.5f));
+  const float half = t.bodySize.z * 0.5f;
+  const Vector3 lamp(0.3f, 0.12f, 0.05f);
+  const float side = t.bodySize.x * 0.35f;
+  Json lights = Json::array({At(Obj("Light_HeadLeft", Json::array({AddressRenderer(MaterialAddress("HeadLight"), lamp)})), Vector3(-side, t.bodyCenter.y, half)),
+                             At(Obj("Light_HeadRight", Json::array({AddressRenderer(MaterialAddress("HeadLight"), lamp)})), Vector3(side, t.bodyCenter.y, half)),
+                             At(Obj("Light_BrakeLeft", Json::array({AddressRenderer(MaterialAddress("BrakeLight"), lamp)})), Vector3(-side, t.bodyCenter.y, -half)),
+                             At(Obj("Light_BrakeRight", Json::array({AddressRenderer(MaterialAddress("BrakeLight"), lamp)})), Vector3(side, t.bodyCenter.y, -half))});
+  Json cameras = Json::array({At(Obj("Camera_Far"), Vector3(0, roof + 0.2f, -t.bodySize.z * 1.4f)),
+                              At(Obj("Camera_Close"), Vector3(0, roof + 0.05f, -t.bodySize.z)),
+                              At(Obj("Camera_Cockpit"), Vector3(-0.36f, car.seatHeight + 0.72f, -0.15f)),
+                              At(Obj("Camera_Hood"), Vector3(0, roof + 0.05f, t.bodySize.z * 0.18f))});
+  Json children = Json::array({body, Obj("Wheels", Json::array(), wheels), Obj("Colliders", Json::array(), Json::array({front})),
+                               Obj("Behaviours"), At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
+                               Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
+  Json root = Obj(car.id, components, children);
+  root["layer"] = "PlayerVehicle";
+  return root;
+}
+
+// The scenes by name; each holds the object where the core components will live.
+const char* kScenes[] = {"Starter", "Game", "Garage"};
+std::string SceneAddress(const std::string& name) { return "Scenes/" + name; }
+std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
+
+// The start-up's persistent objects; the start-up components join them as they are built.
+Json CoreComponentsJson() {
+  return Obj("CoreComponents", Json::array(),
+             Json::array({Obj("EventSystem", Json::array({Json::object({{"$type", "Engine.UI.EventSystem"}})}))}));
+}
+
+Json SceneJson(const std::string& name) {
+  Json objects = Json::array({CoreComponentsJson()});
+  if (name == "Garage") {
+    Json floor = Obj("GarageFloor", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
+                                                               {"_center", V3(Vector3(0, -0.05f, 0))},
+                                                               {"_size", V3(Vector3(1, 0.1f, 1))}}),
+                                                 AddressRenderer(MaterialAddress("GarageFloor"), Vector3(1, 0.1f, 1))}));
+    floor["layer"] = "Road";
+    floor["scale"] = V3(Vector3(12, 1, 12));
+    objects.push_back(floor);
+    objects.push_back(Obj("VehicleSpawnPoint"));
+    // Three-quarter view of the spot until the garage camera of the camera service takes over.
+    Json camera = Obj("Main Camera", Json::array({Json::object({{"$type", "Engine.Camera.Camera"},
+                                                                {"_lens", Json::object({{"fieldOfView", 45.0}})}}),
+                                                  Json::object({{"$type", "Engine.Camera.CameraBrain"}}),
+                                                  Json::object({{"$type", "Engine.Audio.AudioListener"}})}));
+    camera["tag"] = "MainCamera";
+    camera["position"] = V3(Vector3(4.5f, 1.8f, 5.5f));
+    camera["rotation"] = Json::object({{"euler", V3(Vector3(12, -140, 0))}});
+    objects.push_back(camera);
+  }
+  return Json::object({{"name", name}, {"objects", objects}});
+}
+
+// ---- Levels ----
+
+struct LevelSpec {
+  std::string series;
+  std::string name;
+  std::string displayName;
+  int map = 0;  // index into DefaultMaps()
+  int raceType = 0;
+  bool rainy = false;
+  bool sunny = true;
+};
+
+std::string LevelAddress(const std::string& name) { return "Levels/" + name; }
+std::string LevelPath(const std::string& name) { return "levels/" + name + ".json"; }
+std::string SeriesAddress(const std::string& name) { return "RaceSeries/" + name; }
+std::string SeriesPath(const std::string& name) { return "levels/series/" + name + ".json"; }
+
+std::vector<LevelSpec> Levels() {
+  std::vector<LevelSpec> levels;
+  levels.push_back({"Tutorial", "Tutorial_0", "Tutorial", 0, 8});
+  const char* names[] = {"Beat The Clock", "Catch And Break", "Checkpoint Chase", "Risk It All", "Pace Keeper",
+                         "Classic Race", "Knockout", "Free Drive", "Time Score"};
+  for (int k = 1; k <= 9; ++k) {
+    LevelSpec l{"Progression", "Progression_" + std::to_string(k - 1), names[k - 1], (k - 1) % 2, k};
+    l.rainy = k == 4 || k == 7;
+    l.sunny = !l.rainy;
+    levels.push_back(l);
+  }
+  levels.push_back({"Loop", "Loop_0", "Night Clock", 1, 1});
+  levels.push_back({"Loop", "Loop_1", "Score Run", 0, 9});
+  levels.push_back({"Loop", "Loop_2", "Grand Race", 1, 6});
+  return levels;
+}
+
+// A placed point on a lane of the main road.
+Json Point(const traffic::roads::RoadData& road, int lane, int waypoint, const Vector3& scale = Vector3(0)) {
+  const auto& points = road.lanes[static_cast<std::size_t>(lane)].laneWaypoints;
+  waypoint = std::min<int>(waypoint, static_cast<int>(points.size()) - 2);
+  const Vector3 p = points[static_cast<std::size_t>(waypoint)];
+  const Vector3 ahead = points[static_cast<std::size_t>(waypoint) + 1] - p;
+  const float yaw = std::atan2(ahead.x, ahead.z) * 57.29578f;
+  const engine::Quaternion q = engine::Quat::Euler(0, std::round(yaw * 100) / 100, 0);
+  Json j = Json::object();
+  j["position"] = V3(Vector3(std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000, std::round(p.z * 1000) / 1000));
+  engine::serialization::WriteValue(j["rotation"], q);
+  j["scale"] = V3(scale);
+  j["laneIndex"] = lane;
+  j["waypointIndex"] = waypoint;
+  j["direction"] = static_cast<int>(road.lanes[static_cast<std::size_t>(lane)].direction);
+  return j;
+}
+
+constexpr int kStartWaypoint = 30;  // inside every map's straight run-in
+int WaypointsFor(double metres) { return static_cast<int>(metres / kWaypointStep); }
+
+Json RaceJson(const LevelSpec& l, const traffic::roads::RoadData& road) {
+  const Vector3 gate(12, 5, 1);
+  Json race = Json::object();
+  race["raceType"] = l.raceType;
+  float timeLimit = 0, bonus = 0, speedTrap = 0, minSpeed = 0, score = 0, cooldown = 0;
+  double finishMetres = 2000;
+  Json checkpoints = Json::array();
+  Json opponents = Json::array();
+  switch (l.raceType) {
+    case 1: timeLimit = 75; finishMetres = 2200; break;                     // beat the clock
+    case 2: timeLimit = 70; speedTrap = 140; finishMetres = 1800; break;    // catch and break
+    case 3:                                                                 // checkpoint chase
+      timeLimit = 30; finishMetres = 2400;
+      for (int c = 1; c <= 4; ++c) checkpoints.push_back(Point(road, 1, kStartWaypoint + WaypointsFor(600.0 * c), gate));
+      break;
+    case 4: timeLimit = 40; bonus = 3; finishMetres = 2600; break;          // risk it all
+    case 5: minSpeed = 80; cooldown = 5; finishMetres = 2000; break;        // pace keeper
+    case 6:
+    case 7:  // classic race and knockout: three opponents on the other lanes
+      finishMetres = l.raceType == 6 ? 2500 : 3000;
+      // A knockout drops the last car at each checkpoint: one checkpoint per opponent.
+      if (l.raceType == 7)
+        for (int c = 1; c <= 3; ++c) checkpoints.push_back(Point(road, 1, kStartWaypoint + WaypointsFor(900.0 * c), gate));
+      for (int o = 0; o < 3; ++o) {
+        Json opp = Json::object();
+        opp["opponentStartPosition"] = Point(road, o % 2 == 0 ? 0 : 1, kStartWaypoint + 6 + 6 * o);
+        opp["opponentVehicle"] = Json::object({{"vehicleId", DefaultCars()[static_cast<std::size_t>(1 + o % 3)].id}});
+        opp["opponentPower"] = 180.0 + 30.0 * o;
+        opponents.push_back(opp);
+      }
+      break;
+    case 8: finishMetres = 3000; break;                                     // free drive
+    case 9: timeLimit = 90; score = 15000; finishMetres = 2800; break;      // time score
+    default: break;
+  }
+  race["timeLimit"] = F(timeLimit);
+  race["overtakeBonusSeconds"] = F(bonus);
+  race["speedTrap"] = F(speedTrap);
+  race["paceCooldown"] = F(cooldown);
+  race["minimumSpeedLimit"] = F(minSpeed);
+  race["finishLineTransformData"] = Point(road, 1, kStartWaypoint + WaypointsFor(finishMetres), gate);
+  race["checkpoints"] = checkpoints;
+  race["distanceFromStart"] = finishMetres;
+  race["checkpointCount"] = static_cast<int>(checkpoints.size());
+  race["distanceBetweenCheckpoints"] = checkpoints.empty() ? 0.0 : (l.raceType == 7 ? 900.0 : 600.0);
+  race["opponentSpawnPoints"] = opponents;
+  race["minScoreTarget"] = F(score);
+  return race;
+}
+
+Json LevelJson(const LevelSpec& l, const MapLayout& layout, const MapRoads& roads) {
+  Json j = Json::object();
+  j["$type"] = "Core.Level.LevelData";
+  j["name"] = l.name;
+  j["levelName"] = l.name;
+  j["displayName"] = l.displayName;
+  j["map"] = Json::object({{"$type", "Core.Level.GameMapData"}, {"name", layout.name}, {"mapName", layout.displayName}});
+  j["levelScene"] = ContentGuid(MapSceneAddress(layout.name));
+  j["roadDataField"] = Json::object({{"roadData", ContentGuid(RoadAddress(MainRoadName(layout)))}});
+  j["mainPlayerStartPosition"] = Point(*roads.mainRoad, 1, kStartWaypoint);
+  j["raceData"] = RaceJson(l, *roads.mainRoad);
+  j["weatherConditions"] = Json::object({{"rainy", l.rainy}, {"snowy", false}, {"sunny", l.sunny}});
+  Json traffic = Json::array();
+  for (int t = 0; t < 2; ++t)
+    traffic.push_back(Json::object({{"trafficRoadDataField",
+                                     Json::object({{"roadData", ContentGuid(RoadAddress(TrafficRoadName(layout, t)))}})}}));
+  j["trafficSystemLevelData"] = Json::object({{"trafficRoads", traffic}});
+  j["propertyOverriders"] = Json::object({{"overriders", Json::array()}});
+  return j;
+}
+
+const char* kSeries[] = {"Tutorial", "Progression", "Loop"};  // series 0 is the tutorial series
+
+Json SeriesJson(const std::string& series) {
+  Json levels = Json::array();
+  for (const LevelSpec& l : Levels())
+    if (l.series == series) levels.push_back(ContentGuid(LevelAddress(l.name)));
+  return Json::object({{"$type", "Core.Level.RaceSeriesData"}, {"name", series}, {"seriesName", series}, {"levels", levels}});
+}
+
+Json SeriesContainerJson() {
+  Json list = Json::array();
+  for (const char* s : kSeries) list.push_back(ContentGuid(SeriesAddress(s)));
+  Json j = Json::object();
+  j["$type"] = "Core.Level.RaceSeriesDataContainer";
+  j["_dataList"] = list;
+  j["loopStartLevelIndex"] = 62;
+  j["loopRaceSeriesDataAsset"] = ContentGuid(SeriesAddress("Loop"));
+  j["progressionRaceSeriesDataAsset"] = ContentGuid(SeriesAddress("Progression"));
+  j["tutorialRaceSeriesDataAsset"] = ContentGuid(SeriesAddress("Tutorial"));
+  return j;
+}
+
+// ---- Race props ----
+
+// The objects the race modes place: a gate across the road with a trigger the race's checkpoint
+// and finish-line components will watch.
+struct PropSpec {
+  const char* name;
+  Color color;
+};
+const PropSpec kProps[] = {{"Checkpoint", Color(0.1f, 0.6f, 1.0f, 0.6f)},
+                           {"FinishLine", Color(1, 1, 1, 0.8f)},
+                           {"SpeedTrap", Color(1.0f, 0.45f, 0.05f, 0.7f)}};
+std::string PropAddress(const std::string& name) { return "Props/" + name; }
+std::string PropPath(const std::string& name) { return "props/" + name + ".json"; }
+
+Json PropJson(const PropSpec& p) {
+  Json trigger = Json::object({{"$type", "Engine.Physics.BoxCollider"}, {"_isTrigger", true},
+                               {"_center", V3(Vector3(0, 2.5f, 0))}, {"_size", V3(Vector3(16, 5, 1))}});
+  Json banner = At(Obj("Banner", Json::array({InlineRenderer(p.color)})), Vector3(0, 5.2f, 0));
+  banner["scale"] = V3(Vector3(16, 0.6f, 0.3f));
+  Json left = At(Obj("Post_Left", Json::array({InlineRenderer(p.color)})), Vector3(-8, 2.5f, 0));
+  left["scale"] = V3(Vector3(0.3f, 5, 0.3f));
+  Json right = At(Obj("Post_Right", Json::array({InlineRenderer(p.color)})), Vector3(8, 2.5f, 0));
+  right["scale"] = V3(Vector3(0.3f, 5, 0.3f));
+  return Obj(p.name, Json::array({trigger}), Json::array({banner, left, right}));
+}
+
+Json PropContainerJson() {
+  return Json::object({{"$type", "Core.Level.LevelPropReferenceContainer"},
+                       {"checkpointReference", ContentGuid(PropAddress("Checkpoint"))},
+                       {"finishLineReference", ContentGuid(PropAddress("FinishLine"))},
+                       {"speedTrapReference", ContentGuid(PropAddress("SpeedTrap"))}});
+}
+
+// ---- Tutorials ----
+
+Json Step(const std::string& id, const std::string& title, bool autoProceed, bool last = false) {
+  return Json::object({{"$type", "Tutorial.Data.TutorialStepData"}, {"stepId", id}, {"stepTitle", title},
+                       {"isAutoProceed", autoProceed}, {"isLastStepForTutorial", last}});
+}
+Json Checkpoint(const std::string& id, const std::string& title, Json lists) {
+  Json stepLists = Json::array();
+  for (auto& steps : lists) stepLists.push_back(Json::object({{"steps", steps}}));
+  return Json::object({{"$type", "Tutorial.Data.TutorialCheckpointData"}, {"checkpointId", id}, {"checkpointTitle", title},
+                       {"isSaveablePoint", true}, {"stepDataList", stepLists}});
+}
+Json Tutorial(const std::string& id, Json checkpoints) {
+  return Json::object({{"$type", "Tutorial.Data.TutorialData"}, {"name", id}, {"tutorialId", id}, {"checkpoints", checkpoints}});
+}
+
+Json TutorialContainerJson() {
+  Json list = Json::array();
+  list.push_back(Tutorial("NewUserOpening", Json::array({Checkpoint("1", "Welcome", Json::array({Json::array({Step("1.0", "Welcome popup", false, true)})}))})));
+  // Condition lists of "ControllerSelection.2", by the saved control scheme: 0 auto-gas arrows,
+  // 1 its mid-screen layout, 2 its third layout, 3 auto-gas swerve, 4 manual arrows, 5 the
+  // schemes without an explanation of their own.
+  Json explain = Json::array({Json::array({Step("1.1", "Auto gas arrows", false, true)}),
+                              Json::array({Step("1.2", "Auto gas arrows, mid screen", false, true)}),
+                              Json::array({Step("1.3", "Auto gas arrows, third layout", false, true)}),
+                              Json::array({Step("1.4", "Auto gas swerve", false, true)}),
+                              Json::array({Step("1.5", "Manual arrows", false, true)}), Json::array()});
+  list.push_back(Tutorial("ControllerSelection",
+                          Json::array({Checkpoint("1", "Choose the controls", Json::array({Json::array({Step("1.0", "Controller choice", false)})})),
+                                       Checkpoint("2", "Explain the controls", explain)})));
+  list.push_back(Tutorial("OvertakeExplanation",
+                          Json::array({Checkpoint("1", "Overtakes", Json::array({Json::array({Step("1.0", "Detect traffic", true),
+                                                                                              Step("2.0", "Overtake popup", false, true)})}))})));
+  return Json::object({{"$type", "Tutorial.Data.TutorialContainer"}, {"_dataList", list}});
+}
+
+}  // namespace
+
+std::string CarTemplateAddress(const std::string& carId) { return "Cars/" + carId; }
+std::string CarTuningAddress(const std::string& carId) { return "Cars/" + carId + "/Tuning"; }
+
+Json LevelRewardsJson() {
+  // Level numbers of the series (index + 1), then of the loop (plus the loop start, 62).
+  Json keys = Json::array(), values = Json::array();
+  for (int n = 1; n <= 9; ++n) {
+    keys.push_back(n);
+    values.push_back(400 + 200 * n);
+  }
+  for (int n = 63; n <= 65; ++n) {
+    keys.push_back(n);
+    values.push_back(3000 + 250 * (n - 63));
+  }
+  return Json::object({{"keyData", keys}, {"valueData", values}});
+}
+
+std::vector<GeneratedFile> BuildGameContent() {
+  std::vector<GeneratedFile> files;
+  for (const MaterialSpec& m : kMaterials) files.push_back({MaterialPath(m.name), MaterialJson(m)});
+  for (const CarSpec& car : DefaultCars()) files.push_back({CarPath(car.id), CarTemplateJson(car)});
+  for (const char* scene : kScenes) files.push_back({ScenePath(scene), SceneJson(scene)});
+  for (const PropSpec& p : kProps) files.push_back({PropPath(p.name), PropJson(p)});
+  files.push_back({"resources/LevelPropReferenceContainer.json", PropContainerJson()});
+  const std::vector<MapLayout> maps = DefaultMaps();
+  std::vector<MapRoads> roads;
+  for (const MapLayout& layout : maps) roads.push_back(BuildRoads(layout, kWaypointStep));
+  for (const LevelSpec& l : Levels())
+    files.push_back({LevelPath(l.name), LevelJson(l, maps[static_cast<std::size_t>(l.map)], roads[static_cast<std::size_t>(l.map)])});
+  for (const char* s : kSeries) files.push_back({SeriesPath(s), SeriesJson(s)});
+  files.push_back({"resources/RaceSeriesDataContainer.json", SeriesContainerJson()});
+  files.push_back({"resources/TutorialContainer.json", TutorialContainerJson()});
+  // The same container as a built-in prefab, for a start outside the start scene.
+  files.push_back({"resources/CoreComponents.json", CoreComponentsJson()});
+  return files;
+}
+
+std::vector<Json> GameCatalogEntries() {
+  std::vector<Json> entries;
+  for (const MaterialSpec& m : kMaterials) entries.push_back(Entry(MaterialAddress(m.name), MaterialPath(m.name), "DataAsset"));
+  for (const CarSpec& car : DefaultCars()) {
+    entries.push_back(Entry(CarTemplateAddress(car.id), CarPath(car.id), "Prefab", "Vehicle"));
+    entries.push_back(Entry(CarTuningAddress(car.id), CarTuningPath(car.id), "DataAsset"));
+  }
+  for (const char* scene : kScenes) entries.push_back(Entry(SceneAddress(scene), ScenePath(scene), "Scene"));
+  for (const PropSpec& p : kProps) entries.push_back(Entry(PropAddress(p.name), PropPath(p.name), "Prefab"));
+  for (const LevelSpec& l : Levels()) entries.push_back(Entry(LevelAddress(l.name), LevelPath(l.name), "DataAsset", "LevelData"));
+  for (const char* s : kSeries) entries.push_back(Entry(SeriesAddress(s), SeriesPath(s), "DataAsset", "RaceSeries"));
+  return entries;
+}
+
+}  // namespace tools::content_gen

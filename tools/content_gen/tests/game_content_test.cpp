@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/types/types.h"
+#include "core/level/level_data.h"
+#include "core/level/race_series_data.h"
+#include "devtools/economy/prototype_game_economy_data.h"
+#include "engine/assets/addressables.h"
+#include "engine/assets/data_asset.h"
+#include "engine/assets/prefab.h"
+#include "engine/assets/resources.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/testing/world_fixture.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/game_content.h"
+#include "tutorial/data/tutorial_data.h"
+
+using namespace engine;
+using namespace tools::content_gen;
+using core::level::LevelData;
+using core::level::RaceSeriesData;
+using core::level::RaceSeriesDataContainer;
+using core::level::RaceType;
+
+namespace {
+
+class GameContent : public engine::testing::WorldFixture {
+ protected:
+  GameContent() {
+    app::RegisterGameTypes();
+    Layers::SetName(8, "Road");
+    Layers::SetName(9, "PlayerVehicle");
+    assets::Resources::SetRoot(engine::testing::SourceDir() + "/content/resources");
+  }
+  ~GameContent() override { Layers::ResetToDefaults(); }
+
+  template <class T>
+  T* Load(const std::string& key) {
+    auto h = assets::Addressables::LoadAssetAsync(key);
+    EXPECT_TRUE(FramesUntil([&] { return h.IsDone(); })) << key;
+    EXPECT_TRUE(h.Succeeded()) << key << ": " << h.Error();
+    return h.ResultAs<T>();
+  }
+};
+
+}  // namespace
+
+TEST_F(GameContent, EveryCarTemplateCopiesIntoADrivableCarWithItsParts) {
+  for (const CarSpec& car : DefaultCars()) {
+    SCOPED_TRACE(car.id);
+    auto* prefab = Load<assets::Prefab>(CarTemplateAddress(car.id));
+    ASSERT_NE(prefab, nullptr);
+    GameObject* templ = prefab->InstantiateTemplate();
+    GameObject* copy = GameObject::Instantiate(templ, Vector3(0, 1, 0), Quaternion(1, 0, 0, 0));
+    copy->SetActive(true);
+    Frames(2);
+    auto* vc = copy->GetComponent<vehiclekit::VehicleController>();
+    ASSERT_NE(vc, nullptr);
+    EXPECT_TRUE(vc->IsInitialized());
+    EXPECT_EQ(vc->Tuning(), car.tuning);
+    for (const char* part : {"Body", "Wheels/Wheel_FL", "Wheels/Wheel_RR", "Behaviours", "DriverPose", "CameraPoints/Camera_Far",
+                             "CameraPoints/Camera_Cockpit", "Lights/Light_HeadLeft", "Lights/Light_BrakeRight", "Colliders/Collider_Front"})
+      EXPECT_NE(copy->GetTransform()->Find(part), nullptr) << part;
+    EXPECT_FALSE(templ->GetComponent<vehiclekit::VehicleController>()->IsInitialized());
+  }
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(GameContent, SeriesCoverEveryRaceKindOnBothMapsWithTheirObjectives) {
+  auto* container = RaceSeriesDataContainer::Instance();
+  ASSERT_NE(container, nullptr);
+  ASSERT_EQ(container->DataList().size(), 3u);
+  EXPECT_EQ(container->tutorialRaceSeriesDataAsset.AssetGUID(), container->DataList()[0].AssetGUID());
+  std::set<int> kinds;
+  std::set<std::string> maps;
+  for (const auto& ref : container->DataList()) {
+    auto* series = Load<RaceSeriesData>(ref.AssetGUID());
+    ASSERT_NE(series, nullptr);
+    ASSERT_FALSE(series->levels.empty()) << series->seriesName;
+    for (const auto& levelRef : series->levels) {
+      auto* level = Load<LevelData>(levelRef.AssetGUID());
+      ASSERT_NE(level, nullptr);
+      SCOPED_TRACE(level->levelName);
+      ASSERT_NE(level->map, nullptr);
+      maps.insert(level->map->mapName);
+      const auto& race = level->raceData;
+      kinds.insert(static_cast<int>(race.raceType));
+      EXPECT_TRUE(level->mainPlayerStartPosition.IsValid());
+      EXPECT_TRUE(level->roadDataField.roadData.RuntimeKeyIsValid());
+      EXPECT_TRUE(race.finishLineTransformData.IsValid());
+      switch (race.raceType) {
+        case RaceType::BeatTheClock:
+        case RaceType::CatchAndBreak:
+        case RaceType::CheckpointChase:
+        case RaceType::RiskItAll:
+        case RaceType::TimeScore: EXPECT_GT(race.timeLimit, 0); break;
+        default: break;
+      }
+      if (race.raceType == RaceType::CatchAndBreak) {
+        EXPECT_GT(race.speedTrap, 0);
+      }
+      if (race.raceType == RaceType::CheckpointChase) {
+        EXPECT_GE(race.checkpoints.size(), 2u);
+      }
+      if (race.raceType == RaceType::RiskItAll) {
+        EXPECT_GT(race.overtakeBonusSeconds, 0);
+      }
+      if (race.raceType == RaceType::PaceKeeper) {
+        EXPECT_GT(race.minimumSpeedLimit, 0);
+      }
+      if (race.raceType == RaceType::TimeScore) {
+        EXPECT_GT(race.minScoreTarget, 0);
+      }
+      if (race.raceType == RaceType::KnockOut) {
+        EXPECT_EQ(race.checkpoints.size(), race.opponentSpawnPoints.size());
+      }
+      if (race.raceType == RaceType::ClassicRace || race.raceType == RaceType::KnockOut) {
+        ASSERT_FALSE(race.opponentSpawnPoints.empty());
+        for (const auto& o : race.opponentSpawnPoints) EXPECT_TRUE(o.opponentStartPosition.IsValid());
+      }
+    }
+  }
+  for (int k = 1; k <= 9; ++k) EXPECT_TRUE(kinds.count(k)) << "race kind " << k;
+  EXPECT_EQ(maps.size(), 2u);
+}
+
+TEST_F(GameContent, RacePropsAreGatesWithTriggers) {
+  auto* props = core::level::LevelPropReferenceContainer::Instance();
+  ASSERT_NE(props, nullptr);
+  for (const auto* ref : {&props->checkpointReference, &props->finishLineReference, &props->speedTrapReference}) {
+    auto* prefab = Load<assets::Prefab>(ref->AssetGUID());
+    ASSERT_NE(prefab, nullptr);
+    GameObject* gate = prefab->Instantiate();
+    auto* trigger = gate->GetComponent<physics::BoxCollider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->IsTrigger());
+  }
+}
+
+TEST_F(GameContent, EveryProgressionLevelHasAReward) {
+  auto* economy = devtools::economy::PrototypeGameEconomyData::Instance();
+  ASSERT_NE(economy, nullptr);
+  for (int n = 1; n <= 9; ++n) EXPECT_TRUE(economy->levelRewards().ContainsKey(n)) << n;
+  for (const CarSpec& car : DefaultCars()) EXPECT_TRUE(economy->vehiclePrices().ContainsKey(car.id)) << car.id;
+}
+
+TEST_F(GameContent, TutorialsHoldTheStepsTheGameNamesAndAListForEveryScheme) {
+  auto* container = tutorial::data::TutorialContainer::Instance();
+  ASSERT_NE(container, nullptr);
+  std::set<std::string> steps;
+  for (const auto& [id, tutorial] : container->GetTutorialData()) {
+    tutorial->LinkRuntimeData();
+    for (const auto& checkpoint : tutorial->checkpoints)
+      for (const auto& list : checkpoint->stepDataList)
+        for (const auto& step : list.steps) steps.insert(step->UniqueId());
+  }
+  for (const char* id : {"NewUserOpening.1.1.0", "ControllerSelection.1.1.0", "ControllerSelection.2.1.1", "ControllerSelection.2.1.2",
+                         "ControllerSelection.2.1.3", "ControllerSelection.2.1.4", "OvertakeExplanation.1.1.0",
+                         "OvertakeExplanation.1.2.0"})
+    EXPECT_TRUE(steps.count(id)) << id;
+  auto* selection = container->Find("ControllerSelection");
+  ASSERT_NE(selection, nullptr);
+  ASSERT_EQ(selection->checkpoints.size(), 2u);
+  EXPECT_EQ(selection->checkpoints[1]->UniqueId(), "ControllerSelection.2");
+  for (auto type : vehicle::inputtypes::kAllControllerTypes)
+    EXPECT_LT(static_cast<std::size_t>(tutorial::data::ControllerConditionIndex(type)),
+              selection->checkpoints[1]->stepDataList.size());
+}
+
+TEST_F(GameContent, CoreComponentsBuildFromTheBuiltInResource) {
+  std::string error;
+  auto prefab = assets::Prefab::LoadFile(engine::testing::SourceDir() + "/content/resources/CoreComponents.json", &error);
+  ASSERT_NE(prefab, nullptr) << error;
+  GameObject* core = prefab->Instantiate();
+  EXPECT_NE(core->GetTransform()->Find("EventSystem"), nullptr);
+}
