@@ -5,6 +5,7 @@
 #include "engine/assets/asset_reference.h"
 #include "engine/core/type_name.h"
 #include "foundation/containers/data_container.h"
+#include "traffic/roads/traffic_vehicle_data.h"
 
 namespace core::level {
 
@@ -21,6 +22,7 @@ class GameMapData : public foundation::containers::DataContainerItemBaseSOAddres
   bool useBaseScene = false;
   engine::assets::AssetReference baseScene;  // loaded after the level's own scene when used
   std::vector<engine::assets::AssetReference> mapScenes;  // authored; not read by the game
+  traffic::roads::TrafficSystemGameMapData trafficSystemGameMapData;  // the traffic models of the map
 
   // Whether the map has a base scene to load with the level.
   [[nodiscard]] bool HasBaseSceneToLoad() const { return useBaseScene && baseScene.RuntimeKeyIsValid(); }
@@ -31,6 +33,7 @@ class GameMapData : public foundation::containers::DataContainerItemBaseSOAddres
     v("useBaseScene", useBaseScene);
     v("baseScene", baseScene);
     v("mapScenes", mapScenes);
+    v("trafficSystemGameMapData", trafficSystemGameMapData);
   }
 };
 

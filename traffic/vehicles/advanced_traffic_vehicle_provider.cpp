@@ -43,8 +43,10 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadTrafficVehicleData(
   std::shared_ptr<bool> alive = _alive;
   for (const auto& reference : mapTrafficData->spawnableTrafficVehicles) {
     if (!reference.RuntimeKeyIsValid()) continue;
-    auto response = co_await AddressableLoader::TryGetOrLoadAssetWithPredicate<roads::TrafficVehicleData>(
-        &reference, params, [alive] { return *alive; });
+    // Named locals: temporaries inside a co_await expression are not safe with this compiler.
+    AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
+    auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<roads::TrafficVehicleData>(&reference, params, predicate);
+    auto response = co_await load;
     if (!*alive) co_return;
     if (!response.IsSuccess() || !response.Result()) continue;
     loadedVehicleData.push_back(response.Result());
@@ -63,9 +65,12 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
   properties.maxPoolSize = 50;
   properties.poolOptions = foundation::pooling::PoolOptions::TriggerPoolCallbacks;
   const std::vector<const roads::TrafficVehicleData*> models = loadedVehicleData;
-  for (const roads::TrafficVehicleData* model : models) {
-    auto response = co_await AddressableLoader::TryGetOrLoadAssetWithPredicate<engine::assets::Prefab>(
-        &model->VehicleTemplateReference(), params, [alive] { return *alive; });
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    const roads::TrafficVehicleData* model = models[i];
+    AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
+    auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<engine::assets::Prefab>(
+        &model->VehicleTemplateReference(), params, predicate);
+    auto response = co_await load;
     if (!*alive) co_return;
     if (!response.IsSuccess() || !response.Result()) continue;
     _uses.push_back(response.ProvidedAssetHandle());
@@ -81,7 +86,7 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
       root->SetActive(false);
       _templateRoot = root;
     }
-    engine::GameObject* templ = response.Result()->Instantiate(_templateRoot->GetTransform());
+    engine::GameObject* templ = response.Result()->InstantiateTemplate(_templateRoot->GetTransform());
     if (!templ) continue;
     auto* vehicle = templ->GetComponent<TrafficVehicle>();
     if (!vehicle) {
