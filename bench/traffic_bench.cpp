@@ -23,6 +23,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "foundation/pooling/independent_pool_manager.h"
+#include "traffic/movement/adaptive_job_mode.h"
 #include "traffic/movement/traffic_movement_job.h"
 #include "traffic/movement/traffic_road_movement.h"
 #include "traffic/roads/road_data.h"
@@ -76,28 +77,36 @@ struct JobArrays {
   TrafficMovementJob job;
 };
 
-// Args: slots, mode (0 inline, 1 the job system's choice), idle gap (0 hot, 1 20 ms before each run).
+// Args: slots, form (0 inline, 1 the job system's threshold alone, 2 as the road movement runs
+// it: the threshold and what each form has cost lately), idle gap (0 hot, 1 20 ms before each).
 void BM_MovementJob(benchmark::State& state) {
   const int slots = static_cast<int>(state.range(0));
-  const auto mode = state.range(1) == 0 ? jobs::JobMode::Serial : jobs::JobMode::Auto;
+  const int form = static_cast<int>(state.range(1));
   const bool idle = state.range(2) != 0;
   JobArrays a(slots);
+  traffic::movement::AdaptiveJobMode adaptive;
+  long long parallelRuns = 0;
   for (auto _ : state) {
     if (idle) {
       state.PauseTiming();
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
       state.ResumeTiming();
     }
-    jobs::ScheduleParallelFor(a.job, static_cast<std::size_t>(slots), 8, mode).Complete();
+    const auto n = static_cast<std::size_t>(slots);
+    const jobs::JobMode mode = form == 0 ? jobs::JobMode::Serial : form == 1 ? jobs::JobMode::Auto : adaptive.Next(n);
+    const auto started = std::chrono::steady_clock::now();
+    jobs::ScheduleParallelFor(a.job, n, 8, mode).Complete();
+    if (form == 2) adaptive.Record(mode, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (jobs::JobSystem::RunsParallel(n, mode)) ++parallelRuns;
     benchmark::DoNotOptimize(a.positions.data());
   }
-  state.counters["parallel"] = jobs::JobSystem::RunsParallel(static_cast<std::size_t>(slots), mode) ? 1 : 0;
+  state.counters["parallel share"] = static_cast<double>(parallelRuns) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MovementJob)
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1}, {0}})
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1, 2}, {0}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovementJob)
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1}, {1}})
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1, 2}, {1}})
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "traffic/movement/traffic_road_movement.h"
 
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -341,7 +342,11 @@ void TrafficRoadMovement::StepMovement(float dt) {
   _job.deltaTime = dt;
   _job.acceleration = acceleration;
   _job.deceleration = deceleration;
-  engine::jobs::ScheduleParallelFor(_job, static_cast<std::size_t>(maxTrafficVehicleCount), 8).Complete();
+  const auto slots = static_cast<std::size_t>(maxTrafficVehicleCount);
+  const engine::jobs::JobMode mode = _jobMode.Next(slots);
+  const auto started = std::chrono::steady_clock::now();
+  engine::jobs::ScheduleParallelFor(_job, slots, 8, mode).Complete();
+  _jobMode.Record(mode, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 
   const float turn = dt * 5.0f;
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {

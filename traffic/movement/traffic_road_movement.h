@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_name.h"
 #include "engine/jobs/native_array.h"
+#include "traffic/movement/adaptive_job_mode.h"
 #include "traffic/movement/traffic_movement_job.h"
 #include "traffic/roads/lane_direction.h"
 #include "traffic/roads/road_data.h"
@@ -111,6 +112,7 @@ class TrafficRoadMovement : public engine::Component {
   roads::LaneDirection referenceDirection = roads::LaneDirection::Forward;
   int _activeVehicleCount = 0;
   TrafficMovementJob _job;
+  AdaptiveJobMode _jobMode;
 };
 
 }  // namespace traffic::movement
