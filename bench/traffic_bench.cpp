@@ -208,7 +208,7 @@ void BM_RaceStep(benchmark::State& state) {
   for (int i = 0; i < race.movement->SlotCount(); ++i)
     if (race.movement->SlotState(i) == 1 && race.movement->SlotIsKinematic(i)) ++kinematic;
   state.counters["kinematic"] = kinematic;
-  state.counters["bodies"] = PhysicsWorld::Of(race.world).BodyCount();
+  state.counters["bodies"] = race.world.GetExtension<PhysicsWorld>().BodyCount();
 }
 BENCHMARK(BM_RaceStep)->Args({0, 1})->Args({200, 1})->Args({200, 0})->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -10,11 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_file.h"
 #include "foundation/localdata/storage.h"
@@ -165,9 +167,15 @@ void WriteFile(const fs::path& p, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A new run: a new world, whose stores read the files again and which has nothing loaded.
+std::unique_ptr<engine::World>& RunWorld() {
+  static std::unique_ptr<engine::World> world;
+  return world;
+}
+
 void NewRun() {
-  Storage::Reset();
-  engine::prefs::ResetSharedStores();
+  RunWorld().reset();
+  RunWorld() = std::make_unique<engine::World>();
 }
 
 // The whole path on disk: the bytes as the stored record text, then as the store files.
@@ -199,7 +207,7 @@ void ThroughStorage(std::string_view bytes) {
   NewRun();
   (void)Storage::GetData<PlainFuzzRecord>();
   (void)Storage::GetData<FuzzRecord>();
-  NewRun();
+  RunWorld().reset();
   fs::remove_all(dir);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/presets/types.h"
 #include "foundation/scriptable/types.h"
 #include "foundation/sheets/types.h"
+#include "foundation/utilities/types.h"
 #include "services/fps/types.h"
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
@@ -19,11 +20,16 @@
 #include "traffic/spawner/types.h"
 #include "traffic/vehicles/types.h"
 #include "tutorial/data/types.h"
+#include "ui/common/types.h"
+#include "ui/runtime/types.h"
+#include "ui/screens/types.h"
+#include "ui/widgets/types.h"
 #include "vehicle/lights/types.h"
 
 namespace app {
 
 void RegisterGameTypes() {
+  foundation::utilities::RegisterUtilitiesTypes();
   foundation::behaviours::RegisterBehavioursTypes();
   foundation::loader::RegisterLoaderTypes();
   foundation::pooling::RegisterPoolingTypes();
@@ -44,6 +50,10 @@ void RegisterGameTypes() {
   core::level::RegisterLevelTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();
+  ui::common::RegisterCommonTypes();
+  ui::screens::RegisterScreensTypes();
+  ui::runtime::RegisterRuntimeTypes();
+  ui::widgets::RegisterWidgetsTypes();
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "engine/prefs/atomic_file.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,36 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// Writes `bytes` to a new temporary of its own beside `target` (mode 0600) and syncs it.
+// Returns its path, or nothing with `error` set (and no temporary left).
+std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path& target, std::string_view bytes,
+                                                    std::string* error) {
+  std::string name = TemporaryPrefixFor(target).string() + "XXXXXX";
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = ErrnoText("cannot create a temporary for", target);
+    return std::nullopt;
+  }
+  std::filesystem::path tmp(name);
+  const char* failed = nullptr;
+  if (!WriteAll(fd, bytes))
+    failed = "cannot write";
+  else if (::fsync(fd) != 0)
+    failed = "cannot sync";
+  if (failed) {
+    if (error) *error = ErrnoText(failed, tmp);
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return std::nullopt;
+  }
+  if (::close(fd) != 0) {
+    if (error) *error = ErrnoText("cannot close", tmp);
+    ::unlink(tmp.c_str());
+    return std::nullopt;
+  }
+  return tmp;
+}
+
 }  // namespace
 
 FileRead ReadWholeFile(const std::filesystem::path& path) {
@@ -70,56 +102,71 @@ FileRead ReadWholeFile(const std::filesystem::path& path) {
   return r;
 }
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
+std::string BackupName(std::string_view base, int n) {
+  std::string name(base);
+  if (n > 0) {
+    name.push_back('.');
+    name.append(std::to_string(n));
+  }
+  return name;
+}
+
+bool IsBackupName(std::string_view name, std::string_view base) {
+  if (name.substr(0, base.size()) != base) return false;
+  std::string_view rest = name.substr(base.size());
+  if (rest.empty()) return true;
+  if (rest.size() < 2 || rest[0] != '.') return false;
+  for (char c : rest.substr(1))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::filesystem::path TemporaryPrefixFor(const std::filesystem::path& target) {
   std::filesystem::path tmp = target;
-  tmp += ".tmp";
+  tmp += ".tmp.";
   return tmp;
 }
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
-  const std::filesystem::path tmp = TemporaryPathFor(target);
-  auto fail = [&](std::string text) {
-    ::unlink(tmp.c_str());
-    if (error) *error = std::move(text);
+  auto tmp = WriteTemporary(target, bytes, error);
+  if (!tmp) return false;
+  if (::rename(tmp->c_str(), target.c_str()) != 0) {
+    if (error) *error = ErrnoText("cannot rename onto", target);
+    ::unlink(tmp->c_str());
     return false;
-  };
-
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(ErrnoText("cannot create", tmp));
-  if (!WriteAll(fd, bytes)) {
-    auto text = ErrnoText("cannot write", tmp);
-    ::close(fd);
-    return fail(text);
   }
-  if (::fsync(fd) != 0) {
-    auto text = ErrnoText("cannot sync", tmp);
-    ::close(fd);
-    return fail(text);
-  }
-  if (::close(fd) != 0) return fail(ErrnoText("cannot close", tmp));
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return fail(ErrnoText("cannot rename onto", target));
   SyncFolder(target.parent_path());
   return true;
 }
 
+void RemoveStaleTemporaries(const std::filesystem::path& target, std::chrono::seconds minAge) {
+  std::error_code ec;
+  const std::string prefix = TemporaryPrefixFor(target).filename().string();
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::directory_iterator it(target.has_parent_path() ? target.parent_path() : ".", ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code timeError;
+    auto written = it->last_write_time(timeError);
+    if (timeError || now - written < minAge) continue;
+    std::filesystem::remove(it->path(), timeError);
+  }
+}
+
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view suffix,
                                                std::string* error) {
-  std::string base = path.string();
-  base.append(suffix);
-  for (int i = 0; i < 1000; ++i) {
-    std::string name = base;
-    if (i > 0) {
-      name.push_back('.');
-      name.append(std::to_string(i));
-    }
-    std::filesystem::path candidate(std::move(name));
-    struct stat st {};
-    if (::lstat(candidate.c_str(), &st) == 0) continue;
-    if (errno != ENOENT) break;
-    if (::rename(path.c_str(), candidate.c_str()) != 0) {
-      if (error) *error = ErrnoText("cannot rename", path);
+  const std::string base = path.string() + std::string(suffix);
+  for (int i = 0; i < kMaxBackups; ++i) {
+    std::filesystem::path candidate(BackupName(base, i));
+    // link() never replaces an existing name (rename() would), so two processes setting files
+    // aside at once never lose each other's backup.
+    if (::link(path.c_str(), candidate.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      if (error) *error = ErrnoText("cannot keep aside", path);
       return std::nullopt;
     }
+    ::unlink(path.c_str());
     SyncFolder(path.parent_path());
     return candidate;
   }
@@ -127,33 +174,59 @@ std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path
   return std::nullopt;
 }
 
+std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path, std::string_view bytes,
+                                               std::string_view suffix, std::string* error) {
+  const std::string base = path.string() + std::string(suffix);
+  for (int i = 0; i < kMaxBackups; ++i) {
+    std::filesystem::path candidate(BackupName(base, i));
+    FileRead existing = ReadWholeFile(candidate);
+    if (existing.status == FileRead::Status::Ok && existing.bytes == bytes) return candidate;  // kept before
+    if (existing.status != FileRead::Status::Missing) continue;
+    switch (CreateFileExclusively(candidate, bytes, error)) {
+      case CreateResult::Created:
+        return candidate;
+      case CreateResult::AlreadyExists:
+        --i;  // made by someone else just now: look at it again
+        continue;
+      case CreateResult::Failed:
+        return std::nullopt;
+    }
+  }
+  if (error) *error = "no free backup name for " + path.string();
+  return std::nullopt;
+}
+
 CreateResult CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes,
                                    std::string* error) {
-  const std::filesystem::path tmp = TemporaryPathFor(target);
-  auto fail = [&](std::string text) {
-    ::unlink(tmp.c_str());
-    if (error) *error = std::move(text);
+  auto tmp = WriteTemporary(target, bytes, error);
+  if (!tmp) return CreateResult::Failed;
+  // The temporary is complete before it gets the name, and link() refuses to replace a name.
+  if (::link(tmp->c_str(), target.c_str()) != 0) {
+    const int linkErrno = errno;
+    ::unlink(tmp->c_str());
+    if (linkErrno == EEXIST) return CreateResult::AlreadyExists;
+    errno = linkErrno;
+    if (error) *error = ErrnoText("cannot link", target);
     return CreateResult::Failed;
-  };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(ErrnoText("cannot create", tmp));
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    auto text = ErrnoText("cannot write", tmp);
-    ::close(fd);
-    return fail(text);
   }
-  if (::close(fd) != 0) return fail(ErrnoText("cannot close", tmp));
-  // link() refuses to replace an existing name, unlike rename().
-  if (::link(tmp.c_str(), target.c_str()) != 0) {
-    if (errno == EEXIST) {
-      ::unlink(tmp.c_str());
-      return CreateResult::AlreadyExists;
-    }
-    return fail(ErrnoText("cannot link", target));
-  }
-  ::unlink(tmp.c_str());
+  ::unlink(tmp->c_str());
   SyncFolder(target.parent_path());
   return CreateResult::Created;
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder) {
+  _fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (_fd < 0) return;
+  while (::flock(_fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    ::close(_fd);
+    _fd = -1;
+    return;
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (_fd >= 0) ::close(_fd);  // closing releases the lock
 }
 
 }  // namespace engine::prefs

@@ -17,8 +17,7 @@ class PlayerPrefs final : public IPlayerPrefs {
   // Opens the store file `fileName` in `folder` (the folder is made on the first save).
   explicit PlayerPrefs(const std::filesystem::path& folder, std::string_view fileName = kFileName);
 
-  // The process's store, in Application::PersistentDataPath(). It is reopened when that folder
-  // changes (tests give each case its own folder); do not keep the reference across such a change.
+  // The current world's store (see PrefsStores); get it on the main thread.
   static PlayerPrefs& Shared();
 
   [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
@@ -33,7 +32,6 @@ class PlayerPrefs final : public IPlayerPrefs {
   bool Save() override;
 
   [[nodiscard]] std::filesystem::path FilePath() const { return _file.Path(); }
-  [[nodiscard]] std::filesystem::path TemporaryPath() const { return _file.TemporaryPath(); }
 
  private:
   mutable std::mutex _mutex;

@@ -4,6 +4,10 @@
 #include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <sodium.h>
+
+#include <chrono>
+#include <stdexcept>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -16,7 +20,25 @@ namespace {
 
 using nlohmann::json;
 
+// The checksum beside the entries came later without a new version: earlier builds of the game
+// ignore it and still read the file, and files without it (from before) still load here.
 constexpr int kFormatVersion = 1;
+
+// A temporary this old belongs to no save still running.
+constexpr std::chrono::seconds kStaleTemporaryAge{600};
+
+// BLAKE2b of the entries in their canonical form (what parsing and dumping them again gives), so
+// whitespace does not matter but any change of a key, a kind or a value does.
+std::string Checksum(const json& entries) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+  const std::string canonical = entries.dump(-1, ' ', false, json::error_handler_t::replace);
+  unsigned char hash[16];
+  crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(canonical.data()), canonical.size(),
+                     nullptr, 0);
+  char hex[sizeof hash * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+  return hex;
+}
 
 // JSON has no NaN or infinities; they are written as texts so a stored float always reads back.
 json FloatToJson(float f) {
@@ -68,31 +90,69 @@ std::optional<PrefsValue> ValueFromJson(const json& j) {
 
 }  // namespace
 
-PrefsFile::PrefsFile(std::filesystem::path path, std::string logName)
+PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool valuesAuthenticated)
     : _path(std::move(path)), _logName(std::move(logName)) {
+  const std::string prefix = "[" + _logName + "] Store file " + _path.string();
+  RemoveStaleTemporaries(_path, kStaleTemporaryAge);
   FileRead read = ReadWholeFile(_path);
   if (read.status == FileRead::Status::Missing) return;
-
-  std::string problem;
-  if (read.status == FileRead::Status::Ok) {
-    if (auto entries = Parse(read.bytes, &problem)) {
-      _entries = std::move(*entries);
-      return;
-    }
-  } else {
-    problem = read.error;
+  if (read.status == FileRead::Status::Failed) {
+    // Not being able to read a file says nothing about the file: it stays as it is, and this run
+    // must not write defaults over it.
+    _saveBlocked = true;
+    _blockedReason = "it could not be read at start";
+    Debug::LogError(prefix + " could not be read (" + read.error +
+                    "); left it in place and will not save this store this run");
+    return;
+  }
+  Contents contents = Read(read.bytes);
+  if (contents.damaged && !valuesAuthenticated) contents.entries.reset();
+  if (contents.entries && contents.badKeys.empty() && !contents.damaged) {
+    _entries = std::move(*contents.entries);
+    return;
   }
 
-  // Never overwrite what we could not read: the player's progress may still be recoverable.
-  std::string moveError;
-  _keptAside = KeepAside(_path, ".corrupt", &moveError);
+  // Never write over what we could not read: a copy of it goes aside first.
+  std::string copyError;
+  _keptAside = CopyAside(_path, read.bytes, ".corrupt", &copyError);
+  if (!contents.entries) {
+    if (_keptAside) {
+      Debug::LogError(prefix + " is unreadable (" + contents.problem + "); kept a copy as " + _keptAside->string() +
+                      " and started empty");
+    } else {
+      _saveBlocked = true;
+      _blockedReason = "it holds an unreadable earlier store that could not be kept aside";
+      Debug::LogError(prefix + " is unreadable (" + contents.problem + ") and could not be kept aside (" +
+                      copyError + "); saving is off for this run");
+    }
+    return;
+  }
+
+  if (contents.damaged) {
+    _entries = std::move(*contents.entries);
+    if (_keptAside) {
+      Debug::LogError(prefix + " is damaged (" + contents.problem + "); kept a copy as " + _keptAside->string() +
+                      "; each value is still checked on its own");
+    } else {
+      _saveBlocked = true;
+      _blockedReason = "it is damaged and could not be kept aside";
+      Debug::LogError(prefix + " is damaged (" + contents.problem + ") and could not be kept aside (" + copyError +
+                      "); saving is off for this run");
+    }
+    return;
+  }
+
+  std::string keys;
+  for (const auto& k : contents.badKeys) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+  _entries = std::move(*contents.entries);
   if (_keptAside) {
-    Debug::LogError("[" + _logName + "] Store file " + _path.string() + " is unreadable (" + problem +
-                    "); kept it as " + _keptAside->string() + " and started empty");
+    Debug::LogError(prefix + " has unreadable entries " + keys + " (" + contents.problem + "); kept a copy as " +
+                    _keptAside->string() + "; the other " + std::to_string(_entries.size()) + " entries loaded");
   } else {
     _saveBlocked = true;
-    Debug::LogError("[" + _logName + "] Store file " + _path.string() + " is unreadable (" + problem +
-                    ") and could not be kept aside (" + moveError + "); saving is off for this run");
+    _blockedReason = "it holds unreadable entries that could not be kept aside";
+    Debug::LogError(prefix + " has unreadable entries " + keys + " (" + contents.problem +
+                    ") and could not be kept aside (" + copyError + "); saving is off for this run");
   }
 }
 
@@ -127,8 +187,7 @@ void PrefsFile::Clear() {
 bool PrefsFile::Save() {
   if (!_dirty) return true;
   if (_saveBlocked) {
-    Debug::LogError("[" + _logName + "] Not saving " + _path.string() +
-                    ": it holds an unreadable earlier store that could not be kept aside");
+    Debug::LogError("[" + _logName + "] Not saving " + _path.string() + ": " + _blockedReason);
     return false;
   }
   std::error_code ec;
@@ -141,8 +200,6 @@ bool PrefsFile::Save() {
   _dirty = false;
   return true;
 }
-
-std::filesystem::path PrefsFile::TemporaryPath() const { return TemporaryPathFor(_path); }
 
 std::string PrefsFile::Serialize(const PrefsEntries& entries) {
   json values = json::object();
@@ -164,30 +221,52 @@ std::string PrefsFile::Serialize(const PrefsEntries& entries) {
   }
   json doc = json::object();
   doc["version"] = kFormatVersion;
+  doc["checksum"] = Checksum(values);
   doc["entries"] = std::move(values);
   return doc.dump(1, '\t') + "\n";
 }
 
-std::optional<PrefsEntries> PrefsFile::Parse(std::string_view text, std::string* error) {
-  auto fail = [&](std::string why) -> std::optional<PrefsEntries> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
+PrefsFile::Contents PrefsFile::Read(std::string_view text) {
+  Contents out;
+  auto damaged = [&](std::string why) {
+    out.problem = std::move(why);
+    return out;
   };
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return fail("not JSON");
-  if (!doc.is_object()) return fail("not a JSON object");
+  if (doc.is_discarded()) return damaged("not JSON");
+  if (!doc.is_object()) return damaged("not a JSON object");
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion)
-    return fail("unknown format version");
+    return damaged("unknown format version");
   auto values = doc.find("entries");
-  if (values == doc.end() || !values->is_object()) return fail("no entries");
+  if (values == doc.end() || !values->is_object()) return damaged("no entries");
+  // Files from before the checksum have none; a checksum present is always checked.
+  if (auto checksum = doc.find("checksum"); checksum != doc.end()) {
+    if (!checksum->is_string() || checksum->get_ref<const std::string&>() != Checksum(*values)) {
+      out.damaged = true;
+      out.problem = "checksum does not match: the file is damaged";
+    }
+  }
   PrefsEntries entries;
   for (const auto& [key, v] : values->items()) {
-    auto value = ValueFromJson(v);
-    if (!value) return fail("bad value under \"" + key + "\"");
-    entries.emplace(key, std::move(*value));
+    if (auto value = ValueFromJson(v)) {
+      entries.emplace(key, std::move(*value));
+    } else {
+      out.badKeys.push_back(key);
+      if (out.problem.empty()) out.problem = "bad value under \"" + key + "\"";
+    }
   }
-  return entries;
+  out.entries = std::move(entries);
+  return out;
+}
+
+std::optional<PrefsEntries> PrefsFile::Parse(std::string_view text, std::string* error) {
+  Contents contents = Read(text);
+  if (!contents.entries || !contents.badKeys.empty() || contents.damaged) {
+    if (error) *error = std::move(contents.problem);
+    return std::nullopt;
+  }
+  return std::move(contents.entries);
 }
 
 }  // namespace engine::prefs

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine::prefs {
 
@@ -17,9 +18,15 @@ using PrefsEntries = std::map<std::string, PrefsValue, std::less<>>;
 // on Save. Not thread-safe; the stores lock around it.
 class PrefsFile {
  public:
-  // Opens (reads) the file. A file that cannot be read or parsed is moved aside with the suffix
-  // ".corrupt" and logged under `logName`; the store then starts empty.
-  PrefsFile(std::filesystem::path path, std::string logName);
+  // Opens (reads) the file; problems are logged under `logName`:
+  // - a file that cannot be opened or read (too many open files, EIO, EACCES) stays where it is
+  //   and the store refuses to save this run, so a passing failure never costs progress;
+  // - a damaged file (not a store file, or failing its checksum) is copied aside as ".corrupt"
+  //   (numbered) and the store starts empty; without the copy it refuses to save;
+  // - entries that cannot be read are left out once the file is copied aside; the rest load.
+  // With `valuesAuthenticated` (each value carries its own check) a file failing its checksum is
+  // copied aside too, but its entries load: each value is then trusted or refused on its own.
+  PrefsFile(std::filesystem::path path, std::string logName, bool valuesAuthenticated = false);
 
   [[nodiscard]] const PrefsValue* Find(std::string_view key) const;
   void Set(std::string_view key, PrefsValue value);
@@ -32,13 +39,28 @@ class PrefsFile {
   bool Save();
 
   [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-  [[nodiscard]] std::filesystem::path TemporaryPath() const;
-  // Where the unreadable file found at open went, if there was one.
+  // Where a copy of the damaged file found at open was kept, if there was one.
   [[nodiscard]] const std::optional<std::filesystem::path>& KeptAsidePath() const { return _keptAside; }
+  // False when this run must not write the file (it could not be read, or kept aside).
+  [[nodiscard]] bool CanSave() const { return !_saveBlocked; }
 
-  // The file's text form, exposed for tests and the fuzz target.
+  // What a file's text holds.
+  struct Contents {
+    // Nothing when the file is not a store file.
+    std::optional<PrefsEntries> entries;
+    // The entries do not match the file's checksum (or it has none where it must).
+    bool damaged = false;
+    // Keys whose values could not be read (left out of `entries`).
+    std::vector<std::string> badKeys;
+    // Why the file or the entries could not be read.
+    std::string problem;
+  };
+
+  // The file's text form (with a checksum of its entries), exposed for tests and the fuzz target.
   [[nodiscard]] static std::string Serialize(const PrefsEntries& entries);
-  // Reads a file's text; nothing (with `error` set) when it is not a store file.
+  // Reads a file's text. Files from before the checksum still load.
+  [[nodiscard]] static Contents Read(std::string_view text);
+  // Reads a file's text; nothing (with `error` set) when it is not a whole, sound store file.
   [[nodiscard]] static std::optional<PrefsEntries> Parse(std::string_view text, std::string* error);
 
  private:
@@ -47,8 +69,9 @@ class PrefsFile {
   PrefsEntries _entries;
   std::optional<std::filesystem::path> _keptAside;
   bool _dirty = false;
-  // Set when an unreadable file could not be moved aside: saving would destroy it.
+  // Set when the file could not be read, or its copy not kept: saving would destroy it.
   bool _saveBlocked = false;
+  std::string _blockedReason;
 };
 
 }  // namespace engine::prefs

@@ -68,22 +68,29 @@ std::optional<ProtectedPlayerPrefs::SecretKey> KeyFromVariable(const char* hex) 
 
 }  // namespace
 
-std::optional<ProtectedPlayerPrefs::SecretKey> ProtectedPlayerPrefs::LoadOrCreateKey(const std::filesystem::path& folder) {
+std::optional<ProtectedPlayerPrefs::LoadedKey> ProtectedPlayerPrefs::LoadOrCreateKey(
+    const std::filesystem::path& folder) {
   EnsureSodium();
   if (const char* hex = std::getenv(kKeyVariable); hex && *hex) {
-    if (auto key = KeyFromVariable(hex)) return key;
+    if (auto key = KeyFromVariable(hex)) return LoadedKey{*key, KeySource::Setting};
     Debug::LogError(std::string(kLog) + kKeyVariable + " is not 64 hexadecimal digits; using the key file");
   }
 
   const std::filesystem::path path = folder / kKeyFileName;
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  // Stores of other processes settle on the key one at a time; the exclusive create below keeps
+  // one key winning even without the lock.
+  FolderLock lock(folder);
+  bool made = false;
+  for (int attempt = 0; attempt < 3; ++attempt) {
     FileRead read = ReadWholeFile(path);
     if (read.status == FileRead::Status::Ok) {
-      SecretKey key{};
-      if (read.bytes.size() == key.size()) {
-        std::copy(read.bytes.begin(), read.bytes.end(), key.begin());
+      LoadedKey loaded{{}, made ? KeySource::NewFile : KeySource::File};
+      if (read.bytes.size() == loaded.key.size()) {
+        std::copy(read.bytes.begin(), read.bytes.end(), loaded.key.begin());
         sodium_memzero(read.bytes.data(), read.bytes.size());
-        return key;
+        return loaded;
       }
       std::string error;
       auto aside = KeepAside(path, ".corrupt", &error);
@@ -102,19 +109,17 @@ std::optional<ProtectedPlayerPrefs::SecretKey> ProtectedPlayerPrefs::LoadOrCreat
     // First run: a fresh random key, never one written in the source.
     SecretKey key{};
     randombytes_buf(key.data(), key.size());
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::string error;
-    switch (CreateFileExclusively(path, std::string_view(reinterpret_cast<const char*>(key.data()), key.size()),
-                                  &error)) {
-      case CreateResult::Created:
-        return key;
-      case CreateResult::AlreadyExists:
-        continue;  // another store made it first: read that one
-      case CreateResult::Failed:
-        Debug::LogError(std::string(kLog) + "Cannot make the key file: " + error);
-        return std::nullopt;
+    const auto result =
+        CreateFileExclusively(path, std::string_view(reinterpret_cast<const char*>(key.data()), key.size()), &error);
+    sodium_memzero(key.data(), key.size());
+    if (result == CreateResult::Failed) {
+      Debug::LogError(std::string(kLog) + "Cannot make the key file: " + error);
+      return std::nullopt;
     }
+    // Made here or by another store just now: either way the file's key is the one to use. (A
+    // damaged key file has had its own log line.)
+    made = made || (result == CreateResult::Created && read.status == FileRead::Status::Missing);
   }
   Debug::LogError(std::string(kLog) + "Cannot settle on a key file in " + folder.string());
   return std::nullopt;
@@ -125,15 +130,26 @@ ProtectedPlayerPrefs::ProtectedPlayerPrefs(const std::filesystem::path& folder, 
 
 ProtectedPlayerPrefs::ProtectedPlayerPrefs(const std::filesystem::path& folder, const SecretKey& key,
                                            std::string_view fileName)
-    : ProtectedPlayerPrefs(folder, std::optional<SecretKey>(key), fileName) {}
+    : ProtectedPlayerPrefs(folder, LoadedKey{key, KeySource::Caller}, fileName) {}
 
-ProtectedPlayerPrefs::ProtectedPlayerPrefs(const std::filesystem::path& folder, std::optional<SecretKey> key,
+ProtectedPlayerPrefs::ProtectedPlayerPrefs(const std::filesystem::path& folder, std::optional<LoadedKey> key,
                                            std::string_view fileName)
-    : _file(folder / fileName, "ProtectedPlayerPrefs") {
+    : _file(folder / fileName, "ProtectedPlayerPrefs", /*valuesAuthenticated=*/true), _folder(folder) {
   EnsureSodium();
   if (key) {
-    _key = *key;
+    _key = key->key;
     _hasKey = true;
+    _keyFromFile = key->source == KeySource::File || key->source == KeySource::NewFile;
+    if (key->source == KeySource::NewFile) {
+      // Another process may have sealed values with the key made here between its creation and
+      // the store's read: only values that do not open with it are lost to an old key.
+      std::size_t lost = 0;
+      for (const auto& [name, stored] : _file.Entries()) lost += !Unseal(name, stored).has_value();
+      if (lost > 0)
+        Debug::LogError(std::string(kLog) + "Key file " + (folder / kKeyFileName).string() +
+                        " is missing; made a new key. The " + std::to_string(lost) +
+                        " stored values sealed with the old key read as missing (each is kept aside when read)");
+    }
   } else {
     // A key for this run only, so the game still works; Save refuses, keeping the stored file.
     randombytes_buf(_key.data(), _key.size());
@@ -144,41 +160,88 @@ ProtectedPlayerPrefs::ProtectedPlayerPrefs(const std::filesystem::path& folder, 
 
 constexpr std::string_view kUnreadableSuffix = ".unreadable";
 
+bool ProtectedPlayerPrefs::KeyFileStillHoldsKey() const {
+  if (!_keyFromFile) return true;
+  const std::filesystem::path path = _folder / kKeyFileName;
+  const std::string_view ours(reinterpret_cast<const char*>(_key.data()), _key.size());
+  FolderLock lock(_folder);
+  FileRead read = ReadWholeFile(path);
+  if (read.status == FileRead::Status::Missing) {
+    std::string error;
+    if (CreateFileExclusively(path, ours, &error) == CreateResult::Failed) {
+      Debug::LogError(std::string(kLog) + "Key file " + path.string() + " was deleted and cannot be made again (" +
+                      error + "); not saving");
+      return false;
+    }
+    read = ReadWholeFile(path);
+    if (read.status == FileRead::Status::Ok && read.bytes == ours) {
+      Debug::LogError(std::string(kLog) + "Key file " + path.string() +
+                      " was deleted during the run; wrote this run's key to it again");
+      sodium_memzero(read.bytes.data(), read.bytes.size());
+      return true;
+    }
+  }
+  const bool same = read.status == FileRead::Status::Ok && read.bytes == ours;
+  if (!read.bytes.empty()) sodium_memzero(read.bytes.data(), read.bytes.size());
+  if (!same)
+    Debug::LogError(std::string(kLog) + "Key file " + path.string() +
+                    " no longer holds this run's key; not saving, so no value is sealed with a lost key");
+  return same;
+}
+
+std::optional<PrefsValue> ProtectedPlayerPrefs::Unseal(std::string_view key, const PrefsValue& stored) const {
+  auto* text = std::get_if<std::string>(&stored);
+  if (!text) return std::nullopt;
+  auto sealed = FromBase64(*text);
+  if (!sealed || sealed->size() < kNonceBytes + kTagBytes) return std::nullopt;
+  const auto* nonce = reinterpret_cast<const unsigned char*>(sealed->data());
+  const auto* cipher = nonce + kNonceBytes;
+  std::size_t cipherLen = sealed->size() - kNonceBytes;
+  std::string plain(cipherLen - kTagBytes, '\0');
+  unsigned long long plainLen = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+          reinterpret_cast<unsigned char*>(plain.data()), &plainLen, nullptr, cipher, cipherLen,
+          reinterpret_cast<const unsigned char*>(key.data()), key.size(), nonce, _key.data()) != 0)
+    return std::nullopt;
+  plain.resize(plainLen);
+  return Decode(plain);
+}
+
 std::optional<PrefsValue> ProtectedPlayerPrefs::Open(std::string_view key) const {
   const PrefsValue* stored = _file.Find(key);
   if (!stored) return std::nullopt;
 
-  std::optional<PrefsValue> value;
-  if (auto* text = std::get_if<std::string>(stored)) {
-    auto sealed = FromBase64(*text);
-    if (sealed && sealed->size() >= kNonceBytes + kTagBytes) {
-      const auto* nonce = reinterpret_cast<const unsigned char*>(sealed->data());
-      const auto* cipher = nonce + kNonceBytes;
-      std::size_t cipherLen = sealed->size() - kNonceBytes;
-      std::string plain(cipherLen - kTagBytes, '\0');
-      unsigned long long plainLen = 0;
-      if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-              reinterpret_cast<unsigned char*>(plain.data()), &plainLen, nullptr, cipher, cipherLen,
-              reinterpret_cast<const unsigned char*>(key.data()), key.size(), nonce, _key.data()) == 0) {
-        plain.resize(plainLen);
-        value = Decode(plain);
-      }
-    }
-  }
+  std::optional<PrefsValue> value = Unseal(key, *stored);
   if (!value && _hasKey && !_reported.contains(key)) {
     _reported.emplace(key);
-    // A changed key or a damaged file must not cost the player's progress: the sealed value is
-    // kept as it was under a side key before anything can write defaults over it.
-    const std::string aside = std::string(key) + std::string(kUnreadableSuffix);
-    const bool isAside = key.size() >= kUnreadableSuffix.size() &&
-                         key.substr(key.size() - kUnreadableSuffix.size()) == kUnreadableSuffix;
-    if (!isAside && !_file.Find(aside)) {
-      PrefsValue copy = *stored;
-      _file.Set(aside, std::move(copy));
-      _file.Save();
+    const std::string head = std::string(kLog) + "Value under \"" + std::string(key) + "\" failed authentication";
+    // A copy's own copy would only pile up: a side key is reported and left as it is.
+    const std::size_t mark = key.find(kUnreadableSuffix);
+    if (mark != std::string_view::npos && IsBackupName(key, key.substr(0, mark + kUnreadableSuffix.size()))) {
+      Debug::LogError(head + "; it reads as missing");
+      return value;
     }
-    Debug::LogError(std::string(kLog) + "Value under \"" + std::string(key) +
-                    "\" failed authentication; it reads as missing (kept as \"" + aside + "\")");
+    // A changed key or a damaged file must not cost the player's progress: the sealed value is
+    // kept as it was under a side key of its own before anything can write defaults over it.
+    const std::string base = std::string(key) + std::string(kUnreadableSuffix);
+    for (int n = 0; n < kMaxBackups; ++n) {
+      std::string aside = BackupName(base, n);
+      const PrefsValue* taken = _file.Find(aside);
+      if (taken && *taken == *stored) {
+        Debug::LogError(head + "; it reads as missing (already kept as \"" + aside + "\")");
+        return value;
+      }
+      if (taken) continue;
+      _file.Set(aside, *stored);
+      if (SaveLocked()) {
+        Debug::LogError(head + "; it reads as missing (kept as \"" + aside + "\")");
+      } else {
+        Debug::LogError(head + "; it reads as missing (copied to \"" + aside +
+                        "\" in memory only: the store could not be saved, its file still holds the value)");
+      }
+      return value;
+    }
+    Debug::LogError(head + "; it reads as missing and could not be kept: every side key of it is taken");
   }
   return value;
 }
@@ -253,10 +316,16 @@ void ProtectedPlayerPrefs::DeleteAll() {
 
 bool ProtectedPlayerPrefs::Save() {
   std::lock_guard lock(_mutex);
+  return SaveLocked();
+}
+
+bool ProtectedPlayerPrefs::SaveLocked() const {
   if (!_hasKey) {
     Debug::LogError(std::string(kLog) + "Not saving: no key this run");
     return false;
   }
+  if (!_file.CanSave()) return _file.Save();  // logs why not
+  if (!KeyFileStillHoldsKey()) return false;
   return _file.Save();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -30,11 +31,19 @@ class ProtectedPlayerPrefs final : public IPlayerPrefs {
   // With a key the caller holds.
   ProtectedPlayerPrefs(const std::filesystem::path& folder, const SecretKey& key, std::string_view fileName = kFileName);
 
-  // The process's store, in Application::PersistentDataPath(); reopened when that folder changes.
+  // The current world's store (see PrefsStores); get it on the main thread.
   static ProtectedPlayerPrefs& Shared();
 
+  // Where a key came from.
+  enum class KeySource : std::uint8_t { Setting, File, NewFile, Caller };
+  struct LoadedKey {
+    SecretKey key{};
+    KeySource source = KeySource::File;
+  };
   // The key setting for stores in `folder`, as the first constructor reads it; logs why not.
-  [[nodiscard]] static std::optional<SecretKey> LoadOrCreateKey(const std::filesystem::path& folder);
+  // A new key file is made so that one key wins when several processes start at once: the
+  // key is read back from the file after making it.
+  [[nodiscard]] static std::optional<LoadedKey> LoadOrCreateKey(const std::filesystem::path& folder);
 
   [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
   void SetString(std::string_view key, std::string_view value) override;
@@ -50,19 +59,28 @@ class ProtectedPlayerPrefs final : public IPlayerPrefs {
 
   [[nodiscard]] bool HasUsableKey() const { return _hasKey; }
   [[nodiscard]] std::filesystem::path FilePath() const { return _file.Path(); }
-  [[nodiscard]] std::filesystem::path TemporaryPath() const { return _file.TemporaryPath(); }
 
  private:
-  ProtectedPlayerPrefs(const std::filesystem::path& folder, std::optional<SecretKey> key, std::string_view fileName);
+  ProtectedPlayerPrefs(const std::filesystem::path& folder, std::optional<LoadedKey> key, std::string_view fileName);
+
+  // False (logged) when the key file no longer holds this store's key: values sealed now could
+  // never be read again. A key file deleted during the run is made again with this key.
+  [[nodiscard]] bool KeyFileStillHoldsKey() const;
+  // Save with the mutex held.
+  bool SaveLocked() const;
 
   // The decrypted value under `key`, or nothing (missing, or failing authentication: logged once).
   [[nodiscard]] std::optional<PrefsValue> Open(std::string_view key) const;
+  // The value a stored entry holds when it opens with this store's key; no log, no side copy.
+  [[nodiscard]] std::optional<PrefsValue> Unseal(std::string_view key, const PrefsValue& stored) const;
   void Seal(std::string_view key, const PrefsValue& value);
 
   mutable std::mutex _mutex;
   mutable PrefsFile _file;  // Open may set aside a value it cannot read
+  std::filesystem::path _folder;
   SecretKey _key{};
   bool _hasKey = false;
+  bool _keyFromFile = false;
   mutable std::set<std::string, std::less<>> _reported;
 };
 

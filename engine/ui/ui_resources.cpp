@@ -29,7 +29,6 @@ UiResources::~UiResources() {
   if (_library) FT_Done_FreeType(_library);
 }
 
-UiResources& UiResources::Get() { return World::Current().GetExtension<UiResources>(); }
 
 Font* UiResources::GetFont(std::string_view name) {
   if (name.empty()) name = kDefaultFont;

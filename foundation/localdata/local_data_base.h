@@ -7,6 +7,7 @@
 #include "engine/core/event.h"
 #include "engine/core/log.h"
 #include "engine/core/type_name.h"
+#include "engine/prefs/atomic_file.h"
 #include "engine/prefs/prefs.h"
 #include "engine/serialization/json.h"
 
@@ -68,11 +69,18 @@ class LocalDataBase : public LocalDataRecord {
   [[nodiscard]] virtual bool Encrypt() const { return true; }
 
   // Writes this record under its key, flushes the store, then raises OnDataUpdated if asked.
-  virtual void SaveData(bool updateData = true) {
+  // False when the store could not be written (logged; the record keeps its changes and the
+  // event is not raised).
+  virtual bool SaveData(bool updateData = true) {
     auto& store = Store();
-    store.SetString(PrefsKey(), detail::WriteRecord(Self()));
-    store.Save();
+    const std::string key = PrefsKey();
+    store.SetString(key, detail::WriteRecord(Self()));
+    if (!store.Save()) {
+      engine::Debug::LogError("[LocalDataBase] Record \"" + key + "\" could not be saved; its changes stay in memory");
+      return false;
+    }
     if (updateData && !OnDataUpdated.Empty()) OnDataUpdated.Invoke();
+    return true;
   }
 
   // The record this instance loaded: from its stored text, else (first run) a new record with
@@ -91,11 +99,8 @@ class LocalDataBase : public LocalDataRecord {
       return *_localData;
     }
     // Keep the player's unreadable progress where it can still be recovered, then go on.
-    const std::string backupKey = key + ".corrupt";
-    store.SetString(backupKey, text);
-    store.Save();
-    engine::Debug::LogError("[LocalDataBase] Saved record \"" + key + "\" is unreadable (" + why +
-                            "); kept it under \"" + backupKey + "\" and started from the default record");
+    engine::Debug::LogError("[LocalDataBase] Saved record \"" + key + "\" is unreadable (" + why + "); " +
+                            KeepBackup(store, key, text) + " and started from the default record");
     return MakeDefault();
   }
 
@@ -118,6 +123,23 @@ class LocalDataBase : public LocalDataRecord {
 
   T& Self() { return static_cast<T&>(*this); }
   const T& Self() const { return static_cast<const T&>(*this); }
+
+  // Keeps `text` under the first free backup key (`<key>.corrupt`, `.corrupt.1`, ...; one that
+  // already holds it is reused) and says what happened, for the log line.
+  static std::string KeepBackup(engine::prefs::IPlayerPrefs& store, const std::string& key, const std::string& text) {
+    const std::string base = key + ".corrupt";
+    for (int n = 0; n < engine::prefs::kMaxBackups; ++n) {
+      const std::string backupKey = engine::prefs::BackupName(base, n);
+      if (store.HasKey(backupKey)) {
+        if (store.GetString(backupKey) == text) return "it is already kept under \"" + backupKey + "\"";
+        continue;
+      }
+      store.SetString(backupKey, text);
+      if (store.Save()) return "kept it under \"" + backupKey + "\"";
+      return "could not keep it under \"" + backupKey + "\" (the store cannot be saved; its file still holds it)";
+    }
+    return "could not keep it: every backup key of it is taken";
+  }
 
   T& MakeDefault() {
     _localData = std::make_unique<T>();

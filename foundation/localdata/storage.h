@@ -30,8 +30,8 @@ concept LocalDataClass = std::is_class_v<T> && IsSubclassOfRawGeneric<T, LocalDa
                          std::is_default_constructible_v<T> && engine::HasTypeName<T> &&
                          engine::serialization::Visitable<T>;
 
-// The game's only way to its saved records: each record class is loaded once per run and the
-// same object handed to every caller. Main thread only.
+// The game's only way to its saved records: each record class is loaded once per run (per world)
+// and the same object handed to every caller. Main thread only.
 class Storage {
  public:
   // The record of class T, loaded on the first call.
@@ -57,15 +57,19 @@ class Storage {
     return result;
   }
 
-  // Forgets every loaded record, so the next GetData reads the store again. Records are also
-  // forgotten when the data folder changes (each test has its own). References to them dangle.
-  static void Reset();
+  // Forgets the current world's loaded records, so the next GetData reads the store again (for
+  // tests; a new world starts with none). References to them dangle.
+  static void Reset() { Instances().clear(); }
+
+  // The loaded records of one world (world.GetExtension<Storage::Records>()); they go with it.
+  struct Records {
+    std::map<std::string, std::unique_ptr<LocalDataRecord>, std::less<>> instances;
+  };
 
  private:
   // The loaded record of class T, or null when it is not loaded yet.
   template <class T>
   static T* Cached() {
-    DropIfDataFolderChanged();
     auto& cache = Instances();
     auto it = cache.find(engine::ShortTypeName<T>());
     if (it == cache.end()) return nullptr;
@@ -76,7 +80,6 @@ class Storage {
   }
 
   static std::map<std::string, std::unique_ptr<LocalDataRecord>, std::less<>>& Instances();
-  static void DropIfDataFolderChanged();
 };
 
 }  // namespace foundation::localdata

@@ -98,8 +98,12 @@ bool NeedsQuotes(const std::string& cell, char separator) {
   return false;
 }
 
-void WriteCell(std::string& out, const std::string& cell, char separator) {
-  if (!NeedsQuotes(cell, separator)) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// `opensText`: the cell is the first of the text, where a leading byte-order mark would be
+// taken for the file's own and dropped on reading; quoted, it stays part of the cell.
+void WriteCell(std::string& out, const std::string& cell, char separator, bool opensText) {
+  if (!NeedsQuotes(cell, separator) && !(opensText && cell.starts_with(kByteOrderMark))) {
     out += cell;
     return;
   }
@@ -111,7 +115,7 @@ void WriteCell(std::string& out, const std::string& cell, char separator) {
   out += '"';
 }
 
-void WriteLine(std::string& out, const std::vector<std::string>& cells, char separator) {
+void WriteLine(std::string& out, const std::vector<std::string>& cells, char separator, bool opensText) {
   // A line with no text would read back as a blank line and be skipped.
   if (cells.empty() || (cells.size() == 1 && cells.front().empty())) {
     out += "\"\"";
@@ -119,7 +123,7 @@ void WriteLine(std::string& out, const std::vector<std::string>& cells, char sep
   }
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += separator;
-    WriteCell(out, cells[i], separator);
+    WriteCell(out, cells[i], separator, opensText && i == 0);
   }
 }
 
@@ -128,10 +132,10 @@ void WriteLine(std::string& out, const std::vector<std::string>& cells, char sep
 std::string WriteCsv(const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
                      char separator) {
   std::string out;
-  WriteLine(out, headers, separator);
+  WriteLine(out, headers, separator, /*opensText=*/true);
   for (const auto& row : rows) {
     out += '\n';
-    WriteLine(out, row, separator);
+    WriteLine(out, row, separator, /*opensText=*/false);
   }
   return out;
 }

@@ -19,7 +19,11 @@ class AdLocalData : public foundation::localdata::LocalDataBase<AdLocalData> {
   bool forceDisableAds = false;
   std::int32_t minLevelBeforeAds = 4;
 
-  void SaveData(bool updateData = true) override { (void)updateData; }
+  // Nothing to write, so nothing can fail.
+  bool SaveData(bool updateData = true) override {
+    (void)updateData;
+    return true;
+  }
   void SetDefaultData(AdLocalData& data) override { data.minLevelBeforeAds = 4; }
 
   template <class V>

@@ -233,7 +233,9 @@ engine::Task<std::pair<std::optional<QualityLevel>, std::optional<CompareBy>>> D
   for (auto [k, key] : {std::pair{CompareBy::ChipsetInfo, &chipset}, std::pair{CompareBy::GPUModel, &gpu},
                         std::pair{CompareBy::DeviceModel, &device}}) {
     if (IsEmptyOrDash(*key)) continue;
-    auto it = std::find_if(data->entries.begin(), data->entries.end(), [&](const DynamicQualityData::Entry& e) {
+    // Bindings named through init-captures: clang 14 (the fuzz build) cannot capture them.
+    auto it = std::find_if(data->entries.begin(), data->entries.end(),
+                           [k = k, key = key](const DynamicQualityData::Entry& e) {
       return !e.IsEmpty && e.compareBy == k && e.ComparableName == *key;
     });
     if (it != data->entries.end()) {

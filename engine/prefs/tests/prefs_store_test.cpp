@@ -9,11 +9,14 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/atomic_file.h"
+#include "engine/testing/descriptors.h"
 #include "engine/testing/world_fixture.h"
 
 namespace engine::prefs {
@@ -125,20 +128,25 @@ TYPED_TEST(PrefsStoreTest, SaveCutShortBeforeRenameLeavesThePreviousContents) {
   store.SetInt("coins", 999);
   ASSERT_TRUE(store.Save());
   std::string next = ReadFile(store.FilePath());
-  // Put the old file back and leave half of the new one in the temporary: the crash.
+  // Put the old file back and leave half of the new one in a temporary: the crash.
   WriteFile(store.FilePath(), before);
-  WriteFile(store.TemporaryPath(), next.substr(0, next.size() / 2));
+  const fs::path leftover = TemporaryPrefixFor(store.FilePath()).string() + "k3Zq9A";
+  WriteFile(leftover, next.substr(0, next.size() / 2));
 
   auto afterCrash = this->Open();
   EXPECT_EQ(afterCrash.GetString("progress"), "level 4");
   EXPECT_EQ(afterCrash.GetInt("coins"), 120);
   EXPECT_EQ(this->log.Count(LogType::Error), 0);
 
-  // The next save writes over the stale temporary and completes.
   afterCrash.SetInt("coins", 130);
   ASSERT_TRUE(afterCrash.Save());
-  EXPECT_FALSE(fs::exists(afterCrash.TemporaryPath()));
   EXPECT_EQ(this->Open().GetInt("coins"), 130);
+  EXPECT_TRUE(fs::exists(leftover)) << "a young temporary may be another process's save in progress";
+
+  // Once old, a dead save's temporary is cleared away when the store opens.
+  fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  { auto again = this->Open(); }
+  EXPECT_FALSE(fs::exists(leftover));
 }
 
 TYPED_TEST(PrefsStoreTest, UnreadableFileIsKeptAsideAndLogged) {
@@ -189,8 +197,50 @@ TYPED_TEST(PrefsStoreTest, EarlierBackupsAreNeverReplaced) {
   { auto store = this->Open(); }
   WriteFile(file, "second bad");
   { auto store = this->Open(); }
+  { auto store = this->Open(); }  // the same bad file again is not copied twice
   EXPECT_EQ(ReadFile(file.string() + ".corrupt"), "first bad");
   EXPECT_EQ(ReadFile(file.string() + ".corrupt.1"), "second bad");
+  EXPECT_FALSE(fs::exists(file.string() + ".corrupt.2"));
+}
+
+// A file that cannot be opened or read right now (descriptors used up, an I/O error) is not a
+// damaged file: it stays where it is, nothing is saved over it, and the next run finds it.
+TYPED_TEST(PrefsStoreTest, FileThatCannotBeReadNowIsLeftInPlaceAndNotSavedOver) {
+  fs::path file;
+  {
+    auto store = this->Open();
+    store.SetString("progress", "level 9");
+    ASSERT_TRUE(store.Save());
+    file = store.FilePath();
+  }
+  const std::string good = ReadFile(file);
+  {
+    std::optional<TypeParam> store;
+    {
+      engine::testing::ExhaustedDescriptors noDescriptors;
+      store.emplace(this->dir.Path());
+    }
+    EXPECT_TRUE(this->log.Contains(LogType::Error, "Too many open files"));
+    EXPECT_FALSE(store->HasKey("progress"));
+    store->SetString("progress", "level 1");  // what a record's defaults would do next
+    EXPECT_FALSE(store->Save());
+  }
+  EXPECT_EQ(ReadFile(file), good);
+  for (const auto& e : fs::directory_iterator(this->dir.Path()))
+    EXPECT_EQ(e.path().string().find(".corrupt"), std::string::npos) << e.path();
+  EXPECT_EQ(this->Open().GetString("progress"), "level 9") << "the next normal run finds the progress";
+}
+
+TEST(PlayerPrefsFileTest, ReadErrorIsNotTakenForDamage) {
+  TempDir dir;
+  LogCapture log;
+  fs::create_directory(dir.Path() / PlayerPrefs::kFileName);  // opens, but reading fails (EISDIR)
+  PlayerPrefs store(dir.Path());
+  EXPECT_TRUE(log.Contains(LogType::Error, "could not be read"));
+  store.SetInt("a", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.Contains(LogType::Error, "Not saving"));
+  EXPECT_TRUE(fs::is_directory(dir.Path() / PlayerPrefs::kFileName));
 }
 
 // A real crash: a child process saving in a loop is killed at a random moment; whatever is on
@@ -244,23 +294,29 @@ TEST(PlayerPrefsFileTest, SaveIntoAMissingFolderMakesIt) {
   EXPECT_EQ(PlayerPrefs(dir.Path() / "a" / "b").GetInt("a"), 1);
 }
 
-TEST(PlayerPrefsFileTest, SharedStoresLiveInTheDataFolder) {
+TEST(PlayerPrefsFileTest, EachWorldHasTheStoresOfItsDataFolder) {
   ::unsetenv(ProtectedPlayerPrefs::kKeyVariable);
   TempDir first, second;
   Application::SetPersistentDataPath(first.Str());
-  PlayerPrefs::Shared().SetInt("a", 1);
-  ProtectedPlayerPrefs::Shared().SetInt("b", 2);
-  ASSERT_TRUE(PlayerPrefs::Shared().Save());
-  ASSERT_TRUE(ProtectedPlayerPrefs::Shared().Save());
+  {
+    World world;
+    PlayerPrefs::Shared().SetInt("a", 1);
+    ProtectedPlayerPrefs::Shared().SetInt("b", 2);
+    EXPECT_EQ(&PlayerPrefs::Shared(), &world.GetExtension<PrefsStores>().Plain());
+    ASSERT_TRUE(PlayerPrefs::Shared().Save());
+    ASSERT_TRUE(ProtectedPlayerPrefs::Shared().Save());
+    PlayerPrefs::Shared().SetInt("a", 10);  // not saved
+  }
   EXPECT_EQ(PlayerPrefs(first.Path()).GetInt("a"), 1);
   EXPECT_EQ(ProtectedPlayerPrefs(first.Path()).GetInt("b"), 2);
-
-  PlayerPrefs::Shared().SetInt("a", 10);  // not saved
-  ResetSharedStores();
-  EXPECT_EQ(PlayerPrefs::Shared().GetInt("a"), 1) << "read again from the file";
-  EXPECT_EQ(ProtectedPlayerPrefs::Shared().GetInt("b"), 2);
-
+  {
+    World nextRun;
+    EXPECT_EQ(PlayerPrefs::Shared().GetInt("a"), 1) << "read again from the file";
+    EXPECT_EQ(ProtectedPlayerPrefs::Shared().GetInt("b"), 2);
+  }
   Application::SetPersistentDataPath(second.Str());
+  World other;
+  EXPECT_EQ(other.GetExtension<PrefsStores>().Folder(), second.Path());
   EXPECT_FALSE(PlayerPrefs::Shared().HasKey("a"));
   EXPECT_FALSE(ProtectedPlayerPrefs::Shared().HasKey("b"));
 }

@@ -125,6 +125,70 @@ TEST_F(ProtectedPrefsTest, ValuesSealedWithAnotherKeyReadAsMissing) {
   EXPECT_TRUE(doc["entries"].contains("coins.unreadable"));
 }
 
+// Every failing value is kept, however often it happens, and the log says where.
+TEST_F(ProtectedPrefsTest, EachAuthenticationFailureKeepsItsOwnCopy) {
+  std::vector<std::string> sealed;
+  for (int run = 0; run < 3; ++run) {
+    {
+      ProtectedPlayerPrefs store(dir.Path());
+      store.SetInt("coins", 100 + run);  // the run's own progress, sealed with its key
+      ASSERT_TRUE(store.Save());
+    }
+    sealed.push_back(json::parse(ReadFile(StoreFile()))["entries"]["coins"]["string"]);
+    fs::remove(KeyFile());  // the next run cannot read it
+    log.Clear();
+    ProtectedPlayerPrefs store(dir.Path());
+    EXPECT_FALSE(store.HasKey("coins"));
+    const std::string aside = run == 0 ? "coins.unreadable" : "coins.unreadable." + std::to_string(run);
+    EXPECT_TRUE(log.Contains(LogType::Error, "(kept as \"" + aside + "\")")) << run;
+  }
+  json entries = json::parse(ReadFile(StoreFile()))["entries"];
+  EXPECT_EQ(entries["coins.unreadable"]["string"], sealed[0]);
+  EXPECT_EQ(entries["coins.unreadable.1"]["string"], sealed[1]);
+  EXPECT_EQ(entries["coins.unreadable.2"]["string"], sealed[2]);
+
+  // Read again in a later run, a value already kept is not copied again.
+  log.Clear();
+  ProtectedPlayerPrefs again(dir.Path());
+  EXPECT_FALSE(again.HasKey("coins"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "already kept as \"coins.unreadable.2\""));
+  EXPECT_FALSE(json::parse(ReadFile(StoreFile()))["entries"].contains("coins.unreadable.3"));
+}
+
+TEST_F(ProtectedPrefsTest, DeletedKeyFileGetsANewKeyWithItsOwnLogLine) {
+  {
+    ProtectedPlayerPrefs store(dir.Path());
+    store.SetInt("coins", 120);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_FALSE(log.Contains("made a new key")) << "a first run is not reported";
+  fs::remove(KeyFile());
+  ProtectedPlayerPrefs store(dir.Path());
+  EXPECT_TRUE(log.Contains(LogType::Error, "is missing; made a new key"));
+  EXPECT_EQ(ReadFile(KeyFile()).size(), 32u);
+}
+
+// A key file changed under a running store: saving would seal values nobody can open again.
+TEST_F(ProtectedPrefsTest, KeyFileChangedDuringTheRunStopsSavesAndADeletedOneIsWrittenAgain) {
+  ProtectedPlayerPrefs store(dir.Path());
+  store.SetInt("coins", 1);
+  ASSERT_TRUE(store.Save());
+  const std::string key = ReadFile(KeyFile());
+
+  fs::remove(KeyFile());
+  store.SetInt("coins", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadFile(KeyFile()), key);
+  EXPECT_TRUE(log.Contains(LogType::Error, "was deleted during the run"));
+
+  WriteFile(KeyFile(), std::string(32, 'x'));
+  store.SetInt("coins", 3);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.Contains(LogType::Error, "no longer holds this run's key"));
+  WriteFile(KeyFile(), key);
+  EXPECT_EQ(ProtectedPlayerPrefs(dir.Path()).GetInt("coins"), 2);
+}
+
 TEST_F(ProtectedPrefsTest, KeyFromTheEnvironmentTakesThePlaceOfTheKeyFile) {
   ::setenv(ProtectedPlayerPrefs::kKeyVariable, std::string(64, 'a').c_str(), 1);
   {

@@ -39,6 +39,9 @@ TEST(VehicleTuningTest, BrokenTextIsLoggedAndGivesTheDefaults) {
       R"({"gearRatios": [0, -3, 3]})",   // reverse after neutral
       R"({"mass": -5})",
       R"({"wheels": []})",
+      // Found by fuzzing: numbers beyond a float's range were taken as infinities.
+      R"({"suspensionStiffness": 4e52})",
+      R"({"wheels": [{"center": [0, -1e39, 1]}]})",
   };
   for (const char* text : broken) {
     engine::testing::LogCapture log;

@@ -7,6 +7,8 @@
 #include "engine/core/application.h"
 #include "engine/prefs/base64.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/atomic_file.h"
+#include "engine/testing/descriptors.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/localdata/storage.h"
 
@@ -67,7 +69,7 @@ class TutorialRecord : public LocalDataBase<TutorialRecord> {
 class AdRecord : public LocalDataBase<AdRecord> {
  public:
   int adWatchCount = 0;
-  void SaveData(bool) override {}
+  bool SaveData(bool) override { return true; }
   template <class V>
   void VisitFields(V& v) {
     v("adWatchCount", adWatchCount);
@@ -134,12 +136,10 @@ class LocalDataTest : public engine::testing::WorldFixture {
     ::unsetenv(ProtectedPlayerPrefs::kKeyVariable);
     UserRecord::defaultsCalls = 0;
   }
-  ~LocalDataTest() override { NewRun(); }
-
-  // What the next start of the game sees: nothing loaded, the stores read again from disk.
-  static void NewRun() {
-    Storage::Reset();
-    engine::prefs::ResetSharedStores();
+  // What the next start of the game sees: a new world, nothing loaded, the stores read again.
+  void NewRun() {
+    world.reset();
+    world = std::make_unique<engine::World>();
   }
   // Fresh views of the files, independent of the game's stores.
   ProtectedPlayerPrefs ProtectedOnDisk() const { return ProtectedPlayerPrefs(dataDir.Path()); }
@@ -239,7 +239,8 @@ TEST_F(LocalDataTest, UnreadableTextIsKeptUnderTheBackupKeyAndLogged) {
       "null",
       R"({"coins":12000,"owned":[1,2)",  // cut short
   };
-  for (const auto& text : unreadable) {
+  for (std::size_t i = 0; i < unreadable.size(); ++i) {
+    const std::string& text = unreadable[i];
     SCOPED_TRACE(text);
     StoreUserText(text);
     NewRun();
@@ -247,16 +248,28 @@ TEST_F(LocalDataTest, UnreadableTextIsKeptUnderTheBackupKeyAndLogged) {
 
     UserRecord& user = Storage::GetData<UserRecord>();
     EXPECT_EQ(user.coins, 100) << "the game goes on with the default record";
-    EXPECT_TRUE(log.Contains(LogType::Error, "\"UserData\""));
-    EXPECT_TRUE(log.Contains(LogType::Error, "\"UserData.corrupt\""));
+    // Each unreadable text gets a backup of its own; none replaces an earlier one.
+    const std::string backupKey = i == 0 ? "UserData.corrupt" : "UserData.corrupt." + std::to_string(i);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Saved record \"UserData\" is unreadable"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "kept it under \"" + backupKey + "\""));
     if (text.size() > 8) {
       for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find(text), std::string::npos) << "no saved text in the log";
     }
 
     auto disk = ProtectedOnDisk();
-    EXPECT_EQ(disk.GetString("UserData.corrupt"), text);
+    EXPECT_EQ(disk.GetString(backupKey), text);
     EXPECT_EQ(disk.GetString("UserData"), kDefaultUserJson);
   }
+  auto disk = ProtectedOnDisk();
+  for (std::size_t i = 0; i < unreadable.size(); ++i)
+    EXPECT_EQ(disk.GetString(i == 0 ? "UserData.corrupt" : "UserData.corrupt." + std::to_string(i)), unreadable[i]);
+
+  // The same unreadable text met again (a run that crashed before saving) is not kept twice.
+  StoreUserText(unreadable[0]);
+  NewRun();
+  (void)Storage::GetData<UserRecord>();
+  EXPECT_TRUE(log.Contains(LogType::Error, "it is already kept under \"UserData.corrupt\""));
+  EXPECT_FALSE(ProtectedOnDisk().HasKey("UserData.corrupt." + std::to_string(unreadable.size())));
 }
 
 TEST_F(LocalDataTest, TamperedProtectedRecordReadsAsMissing) {
@@ -286,7 +299,7 @@ TEST_F(LocalDataTest, SaveCutShortBeforeRenameLeavesThePreviousRecord) {
   user.SaveData();
   const std::string after = ReadFile(file);
   WriteFile(file, before);
-  WriteFile(ProtectedOnDisk().TemporaryPath(), after.substr(0, after.size() / 3));
+  WriteFile(engine::prefs::TemporaryPrefixFor(file).string() + "Qw3rty", after.substr(0, after.size() / 3));
 
   NewRun();
   EXPECT_EQ(Storage::GetData<UserRecord>().coins, 10);
@@ -315,12 +328,45 @@ TEST_F(LocalDataTest, RecordThatNeverSavesStaysInMemory) {
   EXPECT_FALSE(ProtectedOnDisk().HasKey("AdRecord_AuthenticationKey"));
 }
 
-TEST_F(LocalDataTest, RecordsAreForgottenWhenTheDataFolderChanges) {
-  Storage::GetData<UserRecord>().coins = 77;
+TEST_F(LocalDataTest, EachWorldLoadsItsOwnRecordsFromItsDataFolder) {
+  UserRecord& mine = Storage::GetData<UserRecord>();
+  mine.coins = 77;
   engine::testing::TempDir other;
   engine::Application::SetPersistentDataPath(other.Str());
-  EXPECT_EQ(Storage::GetData<UserRecord>().coins, 100) << "a new folder is a first run";
+  {
+    engine::World second;
+    EXPECT_EQ(Storage::GetData<UserRecord>().coins, 100) << "a new folder is a first run";
+    EXPECT_NE(&Storage::GetData<UserRecord>(), &mine);
+  }
   engine::Application::SetPersistentDataPath(dataDir.Str());
+  EXPECT_EQ(&Storage::GetData<UserRecord>(), &mine) << "the first world keeps its record";
+  EXPECT_EQ(mine.coins, 77);
+}
+
+// A run that cannot read the store file (its descriptors all in use) must not put the player
+// back to zero: the record works from defaults in memory, saving is refused and reported, and
+// the next normal run finds the progress.
+TEST_F(LocalDataTest, StoreThatCannotBeReadNowKeepsTheProgressForTheNextRun) {
+  UserRecord& user = Storage::GetData<UserRecord>();
+  user.coins = 5000;
+  ASSERT_TRUE(user.SaveData());
+  NewRun();
+  {
+    engine::testing::ExhaustedDescriptors noDescriptors;
+    (void)engine::prefs::ProtectedPlayerPrefs::Shared();
+  }
+  log.Clear();
+  UserRecord& fallback = Storage::GetData<UserRecord>();
+  EXPECT_EQ(fallback.coins, 100);
+  int raised = 0;
+  auto subscription = fallback.OnDataUpdated.SubscribeScoped([&] { ++raised; });
+  fallback.coins = 1;
+  EXPECT_FALSE(fallback.SaveData()) << "the failure reaches the caller";
+  EXPECT_EQ(raised, 0) << "no update after a failed save";
+  EXPECT_TRUE(log.Contains(LogType::Error, "Record \"UserData\" could not be saved"));
+
+  NewRun();
+  EXPECT_EQ(Storage::GetData<UserRecord>().coins, 5000);
 }
 
 }  // namespace

@@ -29,6 +29,20 @@ TEST(CsvWriter, QuotesOnlyCellsThatNeedIt) {
   EXPECT_EQ(WriteCsv({"H", "I"}, {{"", ""}}), "H,I\n,");
 }
 
+// Found by fuzzing: a first column name starting with a byte-order mark lost it on the way back.
+TEST(CsvWriter, WhatIsWrittenReadsBackEvenWithALeadingByteOrderMark) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::vector<std::string> headers = {bom + "Name", "Coins"};
+  const std::vector<std::vector<std::string>> rows = {{bom + "x", "1"}};
+  for (const std::string& text : {WriteCsv(headers, rows), bom + WriteCsv(headers, rows)}) {
+    CsvDocument doc = ReadCsv(text);
+    EXPECT_EQ(doc.headers, headers);
+    ASSERT_EQ(doc.lines.size(), 1u);
+    EXPECT_EQ(doc.lines[0].Values(), rows[0]);
+  }
+  EXPECT_EQ(WriteCsv({"Name"}, {}), "Name") << "nothing else changes";
+}
+
 TEST(CsvReader, LineEndingsBlankLinesAndQuotes) {
   CsvDocument doc = ReadCsv("A,B\r\n\r\n\"x \"\"q\"\"\",\"multi\r\nline\"\r\n\n\"\"\"\",tail\"ed\n");
   EXPECT_EQ(doc.headers, (std::vector<std::string>{"A", "B"}));

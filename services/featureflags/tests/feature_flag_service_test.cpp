@@ -118,7 +118,9 @@ TEST_F(FeatureFlagServiceTest, AServedDocumentWithADateInitialisesAndIsCached) {
   service->WaitForCacheWrite();
   ASSERT_TRUE(std::filesystem::exists(CachePath()));
   EXPECT_EQ(json::parse(engine::testing::ReadFile(CachePath()))["dateUpdated"], "2026-03-01T10:00:00Z");
-  EXPECT_FALSE(std::filesystem::exists(engine::prefs::TemporaryPathFor(CachePath())));
+  const std::string temporary = engine::prefs::TemporaryPrefixFor(CachePath()).filename().string();
+  for (const auto& e : std::filesystem::directory_iterator(CachePath().parent_path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with(temporary)) << "no temporary is left";
 }
 
 TEST_F(FeatureFlagServiceTest, ADocumentWithoutADateIsUsedButNeverCached) {
