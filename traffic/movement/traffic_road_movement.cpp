@@ -144,7 +144,7 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   vehicle->laneIndex = lane;
   engine::physics::Physics::SyncTransforms();
 
-  auto* sensor = vehicle->GetBehaviour<vehicles::TrafficVehicleSensorBehaviour>();
+  auto* sensor = vehicle->Sensor();
   const bool clear = !sensor || sensor->IsPathClear();
   const float startSpeed = clear ? speed : speed * 0.5f;
   if (body) body->SetVelocity(dir * startSpeed);

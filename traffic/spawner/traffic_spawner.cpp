@@ -154,7 +154,7 @@ void TrafficSpawner::TickSpawnTimer() {
 
 void TrafficSpawner::RunSpawnPass() {
   if (!isInitialized || !playerPath) return;
-  currentSpawnOffset = firstPassDone ? config->_spawnOffsetDistance : config->_initialSpawnOffsetDistance;
+  currentSpawnOffset = firstPassDone ? &config->_spawnOffsetDistance : &config->_initialSpawnOffsetDistance;
   const int trackers = playerPath->TrafficSegmentTrackerCount();
   for (int i = 0; i < trackers; ++i) UpdateRoad(i);
   firstPassDone = true;
@@ -293,7 +293,7 @@ bool TrafficSpawner::FindSpawnStartWaypoint(const LaneData& lane, int r, int k, 
   const auto& laneRuntime = runtimeRoads[static_cast<std::size_t>(r)]._lanesData[static_cast<std::size_t>(k)];
   const int curSpline = lane.GetSplineIndexOfWaypoint(p);
   const int s = DirectionSign(laneRuntime);
-  int h = p + s * currentSpawnOffset.WaypointCount();
+  int h = p + s * currentSpawnOffset->WaypointCount();
   int startSpline = lane.GetSplineIndexOfWaypoint(h);
   if (startSpline < 0) {
     if (debugMode)
@@ -331,7 +331,7 @@ bool TrafficSpawner::FindSpawnStartWaypoint(const LaneData& lane, int r, int k, 
   }
   const int o = h + s * config->_spawnRandomRange.WaypointCount();
   const int t = o < 0 ? 0 : std::min(o, lane.WaypointCount() - 1);
-  const float R = currentSpawnOffset.Meters() + config->_spawnRandomRange.Meters();
+  const float R = currentSpawnOffset->Meters() + config->_spawnRandomRange.Meters();
   int y = t;
   if (t >= h) {
     const Vector3 P = playerPath->PathPosition();
@@ -445,6 +445,7 @@ void TrafficSpawner::Clear() {
   roadMovements.clear();
   runtimeRoads.clear();
   activeVehicles.clear();
+  currentSpawnOffset = &_noOffset;
   config = nullptr;
 }
 

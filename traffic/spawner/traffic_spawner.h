@@ -91,7 +91,7 @@ class TrafficSpawner : public engine::Component {
   [[nodiscard]] bool IsSpawning() const { return isSpawning; }
   [[nodiscard]] const std::vector<movement::TrafficRoadMovement*>& RoadMovements() const { return roadMovements; }
   [[nodiscard]] const std::vector<RuntimeTrafficRoadData>& RuntimeRoads() const { return runtimeRoads; }
-  [[nodiscard]] const roads::WaypointMeter& CurrentSpawnOffset() const { return currentSpawnOffset; }
+  [[nodiscard]] const roads::WaypointMeter& CurrentSpawnOffset() const { return *currentSpawnOffset; }
   // Cars placed and returned since the spawner was made (the race's summary reports them).
   [[nodiscard]] int SpawnedCount() const { return _spawnedCount; }
   [[nodiscard]] int DespawnedCount() const { return _despawnedCount; }
@@ -135,7 +135,9 @@ class TrafficSpawner : public engine::Component {
   bool isInitialized = false;
   bool isSpawning = false;
   float spawnTimer = 0;
-  roads::WaypointMeter currentSpawnOffset;
+  // The config's meter itself, so its metres stay computed between passes.
+  const roads::WaypointMeter* currentSpawnOffset = &_noOffset;
+  roads::WaypointMeter _noOffset{0};
   bool firstPassDone = false;
   bool debugMode = false;
   int _spawnedCount = 0;

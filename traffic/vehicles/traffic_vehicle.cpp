@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "traffic/vehicles/traffic_body_behaviour.h"
+#include "traffic/vehicles/traffic_vehicle_sensor_behaviour.h"
 
 namespace traffic::vehicles {
 
@@ -61,8 +62,24 @@ void TrafficVehicle::LookAt(const engine::Transform& target) {
   body->SetRotation(engine::Quat::LookRotation(engine::Vec3::Normalized(to)));
 }
 
+TrafficBodyBehaviour* TrafficVehicle::Body() {
+  if (!_bodyLooked || !_body) {
+    _body = GetBehaviour<TrafficBodyBehaviour>();
+    _bodyLooked = true;
+  }
+  return _body.Get();
+}
+
+TrafficVehicleSensorBehaviour* TrafficVehicle::Sensor() {
+  if (!_sensorLooked || !_sensor) {
+    _sensor = GetBehaviour<TrafficVehicleSensorBehaviour>();
+    _sensorLooked = true;
+  }
+  return _sensor.Get();
+}
+
 void TrafficVehicle::OnGetFromPool() {
-  if (auto* body = GetBehaviour<TrafficBodyBehaviour>()) body->ApplyColor(_vehicleData);
+  if (auto* body = Body()) body->ApplyColor(_vehicleData);
 }
 
 void TrafficVehicle::OnReturnToPool() {

@@ -13,6 +13,9 @@
 
 namespace traffic::vehicles {
 
+class TrafficBodyBehaviour;
+class TrafficVehicleSensorBehaviour;
+
 // A pooled traffic car: keeps its place on the road (road, lane, slot, waypoints), relays input
 // changes to the road movement that drives it, and leaves the road when it is hit.
 class TrafficVehicle : public foundation::behaviours::BehaviourController, public foundation::pooling::IPoolCallbacks {
@@ -48,6 +51,10 @@ class TrafficVehicle : public foundation::behaviours::BehaviourController, publi
   [[nodiscard]] const roads::TrafficVehicleData* VehicleData() const { return _vehicleData; }
   void SetVehicleData(const roads::TrafficVehicleData* data) { _vehicleData = data; }
 
+  // Its body and sensor behaviours, looked up once (every spawn asks for them).
+  TrafficBodyBehaviour* Body();
+  TrafficVehicleSensorBehaviour* Sensor();
+
   // Stores a changed input and raises OnInputChanged; an (approximately) equal one is ignored.
   void SetInput(float throttle, float brake);
   void SetKinematic(bool kinematic);
@@ -75,6 +82,9 @@ class TrafficVehicle : public foundation::behaviours::BehaviourController, publi
 
  private:
   engine::Subscription _collisionSubscription;
+  engine::Ref<TrafficBodyBehaviour> _body;
+  engine::Ref<TrafficVehicleSensorBehaviour> _sensor;
+  bool _bodyLooked = false, _sensorLooked = false;
 };
 
 }  // namespace traffic::vehicles
