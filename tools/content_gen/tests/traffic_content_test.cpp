@@ -128,10 +128,11 @@ TEST_F(TrafficContent, TheProviderPoolsEachModelAndTakesEveryCarBackAtTheEnd) {
   EXPECT_EQ(provider->VehiclesInUse(), 4);
 
   // The race ends with cars still on the road: none of them stays behind.
+  std::vector<Ref<TrafficVehicle>> handles(cars.begin(), cars.end());
   provider->SetReleased(true);
   Frames(1);
   EXPECT_EQ(provider->VehiclesInUse(), 0);
-  for (auto* car : cars) EXPECT_FALSE(car->IsAlive());
+  for (const auto& car : handles) EXPECT_EQ(car.Get(), nullptr);
   EXPECT_TRUE(provider->IsReleased());
   EXPECT_EQ(provider->GetVehicle(provider->LoadedVehicleData()[0]), nullptr);
   EXPECT_EQ(log.Count(LogType::Error), 0);
