@@ -110,6 +110,7 @@ engine::Task<> TrafficSpawner::Initialize(TrafficSpawnerContext context) {
       }
     }
     roadMovements.push_back(movement);
+    _movementRefs.emplace_back(movement);
     activeVehicles.emplace_back();
     runtimeRoads.push_back(std::move(runtime));
   }
@@ -133,7 +134,7 @@ void TrafficSpawner::BuildSpawnTable(const roads::TrafficLaneLevelData& laneLeve
 void TrafficSpawner::StartSpawning() {
   if (!isInitialized || runtimeRoads.empty()) return;
   for (std::size_t i = 0; i < roadMovements.size(); ++i) {
-    if (!roadMovements[i]) continue;
+    if (!_movementRefs[i]) continue;
     roadMovements[i]->Setup(runtimeRoads[i].roadData, static_cast<int>(i), config->_maxTrafficVehicleCount,
                             referenceDirection);
   }
@@ -167,7 +168,7 @@ int TrafficSpawner::DirectionSign(const RuntimeLaneData& lane) const {
 }
 
 void TrafficSpawner::UpdateRoad(int r) {
-  if (r < 0 || r >= static_cast<int>(roadMovements.size()) || !roadMovements[static_cast<std::size_t>(r)]) return;
+  if (r < 0 || r >= static_cast<int>(_movementRefs.size()) || !_movementRefs[static_cast<std::size_t>(r)]) return;
   const roads::TrafficSegmentData* segment = playerPath->TrafficSegment(r);
   if (!segment) {
     engine::Debug::Log("currentSegment null", this);
@@ -412,7 +413,7 @@ void TrafficSpawner::LogDespawn(const TrafficVehicle& v, int code, int p, int ba
 
 int TrafficSpawner::ActiveVehicleCount() const {
   int n = 0;
-  for (const auto* m : roadMovements)
+  for (const auto& m : _movementRefs)
     if (m) n += m->ActiveVehicleCount();
   return n;
 }
@@ -422,8 +423,8 @@ void TrafficSpawner::Clear() {
   isSpawning = false;
   spawnTimer = 0;
   // Every car still on a road goes back to its pool before the pools end.
-  for (std::size_t r = 0; r < roadMovements.size(); ++r) {
-    movement::TrafficRoadMovement* movement = roadMovements[r];
+  for (std::size_t r = 0; r < _movementRefs.size(); ++r) {
+    movement::TrafficRoadMovement* movement = _movementRefs[r].Get();
     if (!movement || !movement->IsInitialized() || !vehicleSource) continue;
     std::vector<TrafficVehicle*>& active = activeVehicles[r];
     const int n = movement->CollectActiveVehicles(active);
@@ -442,6 +443,7 @@ void TrafficSpawner::Clear() {
   for (auto& go : _movementObjects)
     if (auto* g = go.Get()) engine::Object::Destroy(g);
   _movementObjects.clear();
+  _movementRefs.clear();
   roadMovements.clear();
   runtimeRoads.clear();
   activeVehicles.clear();

@@ -123,6 +123,8 @@ class TrafficSpawner : public engine::Component {
 
   std::vector<movement::TrafficRoadMovement*> roadMovements;  // none for a road that did not load
   std::vector<engine::Ref<engine::GameObject>> _movementObjects;
+  // The same movements as checked handles: at teardown they may go before the spawner.
+  std::vector<engine::Ref<movement::TrafficRoadMovement>> _movementRefs;
   std::vector<RuntimeTrafficRoadData> runtimeRoads;
   roads::LaneDirection referenceDirection = roads::LaneDirection::Backward;
   const roads::TrafficSystemConfig* config = nullptr;

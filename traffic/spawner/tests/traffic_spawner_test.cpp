@@ -300,3 +300,26 @@ TEST_F(TrafficSpawnerTest, ModelsAreWeightedByTheirTypesChance) {
   for (int i = 0; i < 2000; ++i) vans += sp->SelectRandomVehicleType(0, 0) == &van ? 1 : 0;
   EXPECT_NEAR(vans / 2000.0, 0.5, 0.05);
 }
+
+TEST_F(TrafficSpawnerTest, ASpawnerThatDidNotInitialiseStaysIdle) {
+  auto* idle = GameObject::Create("TrafficManager")->AddComponent<TrafficSpawner>();
+  idle->StartSpawning();
+  EXPECT_FALSE(idle->IsSpawning());
+
+  spawner::TrafficSpawnerContext noMainRoad;
+  auto task = idle->Initialize(std::move(noMainRoad));
+  ASSERT_TRUE(FramesUntil([&] { return task.IsCompleted(); }));
+  EXPECT_TRUE(log.Contains(LogType::Error, "Invalid road data"));
+
+  spawner::TrafficSpawnerContext noPath;
+  noPath.mainRoadLoaded = true;
+  noPath.trafficRoads = {road.get()};
+  noPath.vehicleSource = std::make_unique<FakeSource>(models);
+  auto task2 = idle->Initialize(std::move(noPath));
+  ASSERT_TRUE(FramesUntil([&] { return task2.IsCompleted(); }));
+  EXPECT_TRUE(log.Contains(LogType::Error, "VehiclePathBehaviour component not found on vehicle"));
+  idle->HandleLevelLoaded();
+  Seconds(1.5);
+  EXPECT_FALSE(idle->IsSpawning());
+  EXPECT_EQ(idle->ActiveVehicleCount(), 0);
+}
