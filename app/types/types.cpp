@@ -24,6 +24,10 @@
 #include "ui/runtime/types.h"
 #include "ui/screens/types.h"
 #include "ui/widgets/types.h"
+#include "vehicle/behaviours/types.h"
+#include "vehicle/cameras/types.h"
+#include "vehicle/detection/types.h"
+#include "vehicle/input/types.h"
 #include "vehicle/lights/types.h"
 
 namespace app {
@@ -43,6 +47,10 @@ void RegisterGameTypes() {
   vehicle::lights::RegisterLightsTypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
+  vehicle::behaviours::RegisterBehavioursTypes();
+  vehicle::input::RegisterInputTypes();
+  vehicle::detection::RegisterDetectionTypes();
+  vehicle::cameras::RegisterCamerasTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
   services::analytics::RegisterAnalyticsTypes();

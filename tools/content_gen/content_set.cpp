@@ -147,7 +147,7 @@ bool IsGeneratedEntry(const Json& entry) {
   auto it = entry.find("file");
   if (it == entry.end() || !it->is_string()) return false;
   const std::string& file = it->get_ref<const std::string&>();
-  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/", "traffic/"})
+  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/", "controls/", "traffic/"})
     if (file.rfind(folder, 0) == 0) return true;
   return false;
 }
