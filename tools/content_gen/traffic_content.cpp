@@ -81,6 +81,8 @@ Json TemplateJson(const ModelSpec& m) {
   components.push_back({{"$type", "Engine.Physics.Rigidbody"}, {"_mass", F(m.mass)}, {"_angularDrag", 0.5}});
   components.push_back({{"$type", "Engine.Physics.BoxCollider"}, {"_center", V3(center)}, {"_size", V3(m.size)}});
   components.push_back({{"$type", "Traffic.Vehicles.TrafficVehicle"}, {"vehicleRigidbody", Ref(root)}, {"model", Ref(root + "/Body")}});
+  // What the player's detectors look for, on the object of the car's collider.
+  components.push_back({{"$type", "Vehicle.Detection.VehicleDetectable"}, {"Type", 2}});
 
   Json body = Obj("Body", Json::array({Box(m.size, Json::array({Json::object({{"color", Col(Color(1, 1, 1))}})}))}), center);
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};

@@ -17,6 +17,7 @@
 #include "traffic/vehicles/traffic_body_behaviour.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "traffic/vehicles/traffic_vehicle_sensor_behaviour.h"
+#include "vehicle/detection/detection.h"
 
 using namespace engine;
 using traffic::roads::TrafficVehicleData;
@@ -118,6 +119,10 @@ TEST_F(TrafficContent, TheProviderPoolsEachModelAndTakesEveryCarBackAtTheEnd) {
     ASSERT_NE(body->bodyMaterial.Get(), nullptr);  // a copy of its own, coloured from its table
     EXPECT_NE(car->GetBehaviour<traffic::vehicles::TrafficVehicleSensorBehaviour>(), nullptr);
     EXPECT_NE(car->vehicleRigidbody.Get(), nullptr);
+    auto* detectable = car->GetComponent<vehicle::detection::VehicleDetectable>();
+    ASSERT_NE(detectable, nullptr);
+    EXPECT_EQ(detectable->Type(), vehicle::detection::VehicleDetectableType::TrafficVehicle);
+    EXPECT_NE(detectable->Collider(), nullptr);
   }
   // The second car of a model is another instance of the same pool.
   TrafficVehicle* again = provider->GetVehicle(provider->LoadedVehicleData()[0]);
