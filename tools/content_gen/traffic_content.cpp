@@ -195,12 +195,12 @@ Json TrafficSystemLevelJson(const MapLayout& layout, const MapRoads& roads, int 
     const auto& road = *roads.trafficRoads[static_cast<std::size_t>(t)];
     Json lanes = Json::array();
     for (int k = 0; k < road.lanes.size(); ++k) {
-      const LaneTraffic& spec = kLanes[t % 2][k % 2];
+      const LaneTraffic& laneTraffic = kLanes[t % 2][k % 2];
       Json permitted = Json::array();
       for (int type = 0; type < 3; ++type)
         permitted.push_back(Json::object({{"vehicleType", Json::object({{"_id", kTypes[type].id}})},
-                                          {"chanceOfSpawning", F(spec.weights[type])}}));
-      lanes.push_back(Json::object({{"laneIndex", k}, {"laneSpeed", spec.speed}, {"permittedTrafficVehicleTypes", permitted}}));
+                                          {"chanceOfSpawning", F(laneTraffic.weights[type])}}));
+      lanes.push_back(Json::object({{"laneIndex", k}, {"laneSpeed", laneTraffic.speed}, {"permittedTrafficVehicleTypes", permitted}}));
     }
     // Segments along the player's forward lanes; the player's lane picks the entry, and entry k
     // fills traffic lane k.
