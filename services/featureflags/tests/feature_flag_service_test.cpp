@@ -6,7 +6,7 @@
 
 #include "engine/prefs/atomic_file.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/sdk/analytics/tests/local_server.h"
+#include "engine/testing/http/local_server.h"
 #include "engine/tasks/tasks.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/utilities/main_thread_dispatcher.h"
@@ -90,7 +90,7 @@ class FeatureFlagServiceTest : public engine::testing::WorldFixture {
   }
   std::filesystem::path CachePath() const { return dataDir.Path() / FeatureFlagService::kCacheFileName; }
 
-  engine::sdk::testing::LocalServer server;
+  engine::testing::LocalServer server;
   engine::prefs::PlayerPrefs prefs;
   std::shared_ptr<RecordingHub> hub = std::make_shared<RecordingHub>();
   std::atomic<int> requests{0};
