@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -88,7 +88,7 @@ void BuildInterface(UiDrawList& list, UiTexture& atlas) {
 void MeasureFrames(benchmark::State& state, World& world, GlRenderBackend& gl) {
   for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);
   gl.WaitForFrame();
-  const long long before = bench::g_allocations.load();
+  const long long before = engine::alloccount::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     world.Step(1.0f / 60.0f);
@@ -96,7 +96,7 @@ void MeasureFrames(benchmark::State& state, World& world, GlRenderBackend& gl) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
+      static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
 }
 
 GlRenderBackend* UseGl(benchmark::State& state) {
