@@ -23,6 +23,10 @@
 #include "ui/runtime/types.h"
 #include "ui/screens/types.h"
 #include "ui/widgets/types.h"
+#include "vehicle/behaviours/types.h"
+#include "vehicle/cameras/types.h"
+#include "vehicle/detection/types.h"
+#include "vehicle/input/types.h"
 
 namespace app {
 
@@ -37,6 +41,10 @@ void RegisterGameTypes() {
   traffic::roads::RegisterRoadsTypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
+  vehicle::behaviours::RegisterBehavioursTypes();
+  vehicle::input::RegisterInputTypes();
+  vehicle::detection::RegisterDetectionTypes();
+  vehicle::cameras::RegisterCamerasTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
   services::analytics::RegisterAnalyticsTypes();
