@@ -62,3 +62,29 @@ TEST_F(VehicleAdaptersTest, TheRaceSwitchesTheLevelsCamerasAndReadsTheShotsTime)
 
 }  // namespace
 }  // namespace race::wiring
+
+#include "race/contracts/race_events.h"
+#include "race/contracts/race_level.h"
+#include "race/wiring/race_event_bridge.h"
+#include "vehicle/cameras/injectable_game_camera.h"
+
+namespace race::wiring {
+namespace {
+
+TEST_F(VehicleAdaptersTest, TheGameCamerasHearTheRaceLoadAndUnloadWhileTheBridgeLives) {
+  int loaded = 0, unloaded = 0;
+  auto a = vehicle::cameras::GameCameraLevelEvents::OnLevelLoaded.SubscribeScoped([&] { ++loaded; });
+  auto b = vehicle::cameras::GameCameraLevelEvents::OnRaceUnloaded.SubscribeScoped([&] { ++unloaded; });
+  contracts::RaceLevelContext context;
+  {
+    RaceEventBridge bridge;
+    contracts::RaceEvents::OnLevelLoaded.Invoke(context);
+    contracts::RaceEvents::OnRaceUnloaded.Invoke();
+  }
+  contracts::RaceEvents::OnLevelLoaded.Invoke(context);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(unloaded, 1);
+}
+
+}  // namespace
+}  // namespace race::wiring
