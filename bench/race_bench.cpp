@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/core/world.h"
 #include "race/states/race_state_manager.h"
 #include "race/testing/race_fakes.h"
@@ -59,7 +59,7 @@ void BM_RaceProgressFrame(benchmark::State& state) {
   RunningRace race;
   int index = 100;
   race.world.StepFrames(200);
-  const long long before = bench::g_allocations.load();
+  const long long before = engine::alloccount::g_allocations.load();
   long long frames = 0;
   const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -67,7 +67,7 @@ void BM_RaceProgressFrame(benchmark::State& state) {
     race.world.Step(1.0f / 60.0f);
     ++frames;
   }
-  const long long allocations = bench::g_allocations.load() - before;
+  const long long allocations = engine::alloccount::g_allocations.load() - before;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   state.counters["frame_percent_of_16.7ms"] = frames ? seconds / static_cast<double>(frames) / 16.7e-3 * 100.0 : 0.0;

@@ -18,7 +18,10 @@
 #include "services/native/types.h"
 #include "race/states/types.h"
 #include "race/wiring/types.h"
+#include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
+#include "traffic/spawner/types.h"
+#include "traffic/vehicles/types.h"
 #include "tutorial/data/types.h"
 #include "ui/common/types.h"
 #include "ui/runtime/types.h"
@@ -28,6 +31,7 @@
 #include "vehicle/cameras/types.h"
 #include "vehicle/detection/types.h"
 #include "vehicle/input/types.h"
+#include "vehicle/lights/types.h"
 
 namespace app {
 
@@ -40,6 +44,10 @@ void RegisterGameTypes() {
   foundation::scriptable::RegisterScriptableTypes();
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
+  traffic::vehicles::RegisterTrafficVehiclesTypes();
+  traffic::movement::RegisterMovementTypes();
+  traffic::spawner::RegisterSpawnerTypes();
+  vehicle::lights::RegisterLightsTypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
   vehicle::behaviours::RegisterBehavioursTypes();

@@ -113,7 +113,7 @@ void RaceStateManager::ContinueWithRewardedAd() {
 RaceStateType RaceStateManager::CurrentStateId() const {
   if (!CurrentState()) return RaceStateType{};
   // The tutorial pause reports PauseState; tell it apart for callers that need to.
-  if (CurrentState() == static_cast<const void*>(_tutorialPause)) return RaceStateType::TutorialPauseState;
+  if (_tutorialPause && CurrentState() == _tutorialPause) return RaceStateType::TutorialPauseState;
   return CurrentState()->GetStateID();
 }
 

@@ -9,6 +9,7 @@
 #include "vehicle/behaviours/vehicle_gameplay_dynamics.h"
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
+#include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
 
 namespace vehicle::behaviours {
 
@@ -18,6 +19,7 @@ void RegisterBehavioursTypes() {
   registry.RegisterAll<VehicleBehaviourController, VehicleInitializerBehaviour, VehiclePathBehaviour,
                        VehicleCrashBehaviour, VehicleCollisionBehaviour, FlipOverBehaviour, VehicleGameplayDynamics,
                        GameplayDynamicsSettings>();
+  registry.RegisterAll<VehicleTrafficDetectorBehaviour>();
 }
 
 }  // namespace vehicle::behaviours
