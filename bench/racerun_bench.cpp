@@ -13,7 +13,7 @@
 #include "app/racerun/headless_race.h"
 #include "app/racerun/race_levels.h"
 #include "app/types/types.h"
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/serialization/project_settings.h"
@@ -80,7 +80,7 @@ void RunRace(benchmark::State& state, const char* levelId) {
     long long allocationsBefore = 0;
     int frame = 0;
     while (!race.IsOver() && frame < 20 * 60 * 60) {
-      if (frame == kSteadyFrom) allocationsBefore = bench::g_allocations.load();
+      if (frame == kSteadyFrom) allocationsBefore = engine::alloccount::g_allocations.load();
       stepsMs = 0;
       const auto begin = Clock::now();
       world.Step(1.0f / 60.0f);
@@ -91,7 +91,7 @@ void RunRace(benchmark::State& state, const char* levelId) {
       }
       ++frame;
     }
-    const long long allocations = bench::g_allocations.load() - allocationsBefore;
+    const long long allocations = engine::alloccount::g_allocations.load() - allocationsBefore;
     world.RemoveHook(inputHook);
     world.RemoveHook(afterHook);
     auto finish = race.Finish();

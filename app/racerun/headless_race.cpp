@@ -15,6 +15,7 @@
 #include "core/vehicles/vehicle_data_container.h"
 #include "devtools/economy/prototype_game_economy_data.h"
 #include "engine/assets/addressables.h"
+#include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -116,7 +117,8 @@ class RunSpawner final : public race::contracts::IRaceVehicleSpawner {
     if (!config) throw engine::InvalidOperationError("RaceRun:: no car '" + vehicleId + "' in the catalogue");
     engine::vehiclekit::VehicleController* car =
         co_await _spawner.SpawnOnLane(config, nullptr, rotation, road, lane, waypoint);
-    co_return _vehicles.Add(std::make_unique<RaceCar>(car, _road));
+    if (!car) throw engine::InvalidOperationError("RaceRun:: the car '" + vehicleId + "' was not spawned");
+    co_return _vehicles.Add(std::make_unique<RaceCar>(*car, _road));
   }
   void PlaceVehicle(IRaceVehicle& vehicle, const engine::Vector3& position) override {
     _spawner.PlaceVehicle(static_cast<RaceCar&>(vehicle).Controller(), position);

@@ -34,6 +34,7 @@
 #include "services/quality/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
+#include "vehicle/behaviours/types.h"
 
 namespace flow_test {
 
@@ -58,6 +59,8 @@ class FlowFixture : public engine::testing::WorldFixture {
     devtools::economy::RegisterEconomyTypes();
     tutorial::data::RegisterTutorialDataTypes();
     core::startup::RegisterStartupTypes();
+    // The car templates carry the car's behaviours.
+    vehicle::behaviours::RegisterBehavioursTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
     screens = std::make_shared<core::startup::PlainGameScreens>();
     screens->onProgress = [this](float p) { progress.push_back(p); };
