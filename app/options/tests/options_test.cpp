@@ -34,6 +34,14 @@ TEST(Options, GoodInputSetsTheOptions) {
   ASSERT_FALSE(r.error);
   EXPECT_EQ(r.options.frames, app::options::kMaxFrames);
   EXPECT_TRUE(r.options.help);
+  EXPECT_FALSE(r.options.race);
+
+  r = ParseArgs({"--race", "list"});
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.options.race, "list");
+  r = ParseArgs({"--race=Progression_3", "--seed", "7"});
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.options.race, "Progression_3");
 }
 
 TEST(Options, BadInputIsAnErrorThatSaysWhat) {
@@ -56,6 +64,8 @@ TEST(Options, BadInputIsAnErrorThatSaysWhat) {
       {{"-x"}, "unknown option '-x'"},
       {{"stray"}, "unknown option 'stray'"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--race"}, "--race needs a value (list|ID)"},
+      {{"--race="}, "--race takes list or a level id"},
   };
   for (const auto& c : cases) {
     const auto r = ParseArgs(c.args);
