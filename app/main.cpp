@@ -52,7 +52,7 @@ void PrepareGame(engine::World& world, const Options& options) {
   screens->onProgress = [](float p) { std::printf("progress: %g\n", static_cast<double>(p)); };
   screens->onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
   core::startup::GameBootstrapper::SetScreens(screens);
-  if (options.ads) engine::sdk::ads::AdMediation::Get().SetScriptedOutcome(*options.ads);
+  if (options.ads) world.GetExtension<engine::sdk::ads::AdMediation>().SetScriptedOutcome(*options.ads);
 
   // The player the run starts as; the records are saved so the run is the same from a fresh folder.
   using foundation::localdata::Storage;
@@ -107,6 +107,12 @@ int RunHeadless(engine::World& world, const Options& options) {
   }
   // A short run is allowed to end before the start scene is in (it takes a couple of frames).
   if (!op.IsDone()) std::printf("the run ended before the start scene had finished loading\n");
+  // A run cut short may leave the start-up with work on a worker thread (the flags' cache read):
+  // it is let finish before the world goes, so nothing resumes into a world that has ended.
+  for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
+    world.Step(dt);
+    std::this_thread::yield();
+  }
   PrintSaved();
   switch (GameStarterBehaviour::RunOutcome()) {
     case GameStarterBehaviour::Outcome::MainMenu: std::printf("arrived: the main menu is ready\n"); return 0;
