@@ -44,6 +44,7 @@ void MainLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<services::contracts::ISettingsSource>(Lifetime::Singleton, [](IObjectResolver&) {
     return std::static_pointer_cast<services::contracts::ISettingsSource>(std::make_shared<records::LocalSettingsSource>());
   });
+  builder.Register<LoadingProgressHost>(Lifetime::Singleton).As<ui::screens::ILoadingProgressHost, LoadingProgressHost>();
   builder.Register<RuntimeScreenBlocker>(Lifetime::Singleton).As<services::ads::IScreenBlocker, RuntimeScreenBlocker>();
   builder.Register<services::fps::IFpsGameState>(Lifetime::Singleton, [](IObjectResolver&) {
     return std::static_pointer_cast<services::fps::IFpsGameState>(std::make_shared<GameFpsState>());

@@ -8,6 +8,7 @@
 #include "foundation/localdata/storage.h"
 #include "services/analytics/analytics_event_parameter.h"
 #include "services/analytics/apps_flyer_analytics_provider.h"
+#include "ui/runtime/runtime_ui.h"
 
 namespace core::startup {
 
@@ -49,6 +50,9 @@ void AttributionRevenueSink::LogAdRevenue(const services::ads::AdRevenueRecord& 
   for (const auto& [k, v] : extra) revenue.additionalParameters[k] = v;
   provider->Sdk().LogAdRevenue(revenue);
 }
+
+void RuntimeScreenBlocker::BlockScreen() { ui::runtime::RuntimeUI::BlockScreen(); }
+void RuntimeScreenBlocker::UnblockScreen() { ui::runtime::RuntimeUI::UnblockScreen(); }
 
 int LevelRecordProgress::CurrentSeriesIndex() const {
   return foundation::localdata::Storage::GetData<records::LevelLocalData>().currentSeriesIndex;

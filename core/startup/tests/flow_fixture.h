@@ -34,6 +34,10 @@
 #include "services/quality/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
+#include "ui/common/types.h"
+#include "ui/runtime/types.h"
+#include "ui/screens/types.h"
+#include "ui/widgets/types.h"
 
 namespace flow_test {
 
@@ -57,6 +61,10 @@ class FlowFixture : public engine::testing::WorldFixture {
     core::level::RegisterLevelTypes();
     devtools::economy::RegisterEconomyTypes();
     tutorial::data::RegisterTutorialDataTypes();
+    ui::common::RegisterCommonTypes();
+    ui::screens::RegisterScreensTypes();
+    ui::runtime::RegisterRuntimeTypes();
+    ui::widgets::RegisterWidgetsTypes();
     core::startup::RegisterStartupTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
     screens = std::make_shared<core::startup::PlainGameScreens>();

@@ -3,6 +3,7 @@
 #include "core/level/runtime/level_start_context.h"
 #include "core/records/level_local_data.h"
 #include "core/startup/game_scopes.h"
+#include "ui/screens/loading_progress.h"
 #include "engine/tasks/completion_source.h"
 #include "core/startup/tests/flow_fixture.h"
 #include "tutorial/data/tutorial_local_data.h"
@@ -39,6 +40,10 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
   // The garage shows the selected car on its spot.
   EXPECT_TRUE(log.Contains("Garage:: showing Hatchback"));
   EXPECT_EQ(screenLog.back(), "MenuLoadingScreen hidden");
+  // The interface's menu loading screen installed itself as the machine's progress sink.
+  std::shared_ptr<ui::screens::ILoadingProgressHost> host;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(host));
+  EXPECT_NE(host->LoadingProgress(), nullptr);
 
   // From the menu the game cannot jump into play.
   auto change = machine->ChangeStateAsync(GameState::GamePlay);
