@@ -16,12 +16,20 @@
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
 #include "services/native/types.h"
+#include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
+#include "traffic/spawner/types.h"
+#include "traffic/vehicles/types.h"
 #include "tutorial/data/types.h"
 #include "ui/common/types.h"
 #include "ui/runtime/types.h"
 #include "ui/screens/types.h"
 #include "ui/widgets/types.h"
+#include "vehicle/behaviours/types.h"
+#include "vehicle/cameras/types.h"
+#include "vehicle/detection/types.h"
+#include "vehicle/input/types.h"
+#include "vehicle/lights/types.h"
 
 namespace app {
 
@@ -34,8 +42,16 @@ void RegisterGameTypes() {
   foundation::scriptable::RegisterScriptableTypes();
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
+  traffic::vehicles::RegisterTrafficVehiclesTypes();
+  traffic::movement::RegisterMovementTypes();
+  traffic::spawner::RegisterSpawnerTypes();
+  vehicle::lights::RegisterLightsTypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
+  vehicle::behaviours::RegisterBehavioursTypes();
+  vehicle::input::RegisterInputTypes();
+  vehicle::detection::RegisterDetectionTypes();
+  vehicle::cameras::RegisterCamerasTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
   services::analytics::RegisterAnalyticsTypes();
