@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/types/types.h"
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "core/scenes/scene_loader.h"
 #include "core/startup/game_bootstrapper.h"
 #include "core/startup/game_starter_behaviour.h"
@@ -78,14 +78,14 @@ void BM_SteadyMenuFrame(benchmark::State& state) {
   }
   // Past the car's settling second and the first frames' caches.
   world->StepFrames(180, 1.0f / 60.0f);
-  const long long before = bench::g_allocations.load();
+  const long long before = engine::alloccount::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     world->Step(1.0f / 60.0f);
     ++frames;
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+      benchmark::Counter(static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(BM_SteadyMenuFrame)->Unit(benchmark::kMicrosecond);
 

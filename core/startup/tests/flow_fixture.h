@@ -35,6 +35,11 @@
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
 #include "ui/common/types.h"
+#include "vehicle/behaviours/types.h"
+#include "vehicle/cameras/types.h"
+#include "vehicle/detection/types.h"
+#include "vehicle/input/types.h"
+#include "vehicle/lights/types.h"
 #include "ui/runtime/types.h"
 #include "ui/screens/types.h"
 #include "ui/widgets/types.h"
@@ -65,6 +70,11 @@ class FlowFixture : public engine::testing::WorldFixture {
     ui::screens::RegisterScreensTypes();
     ui::runtime::RegisterRuntimeTypes();
     ui::widgets::RegisterWidgetsTypes();
+    vehicle::behaviours::RegisterBehavioursTypes();
+    vehicle::input::RegisterInputTypes();
+    vehicle::detection::RegisterDetectionTypes();
+    vehicle::cameras::RegisterCamerasTypes();
+    vehicle::lights::RegisterLightsTypes();
     core::startup::RegisterStartupTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
     screens = std::make_shared<core::startup::PlainGameScreens>();

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/loader/types.h"
+#include "vehicle/behaviours/types.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
 namespace {
@@ -37,6 +38,7 @@ class SpawnerTest : public engine::testing::WorldFixture {
   SpawnerTest() {
     foundation::loader::RegisterLoaderTypes();
     core::vehicles::RegisterVehiclesTypes();
+    vehicle::behaviours::RegisterBehavioursTypes();
   }
 };
 
