@@ -14,7 +14,9 @@
 #include "services/contracts/flag_source.h"
 #include "services/featureflags/i_feature_flag_service.h"
 #include "services/fps/fps_tracker.h"
+#include "core/level/runtime/level_start_context.h"
 #include "ui/screens/loading_progress.h"
+#include "vehicle/contracts/vehicle_contracts.h"
 
 namespace core::startup {
 
@@ -97,6 +99,26 @@ class LoadingProgressHost final : public ui::screens::ILoadingProgressHost {
 
  private:
   ui::screens::IProgress<float>* _sink = nullptr;
+};
+
+// The main game state, as far as the car behaviours tell states apart.
+class GamePhaseSource final : public vehicle::contracts::IGamePhaseSource {
+ public:
+  [[nodiscard]] vehicle::contracts::GamePhase CurrentGamePhase() const override;
+};
+
+// The level being played, as the car behaviours read it: the level service of the scope.
+class LevelVehicleContext final : public vehicle::contracts::ILevelVehicleContext {
+ public:
+  explicit LevelVehicleContext(std::shared_ptr<level::ILevelService> levels) : _levels(std::move(levels)) {}
+  [[nodiscard]] bool AreVehiclesSpawned() const override { return _levels && _levels->AreVehiclesSpawned(); }
+  [[nodiscard]] vehicle::contracts::LevelWeather Weather() const override;
+  [[nodiscard]] const traffic::roads::RoadData* MainRoad() const override;
+  [[nodiscard]] std::vector<const traffic::roads::RoadData*> TrafficRoads() const override;
+  [[nodiscard]] const traffic::roads::TrafficSystemLevelData* TrafficSystemLevelData() const override;
+
+ private:
+  std::shared_ptr<level::ILevelService> _levels;
 };
 
 }  // namespace core::startup
