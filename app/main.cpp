@@ -72,6 +72,15 @@ void PrepareGame(engine::World& world, const Options& options) {
   }
 }
 
+// A run cut short may leave the start-up with work on a worker thread (the flags' cache read):
+// it is let finish before the world goes, so nothing resumes into a world that has ended.
+void DrainStartup(engine::World& world) {
+  for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
+    world.Step(1.0f / 60.0f);
+    std::this_thread::yield();
+  }
+}
+
 void PrintSaved() {
   using foundation::localdata::Storage;
   const auto& levels = Storage::GetData<core::records::LevelLocalData>();
@@ -99,15 +108,20 @@ int RunHeadless(engine::World& world, const Options& options) {
     world.Step(dt);
     if (!options.framesGiven && GameStarterBehaviour::RunOutcome() != GameStarterBehaviour::Outcome::Running) break;
   }
-  if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) return 1;
+  if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) {
+    DrainStartup(world);
+    return 1;
+  }
   std::printf("ran %lld frames, %.2f s of game time, %zu objects\n",
               static_cast<long long>(engine::Time::FrameCount()), engine::Time::TimeAsDouble(), world.ObjectCount());
   if (op.Failed()) {
     std::printf("the start scene failed to load\n");
+    DrainStartup(world);
     return 1;
   }
   // A short run is allowed to end before the start scene is in (it takes a couple of frames).
   if (!op.IsDone()) std::printf("the run ended before the start scene had finished loading\n");
+  DrainStartup(world);
   PrintSaved();
   switch (GameStarterBehaviour::RunOutcome()) {
     case GameStarterBehaviour::Outcome::MainMenu: std::printf("arrived: the main menu is ready\n"); return 0;

@@ -274,6 +274,7 @@ GameState MainGameFSM::CurrentStateId() const {
 
 void MainGameFSM::Report(float progress) {
   if (Progress) Progress(progress);
+  if (_screens) _screens->ReportProgress(progress);
 }
 
 void MainGameFSM::SetCurrentLevelData(std::shared_ptr<level::LevelStartContext> context) {

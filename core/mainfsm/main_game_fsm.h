@@ -31,6 +31,8 @@ class IGameScreens {
   // machine's menu-ready flag.
   virtual void ShowMainMenuScreen(MainGameFSM& machine) = 0;
   virtual void HideMainMenuScreen() = 0;
+  // Each progress step of a load, whether or not a loading screen shows it.
+  virtual void ReportProgress(float progress) { (void)progress; }
 };
 
 // The scopes the flow makes as it moves between menu and level; the game's scope classes.

@@ -10,6 +10,11 @@
 #include "core/startup/core_service.h"
 #include "core/startup/game_scopes.h"
 #include "core/startup/plain_game_screens.h"
+#include "core/startup/service_adapters.h"
+#include "ui/runtime/runtime_ui.h"
+#include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider_container.h"
+#include "ui/screens/screen_type.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -86,7 +91,14 @@ engine::Task<> RunSequence() {
   // invariant one for the rest, on this thread and for the threads made later.
   std::locale::global(std::locale::classic());
   CountStep();
-  if (state.runtimeUiInit) state.runtimeUiInit();
+  if (state.runtimeUiInit) {
+    state.runtimeUiInit();
+  } else {
+    ui::runtime::RuntimeUI::Init();
+    // The loading screens' provider, kept for the whole run.
+    if (!ui::screens::ScreenNavigator::FindProvider(ui::screens::GlobalScreenType::MenuLoadingScreen.Category()))
+      ui::screens::ScreenProviderContainer::CreateGlobalProvider();
+  }
   CountStep();
   // No developer console in a release of this game: nothing to hide.
   CountStep();
@@ -112,6 +124,13 @@ engine::Task<> RunSequence() {
   if (!state.screens) state.screens = std::make_shared<PlainGameScreens>();
   auto machine = std::make_shared<mainfsm::MainGameFSM>(MakeScopeFactory(), state.screens);
   machine->StartFSM();
+  std::shared_ptr<LoadingProgressHost> progressHost;
+  if (ServiceLocator::TryResolveFromScope(scope, progressHost)) {
+    std::weak_ptr<LoadingProgressHost> host = progressHost;
+    machine->Progress = [host](float p) {
+      if (auto h = host.lock()) h->Report(p);
+    };
+  }
   std::shared_ptr<ICoreService> core;
   if (ServiceLocator::TryResolveFromScope(scope, core)) core->SetGameFSM(machine);
   CountStep();

@@ -45,6 +45,8 @@ void MainLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<services::contracts::ISettingsSource>(Lifetime::Singleton, [](IObjectResolver&) {
     return std::static_pointer_cast<services::contracts::ISettingsSource>(std::make_shared<records::LocalSettingsSource>());
   });
+  builder.Register<GamePhaseSource>(Lifetime::Singleton).As<vehicle::contracts::IGamePhaseSource>();
+  builder.Register<LoadingProgressHost>(Lifetime::Singleton).As<ui::screens::ILoadingProgressHost, LoadingProgressHost>();
   builder.Register<RuntimeScreenBlocker>(Lifetime::Singleton).As<services::ads::IScreenBlocker, RuntimeScreenBlocker>();
   builder.Register<services::fps::IFpsGameState>(Lifetime::Singleton, [](IObjectResolver&) {
     return std::static_pointer_cast<services::fps::IFpsGameState>(std::make_shared<GameFpsState>());
@@ -97,8 +99,10 @@ void MainLifetimeScope::OnDestroyed() {
 }
 
 void MainMenuLifetimeScope::Configure(ContainerBuilder& builder) {
-  builder.Register<vehicle::spawners::MainMenuVehicleSpawner>(Lifetime::Singleton).As<vehicle::spawners::IVehicleSpawner>();
-  builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton).As<traffic::ai::IVehicleService, traffic::ai::VehicleService>();
+  builder.Register<vehicle::spawners::MainMenuVehicleSpawner>(Lifetime::Singleton)
+      .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner>();
+  builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
+      .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
 }
 
 namespace {
@@ -114,10 +118,14 @@ void LevelLifetimeScope::ClearInstallers() { engine::World::Current().GetExtensi
 
 void LevelLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::LevelVehicleSpawner>(Lifetime::Singleton)
-      .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner,
-          vehicle::spawners::LevelVehicleSpawner>();
-  builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton).As<traffic::ai::IVehicleService, traffic::ai::VehicleService>();
+      .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner, vehicle::spawners::LevelVehicleSpawner>();
+  builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
+      .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
   builder.Register<level::LevelService>(Lifetime::Singleton).As<level::ILevelService, level::LevelService>();
+  builder.Register<vehicle::contracts::ILevelVehicleContext>(Lifetime::Singleton, [](IObjectResolver& r) {
+    return std::static_pointer_cast<vehicle::contracts::ILevelVehicleContext>(
+        std::make_shared<LevelVehicleContext>(r.Resolve<level::ILevelService>()));
+  });
   for (const auto& install : engine::World::Current().GetExtension<LevelInstallers>().list)
     if (install) install(builder);
 }

@@ -55,7 +55,10 @@ void GameStarterBehaviour::OnRaceStarted() {
 }
 
 void GameStarterBehaviour::Start() {
-  // One run per world; it must not touch this component, which the game scene's load destroys.
+  // Only the start scene as the game's own scene starts the game (not one loaded beside others,
+  // as content checks do). One run per world; the run must not touch this component, which the
+  // game scene's load destroys.
+  if (GetGameObject()->GetScene() != engine::SceneManager::Instance().GetActiveScene()) return;
   if (State().started) return;
   State().started = true;
   RunStarter().Forget();

@@ -11,29 +11,51 @@
 #include "foundation/injection/service_locator.h"
 #include "foundation/localdata/storage.h"
 #include "traffic/ai/vehicle_service.h"
+#include "ui/screens/race_loading_screen.h"
+#include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_type.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
 namespace core::startup {
 
 using foundation::injection::ServiceLocator;
 
-void PlainGameScreens::InstallProgress() {
-  std::shared_ptr<ICoreService> core;
-  if (!ServiceLocator::TryResolve(core) || !core->GameFSM()) return;
-  std::weak_ptr<bool> alive = _alive;
-  core->GameFSM()->Progress = [this, alive](float p) {
-    if (alive.lock() && onProgress) onProgress(p);
-  };
+namespace {
+bool HasProvider(const ui::screens::ScreenType& type) {
+  return ui::screens::ScreenNavigator::FindProvider(type.Category()) != nullptr;
 }
+}  // namespace
 
 void PlainGameScreens::ShowMenuLoadingScreen() {
   Note("MenuLoadingScreen shown");
-  InstallProgress();
+  _loadingShown = true;
+  if (HasProvider(ui::screens::GlobalScreenType::MenuLoadingScreen))
+    ui::screens::ScreenNavigator::Show(ui::screens::GlobalScreenType::MenuLoadingScreen);
 }
-void PlainGameScreens::HideMenuLoadingScreen() { Note("MenuLoadingScreen hidden"); }
-void PlainGameScreens::ShowRaceLoadingScreen(const std::shared_ptr<level::LevelStartContext>&) {
+void PlainGameScreens::HideMenuLoadingScreen() {
+  Note("MenuLoadingScreen hidden");
+  _loadingShown = false;
+  if (HasProvider(ui::screens::GlobalScreenType::MenuLoadingScreen)) {
+    ui::screens::ScreenNavigator::Hide(ui::screens::GlobalScreenType::MenuLoadingScreen);
+    // The race hides its own loading screen once its load state is done; until the race
+    // comes, the flow hides it with the menu's.
+    if (_raceLoadingShown) ui::screens::ScreenNavigator::Hide(ui::screens::GlobalScreenType::RaceLoadingScreen);
+  }
+  _raceLoadingShown = false;
+}
+void PlainGameScreens::ShowRaceLoadingScreen(const std::shared_ptr<level::LevelStartContext>& context) {
   Note("RaceLoadingScreen shown");
-  InstallProgress();
+  _loadingShown = true;
+  if (HasProvider(ui::screens::GlobalScreenType::RaceLoadingScreen)) {
+    ui::screens::RaceLoadingContext data;
+    data.levelData = context ? context->levelData : nullptr;
+    data.levelIndex = context ? context->levelIndex : 0;
+    ui::screens::ScreenNavigator::Show(ui::screens::GlobalScreenType::RaceLoadingScreen, data);
+    _raceLoadingShown = true;
+  }
+}
+void PlainGameScreens::ReportProgress(float progress) {
+  if (_loadingShown && onProgress) onProgress(progress);
 }
 void PlainGameScreens::HideMainMenuScreen() { Note("MainMenuScreen hidden"); }
 

@@ -7,9 +7,10 @@
 
 namespace core::startup {
 
-// The flow's screens before the interface's navigator is installed: no pictures. The loading
-// screens forward progress to the observer; the main menu's garage part shows the selected
-// car on its spot and then reports the menu ready, as the garage screen does.
+// The flow's screens: the interface's loading screens through the navigator (when their
+// provider is there), an observer of each screen and progress step (the headless run prints
+// them), and the garage's part of the main menu until the garage screen comes: the selected car
+// on its spot, then the menu reported ready.
 class PlainGameScreens final : public mainfsm::IGameScreens {
  public:
   // Told of each screen shown or hidden and of each progress step.
@@ -21,16 +22,18 @@ class PlainGameScreens final : public mainfsm::IGameScreens {
   void ShowRaceLoadingScreen(const std::shared_ptr<level::LevelStartContext>& context) override;
   void ShowMainMenuScreen(mainfsm::MainGameFSM& machine) override;
   void HideMainMenuScreen() override;
+  void ReportProgress(float progress) override;
 
   // Shows the player's selected car at the garage's spawn point; the menu is ready after.
   static engine::Task<> ShowGarageCar(std::shared_ptr<bool> machineAlive, mainfsm::MainGameFSM* machine);
 
  private:
-  void InstallProgress();
   void Note(const std::string& what) {
     if (onScreen) onScreen(what);
   }
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  bool _loadingShown = false;
+  bool _raceLoadingShown = false;
 };
 
 }  // namespace core::startup

@@ -8,6 +8,7 @@
 #include "foundation/localdata/storage.h"
 #include "services/analytics/analytics_event_parameter.h"
 #include "services/analytics/apps_flyer_analytics_provider.h"
+#include "ui/runtime/runtime_ui.h"
 
 namespace core::startup {
 
@@ -50,6 +51,9 @@ void AttributionRevenueSink::LogAdRevenue(const services::ads::AdRevenueRecord& 
   provider->Sdk().LogAdRevenue(revenue);
 }
 
+void RuntimeScreenBlocker::BlockScreen() { ui::runtime::RuntimeUI::BlockScreen(); }
+void RuntimeScreenBlocker::UnblockScreen() { ui::runtime::RuntimeUI::UnblockScreen(); }
+
 int LevelRecordProgress::CurrentSeriesIndex() const {
   return foundation::localdata::Storage::GetData<records::LevelLocalData>().currentSeriesIndex;
 }
@@ -72,6 +76,43 @@ std::string GameFpsState::CurrentGameStateName() const {
 
 std::optional<services::contracts::QualityLevel> GameFpsState::GraphicsQualityLevel() const {
   return records::LocalSettingsSource().GraphicsQualityLevel();
+}
+
+vehicle::contracts::GamePhase GamePhaseSource::CurrentGamePhase() const {
+  std::shared_ptr<ICoreService> core;
+  if (!foundation::injection::ServiceLocator::TryResolve(core) || !core->GameFSM()) return vehicle::contracts::GamePhase::Other;
+  const mainfsm::GameState state = core->GameFSM()->CurrentStateId();
+  if (state == mainfsm::GameState::MainMenu) return vehicle::contracts::GamePhase::MainMenu;
+  if (state == mainfsm::GameState::GamePlay) return vehicle::contracts::GamePhase::GamePlay;
+  return vehicle::contracts::GamePhase::Other;
+}
+
+vehicle::contracts::LevelWeather LevelVehicleContext::Weather() const {
+  vehicle::contracts::LevelWeather w;
+  if (const auto* data = _levels ? _levels->CurrentLevelData() : nullptr) {
+    w.sunny = data->weatherConditions.sunny;
+    w.rainy = data->weatherConditions.rainy;
+    w.snowy = data->weatherConditions.snowy;
+  }
+  return w;
+}
+
+const traffic::roads::RoadData* LevelVehicleContext::MainRoad() const {
+  auto context = _levels ? _levels->CurrentLevelStartContext() : nullptr;
+  return context && context->mainRoadData.IsSuccess() ? context->mainRoadData.Result() : nullptr;
+}
+
+std::vector<const traffic::roads::RoadData*> LevelVehicleContext::TrafficRoads() const {
+  std::vector<const traffic::roads::RoadData*> roads;
+  auto context = _levels ? _levels->CurrentLevelStartContext() : nullptr;
+  if (context && context->trafficRoadData)
+    for (const auto& r : *context->trafficRoadData) roads.push_back(r.IsSuccess() ? r.Result() : nullptr);
+  return roads;
+}
+
+const traffic::roads::TrafficSystemLevelData* LevelVehicleContext::TrafficSystemLevelData() const {
+  const auto* data = _levels ? _levels->CurrentLevelData() : nullptr;
+  return data ? &data->trafficSystemLevelData : nullptr;
 }
 
 }  // namespace core::startup

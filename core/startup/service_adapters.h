@@ -14,6 +14,9 @@
 #include "services/contracts/flag_source.h"
 #include "services/featureflags/i_feature_flag_service.h"
 #include "services/fps/fps_tracker.h"
+#include "core/level/runtime/level_start_context.h"
+#include "ui/screens/loading_progress.h"
+#include "vehicle/contracts/vehicle_contracts.h"
 
 namespace core::startup {
 
@@ -57,18 +60,11 @@ class LevelRecordProgress final : public services::ads::ILevelProgressSource {
   [[nodiscard]] int CurrentLevelIndex() const override;
 };
 
-// Blocks touches while an ad is up. The runtime interface's block screen takes these calls
-// once it is installed; until then the count is all there is to keep.
+// Blocks touches while an ad is up: the runtime interface's block screen.
 class RuntimeScreenBlocker final : public services::ads::IScreenBlocker {
  public:
-  void BlockScreen() override { ++_blocks; }
-  void UnblockScreen() override {
-    if (_blocks > 0) --_blocks;
-  }
-  [[nodiscard]] bool IsBlocked() const { return _blocks > 0; }
-
- private:
-  int _blocks = 0;
+  void BlockScreen() override;
+  void UnblockScreen() override;
 };
 
 // What the frame-rate tracker reads of the game: the scene loader and the main game state.
@@ -89,6 +85,40 @@ class GameFpsState final : public services::fps::IFpsGameState {
   engine::Event<> _subSceneLoaded;
   engine::Subscription _onMain;
   engine::Subscription _onSub;
+};
+
+// Where the loading screens install themselves: the main game state machine reports its
+// loading steps to whichever screen is installed.
+class LoadingProgressHost final : public ui::screens::ILoadingProgressHost {
+ public:
+  [[nodiscard]] ui::screens::IProgress<float>* LoadingProgress() const override { return _sink; }
+  void SetLoadingProgress(ui::screens::IProgress<float>* sink) override { _sink = sink; }
+  void Report(float progress) {
+    if (_sink) _sink->Report(progress);
+  }
+
+ private:
+  ui::screens::IProgress<float>* _sink = nullptr;
+};
+
+// The main game state, as far as the car behaviours tell states apart.
+class GamePhaseSource final : public vehicle::contracts::IGamePhaseSource {
+ public:
+  [[nodiscard]] vehicle::contracts::GamePhase CurrentGamePhase() const override;
+};
+
+// The level being played, as the car behaviours read it: the level service of the scope.
+class LevelVehicleContext final : public vehicle::contracts::ILevelVehicleContext {
+ public:
+  explicit LevelVehicleContext(std::shared_ptr<level::ILevelService> levels) : _levels(std::move(levels)) {}
+  [[nodiscard]] bool AreVehiclesSpawned() const override { return _levels && _levels->AreVehiclesSpawned(); }
+  [[nodiscard]] vehicle::contracts::LevelWeather Weather() const override;
+  [[nodiscard]] const traffic::roads::RoadData* MainRoad() const override;
+  [[nodiscard]] std::vector<const traffic::roads::RoadData*> TrafficRoads() const override;
+  [[nodiscard]] const traffic::roads::TrafficSystemLevelData* TrafficSystemLevelData() const override;
+
+ private:
+  std::shared_ptr<level::ILevelService> _levels;
 };
 
 }  // namespace core::startup

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/vehiclekit/vehicle_controller.h"
+#include "vehicle/contracts/vehicle_contracts.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
 namespace traffic::ai {
@@ -18,8 +19,9 @@ class IVehicleService {
   [[nodiscard]] virtual std::vector<VehicleController*>& GetAllVehicles() = 0;
 };
 
-class VehicleService final : public IVehicleService {
+class VehicleService final : public IVehicleService, public vehicle::contracts::IVehicleService {
  public:
+  [[nodiscard]] VehicleController* ActiveLocalVehicle() const override { return GetActiveLocalVehicle(); }
   // A car destroyed since it was set reads as none.
   [[nodiscard]] VehicleController* GetActiveLocalVehicle() const override { return _activeLocalVehicle.Get(); }
   void SetActiveLocalVehicle(VehicleController* vehicle) override { _activeLocalVehicle = vehicle; }

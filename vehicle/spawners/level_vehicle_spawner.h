@@ -1,14 +1,12 @@
 #pragma once
 #include "engine/core/math.h"
-#include "vehicle/contracts/vehicle_contracts.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
 namespace vehicle::spawners {
 
 // The level scope's spawner: cars stand on the level's road at their lane point, and go back on
-// their path after a crash. Serves both the flow's spawner interface and the one the car
-// behaviours use.
-class LevelVehicleSpawner final : public VehicleSpawner, public contracts::IVehicleSpawner {
+// their path after a crash.
+class LevelVehicleSpawner final : public VehicleSpawner {
  public:
   // A content rotation left at zero stands the car facing along +z instead of collapsing it.
   engine::Task<VehicleController*> SpawnOnLane(const core::vehicles::VehicleConfig* config, engine::Transform* parent,
@@ -20,7 +18,6 @@ class LevelVehicleSpawner final : public VehicleSpawner, public contracts::IVehi
   // On the current point of the main path, facing the next one (or keeping its heading where the
   // two points coincide, at a lane's end), moving at `speed` along the path.
   void PlaceOnPath(VehicleController* vehicle, float speed) override;
-  void NotifyVehicleRemoved(VehicleController* vehicle) override { VehicleSpawner::NotifyVehicleRemoved(vehicle); }
 };
 
 // The rotation to stand a car with: `rotation` normalised, identity for the zero (or broken) one.

@@ -11,15 +11,16 @@
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "foundation/loader/load_response.h"
 #include "traffic/roads/road_data.h"
+#include "vehicle/contracts/vehicle_contracts.h"
 
 namespace vehicle::spawners {
 
 using engine::vehiclekit::VehicleController;
 
-// Turns a catalogue entry into a live car. One spawner per scope.
-class IVehicleSpawner {
+// Turns a catalogue entry into a live car. One spawner per scope; the car behaviours see it
+// through the narrower contract it extends.
+class IVehicleSpawner : public vehicle::contracts::IVehicleSpawner {
  public:
-  virtual ~IVehicleSpawner() = default;
   virtual engine::Task<VehicleController*> Spawn(const core::vehicles::VehicleConfig* config, engine::Transform* parent,
                                                  engine::Vector3 localPosition, engine::Quaternion localRotation) = 0;
   virtual engine::Task<VehicleController*> SpawnOnLane(const core::vehicles::VehicleConfig* config,
@@ -27,8 +28,6 @@ class IVehicleSpawner {
                                                        const traffic::roads::RoadData* roadData, int laneIndex,
                                                        int waypointIndex) = 0;
   virtual void PlaceVehicle(VehicleController* vehicle, engine::Vector3 position) = 0;
-  virtual void PlaceOnPath(VehicleController* vehicle, float speed) = 0;
-  virtual void NotifyVehicleRemoved(VehicleController* vehicle) = 0;
   virtual void ReleaseAllVehicles() = 0;
 };
 

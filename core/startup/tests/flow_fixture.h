@@ -34,7 +34,15 @@
 #include "services/quality/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
+#include "ui/common/types.h"
 #include "vehicle/behaviours/types.h"
+#include "vehicle/cameras/types.h"
+#include "vehicle/detection/types.h"
+#include "vehicle/input/types.h"
+#include "vehicle/lights/types.h"
+#include "ui/runtime/types.h"
+#include "ui/screens/types.h"
+#include "ui/widgets/types.h"
 
 namespace flow_test {
 
@@ -58,9 +66,16 @@ class FlowFixture : public engine::testing::WorldFixture {
     core::level::RegisterLevelTypes();
     devtools::economy::RegisterEconomyTypes();
     tutorial::data::RegisterTutorialDataTypes();
-    core::startup::RegisterStartupTypes();
-    // The car templates carry the car's behaviours.
+    ui::common::RegisterCommonTypes();
+    ui::screens::RegisterScreensTypes();
+    ui::runtime::RegisterRuntimeTypes();
+    ui::widgets::RegisterWidgetsTypes();
     vehicle::behaviours::RegisterBehavioursTypes();
+    vehicle::input::RegisterInputTypes();
+    vehicle::detection::RegisterDetectionTypes();
+    vehicle::cameras::RegisterCamerasTypes();
+    vehicle::lights::RegisterLightsTypes();
+    core::startup::RegisterStartupTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
     screens = std::make_shared<core::startup::PlainGameScreens>();
     screens->onProgress = [this](float p) { progress.push_back(p); };

@@ -3,6 +3,9 @@
 #include "core/level/runtime/level_start_context.h"
 #include "core/records/level_local_data.h"
 #include "core/startup/game_scopes.h"
+#include "ui/screens/loading_progress.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "vehicle/contracts/vehicle_contracts.h"
 #include "engine/tasks/completion_source.h"
 #include "core/startup/tests/flow_fixture.h"
 #include "tutorial/data/tutorial_local_data.h"
@@ -38,7 +41,18 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
   EXPECT_TRUE(machine->IsMenuReady);
   // The garage shows the selected car on its spot.
   EXPECT_TRUE(log.Contains("Garage:: showing Hatchback"));
+  std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
+  ASSERT_TRUE((foundation::injection::ServiceLocator::TryResolveFromScopeType<core::startup::MainMenuLifetimeScope>(vehicles)));
+  ASSERT_NE(vehicles->ActiveLocalVehicle(), nullptr);
+  EXPECT_EQ(vehicles->ActiveLocalVehicle()->GetGameObject()->Name().rfind("Hatchback", 0), 0u);
+  std::shared_ptr<vehicle::contracts::IGamePhaseSource> phase;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(phase));
+  EXPECT_EQ(phase->CurrentGamePhase(), vehicle::contracts::GamePhase::MainMenu);
   EXPECT_EQ(screenLog.back(), "MenuLoadingScreen hidden");
+  // The interface's menu loading screen installed itself as the machine's progress sink.
+  std::shared_ptr<ui::screens::ILoadingProgressHost> host;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(host));
+  EXPECT_NE(host->LoadingProgress(), nullptr);
 
   // From the menu the game cannot jump into play.
   auto change = machine->ChangeStateAsync(GameState::GamePlay);
@@ -63,6 +77,13 @@ TEST_F(StartupFlow, ANewPlayerGoesStraightIntoTheFirstTutorialLevel) {
   std::shared_ptr<core::level::ILevelService> levelService;
   ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, levelService));
   EXPECT_EQ(levelService->CurrentLevelStartContext(), machine->CurrentLevelContext);
+  // The car behaviours find the level's spawner, vehicle service and level through their contracts.
+  std::shared_ptr<vehicle::contracts::IVehicleSpawner> spawner;
+  std::shared_ptr<vehicle::contracts::ILevelVehicleContext> levelContext;
+  EXPECT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, spawner));
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, levelContext));
+  EXPECT_FALSE(levelContext->AreVehiclesSpawned());
+  EXPECT_EQ(levelContext->TrafficSystemLevelData(), &machine->CurrentLevelContext->levelData->trafficSystemLevelData);
   EXPECT_EQ(core::scenes::SceneLoader::LoadedSubScenes().size(), 1u);
   EXPECT_TRUE(log.Contains("\"level_name\": \"tutorial\""));
 }
