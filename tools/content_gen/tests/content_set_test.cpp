@@ -103,14 +103,7 @@ TEST_F(GeneratedContent, EveryGeneratedAddressLoads) {
     }
   }
   Layers::ResetToDefaults();
-  // The start scene starts the game's start-up, which in a test world has no feature-flag
-  // settings and ends with the world: those lines are the start-up's, not the content's.
-  int contentErrors = 0;
-  for (const auto& entry : log.Entries())
-    if (entry.type == LogType::Error && entry.message.rfind("[FeatureFlagService]", 0) != 0 &&
-        entry.message.rfind("GameStarterBehaviour::", 0) != 0)
-      ++contentErrors;
-  EXPECT_EQ(contentErrors, 0);
+  EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
 TEST_F(GeneratedContent, MainRoadsHaveFourLongContinuousLanes) {
