@@ -16,6 +16,8 @@
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
 #include "services/native/types.h"
+#include "race/states/types.h"
+#include "race/wiring/types.h"
 #include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
 #include "traffic/spawner/types.h"
@@ -63,6 +65,8 @@ void RegisterGameTypes() {
   ui::screens::RegisterScreensTypes();
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
+  race::states::RegisterStatesTypes();
+  race::wiring::RegisterWiringTypes();
   core::startup::RegisterStartupTypes();
 }
 
