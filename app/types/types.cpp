@@ -65,9 +65,9 @@ void RegisterGameTypes() {
   ui::screens::RegisterScreensTypes();
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
-  core::startup::RegisterStartupTypes();
   race::states::RegisterStatesTypes();
   race::wiring::RegisterWiringTypes();
+  core::startup::RegisterStartupTypes();
 }
 
 }  // namespace app

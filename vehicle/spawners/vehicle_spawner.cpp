@@ -18,6 +18,7 @@
 #include "foundation/loader/asset_load_params.h"
 #include "foundation/loader/provided_asset.h"
 #include "foundation/localdata/storage.h"
+#include "vehicle/behaviours/vehicle_path_behaviour.h"
 
 namespace vehicle::spawners {
 
@@ -100,8 +101,13 @@ engine::Task<VehicleController*> VehicleSpawner::SpawnOnLane(const core::vehicle
     throw std::out_of_range("waypoint index outside the lane");
   const engine::Vector3 position = points[static_cast<std::size_t>(waypointIndex)];
   engine::GameObject* copy = co_await LoadVehicle(config, parent, position, localRotation);
-  // The path behaviour, when the car has one, reads its start lane and point from the spawn.
-  co_return InitializeVehicle(copy, position);
+  VehicleController* controller = InitializeVehicle(copy, position);
+  // The path behaviour builds its trackers from the lane and point the car starts at.
+  if (auto* path = copy->GetComponentInChildren<vehicle::behaviours::VehiclePathBehaviour>(true)) {
+    path->SetStartLaneIndex(laneIndex);
+    path->SetStartWaypointIndex(waypointIndex);
+  }
+  co_return controller;
 }
 
 void VehicleSpawner::PlaceVehicle(VehicleController* vehicle, engine::Vector3 position) {
@@ -113,9 +119,25 @@ void VehicleSpawner::PlaceVehicle(VehicleController* vehicle, engine::Vector3 po
   engine::physics::Physics::SyncTransforms();
 }
 
-void VehicleSpawner::PlaceOnPath(VehicleController* vehicle, float) {
-  // The car's path tracker comes with its path behaviour; without one there is no path to go back to.
-  if (vehicle) engine::Debug::LogError("PlaceOnPath: the car has no path behaviour");
+void VehicleSpawner::PlaceOnPath(VehicleController* vehicle, float speed) {
+  if (!vehicle) return;
+  auto* path = vehicle->GetGameObject()->GetComponentInChildren<vehicle::behaviours::VehiclePathBehaviour>(true);
+  core::vehicles::VehiclePathRuntimeData* steer = path ? path->MainSteerPathData() : nullptr;
+  if (!steer) {
+    engine::Debug::LogError("PlaceOnPath: the car has no main steer path");
+    return;
+  }
+  const engine::Vector3 current = steer->GetCurrentWaypointPosition();
+  const engine::Vector3 next = steer->GetNextWaypointPosition();
+  PlaceVehicle(vehicle, current);
+  auto* body = vehicle->GetRigidbody();
+  if (!body) return;
+  const engine::Vector3 ahead = next - current;
+  body->SetIsKinematic(true);
+  if (engine::Vec3::Magnitude(ahead) > 0.00001f) vehicle->GetGameObject()->GetTransform()->SetRotation(engine::Quat::LookRotation(ahead));
+  body->SetAngularVelocity(engine::Vector3(0));
+  body->SetIsKinematic(false);
+  body->SetVelocity(engine::Vec3::Magnitude(ahead) > 0.00001f ? engine::Vec3::Normalized(ahead) * speed : engine::Vector3(0));
 }
 
 void VehicleSpawner::NotifyVehicleRemoved(VehicleController* vehicle) {

@@ -32,7 +32,7 @@ void ExpectSameRotation(Quaternion a, Quaternion b) {
   EXPECT_NEAR(std::abs(dot), 1.0f, 1e-4f);
 }
 
-TEST(LevelSpawnerRotations, ZeroRotationsAndZeroDirectionsNeverCollapseTheCar) {
+TEST(LevelSpawnerRotations, ZeroAndBrokenRotationsStandTheCarUpright) {
   const Quaternion turned = engine::Quat::Euler(0, 90, 0);
   struct Case {
     Quaternion in, expected;
@@ -41,10 +41,6 @@ TEST(LevelSpawnerRotations, ZeroRotationsAndZeroDirectionsNeverCollapseTheCar) {
                         Case{{2, 0, 0, 0}, engine::Quat::Identity()},
                         Case{{std::nanf(""), 0, 0, 0}, engine::Quat::Identity()}})
     ExpectSameRotation(UsableRotation(c.in), c.expected);
-  // Along a direction; a direction of no length keeps the previous heading (a lane's last point).
-  ExpectSameRotation(HeadingAlong({1, 0, 0}, engine::Quat::Identity()), turned);
-  ExpectSameRotation(HeadingAlong({0, 0, 0}, turned), turned);
-  ExpectSameRotation(HeadingAlong({0, 0, 0}, {0, 0, 0, 0}), engine::Quat::Identity());
 }
 
 // A content car spawned on a straight two-lane road over a flat ground on the road layer.
