@@ -233,7 +233,10 @@ engine::Task<VehicleController*> MainMenuVehicleSpawner::Spawn(const core::vehic
   }
   const std::shared_ptr<bool> alive = _alive;
   const int wanted = selectedIndex;
-  co_await engine::WaitUntil([this, alive, wanted] { return !*alive || loadedVehicles.count(wanted) || _failed.count(wanted); });
+  // The predicate holds the flag by plain pointer (the frame's copy keeps it alive): g++ 12 may
+  // destroy a temporary in a co_await twice, and a shared_ptr capture then frees the flag early.
+  co_await engine::WaitUntil(
+      [this, flag = alive.get(), wanted] { return !*flag || loadedVehicles.count(wanted) || _failed.count(wanted); });
   if (!*alive) throw engine::OperationCanceledError("the garage spawner ended");
   if (!loadedVehicles.count(wanted)) throw engine::InvalidOperationError("Failed to instantiate vehicle");
   engine::GameObject* copy = loadedVehicles[wanted].Result();
