@@ -3,18 +3,22 @@
 namespace engine::render {
 
 void NullRenderBackend::BeginFrame(std::int64_t frame) {
-  _draws.clear();
+  _drawCount = 0;
   _ui = nullptr;
   _lastFrame = frame;
 }
 
 void NullRenderBackend::Draw(const DrawCall& call) {
-  DrawRecord record;
+  if (_drawCount == _draws.size()) _draws.emplace_back();
+  DrawRecord& record = _draws[_drawCount++];
   record.renderer = const_cast<Renderer*>(call.renderer);
   record.materialIndex = call.materialIndex;
   record.material = const_cast<Material*>(call.material);
-  if (call.properties) record.properties = *call.properties;
-  _draws.push_back(std::move(record));
+  // Copy-assigning into a used record keeps its tables' capacity: no allocation once warm.
+  if (call.properties)
+    record.properties = *call.properties;
+  else
+    record.properties.Clear();
 }
 
 void NullRenderBackend::DrawUi(const UiDrawList& list) { _ui = &list; }
@@ -22,7 +26,7 @@ void NullRenderBackend::DrawUi(const UiDrawList& list) { _ui = &list; }
 void NullRenderBackend::EndFrame() { ++_framesRendered; }
 
 const NullRenderBackend::DrawRecord* NullRenderBackend::FindDraw(const Renderer* renderer, int materialIndex) const {
-  for (const auto& d : _draws)
+  for (const auto& d : LastFrameDraws())
     if (d.renderer.Get() == renderer && d.materialIndex == materialIndex) return &d;
   return nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/material.h"
@@ -28,7 +30,7 @@ class NullRenderBackend final : public RenderBackend {
 
   [[nodiscard]] std::int64_t FramesRendered() const { return _framesRendered; }
   [[nodiscard]] std::int64_t LastFrame() const { return _lastFrame; }
-  [[nodiscard]] const std::vector<DrawRecord>& LastFrameDraws() const { return _draws; }
+  [[nodiscard]] std::span<const DrawRecord> LastFrameDraws() const { return {_draws.data(), _drawCount}; }
   // The record of one renderer slot in the last frame, or none when it was not drawn.
   [[nodiscard]] const DrawRecord* FindDraw(const Renderer* renderer, int materialIndex = 0) const;
   // What the last frame was seen through, with the pipeline values as the renderer took them.
@@ -37,7 +39,9 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] const UiDrawList* LastUiDrawList() const { return _ui; }
 
  private:
+  // Records past _drawCount are last frames' leftovers, kept so their storage is reused.
   std::vector<DrawRecord> _draws;
+  std::size_t _drawCount = 0;
   const UiDrawList* _ui = nullptr;
   FrameView _view;
   std::int64_t _framesRendered = 0;
