@@ -39,9 +39,9 @@ VirtualCamera* CameraRig::HighestPriorityCamera() const {
 }
 
 void CameraRig::UpdateBrains() {
-  // A brain's update may enable or disable cameras or brains; walk a copy.
-  const std::vector<CameraBrain*> brains = _brains;
-  for (CameraBrain* b : brains)
+  // A brain's update may enable or disable cameras or brains; walk a copy kept between frames.
+  _brainsScratch.assign(_brains.begin(), _brains.end());
+  for (CameraBrain* b : _brainsScratch)
     if (std::find(_brains.begin(), _brains.end(), b) != _brains.end()) b->ManualUpdate();
 }
 

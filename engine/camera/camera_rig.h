@@ -45,6 +45,7 @@ class CameraRig {
   std::vector<Camera*> _cameras;
   std::vector<VirtualCamera*> _vcams;
   std::vector<CameraBrain*> _brains;
+  std::vector<CameraBrain*> _brainsScratch;  // reused by UpdateBrains
   std::uint64_t _sequence = 0;
 };
 
