@@ -62,11 +62,11 @@ void BehaviourController::RemapReferences(const engine::ObjectMap& map) {
 }
 
 BehaviourBase<>* BehaviourController::FindCached(std::string_view key) const {
-  const auto* entry = _cachedBehaviours.Find(std::string(key));
+  const auto* entry = _cachedBehaviours.Find(key);
   return entry ? entry->Get() : nullptr;
 }
 
-bool BehaviourController::HasKey(std::string_view key) const { return _cachedBehaviours.ContainsKey(std::string(key)); }
+bool BehaviourController::HasKey(std::string_view key) const { return _cachedBehaviours.ContainsKey(key); }
 
 void BehaviourController::Store(std::string key, BehaviourBase<>* behaviour) { _cachedBehaviours.Set(key, behaviour); }
 

@@ -76,7 +76,13 @@ class BehaviourController : public engine::Component {
 
   engine::Ref<engine::Transform> _behaviourParent;
   // Behaviours by class short name, in insertion order: initialisation runs in it.
-  scriptable::SerializableDictionary<std::string, engine::Ref<BehaviourBase<>>> _cachedBehaviours;
+  // Hashes a class name as a string_view, so lookups by name build no string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  scriptable::SerializableDictionary<std::string, engine::Ref<BehaviourBase<>>, NameHash, std::equal_to<>>
+      _cachedBehaviours;
   bool _cacheBuilt = false;
 };
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <list>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -85,6 +86,21 @@ class OrderedDictionary {
     return true;
   }
   [[nodiscard]] bool ContainsKey(const Key& key) const { return _index.contains(key); }
+  // With a transparent hash and equality, a key-like value (a string_view for string keys)
+  // finds its pair without building a Key.
+  template <class K>
+    requires(!std::is_convertible_v<const K&, const Key&> && requires { typename Hash::is_transparent; } &&
+             requires { typename KeyEqual::is_transparent; })
+  const Value* Find(const K& key) const {
+    auto it = _index.find(key);
+    return it == _index.end() ? nullptr : &it->second->second;
+  }
+  template <class K>
+    requires(!std::is_convertible_v<const K&, const Key&> && requires { typename Hash::is_transparent; } &&
+             requires { typename KeyEqual::is_transparent; })
+  [[nodiscard]] bool ContainsKey(const K& key) const {
+    return _index.contains(key);
+  }
   [[nodiscard]] bool contains(const Key& key) const { return ContainsKey(key); }
   template <class V>
   [[nodiscard]] bool ContainsValue(const V& value) const {
