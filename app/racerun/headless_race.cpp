@@ -322,7 +322,7 @@ bool HeadlessRace::IsOver() const {
   const Impl& m = *_impl;
   if (!m.manager || !m.manager->CurrentRace()) return false;
   if (m.race.IsFaulted()) return true;
-  return m.manager->CurrentStateId() == RaceStateType::EndState &&
+  return m.manager->IsInState(RaceStateType::EndState) &&
          m.manager->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None;
 }
 

@@ -13,6 +13,8 @@ class RaceState : public foundation::fsm::BaseState<RaceStateType> {
  public:
   RaceState(RaceStateType id, RaceStateContext& context) : _ctx(context), _id(std::move(id)) {}
   [[nodiscard]] RaceStateType GetStateID() const override { return _id; }
+  // The key without a copy (a copy allocates its texts).
+  [[nodiscard]] const RaceStateType& StateIdRef() const { return _id; }
   void OnTick() override {}
 
  protected:

@@ -117,6 +117,12 @@ RaceStateType RaceStateManager::CurrentStateId() const {
   return CurrentState()->GetStateID();
 }
 
+bool RaceStateManager::IsInState(const RaceStateType& id) const {
+  if (CurrentState() && !(_tutorialPause && CurrentState() == _tutorialPause))
+    if (const auto* state = dynamic_cast<const RaceState*>(CurrentState())) return state->StateIdRef() == id;
+  return CurrentStateId() == id;
+}
+
 tracking::RaceTrackerMap* RaceStateManager::Trackers() const { return _progress ? _progress->Trackers() : nullptr; }
 
 }  // namespace race::states

@@ -42,6 +42,8 @@ class RaceStateManager : public foundation::fsm::BaseFSM<contracts::RaceStateTyp
   [[nodiscard]] modes::RaceModeBase* CurrentRace() const { return _ctx.mode.get(); }
   [[nodiscard]] const contracts::RaceLevelContext& LevelContext() const { return _ctx.level; }
   [[nodiscard]] contracts::RaceStateType CurrentStateId() const;
+  // CurrentStateId() == id, without copying the key: cheap enough to ask every frame.
+  [[nodiscard]] bool IsInState(const contracts::RaceStateType& id) const;
   [[nodiscard]] tracking::RaceTrackerMap* Trackers() const;
 
  protected:
