@@ -2,7 +2,8 @@
 // level spawner's car, the race state machine and the scripted driver. Reported as shares of a
 // 16.7 ms frame: the frame's fixed steps (the car's physics and everything in FixedUpdate) and
 // the whole frame, median and 99th percentile over the steady frames (frame 200 of the race to
-// its end), and the heap allocations per steady frame (goal: none).
+// its end), and the heap allocations per steady frame (goal: none; the frame the race ends in is
+// reported on its own).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,11 +77,16 @@ void RunRace(benchmark::State& state, const char* levelId) {
     const int afterHook = world.AddHook(engine::LoopHook::AfterPhysics, [&] {
       stepsMs = std::chrono::duration<double, std::milli>(Clock::now() - stepsBegin).count();
     });
+    // Reserved up front: the bench's own bookkeeping must not show in the count.
+    constexpr int kMaxFrames = 20 * 60 * 60;
     std::vector<double> frames, steps;
-    long long allocationsBefore = 0;
+    frames.reserve(kMaxFrames);
+    steps.reserve(kMaxFrames);
+    long long allocations = 0;
+    long long finishAllocations = 0;
     int frame = 0;
-    while (!race.IsOver() && frame < 20 * 60 * 60) {
-      if (frame == kSteadyFrom) allocationsBefore = engine::alloccount::g_allocations.load();
+    while (!race.IsOver() && frame < kMaxFrames) {
+      const long long allocationsBefore = engine::alloccount::g_allocations.load();
       stepsMs = 0;
       const auto begin = Clock::now();
       world.Step(1.0f / 60.0f);
@@ -88,10 +94,12 @@ void RunRace(benchmark::State& state, const char* levelId) {
       if (frame >= kSteadyFrom) {
         frames.push_back(ms);
         steps.push_back(stepsMs);
+        // The frame the race ends in (results, rewards, saves) is a one-off, not a steady frame.
+        const long long made = engine::alloccount::g_allocations.load() - allocationsBefore;
+        (race.IsOver() ? finishAllocations : allocations) += made;
       }
       ++frame;
     }
-    const long long allocations = engine::alloccount::g_allocations.load() - allocationsBefore;
     world.RemoveHook(inputHook);
     world.RemoveHook(afterHook);
     auto finish = race.Finish();
@@ -105,6 +113,7 @@ void RunRace(benchmark::State& state, const char* levelId) {
     state.counters["frame_median_pct"] = Percentile(frames, 0.5) / kFrameMs * 100.0;
     state.counters["frame_p99_pct"] = Percentile(frames, 0.99) / kFrameMs * 100.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / steady;
+    state.counters["finish_frame_allocs"] = static_cast<double>(finishAllocations);
   }
   std::filesystem::remove_all(data);
 }
