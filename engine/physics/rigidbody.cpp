@@ -41,11 +41,15 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() {
   Component::OnEnable();
   _world = &World::Current().GetExtension<PhysicsWorld>();
-  _world->Impl().AddBody(*this);
+  if (_node) _world->Impl().UnparkBody(*_node);
+  else _world->Impl().AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
-  if (_world) _world->Impl().RemoveBody(*this);
+  // With its whole object going inactive (a pooled object returned) the body is parked, not
+  // torn down, so taking the object again allocates nothing.
+  if (_world && _node && !GetGameObject()->ActiveInHierarchy()) _world->Impl().ParkBody(*_node);
+  else if (_world) _world->Impl().RemoveBody(*this);
   Component::OnDisable();
 }
 
@@ -178,7 +182,7 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
-  if (!_node) {
+  if (!_node || _node->parked) {
     GetTransform()->SetPosition(p);
     return;
   }
@@ -188,7 +192,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
-  if (!_node) {
+  if (!_node || _node->parked) {
     GetTransform()->SetRotation(q);
     return;
   }
