@@ -32,7 +32,8 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       _constraints(o._constraints),
       _interpolation(o._interpolation),
       _useGravity(o._useGravity),
-      _isKinematic(o._isKinematic) {}
+      _isKinematic(o._isKinematic),
+      _simulated(o._simulated) {}
 
 Rigidbody::~Rigidbody() {
   if (_node && _world) _world->Impl().RemoveBody(*this);
@@ -41,8 +42,17 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() {
   Component::OnEnable();
   _world = &World::Current().GetExtension<PhysicsWorld>();
-  if (_node) _world->Impl().UnparkBody(*_node);
-  else _world->Impl().AddBody(*this);
+  if (!_node) _world->Impl().AddBody(*this);
+  if (_simulated) _world->Impl().UnparkBody(*_node);
+  else _world->Impl().ParkBody(*_node);
+}
+
+void Rigidbody::SetSimulated(bool simulated) {
+  if (_simulated == simulated) return;
+  _simulated = simulated;
+  if (!_node) return;
+  if (!simulated) _world->Impl().ParkBody(*_node);
+  else if (IsEnabled() && GetGameObject()->ActiveInHierarchy()) _world->Impl().UnparkBody(*_node);
 }
 
 void Rigidbody::OnDisable() {

@@ -446,6 +446,8 @@ void WorldImpl::UpdateFollowers(BodyNode& b) {
 
 void WorldImpl::OnTransformChanged(ObjectLink& link) {
   if (suppressListeners > 0) return;
+  // A parked body catches up with its transforms when it comes back.
+  if (link.body && link.body->parked) return;
   if (BodyNode* b = link.body) {
     const Transform& t = *b->rb->GetTransform();
     TeleportBody(*b, t.Position(), t.Rotation());
@@ -462,6 +464,7 @@ void WorldImpl::OnTransformChanged(ObjectLink& link) {
     nodes = big;
   }
   for (ColliderNode* c : nodes) {
+    if (c->body && c->body->parked) continue;
     Collider& col = *c->collider;
     const Vector3 s = AbsScale(*col.GetTransform());
     if (glm::any(glm::greaterThan(glm::abs(s - c->scale), Vector3(1e-5f))) || FindBodyFor(col) != c->body) {
@@ -548,8 +551,25 @@ void WorldImpl::UnparkBody(BodyNode& b) {
       AddObject(*c->object);
       c->object->setActivationState(DISABLE_DEACTIVATION);
     }
-  const Transform& t = *b.rb->GetTransform();
-  TeleportBody(b, t.Position(), t.Rotation());
+  // Catch up with the transforms moved while parked.
+  // (A rebuild reorders the body's lists: the links are taken first.)
+  ObjectLink* small[16];
+  std::vector<ObjectLink*> big;
+  std::span<ObjectLink*> links;
+  const std::size_t n = b.solids.size() + b.triggers.size() + 1;
+  if (n > std::size(small)) {
+    big.resize(n);
+    links = big;
+  } else {
+    links = std::span<ObjectLink*>(small, n);
+  }
+  links[0] = b.link;
+  for (std::size_t i = 1; i < n; ++i)
+    links[i] = i <= b.solids.size() ? b.solids[i - 1]->link : b.triggers[i - 1 - b.solids.size()]->link;
+  for (std::size_t i = 0; i < n; ++i)
+    if (i == 0 || std::find(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(i), links[i]) ==
+                      links.begin() + static_cast<std::ptrdiff_t>(i))
+      OnTransformChanged(*links[i]);
 }
 
 void WorldImpl::UnparkCollider(ColliderNode& c) {
@@ -558,7 +578,7 @@ void WorldImpl::UnparkCollider(ColliderNode& c) {
   if (!b || !b->parked) return;
   // The body's component was switched off while parked: it goes, this collider stays.
   if (!b->rb->IsEnabled()) RemoveBody(*b->rb);
-  else UnparkBody(*b);
+  else if (b->rb->IsSimulated()) UnparkBody(*b);
 }
 
 }  // namespace engine::physics::detail
