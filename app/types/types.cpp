@@ -1,6 +1,7 @@
 #include "app/types/types.h"
 
 #include "core/level/types.h"
+#include "core/startup/types.h"
 #include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
 #include "devtools/economy/types.h"
@@ -15,6 +16,8 @@
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
 #include "services/native/types.h"
+#include "race/states/types.h"
+#include "race/wiring/types.h"
 #include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
 #include "traffic/spawner/types.h"
@@ -62,6 +65,9 @@ void RegisterGameTypes() {
   ui::screens::RegisterScreensTypes();
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
+  race::states::RegisterStatesTypes();
+  race::wiring::RegisterWiringTypes();
+  core::startup::RegisterStartupTypes();
 }
 
 }  // namespace app

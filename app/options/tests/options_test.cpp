@@ -34,6 +34,28 @@ TEST(Options, GoodInputSetsTheOptions) {
   ASSERT_FALSE(r.error);
   EXPECT_EQ(r.options.frames, app::options::kMaxFrames);
   EXPECT_TRUE(r.options.help);
+  EXPECT_FALSE(r.options.race);
+
+  r = ParseArgs({"--race", "list"});
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.options.race, "list");
+  r = ParseArgs({"--race=Progression_3", "--seed", "7"});
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.options.race, "Progression_3");
+}
+
+TEST(Options, ThePlayerAndTheAdOutcomeAreChosen) {
+  auto r = ParseArgs({"--new-player", "--ads", "nofill"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_TRUE(r.options.newPlayer);
+  EXPECT_FALSE(r.options.returningPlayer);
+  EXPECT_EQ(r.options.ads, engine::sdk::ads::TestAdOutcome::NoFill);
+  EXPECT_FALSE(r.options.framesGiven);
+  r = ParseArgs({"--returning-player", "--ads=watch", "--frames", "5"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_TRUE(r.options.returningPlayer);
+  EXPECT_EQ(r.options.ads, engine::sdk::ads::TestAdOutcome::Watch);
+  EXPECT_TRUE(r.options.framesGiven);
 }
 
 TEST(Options, BadInputIsAnErrorThatSaysWhat) {
@@ -56,6 +78,13 @@ TEST(Options, BadInputIsAnErrorThatSaysWhat) {
       {{"-x"}, "unknown option '-x'"},
       {{"stray"}, "unknown option 'stray'"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--race"}, "--race needs a value (list|ID)"},
+      {{"--race="}, "--race takes list or a level id"},
+      {{"--ads", "skip"}, "--ads takes watch, close, fail or nofill, not 'skip'"},
+      {{"--ads", "Watch"}, "not 'Watch'"},
+      {{"--ads"}, "--ads needs a value"},
+      {{"--new-player", "--returning-player"}, "exclude each other"},
+      {{"--returning-player", "--new-player"}, "exclude each other"},
   };
   for (const auto& c : cases) {
     const auto r = ParseArgs(c.args);
