@@ -14,6 +14,7 @@
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
 #include "services/native/types.h"
+#include "traffic/ai/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
 
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
   foundation::scriptable::RegisterScriptableTypes();
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
+  traffic::ai::RegisterAITypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
   services::quality::RegisterQualityTypes();

@@ -1,0 +1,32 @@
+#include "traffic/ai/types.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/serialization/type_registry.h"
+#include "traffic/ai/vehicle_ai_data.h"
+
+namespace traffic::ai {
+
+void RegisterAITypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<AnimationCurveVariable, VehicleAIData,
+                                                              VehicleAIDataContainer>();
+}
+
+AnimationCurveVariable::~AnimationCurveVariable() = default;
+VehicleAIData::~VehicleAIData() = default;
+VehicleAIDataContainer::~VehicleAIDataContainer() = default;
+
+float VehicleAIDataContainer::WaypointSpacing() {
+  constexpr float fallback = 2.0f;
+  const VehicleAIDataContainer* container = Instance();
+  if (!container) return fallback;
+  const float spacing = ValueOr(container->distanceBetweenWaypoints, 0.0f);
+  if (!(spacing > 0) || !std::isfinite(spacing)) {
+    engine::Debug::LogError("[VehicleAIDataContainer] distanceBetweenWaypoints is not positive; using 2 m", container);
+    return fallback;
+  }
+  return spacing;
+}
+
+}  // namespace traffic::ai
