@@ -11,18 +11,12 @@
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/screen.h"
 #include "engine/core/world.h"
-#include "engine/input/input_system.h"
-#include "engine/input/sdl_input_backend.h"
 #include "engine/render/frame_pacing.h"
-#include "engine/render/gl_render_backend.h"
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
-#include "engine/startup/types.h"
-#include "engine/window/native_event.h"
+#include "engine/startup/start_engine.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -39,13 +33,11 @@ void RegisterStartScene(engine::World& world) {
 
 // Headless: the game clock advances a fixed frame at a time, as fast as the machine goes.
 int RunHeadless(engine::World& world, const Options& options) {
-  // Pictures only when one is asked for: drawing costs time a plain run does not need.
-  if (!options.screenshot.empty())
-    engine::render::RenderSystem::Get().SetBackend(engine::render::CreateHeadlessRenderBackend());
   auto op = world.Scenes().LoadSceneAsync("Starter");
   const float dt = 1.0f / 60.0f;
   for (long long i = 0; i < options.frames && !engine::Application::QuitRequested(); ++i) world.Step(dt);
-  if (!options.screenshot.empty() && !engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot)) return 1;
+  auto& render = world.GetExtension<engine::render::RenderSystem>();
+  if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) return 1;
   std::printf("ran %lld frames, %.2f s of game time, %zu objects\n",
               static_cast<long long>(engine::Time::FrameCount()), engine::Time::TimeAsDouble(), world.ObjectCount());
   if (op.Failed()) {
@@ -59,13 +51,7 @@ int RunHeadless(engine::World& world, const Options& options) {
 
 // Windowed: the real clock drives the frame.
 int RunWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
-  engine::render::RenderSystem::Get().SetBackend(
-      engine::render::GlRenderBackend::CreateForCurrentContext([&window] { return window.DrawableSize(); }));
-  engine::input::InputSystem::Get().SetBackend(
-      std::make_unique<engine::input::SdlInputBackend>(window.Width(), window.Height()));
-  window.AddEventListener(
-      [](const engine::window::NativeEvent& e) { engine::input::SdlInputBackend::Forward(e.Sdl()); });
-  engine::audio::AudioSystem::Get().UseDeviceIfPresent();  // silent when there is no sound device
+  auto& render = world.GetExtension<engine::render::RenderSystem>();
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
   const auto& pipeline = world.GetExtension<engine::render::RenderPipelineSettings>();
@@ -77,7 +63,7 @@ int RunWindowed(engine::World& world, engine::window::Window& window, const Opti
     last = now;
     world.Step(dt);
     if (!options.screenshot.empty() && frame >= options.frames) {
-      rc = engine::render::RenderSystem::Get().SaveScreenshot(options.screenshot) ? 0 : 1;
+      rc = render.SaveScreenshot(options.screenshot) ? 0 : 1;
       break;
     }
     window.Present();
@@ -85,7 +71,7 @@ int RunWindowed(engine::World& world, engine::window::Window& window, const Opti
         engine::render::FrameWait(now, std::chrono::steady_clock::now(), pipeline.targetFrameRate));
   }
   // The renderer's GL objects go while the window's context still exists.
-  engine::render::RenderSystem::Get().SetBackend(nullptr);
+  render.SetBackend(nullptr);
   return rc;
 }
 
@@ -108,19 +94,18 @@ int main(int argc, char** argv) {
   }
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
-  engine::RegisterEngineTypes();
   app::RegisterGameTypes();
   engine::World world;
   if (options.seed) world.SetRandomSeed(*options.seed);
   RegisterStartScene(world);
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
-      engine::Application::SetHeadless(false);
-      if (window->Dpi() > 0) engine::Screen::SetDeviceDpi(window->Dpi());
+      engine::StartEngine(world, {.window = window.get()});
       return RunWindowed(world, *window, options);
     }
     std::printf("No usable display: running headless.\n");
   }
-  engine::Application::SetHeadless(true);
+  // Pictures only when one is asked for: drawing costs time a plain run does not need.
+  engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
   return RunHeadless(world, options);
 }

@@ -121,7 +121,7 @@ void RunRace(benchmark::State& state, bool kinematic) {
     KeepOnRoad(state, race);
   }
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["bodies"] = PhysicsWorld::Of(race.world).BodyCount();
+  state.counters["bodies"] = race.world.GetExtension<PhysicsWorld>().BodyCount();
   state.counters["player km/h"] = race.cars[0]->Speed();
 }
 
@@ -133,7 +133,7 @@ BENCHMARK(BM_RaceStepKinematicTraffic)->Unit(benchmark::kMicrosecond);
 // The simulation alone, without the component callbacks of the frame.
 void BM_SimulateOnly(benchmark::State& state) {
   Race race(state.range(0) != 0);
-  auto& sim = PhysicsWorld::Of(race.world);
+  auto& sim = race.world.GetExtension<PhysicsWorld>();
   for (auto _ : state) {
     sim.Simulate(kStep);
     KeepOnRoad(state, race);

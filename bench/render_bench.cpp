@@ -106,7 +106,7 @@ GlRenderBackend* UseGl(benchmark::State& state) {
     return nullptr;
   }
   GlRenderBackend* raw = gl.get();
-  RenderSystem::Get().SetBackend(std::move(gl));
+  World::Current().GetExtension<RenderSystem>().SetBackend(std::move(gl));
   state.SetLabel(raw->GraphicsRenderer());
   return raw;
 }
@@ -133,10 +133,10 @@ void BM_InterfaceListFrame(benchmark::State& state) {
   UiTexture atlas;
   UiDrawList list;
   BuildInterface(list, atlas);
-  RenderSystem::Get().SetUiDrawList(&list);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   MeasureFrames(state, world, *gl);
   state.counters["quads"] = static_cast<double>(list.vertices.size() / 4);
-  RenderSystem::Get().SetUiDrawList(nullptr);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
 }
 BENCHMARK(BM_InterfaceListFrame)->Unit(benchmark::kMillisecond);
 

@@ -63,7 +63,8 @@ struct BusyScreen {
     for (int i = 0; i < 20; ++i) {
       RectTransform* row = Rect("Row", list->GetTransform(), {0, 0}, {400, 30});
       row->GetGameObject()->AddComponent<LayoutElement>()->preferredHeight = 30;
-      row->GetGameObject()->AddComponent<Image>()->SetSprite(UiResources::Get().GetSprite("White"));
+      row->GetGameObject()->AddComponent<Image>()->SetSprite(
+          World::Current().GetExtension<UiResources>().GetSprite("White"));
       auto* label = Rect("Label", row->GetTransform(), {0, 0}, {400, 30})->GetGameObject()->AddComponent<Text>();
       label->SetFontSize(20);
       label->SetWordWrap(false);
@@ -117,7 +118,7 @@ void BM_InterfaceFrameBusyScreen(benchmark::State& state) {
   for (; frame < 240; ++frame) {
     screen.Change(frame);
     world.Step(1.0f / 60.0f);
-    UiSystem::Get().BuildDrawList(list);
+    World::Current().GetExtension<UiSystem>().BuildDrawList(list);
   }
   const long long before = bench::g_allocations.load();
   long long frames = 0;
@@ -129,8 +130,9 @@ void BM_InterfaceFrameBusyScreen(benchmark::State& state) {
   state.counters["allocs/frame"] =
       static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
   state.counters["widgets"] = screen.widgets;
-  state.counters["vertices"] = static_cast<double>(UiSystem::Get().DrawList().vertices.size());
-  state.counters["commands"] = static_cast<double>(UiSystem::Get().DrawList().commands.size());
+  const auto& drawn = World::Current().GetExtension<UiSystem>().DrawList();
+  state.counters["vertices"] = static_cast<double>(drawn.vertices.size());
+  state.counters["commands"] = static_cast<double>(drawn.commands.size());
 }
 BENCHMARK(BM_InterfaceFrameBusyScreen)->Unit(benchmark::kMicrosecond);
 

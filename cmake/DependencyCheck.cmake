@@ -46,7 +46,8 @@ function(game_check_dependencies)
             list(GET _layer_names ${_layer_${dep}} _to)
             list(APPEND _errors "${lib} (${_from}) lists ${dep} (${_to}) in its ${kind}: ${_from} code must not know ${_to} code (${_dir_${lib}}/CMakeLists.txt)")
           endif()
-        elseif(NOT dep MATCHES "::" AND NOT TARGET ${dep} AND NOT dep MATCHES "^-")
+        elseif(NOT dep MATCHES "::" AND NOT TARGET ${dep} AND NOT dep MATCHES "^-"
+               AND (kind STREQUAL "DEPS" OR GAME_BUILD_TESTS))  # test helpers exist only with tests
           list(APPEND _errors "${lib} lists ${dep} in its ${kind}, but there is no such library (${_dir_${lib}}/CMakeLists.txt)")
         endif()
       endforeach()

@@ -10,6 +10,7 @@
 #include "foundation/presets/types.h"
 #include "foundation/scriptable/types.h"
 #include "foundation/sheets/types.h"
+#include "foundation/utilities/types.h"
 #include "services/fps/types.h"
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
@@ -17,10 +18,19 @@
 #include "traffic/ai/types.h"
 #include "traffic/roads/types.h"
 #include "tutorial/data/types.h"
+#include "ui/common/types.h"
+#include "ui/runtime/types.h"
+#include "ui/screens/types.h"
+#include "ui/widgets/types.h"
+#include "vehicle/behaviours/types.h"
+#include "vehicle/cameras/types.h"
+#include "vehicle/detection/types.h"
+#include "vehicle/input/types.h"
 
 namespace app {
 
 void RegisterGameTypes() {
+  foundation::utilities::RegisterUtilitiesTypes();
   foundation::behaviours::RegisterBehavioursTypes();
   foundation::loader::RegisterLoaderTypes();
   foundation::pooling::RegisterPoolingTypes();
@@ -31,6 +41,10 @@ void RegisterGameTypes() {
   traffic::ai::RegisterAITypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
+  vehicle::behaviours::RegisterBehavioursTypes();
+  vehicle::input::RegisterInputTypes();
+  vehicle::detection::RegisterDetectionTypes();
+  vehicle::cameras::RegisterCamerasTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
   services::analytics::RegisterAnalyticsTypes();
@@ -38,6 +52,10 @@ void RegisterGameTypes() {
   core::level::RegisterLevelTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();
+  ui::common::RegisterCommonTypes();
+  ui::screens::RegisterScreensTypes();
+  ui::runtime::RegisterRuntimeTypes();
+  ui::widgets::RegisterWidgetsTypes();
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/utilities/value_utilities.h"
 #include "engine/assets/asset_reference.h"
 #include "engine/core/type_name.h"
 #include "foundation/containers/data_container.h"
@@ -19,7 +20,7 @@ class GameMapData : public foundation::containers::DataContainerItemBaseSOAddres
  public:
   std::string mapName = "Default Map";  // shown upper-cased on the race loading screen
   bool useBaseScene = false;
-  engine::assets::AssetReference baseScene;  // loaded after the level's own scene when used
+  devtools::utilities::AssetReferenceScene baseScene;  // loaded after the level's own scene when used
   std::vector<engine::assets::AssetReference> mapScenes;  // authored; not read by the game
 
   // Whether the map has a base scene to load with the level.

@@ -7,6 +7,7 @@
 #include "core/level/level_property_overriders.h"
 #include "core/level/map_transform_data.h"
 #include "core/vehicles/owned_vehicle_data.h"
+#include "devtools/utilities/value_utilities.h"
 #include "engine/assets/asset_reference.h"
 #include "engine/assets/data_asset.h"
 #include "engine/core/math.h"
@@ -112,7 +113,7 @@ class LevelData : public engine::assets::DataAsset {
   std::string levelName;
   std::string displayName;
   std::unique_ptr<GameMapData> map;  // the map, as the level's content holds it
-  engine::assets::AssetReference levelScene;
+  devtools::utilities::AssetReferenceScene levelScene;
   traffic::roads::RoadDataField roadDataField;
   StartAreaTransformData mainPlayerStartPosition;
   LevelRaceData raceData;

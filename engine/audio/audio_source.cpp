@@ -14,6 +14,10 @@
 namespace engine::audio {
 namespace {
 
+AudioSystem& System() { return World::Current().GetExtension<AudioSystem>(); }
+// None once a world's teardown has passed its system.
+AudioSystem* FindSystem() { return World::HasCurrent() ? World::Current().FindExtension<AudioSystem>() : nullptr; }
+
 float Clamp(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
 
 }  // namespace
@@ -75,7 +79,7 @@ void AudioSource::Report(const AudioClipPtr& clip, float volume, bool oneShot) c
   e.group = _output ? _output->Name() : std::string();
   if (Transform* t = GetTransform()) e.position = t->Position();
   e.time = Time::UnscaledTime();
-  AudioSystem::Get().Report(e);
+  System().Report(e);
 }
 
 void AudioSource::Play() {
@@ -87,7 +91,7 @@ void AudioSource::Play() {
   _playing = true;
   _paused = false;
   _time = 0;
-  _voiceId = AudioSystem::Get().NextVoiceId();
+  _voiceId = System().NextVoiceId();
   Report(_clip, _volume, false);
 }
 
@@ -111,7 +115,7 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
   }
   if (!clip) return;
   Report(clip, _volume * volumeScale, true);
-  _oneShots.push_back({std::move(clip), volumeScale, 0.0, AudioSystem::Get().NextVoiceId()});
+  _oneShots.push_back({std::move(clip), volumeScale, 0.0, System().NextVoiceId()});
 }
 
 bool AudioSource::IsPlaying() const { return !_paused && (_playing || !_oneShots.empty()); }
@@ -166,19 +170,19 @@ void AudioSource::CollectVoices(std::vector<Voice>& out, float gainScale, float 
 }
 
 void AudioSource::OnEnable() {
-  AudioSystem::Get().Add(this);
+  System().Add(this);
   if (_playOnAwake && _clip) Play();
 }
 
 void AudioSource::OnDisable() {
   Stop();
-  if (auto* system = AudioSystem::Find()) system->Remove(this);
+  if (auto* system = FindSystem()) system->Remove(this);
 }
 
-void AudioListener::OnEnable() { AudioSystem::Get().Add(this); }
+void AudioListener::OnEnable() { System().Add(this); }
 
 void AudioListener::OnDisable() {
-  if (auto* system = AudioSystem::Find()) system->Remove(this);
+  if (auto* system = FindSystem()) system->Remove(this);
 }
 
 }  // namespace engine::audio

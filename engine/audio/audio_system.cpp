@@ -12,20 +12,15 @@
 
 namespace engine::audio {
 
-AudioSystem::AudioSystem() : _backend(std::make_unique<NullAudioBackend>()) {
+AudioSystem::AudioSystem(World& world) : _backend(std::make_unique<NullAudioBackend>()) {
   // The hooks live as long as the world, and so does this system.
-  World& world = World::Current();
-  world.AddHook(LoopHook::Input, [this] { AdvancePlayback(Time::UnscaledDeltaTime()); });
-  world.AddHook(LoopHook::Render, [this] { SubmitFrame(); });
+  world.AddHook(LoopHook::Input, HookOrder::Audio, [this] { AdvancePlayback(Time::UnscaledDeltaTime()); });
+  world.AddHook(LoopHook::Render, HookOrder::Audio, [this] { SubmitFrame(); });
 }
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem& AudioSystem::Get() { return World::Current().GetExtension<AudioSystem>(); }
 
-AudioSystem* AudioSystem::Find() {
-  return World::HasCurrent() ? World::Current().FindExtension<AudioSystem>() : nullptr;
-}
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();

@@ -5,6 +5,10 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_mixer.h"
 
+namespace engine {
+class World;
+}
+
 namespace engine::audio {
 
 class AudioSource;
@@ -13,17 +17,15 @@ class EngineSound;
 
 // The world's sound: the backend, the mixer groups, the listener and every enabled source.
 // At the start of each frame playback moves on by the frame's unscaled delta; after the render
-// step the voices that sound are handed to the backend. Made on first use, with the null backend.
+// step the voices that sound are handed to the backend. A world extension
+// (world.GetExtension<AudioSystem>()): start-up picks its backend; made on first use otherwise,
+// with the null backend.
 class AudioSystem {
  public:
-  AudioSystem();
+  explicit AudioSystem(World& world);
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
-
-  [[nodiscard]] static AudioSystem& Get();
-  // The current world's system when it was made (none while tearing down without one).
-  [[nodiscard]] static AudioSystem* Find();
 
   // Chosen once at start-up; none puts the null backend back.
   void SetBackend(std::unique_ptr<AudioBackend> backend);

@@ -5,9 +5,14 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
 
 namespace engine::audio {
 namespace {
+
+AudioSystem& System() { return World::Current().GetExtension<AudioSystem>(); }
+// None once a world's teardown has passed its system.
+AudioSystem* FindSystem() { return World::HasCurrent() ? World::Current().FindExtension<AudioSystem>() : nullptr; }
 
 float Clamp(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
 constexpr float kCylinders = 4.0f;
@@ -68,12 +73,12 @@ Voice EngineSound::BuildVoice() const {
 }
 
 void EngineSound::OnEnable() {
-  _voiceId = AudioSystem::Get().NextVoiceId();
-  AudioSystem::Get().Add(this);
+  _voiceId = System().NextVoiceId();
+  System().Add(this);
 }
 
 void EngineSound::OnDisable() {
-  if (auto* system = AudioSystem::Find()) system->Remove(this);
+  if (auto* system = FindSystem()) system->Remove(this);
 }
 
 }  // namespace engine::audio

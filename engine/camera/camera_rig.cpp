@@ -15,9 +15,9 @@ void AddOnce(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-CameraRig::CameraRig() {
+CameraRig::CameraRig(World& world) {
   // The hook lives as long as the world, and so does the rig.
-  World::Current().AddHook(LoopHook::PostLateUpdate, [this] { UpdateBrains(); });
+  world.AddHook(LoopHook::PostLateUpdate, HookOrder::Cameras, [this] { UpdateBrains(); });
 }
 
 void CameraRig::Add(Camera* camera) { AddOnce(_cameras, camera); }

@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace engine::camera {
 
 class Camera;
@@ -10,10 +14,10 @@ class VirtualCamera;
 
 // The world's camera bookkeeping: the enabled engine cameras, virtual cameras and brains,
 // and the post-late-update step in which every brain picks and shows its camera. Made on
-// first use in the current world; lives as long as the world.
+// first use in the current world (world.GetExtension<CameraRig>()); lives as long as the world.
 class CameraRig {
  public:
-  CameraRig();
+  explicit CameraRig(World& world);
   CameraRig(const CameraRig&) = delete;
   CameraRig& operator=(const CameraRig&) = delete;
 

@@ -134,20 +134,51 @@ World::LifecycleBatch::~LifecycleBatch() {
     if (c && !c->_destroyed) _world.ActivateComponent(c);
 }
 
-int World::AddHook(LoopHook hook, std::function<void()> fn) {
+int World::AddHook(LoopHook hook, HookOrder order, std::function<void()> fn) {
   int id = _nextHookId++;
-  _hooks[static_cast<int>(hook)].push_back({id, std::move(fn)});
+  Hook h{id, order, std::move(fn)};
+  // The running list stays as it is until its pass ends.
+  if (_runningHook == static_cast<int>(hook)) _addedWhileRunning.emplace_back(hook, std::move(h));
+  else InsertHook(hook, std::move(h));
   return id;
 }
 
+void World::InsertHook(LoopHook hook, Hook h) {
+  auto& list = _hooks[static_cast<int>(hook)];
+  auto at = std::upper_bound(list.begin(), list.end(), h.order,
+                             [](HookOrder order, const Hook& other) { return order < other.order; });
+  list.insert(at, std::move(h));
+}
+
 void World::RemoveHook(int id) {
-  for (auto& list : _hooks) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+  std::erase_if(_addedWhileRunning, [id](const auto& added) { return added.second.id == id; });
+  for (int i = 0; i < static_cast<int>(LoopHook::Count); ++i) {
+    auto& list = _hooks[i];
+    if (i != _runningHook) {
+      std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+      continue;
+    }
+    for (Hook& h : list)
+      if (h.id == id) h.removed = true, _removedWhileRunning = true;
+  }
 }
 
 void World::RunHooks(LoopHook hook) {
   auto& list = _hooks[static_cast<int>(hook)];
+  if (list.empty()) return;
+  _runningHook = static_cast<int>(hook);
   for (std::size_t i = 0; i < list.size(); ++i) {
-    Guard([&] { list[i].fn(); }, nullptr);
+    if (!list[i].removed) Guard([&] { list[i].fn(); }, nullptr);
+  }
+  _runningHook = -1;
+  if (_removedWhileRunning) {
+    _removedWhileRunning = false;
+    std::erase_if(list, [](const Hook& h) { return h.removed; });
+  }
+  if (!_addedWhileRunning.empty()) {
+    auto added = std::move(_addedWhileRunning);
+    _addedWhileRunning.clear();
+    for (auto& [at, h] : added) InsertHook(at, std::move(h));
   }
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -24,6 +26,21 @@ enum class LoopHook : std::uint8_t {
   Render,
   EndOfFrame,
   Count
+};
+
+// The order of the engine's systems inside one frame point, stated once here: a lower value
+// runs first, whichever system was made first. Hooks of game code and tests run after them.
+enum class HookOrder : std::uint8_t {
+  Input,       // Input: the devices are read for this frame
+  UiEvents,    // Input: pointer events, on this frame's input
+  Audio,       // Input: playback advances; Render: the frame's mix goes out
+  Sdk,         // Input: the stand-in SDKs deliver their due callbacks
+  Physics,     // Physics: the simulation; AfterPhysics: the drawn poses of interpolated bodies
+  Tweens,      // Update
+  Cameras,     // PostLateUpdate: every brain shows its camera
+  UiDrawList,  // PostLateUpdate: the interface's draw list, after the cameras moved
+  Render,      // Render: the frame is drawn; EndOfFrame: destroyed materials are freed
+  Default,     // everything else
 };
 
 // One running game: the clock, the scheduler of tasks, the scenes and every object.
@@ -52,8 +69,11 @@ class World {
   [[nodiscard]] std::mt19937& Random() { return _random; }
   void SetRandomSeed(std::uint32_t seed) { _random.seed(seed); }
 
-  // Systems plug their per-frame work into the loop; the id removes it.
-  int AddHook(LoopHook hook, std::function<void()> fn);
+  // Systems plug their per-frame work into the loop, in HookOrder and then in the order they
+  // were added; the id removes it. A hook added while its frame point runs first runs the
+  // next time that point comes.
+  int AddHook(LoopHook hook, HookOrder order, std::function<void()> fn);
+  int AddHook(LoopHook hook, std::function<void()> fn) { return AddHook(hook, HookOrder::Default, std::move(fn)); }
   void RemoveHook(int id);
 
   // Components created inside a batch get OnCreated and OnEnable when the outermost batch
@@ -93,20 +113,23 @@ class World {
     }
     return out;
   }
-  // A per-world service of an engine system (physics, asset caches): made on first use,
-  // destroyed with the world after its objects, newest first.
+  // The world's instance of a per-world system (input, physics, rendering, asset caches): the
+  // one way to reach one. Made on first use (or by engine::StartEngine), from the world when T
+  // takes a World&; destroyed with the world after its objects, newest first.
   template <class T>
   T& GetExtension() {
-    for (auto& e : _extensions)
-      if (e.type == &ExtensionTag<T>) return *static_cast<T*>(e.ptr.get());
-    auto owned = std::make_unique<T>();
+    if (T* found = FindExtension<T>()) return *found;
+    std::unique_ptr<T> owned;
+    if constexpr (std::is_constructible_v<T, World&>) owned = std::make_unique<T>(*this);
+    else owned = std::make_unique<T>();
     T* raw = owned.get();
     _extensions.push_back({&ExtensionTag<T>, std::unique_ptr<void, void (*)(void*)>(
                                                  owned.release(), [](void* p) { delete static_cast<T*>(p); })});
     return *raw;
   }
+  // The world's instance if it has been made, else none.
   template <class T>
-  T* FindExtension() {
+  T* FindExtension() const {
     for (auto& e : _extensions)
       if (e.type == &ExtensionTag<T>) return static_cast<T*>(e.ptr.get());
     return nullptr;
@@ -154,9 +177,15 @@ class World {
 
   struct Hook {
     int id;
+    HookOrder order;
     std::function<void()> fn;
+    bool removed = false;  // removed while its list ran; dropped when the pass ends
   };
+  void InsertHook(LoopHook hook, Hook h);
   std::vector<Hook> _hooks[static_cast<int>(LoopHook::Count)];
+  std::vector<std::pair<LoopHook, Hook>> _addedWhileRunning;
+  int _runningHook = -1;
+  bool _removedWhileRunning = false;
   int _nextHookId = 1;
   template <class T>
   static inline const char ExtensionTag = 0;

@@ -31,14 +31,13 @@ glm::vec3 Gyroscope::UserAcceleration() const {
   return _enabled ? _system.Motion().userAcceleration : glm::vec3(0.0f);
 }
 
-InputSystem::InputSystem() : _backend(std::make_unique<ScriptedInputBackend>()) {
+InputSystem::InputSystem(World& world) : _backend(std::make_unique<ScriptedInputBackend>()) {
   // The hook lives as long as the world, and so does this system.
-  _hook = World::Current().AddHook(LoopHook::Input, [this] { BeginFrame(); });
+  _hook = world.AddHook(LoopHook::Input, HookOrder::Input, [this] { BeginFrame(); });
 }
 
 InputSystem::~InputSystem() = default;
 
-InputSystem& InputSystem::Get() { return World::Current().GetExtension<InputSystem>(); }
 
 void InputSystem::SetBackend(std::unique_ptr<InputBackend> backend) {
   _backend = backend ? std::move(backend) : std::make_unique<ScriptedInputBackend>();
@@ -162,30 +161,34 @@ void InputSystem::BeginFrame() {
   }
 }
 
-int Input::TouchCount() { return static_cast<int>(InputSystem::Get().Touches().size()); }
+namespace {
+InputSystem& Current() { return World::Current().GetExtension<InputSystem>(); }
+}  // namespace
+
+int Input::TouchCount() { return static_cast<int>(Current().Touches().size()); }
 
 Touch Input::GetTouch(int index) {
-  const auto& touches = InputSystem::Get().Touches();
+  const auto& touches = Current().Touches();
   if (index < 0 || index >= static_cast<int>(touches.size()))
     throw ArgumentError("touch index " + std::to_string(index) + " out of range (" + std::to_string(touches.size()) +
                         " touches)");
   return touches[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::Touches() { return InputSystem::Get().Touches(); }
-bool Input::GetKey(KeyCode key) { return InputSystem::Get().GetKey(key); }
-bool Input::GetKeyDown(KeyCode key) { return InputSystem::Get().GetKeyDown(key); }
-const std::string& Input::InputString() { return InputSystem::Get().InputString(); }
-bool Input::GetKeyUp(KeyCode key) { return InputSystem::Get().GetKeyUp(key); }
-glm::vec2 Input::MousePosition() { return InputSystem::Get().MousePosition(); }
-bool Input::GetMouseButton(MouseButton b) { return InputSystem::Get().GetMouseButton(b); }
-bool Input::GetMouseButtonDown(MouseButton b) { return InputSystem::Get().GetMouseButtonDown(b); }
-bool Input::GetMouseButtonUp(MouseButton b) { return InputSystem::Get().GetMouseButtonUp(b); }
-glm::vec3 Input::Acceleration() { return InputSystem::Get().Acceleration(); }
-Gyroscope& Input::Gyro() { return InputSystem::Get().Gyro(); }
-bool Input::SupportsGyroscope() { return InputSystem::Get().SupportsGyroscope(); }
+const std::vector<Touch>& Input::Touches() { return Current().Touches(); }
+bool Input::GetKey(KeyCode key) { return Current().GetKey(key); }
+bool Input::GetKeyDown(KeyCode key) { return Current().GetKeyDown(key); }
+const std::string& Input::InputString() { return Current().InputString(); }
+bool Input::GetKeyUp(KeyCode key) { return Current().GetKeyUp(key); }
+glm::vec2 Input::MousePosition() { return Current().MousePosition(); }
+bool Input::GetMouseButton(MouseButton b) { return Current().GetMouseButton(b); }
+bool Input::GetMouseButtonDown(MouseButton b) { return Current().GetMouseButtonDown(b); }
+bool Input::GetMouseButtonUp(MouseButton b) { return Current().GetMouseButtonUp(b); }
+glm::vec3 Input::Acceleration() { return Current().Acceleration(); }
+Gyroscope& Input::Gyro() { return Current().Gyro(); }
+bool Input::SupportsGyroscope() { return Current().SupportsGyroscope(); }
 glm::ivec2 InputSystem::ScreenSize() const { return {Screen::Width(), Screen::Height()}; }
 
-glm::ivec2 Input::ScreenSize() { return InputSystem::Get().ScreenSize(); }
+glm::ivec2 Input::ScreenSize() { return Current().ScreenSize(); }
 
 }  // namespace engine::input

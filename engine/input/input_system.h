@@ -6,6 +6,10 @@
 #include "engine/input/input_backend.h"
 #include "engine/input/input_types.h"
 
+namespace engine {
+class World;
+}
+
 namespace engine::input {
 
 class InputSystem;
@@ -30,15 +34,14 @@ class Gyroscope {
 };
 
 // The world's input: read once at the start of every frame from the backend, then the same
-// for the whole frame. Made on first use in the current world, with a scripted backend.
+// for the whole frame. A world extension (world.GetExtension<InputSystem>()): start-up picks
+// its backend; made on first use otherwise, with a scripted backend.
 class InputSystem {
  public:
-  InputSystem();
+  explicit InputSystem(World& world);
   ~InputSystem();
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
-
-  [[nodiscard]] static InputSystem& Get();
 
   // Chosen at start-up: the window's backend, or a script. Null puts a fresh script in.
   void SetBackend(std::unique_ptr<InputBackend> backend);

@@ -5,11 +5,12 @@
 #include "engine/core/errors.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
+#include "engine/core/world.h"
 
 namespace engine::input {
 
 ScriptedInputBackend& ScriptedInputBackend::Current() {
-  auto* scripted = InputSystem::Get().BackendAs<ScriptedInputBackend>();
+  auto* scripted = World::Current().GetExtension<InputSystem>().BackendAs<ScriptedInputBackend>();
   if (!scripted) throw InvalidOperationError("the input backend is not scripted");
   return *scripted;
 }

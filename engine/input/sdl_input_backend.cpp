@@ -61,7 +61,7 @@ SdlInputBackend::SdlInputBackend(int width, int height) : _width(std::max(width,
 
 void SdlInputBackend::Forward(const SDL_Event& event) {
   if (!World::HasCurrent()) return;
-  if (auto* sdl = InputSystem::Get().BackendAs<SdlInputBackend>()) sdl->HandleEvent(event);
+  if (auto* sdl = World::Current().GetExtension<InputSystem>().BackendAs<SdlInputBackend>()) sdl->HandleEvent(event);
 }
 
 void SdlInputBackend::SetTiltEmulation(float maxRollDegrees, float degreesPerSecond) {

@@ -20,7 +20,7 @@ Collider::~Collider() {
 
 void Collider::OnEnable() {
   Component::OnEnable();
-  _world = &PhysicsWorld::Of(World::Current());
+  _world = &World::Current().GetExtension<PhysicsWorld>();
   _world->Impl().AddCollider(*this);
 }
 

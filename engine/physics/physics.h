@@ -5,7 +5,7 @@ namespace engine::physics {
 
 // The current World's simulation, shaped as game code calls it (Physics::Raycast(...)).
 namespace Physics {
-inline PhysicsWorld& World() { return PhysicsWorld::Current(); }
+PhysicsWorld& World();
 
 inline Vector3 Gravity() { return World().Gravity(); }
 inline void SetGravity(const Vector3& g) { World().SetGravity(g); }

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/internal/bullet_bridge.h"
+#include "engine/physics/physics.h"
 
 namespace engine::physics {
 namespace detail {
@@ -83,26 +83,6 @@ class PairFilter final : public btOverlapFilterCallback {
 
 // ---- PhysicsWorld ----
 
-namespace {
-std::unordered_map<const World*, PhysicsWorld*>& Registry() {
-  static std::unordered_map<const World*, PhysicsWorld*> map;
-  return map;
-}
-
-// Lives in the world's hooks, so it goes exactly when the world does (after its objects).
-struct Lifetime {
-  Lifetime(const World* w, PhysicsWorld* p) : world(w), physics(p) {}
-  Lifetime(const Lifetime&) = delete;
-  Lifetime& operator=(const Lifetime&) = delete;
-  const World* world;
-  PhysicsWorld* physics;
-  ~Lifetime() {
-    Registry().erase(world);
-    delete physics;
-  }
-};
-}  // namespace
-
 PhysicsWorld::PhysicsWorld(World& world) : _impl(std::make_unique<detail::WorldImpl>()) {
   static detail::InstallCallbacks install;
   auto& w = *_impl;
@@ -124,10 +104,16 @@ PhysicsWorld::PhysicsWorld(World& world) : _impl(std::make_unique<detail::WorldI
   w.dynamics->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
   // Static ground does not move: skip its bounds every step.
   w.dynamics->setForceUpdateAllAabbs(false);
+  w.physicsHook = world.AddHook(LoopHook::Physics, HookOrder::Physics, [&w] {
+    if (w.autoSimulation) w.Step(w.world->GetTime().fixedDeltaTime);
+  });
+  w.interpolationHook = world.AddHook(LoopHook::AfterPhysics, HookOrder::Physics, [&w] { w.WriteInterpolatedPoses(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
   auto& w = *_impl;
+  w.world->RemoveHook(w.physicsHook);
+  w.world->RemoveHook(w.interpolationHook);
   // Components normally leave before the world goes; drop whatever is left.
   for (auto& c : w.colliders)
     if (c->object) w.dynamics->removeRigidBody(c->object.get());
@@ -140,26 +126,7 @@ PhysicsWorld::~PhysicsWorld() {
   w.bodies.clear();
 }
 
-PhysicsWorld& PhysicsWorld::Of(World& world) {
-  if (PhysicsWorld* existing = Find(world)) return *existing;
-  auto* physics = new PhysicsWorld(world);
-  Registry()[&world] = physics;
-  auto life = std::make_shared<Lifetime>(&world, physics);
-  physics->_impl->physicsHook = world.AddHook(LoopHook::Physics, [life] {
-    auto& impl = life->physics->Impl();
-    if (impl.autoSimulation) impl.Step(impl.world->GetTime().fixedDeltaTime);
-  });
-  physics->_impl->interpolationHook =
-      world.AddHook(LoopHook::AfterPhysics, [life] { life->physics->Impl().WriteInterpolatedPoses(); });
-  return *physics;
-}
-
-PhysicsWorld& PhysicsWorld::Current() { return Of(World::Current()); }
-
-PhysicsWorld* PhysicsWorld::Find(const World& world) {
-  auto it = Registry().find(&world);
-  return it == Registry().end() ? nullptr : it->second;
-}
+PhysicsWorld& Physics::World() { return engine::World::Current().GetExtension<PhysicsWorld>(); }
 
 Vector3 PhysicsWorld::Gravity() const { return _impl->gravity; }
 

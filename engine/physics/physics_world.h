@@ -21,11 +21,12 @@ struct WorldImpl;
 
 // The simulation of one engine World.
 //
-// Finding it: there is exactly one PhysicsWorld per engine World. It is made on first use by
-// PhysicsWorld::Of(world) (or Current() for the current World) — a Rigidbody or Collider that is
-// enabled, a query or a setting all count as use — and it dies with its World. On creation it
-// adds a LoopHook::Physics hook that runs Simulate(fixed step) in every fixed step, and a
-// LoopHook::AfterPhysics hook (before Update and the cameras) that writes the drawn pose of interpolated bodies.
+// Finding it: it is a world extension, world.GetExtension<PhysicsWorld>(), so there is exactly
+// one per engine World. It is made on first use (a Rigidbody or Collider that is enabled, a
+// query or a setting) and it dies with its World. It adds a
+// LoopHook::Physics hook that runs Simulate(fixed step) in every fixed step, and a
+// LoopHook::AfterPhysics hook (before Update and the cameras) that writes the drawn pose of
+// interpolated bodies.
 //
 // Transforms moved by game code reach the simulation at once (the transform listener); layer
 // changes and filter changes refilter at once. Main thread only.
@@ -37,14 +38,11 @@ struct WorldImpl;
 // the first collider, its body, then the second collider and its body receive the event.
 class PhysicsWorld {
  public:
+  // Made by the world (world.GetExtension<PhysicsWorld>()), not by hand.
+  explicit PhysicsWorld(World& world);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-  static PhysicsWorld& Of(World& world);
-  static PhysicsWorld& Current();
-  // The world's simulation if it has been made, else none.
-  static PhysicsWorld* Find(const World& world);
 
   [[nodiscard]] Vector3 Gravity() const;
   void SetGravity(const Vector3& g);
@@ -97,7 +95,6 @@ class PhysicsWorld {
   [[nodiscard]] detail::WorldImpl& Impl() const { return *_impl; }
 
  private:
-  explicit PhysicsWorld(World& world);
   std::unique_ptr<detail::WorldImpl> _impl;
 };
 

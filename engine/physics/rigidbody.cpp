@@ -40,7 +40,7 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::OnEnable() {
   Component::OnEnable();
-  _world = &PhysicsWorld::Of(World::Current());
+  _world = &World::Current().GetExtension<PhysicsWorld>();
   _world->Impl().AddBody(*this);
 }
 

@@ -5,7 +5,7 @@
 
 namespace engine::render {
 
-void Light::OnEnable() { RenderSystem::Get().Add(this); }
+void Light::OnEnable() { World::Current().GetExtension<RenderSystem>().Add(this); }
 
 void Light::OnDisable() {
   if (auto* system = World::Current().FindExtension<RenderSystem>()) system->Remove(this);

@@ -36,16 +36,15 @@ camera::Camera* ViewCamera() {
 
 }  // namespace
 
-RenderSystem::RenderSystem() : _world(&World::Current()), _backend(std::make_unique<NullRenderBackend>()) {
+RenderSystem::RenderSystem(World& world) : _world(&world), _backend(std::make_unique<NullRenderBackend>()) {
   _plainMaterial.SetColor(kColorId, Color::White());
   // The hooks live as long as the world, and so does this system.
-  _world->AddHook(LoopHook::Render, [this] { RenderFrame(); });
-  _world->AddHook(LoopHook::EndOfFrame, [this] { FreeDestroyedMaterials(); });
+  _world->AddHook(LoopHook::Render, HookOrder::Render, [this] { RenderFrame(); });
+  _world->AddHook(LoopHook::EndOfFrame, HookOrder::Render, [this] { FreeDestroyedMaterials(); });
 }
 
 RenderSystem::~RenderSystem() = default;
 
-RenderSystem& RenderSystem::Get() { return World::Current().GetExtension<RenderSystem>(); }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   _backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
@@ -174,11 +173,11 @@ void RenderSystem::FreeDestroyedMaterials() {
 }
 
 Material* Material::Create(std::string name) {
-  return RenderSystem::Get().Adopt(std::make_unique<Material>(std::move(name)));
+  return World::Current().GetExtension<RenderSystem>().Adopt(std::make_unique<Material>(std::move(name)));
 }
 
 Material* Material::Instantiate(const Material& source) {
-  return RenderSystem::Get().Adopt(std::make_unique<Material>(source));
+  return World::Current().GetExtension<RenderSystem>().Adopt(std::make_unique<Material>(source));
 }
 
 }  // namespace engine::render

@@ -19,16 +19,15 @@ struct UiDrawList;
 // The world's rendering: the chosen backend, the renderers and lights that are switched on,
 // and the materials the world owns. Each frame's render step sorts every enabled renderer's
 // slots (opaque near to far, then transparent far to near), hands them to the backend through
-// the main camera, then the interface's draw list. Made on first use in the current world,
-// with the null backend.
+// the main camera, then the interface's draw list. A world extension
+// (world.GetExtension<RenderSystem>()): start-up picks its backend; made on first use
+// otherwise, with the null backend.
 class RenderSystem {
  public:
-  RenderSystem();
+  explicit RenderSystem(World& world);
   ~RenderSystem();
   RenderSystem(const RenderSystem&) = delete;
   RenderSystem& operator=(const RenderSystem&) = delete;
-
-  [[nodiscard]] static RenderSystem& Get();
 
   // Chosen once at start-up (a window's backend, or the null one).
   void SetBackend(std::unique_ptr<RenderBackend> backend);

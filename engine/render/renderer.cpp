@@ -81,7 +81,7 @@ void Renderer::OnAfterDeserialize() {
   }
 }
 
-void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
+void Renderer::OnEnable() { World::Current().GetExtension<RenderSystem>().Add(this); }
 
 void Renderer::OnDisable() {
   // During a world's teardown the system may be gone already, so never make one here.

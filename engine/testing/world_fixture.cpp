@@ -9,7 +9,7 @@
 #include "engine/core/layers.h"
 #include "engine/serialization/content_file.h"
 #include "engine/serialization/project_settings.h"
-#include "engine/startup/types.h"
+#include "engine/startup/start_engine.h"
 
 namespace engine::testing {
 
@@ -59,13 +59,12 @@ TempDir::~TempDir() {
 WorldFixture::WorldFixture() {
   Application::SetPersistentDataPath(dataDir.Str());
   Application::SetContentPath(SourceDir() + "/content");
-  Application::SetHeadless(true);
   Application::ClearQuitRequest();
   Layers::ResetToDefaults();
   serialization::LoadProjectSettings(SourceDir() + "/content/project_settings.json");
-  RegisterEngineTypes();
   world = std::make_unique<World>();
   world->SetRandomSeed(12345);
+  StartEngine(*world);  // headless, as the game starts without a window
 }
 
 WorldFixture::~WorldFixture() { world.reset(); }

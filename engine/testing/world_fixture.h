@@ -43,8 +43,9 @@ class TempDir {
   std::filesystem::path _path;
 };
 
-// A fresh world per test, with a driven clock, a fixed random seed, a temporary data folder
-// and captured log: "given this scene, after N frames, expect".
+// A fresh world per test, started headless as the game starts one (engine::StartEngine), with
+// a driven clock, a fixed random seed, a temporary data folder and captured log: "given this
+// scene, after N frames, expect".
 class WorldFixture : public ::testing::Test {
  protected:
   WorldFixture();

@@ -80,10 +80,9 @@ inline void Call(const std::function<void()>& fn) {
 // One per world: owns every tween object and advances the top-level ones each frame.
 class TweenManager {
  public:
-  TweenManager() {
-    World& world = World::Current();
+  explicit TweenManager(World& world) {
     _world = &world;
-    world.AddHook(LoopHook::Update, [this] { Update(); });
+    world.AddHook(LoopHook::Update, HookOrder::Tweens, [this] { Update(); });
     _active.reserve(64);
   }
   TweenManager(const TweenManager&) = delete;

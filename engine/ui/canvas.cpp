@@ -20,7 +20,7 @@ Canvas* CanvasAbove(const Component* c) {
 }
 }  // namespace
 
-void Canvas::OnEnable() { UiSystem::Get().Add(this); }
+void Canvas::OnEnable() { World::Current().GetExtension<UiSystem>().Add(this); }
 void Canvas::OnDisable() {
   if (auto* ui = World::HasCurrent() ? World::Current().FindExtension<UiSystem>() : nullptr) ui->Remove(this);
 }

@@ -16,10 +16,8 @@ namespace {
 // one right after the input step.
 class EventSystemDriver {
  public:
-  EventSystemDriver() {
-    // Made first so its hook runs first: the pointers must be this frame's.
-    (void)input::InputSystem::Get();
-    World::Current().AddHook(LoopHook::Input, [this] { Tick(); });
+  explicit EventSystemDriver(World& world) {
+    world.AddHook(LoopHook::Input, HookOrder::UiEvents, [this] { Tick(); });
   }
   EventSystemDriver(const EventSystemDriver&) = delete;
   EventSystemDriver& operator=(const EventSystemDriver&) = delete;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_resources.h"
+#include "engine/core/world.h"
 
 namespace engine::ui {
 
@@ -30,7 +31,7 @@ void Image::OnAfterDeserialize() {
     _fillMethod = FillMethod::Radial360;
     _fillOrigin = FillOrigin::Origin0;
   }
-  _sprite = _spriteName.empty() ? nullptr : UiResources::Get().GetSprite(_spriteName);
+  _sprite = _spriteName.empty() ? nullptr : World::Current().GetExtension<UiResources>().GetSprite(_spriteName);
 }
 
 void Text::OnAfterDeserialize() {
@@ -93,7 +94,7 @@ void Text::SetFontSizeRange(float min, float max) {
 }
 
 void Text::Rebuild(Vector2 size, float scale, bool wrap, TextLayout& into) {
-  UiResources& resources = UiResources::Get();
+  UiResources& resources = World::Current().GetExtension<UiResources>();
   TextStyle style;
   style.font = resources.GetFont(_font);
   style.fontSize = _autoSize ? _fontSizeMax : _fontSize;
@@ -112,13 +113,13 @@ const TextLayout& Text::Layout() {
 }
 
 const TextLayout& Text::Layout(Vector2 size, float scale) {
-  const std::uint64_t atlas = UiResources::Get().Atlas().Generation();
+  const std::uint64_t atlas = World::Current().GetExtension<UiResources>().Atlas().Generation();
   if (_dirty || !_layout.Built() || size != _layoutSize || scale != _layoutScale || atlas != _layoutAtlas) {
     Rebuild(size, scale, _wordWrap, _layout);
     _dirty = false;
     _layoutSize = size;
     _layoutScale = scale;
-    _layoutAtlas = UiResources::Get().Atlas().Generation();
+    _layoutAtlas = World::Current().GetExtension<UiResources>().Atlas().Generation();
     ++_layoutBuilds;
   }
   return _layout;

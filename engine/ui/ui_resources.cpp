@@ -29,7 +29,6 @@ UiResources::~UiResources() {
   if (_library) FT_Done_FreeType(_library);
 }
 
-UiResources& UiResources::Get() { return World::Current().GetExtension<UiResources>(); }
 
 Font* UiResources::GetFont(std::string_view name) {
   if (name.empty()) name = kDefaultFont;
@@ -96,8 +95,10 @@ void UiResources::LoadSheet() {
       const float w = s.at("width").get<float>(), h = s.at("height").get<float>();
       sprite->size = {w, h};
       sprite->texture = &_sheet;
-      sprite->uvMin = {x / width, y / height};
-      sprite->uvMax = {(x + w) / width, (y + h) / height};
+      // Half a texel in from the edges: filtering at the exact edge blends in the neighbour's
+      // pixels, which showed as a dark seam on the plain white sprite.
+      sprite->uvMin = {(x + 0.5f) / width, (y + 0.5f) / height};
+      sprite->uvMax = {(x + w - 0.5f) / width, (y + h - 0.5f) / height};
       _sprites.push_back(std::move(sprite));
     }
   } catch (const std::exception& e) {

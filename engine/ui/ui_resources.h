@@ -24,7 +24,6 @@ class UiResources {
   UiResources& operator=(const UiResources&) = delete;
 
   // The current world's resources.
-  static UiResources& Get();
 
   // A font by name ("DejaVuSans", "DejaVuSans-Bold"): content/fonts/<name>.ttf. An unknown name
   // is logged once and gets the default font; none only when no font file can be read.

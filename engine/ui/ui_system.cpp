@@ -20,10 +20,10 @@ std::uint32_t Tint(std::uint32_t rgba, float alpha) {
 }
 }  // namespace
 
-UiSystem::UiSystem() {
-  _hook = World::Current().AddHook(LoopHook::PostLateUpdate, [this] { BuildDrawList(_list); });
+UiSystem::UiSystem(World& world) {
+  _hook = world.AddHook(LoopHook::PostLateUpdate, HookOrder::UiDrawList, [this] { BuildDrawList(_list); });
   // The renderer draws this list over the world in the same frame's render step.
-  render::RenderSystem::Get().SetUiDrawList(&_list);
+  World::Current().GetExtension<render::RenderSystem>().SetUiDrawList(&_list);
 }
 
 UiSystem::~UiSystem() {
@@ -32,7 +32,6 @@ UiSystem::~UiSystem() {
     renderer->SetUiDrawList(nullptr);
 }
 
-UiSystem& UiSystem::Get() { return World::Current().GetExtension<UiSystem>(); }
 
 void UiSystem::Add(Canvas* canvas) {
   for (const auto& c : _canvases)

@@ -8,6 +8,10 @@
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+class World;
+}
+
 namespace engine::ui {
 
 class Canvas;
@@ -31,12 +35,11 @@ class RectMask2D : public Component {
 // the world. Canvases draw by sorting order (lower first), each in hierarchy order.
 class UiSystem {
  public:
-  UiSystem();
+  explicit UiSystem(World& world);
   ~UiSystem();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-  static UiSystem& Get();
 
   // This frame's list (after the frame's late update).
   [[nodiscard]] const render::UiDrawList& DrawList() const { return _list; }

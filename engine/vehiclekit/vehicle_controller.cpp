@@ -208,12 +208,16 @@ void VehicleController::OnEnable() {
   if (_rigidbody)
     _collisionSub = _rigidbody->OnCollisionEnter.SubscribeScoped(
         [this](const physics::Collision& c) { OnCollisionEnter.Invoke(c); });
+  if (_rigidbody)
+    _collisionExitSub = _rigidbody->OnCollisionExit.SubscribeScoped(
+        [this](const physics::Collision& c) { OnCollisionExit.Invoke(c); });
   EnsureSimulation();
 }
 
 void VehicleController::OnDisable() {
   DropSimulation();
   _collisionSub.Reset();
+  _collisionExitSub.Reset();
   Component::OnDisable();
 }
 
@@ -221,6 +225,7 @@ void VehicleController::OnDestroyed() {
   Component::OnDestroyed();
   DropSimulation();
   _collisionSub.Reset();
+  _collisionExitSub.Reset();
 }
 
 bool VehicleController::EnsureSimulation() {

@@ -91,6 +91,8 @@ class VehicleController final : public Component {
   Event<> OnInitialized;
   // A collision of the car's body began (raised inside the fixed step).
   Event<const physics::Collision&> OnCollisionEnter;
+  // A collision of the car's body ended (raised inside the fixed step).
+  Event<const physics::Collision&> OnCollisionExit;
 
  protected:
   void OnEnable() override;
@@ -129,6 +131,7 @@ class VehicleController final : public Component {
   Ref<physics::Collider> _mainCollider;
   std::unique_ptr<detail::VehicleImpl> _impl;
   Subscription _collisionSub;
+  Subscription _collisionExitSub;
   bool _initialized = false;
 };
 

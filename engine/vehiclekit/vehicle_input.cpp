@@ -3,23 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/world.h"
+
 namespace engine::vehiclekit {
 namespace {
-std::vector<VehicleInputProvider*>& Registry() {
-  static std::vector<VehicleInputProvider*> list;
-  return list;
-}
+// The enabled providers of one world, in the order they were enabled.
+struct ProviderList {
+  std::vector<VehicleInputProvider*> providers;
+};
+
+std::vector<VehicleInputProvider*>& Registry() { return World::Current().GetExtension<ProviderList>().providers; }
 }  // namespace
 
-VehicleInputProvider::~VehicleInputProvider() { std::erase(Registry(), this); }
+VehicleInputProvider::~VehicleInputProvider() {
+  if (!World::HasCurrent()) return;
+  if (auto* list = World::Current().FindExtension<ProviderList>()) std::erase(list->providers, this);
+}
 
 void VehicleInputProvider::OnEnable() {
   Component::OnEnable();
-  if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
+  auto& list = Registry();
+  if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
 void VehicleInputProvider::OnDisable() {
-  std::erase(Registry(), this);
+  if (auto* list = World::Current().FindExtension<ProviderList>()) std::erase(list->providers, this);
   Component::OnDisable();
 }
 

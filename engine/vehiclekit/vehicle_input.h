@@ -23,7 +23,7 @@ class VehicleInputProvider : public Component {
   // True while the player holds the control that turns the camera by hand.
   [[nodiscard]] virtual bool GetCameraRotationModifier() { return false; }
 
-  // The registered (enabled) providers, in the order they were enabled.
+  // The current world's registered (enabled) providers, in the order they were enabled.
   [[nodiscard]] static const std::vector<VehicleInputProvider*>& Providers();
   [[nodiscard]] static bool AnyChangeCameraInput();
   [[nodiscard]] static bool AnyCameraRotationModifier();

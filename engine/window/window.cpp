@@ -1,5 +1,6 @@
 #include "engine/window/window.h"
 
+#include <cstdlib>
 #include <SDL2/SDL.h>
 
 #include "engine/core/application.h"
@@ -17,7 +18,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   }
   // With a stale or unreachable DISPLAY / WAYLAND_DISPLAY SDL falls back to a driver that shows
   // nothing: a window there is one nobody can see, so take it as no display at all.
-  if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || IsInvisibleDriver(driver)) {
+  // Asked for by name (SDL_VIDEODRIVER=offscreen, as the window tests do), it is a choice, not a fallback.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !driver || (IsInvisibleDriver(driver) && !(asked && std::string_view(asked) == driver))) {
     Debug::LogWarning(std::string("[Window] no usable display (SDL could only use its '") +
                       (driver ? driver : "none") + "' video driver)");
     SDL_Quit();

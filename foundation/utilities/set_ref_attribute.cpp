@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/prefab.h"
 #include "engine/core/log.h"
 #include "foundation/utilities/component_extensions.h"
 
@@ -111,14 +110,4 @@ SetRefResult ResolveSetRefs(engine::GameObject& root) {
   return result;
 }
 
-}  // namespace foundation::utilities
-
-namespace foundation::utilities {
-namespace {
-// Trees built from content get their declared child references before their first callback.
-[[maybe_unused]] const bool g_treeHookAdded = [] {
-  engine::assets::AddObjectTreeHook([](engine::GameObject& root) { ResolveSetRefs(root); });
-  return true;
-}();
-}  // namespace
 }  // namespace foundation::utilities

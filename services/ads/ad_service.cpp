@@ -7,6 +7,7 @@
 #include "engine/text/format.h"
 #include "foundation/localdata/storage.h"
 #include "services/ads/ad_local_data.h"
+#include "engine/core/world.h"
 
 namespace services::ads {
 
@@ -34,7 +35,7 @@ void AdService::Initialize() {
   if (_isInitialized || _isInitializing) return;
   _logger.Log("Initialize ad service");
   _isInitializing = true;
-  auto& sdk = AdMediation::Get();
+  auto& sdk = engine::World::Current().GetExtension<AdMediation>();
   sdk.SetVerboseLogging(_logger.EnableLog());
   if (!_sdkInitialized.IsActive())
     _sdkInitialized = sdk.OnSdkInitializedEvent.SubscribeScoped(

@@ -3,6 +3,7 @@
 #include "engine/sdk/ads/ad_mediation.h"
 #include "foundation/localdata/storage.h"
 #include "services/ads/ad_local_data.h"
+#include "engine/core/world.h"
 
 namespace services::ads {
 
@@ -12,7 +13,7 @@ using engine::sdk::ads::ErrorInfo;
 
 void InterstitialAdHandler::InitUnit() {
   Log("Initialize interstitial ads called");
-  auto& events = AdMediation::Get().Interstitial;
+  auto& events = engine::World::Current().GetExtension<AdMediation>().Interstitial;
   sdkSubscriptions.push_back(events.OnAdHiddenEvent.SubscribeScoped(
       [this](std::string id, AdInfo info) { OnAdHidden(id, AdCallbackData(std::move(info)), true); }));
   sdkSubscriptions.push_back(events.OnAdRevenuePaidEvent.SubscribeScoped(
@@ -27,7 +28,9 @@ void InterstitialAdHandler::InitUnit() {
   Load();
 }
 
-bool InterstitialAdHandler::IsReady() const { return AdMediation::Get().IsInterstitialReady(adUnitId); }
+bool InterstitialAdHandler::IsReady() const {
+  return engine::World::Current().GetExtension<AdMediation>().IsInterstitialReady(adUnitId);
+}
 
 void InterstitialAdHandler::Load() {
   if (IsReady()) {
@@ -36,7 +39,7 @@ void InterstitialAdHandler::Load() {
     Log("Interstitial ad is already loading");
   } else {
     isLoading = true;
-    AdMediation::Get().LoadInterstitial(adUnitId);
+    engine::World::Current().GetExtension<AdMediation>().LoadInterstitial(adUnitId);
   }
 }
 
@@ -44,7 +47,7 @@ engine::Task<bool> InterstitialAdHandler::Show(const std::string& placement) {
   if (foundation::localdata::Storage::GetData<AdLocalData>().forceDisableAds) {
     CompleteShow(true);
   } else if (IsReady()) {
-    AdMediation::Get().ShowInterstitial(adUnitId, placement);
+    engine::World::Current().GetExtension<AdMediation>().ShowInterstitial(adUnitId, placement);
   } else {
     Log("Interstitial ad is not ready");
     CompleteShow(false);

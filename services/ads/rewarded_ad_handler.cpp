@@ -3,6 +3,7 @@
 #include "engine/sdk/ads/ad_mediation.h"
 #include "foundation/localdata/storage.h"
 #include "services/ads/ad_local_data.h"
+#include "engine/core/world.h"
 
 namespace services::ads {
 
@@ -13,7 +14,7 @@ using engine::sdk::ads::Reward;
 
 void RewardedAdHandler::InitUnit() {
   Log("Initialize rewarded ads called");
-  auto& events = AdMediation::Get().Rewarded;
+  auto& events = engine::World::Current().GetExtension<AdMediation>().Rewarded;
   sdkSubscriptions.push_back(events.OnAdHiddenEvent.SubscribeScoped(
       [this](std::string id, AdInfo info) { OnAdHidden(id, AdCallbackData(std::move(info)), false); }));
   sdkSubscriptions.push_back(events.OnAdReceivedRewardEvent.SubscribeScoped(
@@ -30,7 +31,9 @@ void RewardedAdHandler::InitUnit() {
   Load();
 }
 
-bool RewardedAdHandler::IsReady() const { return AdMediation::Get().IsRewardedAdReady(adUnitId); }
+bool RewardedAdHandler::IsReady() const {
+  return engine::World::Current().GetExtension<AdMediation>().IsRewardedAdReady(adUnitId);
+}
 
 void RewardedAdHandler::Load() {
   if (IsReady()) {
@@ -39,7 +42,7 @@ void RewardedAdHandler::Load() {
     Log("Rewarded ad is already loading");
   } else {
     isLoading = true;
-    AdMediation::Get().LoadRewardedAd(adUnitId);
+    engine::World::Current().GetExtension<AdMediation>().LoadRewardedAd(adUnitId);
   }
 }
 
@@ -47,7 +50,7 @@ engine::Task<bool> RewardedAdHandler::Show(const std::string& placement) {
   if (foundation::localdata::Storage::GetData<AdLocalData>().forceDisableAds) {
     CompleteShow(true);
   } else if (IsReady()) {
-    AdMediation::Get().ShowRewardedAd(adUnitId, placement);
+    engine::World::Current().GetExtension<AdMediation>().ShowRewardedAd(adUnitId, placement);
   } else {
     CompleteShow(false);
   }

@@ -145,7 +145,7 @@ bool IsGeneratedEntry(const Json& entry) {
   auto it = entry.find("file");
   if (it == entry.end() || !it->is_string()) return false;
   const std::string& file = it->get_ref<const std::string&>();
-  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/"})
+  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/", "controls/"})
     if (file.rfind(folder, 0) == 0) return true;
   return false;
 }

@@ -13,6 +13,7 @@ namespace tools::content_gen {
 using engine::Color;
 using engine::Vector3;
 using engine::serialization::Json;
+using engine::Vector2;
 
 namespace {
 
@@ -80,6 +81,131 @@ Json MaterialJson(const MaterialSpec& m) {
 
 std::string CarPath(const std::string& id) { return "cars/" + id + "/" + id + ".json"; }
 
+// The behaviours every car carries; the race adds the scoring behaviour to the player's car.
+Json CarBehavioursJson(const CarSpec& car) {
+  auto behaviour = [](const char* type, const Json& fields = Json::object()) {
+    Json component = Json::object({{"$type", std::string("Vehicle.Behaviours.") + type}});
+    for (const auto& [key, value] : fields.items()) component[key] = value;
+    return Obj(type, Json::array({component}));
+  };
+  return Json::array({behaviour("VehicleInitializerBehaviour", Json::object({{"_vehicleConfig", car.id}})),
+                      behaviour("VehiclePathBehaviour"), behaviour("VehicleCrashBehaviour"),
+                      behaviour("VehicleCollisionBehaviour"), behaviour("FlipOverBehaviour")});
+}
+
+// The race's touch controls: the arrow, throttle and brake buttons, the layout sources the
+// schemes move the arrows and the brake to, the gas-and-brake pad, the swerve slider, the tilt
+// reader, and the keyboard as their source in a window.
+Json TouchControlsJson() {
+  auto v2 = [](float x, float y) { return Json::object({{"x", F(x)}, {"y", F(y)}}); };
+  auto rect = [&](Vector2 anchorMin, Vector2 anchorMax, Vector2 pos, Vector2 size) {
+    return Json::object({{"$type", "Engine.UI.RectTransform"}, {"_anchorMin", v2(anchorMin.x, anchorMin.y)},
+                         {"_anchorMax", v2(anchorMax.x, anchorMax.y)}, {"_anchoredPosition", v2(pos.x, pos.y)},
+                         {"_sizeDelta", v2(size.x, size.y)}});
+  };
+  auto image = [](const Color& c, bool raycast = true) {
+    return Json::object({{"$type", "Engine.UI.Image"}, {"_color", Col(c)}, {"_raycastTarget", raycast}});
+  };
+  auto ref = [](const std::string& path) {
+    return Json::object({{"$ref", path.empty() ? std::string("TouchControls") : "TouchControls/" + path}});
+  };
+  const Vector2 bottomLeft(0, 0), bottomRight(1, 0), middleLeft(0, 0.5f), middleRight(1, 0.5f);
+  const Vector2 buttonSize(180, 180);
+  const Color button(1, 1, 1, 0.35f);
+  auto buttonObj = [&](const char* name, Vector2 anchor, Vector2 pos) {
+    return Obj(name, Json::array({rect(anchor, anchor, pos, buttonSize), image(button),
+                                  Json::object({{"$type", "Engine.VehicleKit.MobileInputButton"}})}));
+  };
+  auto layout = [&](const char* name, Vector2 anchor, Vector2 pos) {
+    return Obj(name, Json::array({rect(anchor, anchor, pos, buttonSize)}));
+  };
+  Json buttons = Json::array(
+      {buttonObj("Button_SteerLeft", bottomLeft, {150, 150}), buttonObj("Button_SteerRight", bottomLeft, {370, 150}),
+       buttonObj("Button_Throttle", bottomRight, {-150, 150}), buttonObj("Button_Brake", bottomLeft, {590, 150}),
+       Obj("Button_FullScreenBrake", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), image(Color(1, 1, 1, 0)),
+                                                  Json::object({{"$type", "Engine.VehicleKit.MobileInputButton"}})}))});
+  Json layouts = Json::array({layout("Position_LeftLeftBottom", bottomLeft, {150, 150}),
+                              layout("Position_LeftLeftMid", middleLeft, {150, 0}),
+                              layout("Position_RightLeftBottom", bottomLeft, {370, 150}),
+                              layout("Position_RightRightMid", middleRight, {-150, 0}),
+                              layout("Position_RightRightBottom", bottomRight, {-150, 150}),
+                              layout("Position_BrakeLeft", bottomLeft, {590, 150}),
+                              layout("Position_BrakeRight", bottomRight, {-370, 150})});
+  Json gasArrows = Json::array(), gasArrowRefs = Json::array();
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "Image_GasArrow" + std::to_string(i + 1);
+    gasArrows.push_back(Obj(name, Json::array({rect({0.5f, 1}, {0.5f, 1}, {0, -40.0f - 50.0f * i}, {120, 30}),
+                                               image(Color(0.3f, 1, 0.3f, 0.03f), false)})));
+    gasArrowRefs.push_back(ref("GasBrakePad/GasArrows/" + name));
+  }
+  Json brakeArrows = Json::array(), brakeArrowRefs = Json::array();
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "Image_BrakeArrow" + std::to_string(i + 1);
+    brakeArrows.push_back(Obj(name, Json::array({rect({0.5f, 0}, {0.5f, 0}, {0, 30.0f + 40.0f * i}, {120, 30}),
+                                                 image(Color(1, 0.3f, 0.3f, 0.03f), false)})));
+    brakeArrowRefs.push_back(ref("GasBrakePad/BrakeArrows/" + name));
+  }
+  Json pad = Obj("GasBrakePad",
+                 Json::array({rect(bottomRight, bottomRight, {-150, 420}, {180, 600}), image(Color(1, 1, 1, 0.2f)),
+                              Json::object({{"$type", "Vehicle.Input.GasBrakeController"},
+                                            {"gasImage", ref("GasBrakePad/Image_GasFill")},
+                                            {"brakeImage", ref("GasBrakePad/Image_BrakeFill")},
+                                            {"_rectTransform", ref("GasBrakePad")},
+                                            {"_gasArrowImageList", gasArrowRefs},
+                                            {"_brakeArrowImageList", brakeArrowRefs}})}),
+                 Json::array({Obj("Image_GasFill", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                                                 Json::object({{"$type", "Engine.UI.Image"}, {"_color", Col(Color(0.3f, 1, 0.3f, 0.4f))},
+                                                                               {"_raycastTarget", false}, {"_type", 1}, {"_fillAmount", 0.0}})})),
+                              Obj("Image_BrakeFill", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                                                   Json::object({{"$type", "Engine.UI.Image"}, {"_color", Col(Color(1, 0.3f, 0.3f, 0.4f))},
+                                                                                 {"_raycastTarget", false}, {"_type", 1}, {"_fillAmount", 0.0}})})),
+                              Obj("GasArrows", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), gasArrows),
+                              Obj("BrakeArrows", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), brakeArrows)}));
+  Json swerve = Obj("SwerveSlider",
+                    Json::array({rect({0, 0}, {1, 0.5f}, {0, 0}, {0, 0}), image(Color(1, 1, 1, 0)),
+                                 Json::object({{"$type", "Vehicle.Input.SwerveSlider"},
+                                               {"handle", ref("SwerveSlider/SliderArea/Handle")},
+                                               {"rotatingHandle", ref("SwerveSlider/SliderArea/RotatingHandle")},
+                                               {"sliderArea", ref("SwerveSlider/SliderArea")},
+                                               {"rotatingHandleImage", ref("SwerveSlider/SliderArea/RotatingHandle")}})}),
+                    Json::array({Obj("SliderArea", Json::array({rect({0, 0}, {0, 0}, {0, 0}, {600, 120}), image(Color(1, 1, 1, 0.2f), false)}),
+                                     Json::array({Obj("Handle", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110}),
+                                                                             image(Color(1, 1, 1, 0.5f), false)})),
+                                                  Obj("RotatingHandle", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160}, {140, 140}),
+                                                                                     image(Color(1, 1, 1, 0.6f), false)}))}))}));
+  Json children = Json::array({Obj("Layout", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), layouts), swerve, pad,
+                               Obj("Gyro", Json::array({Json::object({{"$type", "Vehicle.Input.GyroCarController"}})}))});
+  for (auto& b : buttons) children.push_back(b);
+  Json provider = Json::object({{"$type", "Vehicle.Input.MobileVehicleInputProviderForPrototype"},
+                                {"steerLeftButton", ref("Button_SteerLeft")},
+                                {"steerRightButton", ref("Button_SteerRight")},
+                                {"throttleButton", ref("Button_Throttle")},
+                                {"brakeButton", ref("Button_Brake")},
+                                {"_normalBrakeButton", ref("Button_Brake")},
+                                {"_fullScreenBrakeButton", ref("Button_FullScreenBrake")},
+                                {"_rightButtonPositionLeftBottom", ref("Layout/Position_RightLeftBottom")},
+                                {"_rightButtonPositionRightMid", ref("Layout/Position_RightRightMid")},
+                                {"_leftButtonPositionLeftBottom", ref("Layout/Position_LeftLeftBottom")},
+                                {"_leftButtonPositionLeftMid", ref("Layout/Position_LeftLeftMid")},
+                                {"_brakeButtonPositionLeft", ref("Layout/Position_BrakeLeft")},
+                                {"_brakeButtonPositionRight", ref("Layout/Position_BrakeRight")},
+                                {"_rightButtonPositionRightBottom", ref("Layout/Position_RightRightBottom")},
+                                {"_gasAndBrakeSlider", ref("GasBrakePad")},
+                                {"steeringSwerveSlider", ref("SwerveSlider")},
+                                {"gyroCarController", ref("Gyro")}});
+  return Obj("TouchControls",
+             Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), Json::object({{"$type", "Engine.UI.Canvas"}}), provider,
+                          Json::object({{"$type", "Vehicle.Input.KeyboardVehicleControls"}, {"provider", ref("")}})}),
+             children);
+}
+
+// Overtake, crash and speed scoring: traffic on its layer, a three-second combo window.
+Json GameplayDynamicsSettingsJson() {
+  return Json::object({{"$type", "Vehicle.Behaviours.GameplayDynamicsSettings"},
+                       {"trafficLayerMask", 1u << 10},
+                       {"chainOvertakeResetDuration", 3.0}});
+}
+
 Json CarTemplateJson(const CarSpec& car) {
   const auto& t = car.tuning;
   const float roof = t.bodyCenter.y + t.bodySize.y * 0.5f;
@@ -91,6 +217,7 @@ Json CarTemplateJson(const CarSpec& car) {
   components.push_back({{"$type", "Engine.Audio.EngineSound"}, {"_maxCarSpeed", 250.0}, {"_maxEngineRpm", F(t.revLimiterRpm)},
                         {"_simulatedGasPedal", false}});
   components.push_back({{"$type", "Engine.Audio.AudioSource"}, {"_playOnAwake", false}, {"_spatialBlend", 1.0}});
+  components.push_back({{"$type", "Vehicle.Behaviours.VehicleBehaviourController"}});
 
   Json body = At(Obj("Body", Json::array({InlineRenderer(car.color, t.bodySize)})), t.bodyCenter);
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
@@ -116,7 +243,7 @@ Json CarTemplateJson(const CarSpec& car) {
                               At(Obj("Camera_Cockpit"), Vector3(-0.36f, car.seatHeight + 0.72f, -0.15f)),
                               At(Obj("Camera_Hood"), Vector3(0, roof + 0.05f, t.bodySize.z * 0.18f))});
   Json children = Json::array({body, Obj("Wheels", Json::array(), wheels), Obj("Colliders", Json::array(), Json::array({front})),
-                               Obj("Behaviours"), At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
+                               Obj("Behaviours", Json::array(), CarBehavioursJson(car)), At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
                                Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
   Json root = Obj(car.id, components, children);
   root["layer"] = "PlayerVehicle";
@@ -411,6 +538,8 @@ std::vector<GeneratedFile> BuildGameContent() {
   files.push_back({"resources/TutorialContainer.json", TutorialContainerJson()});
   // The same container as a built-in prefab, for a start outside the start scene.
   files.push_back({"resources/CoreComponents.json", CoreComponentsJson()});
+  files.push_back({"resources/GameplayDynamicsSettings.json", GameplayDynamicsSettingsJson()});
+  files.push_back({"controls/TouchControls.json", TouchControlsJson()});
   return files;
 }
 
@@ -425,6 +554,7 @@ std::vector<Json> GameCatalogEntries() {
   for (const PropSpec& p : kProps) entries.push_back(Entry(PropAddress(p.name), PropPath(p.name), "Prefab"));
   for (const LevelSpec& l : Levels()) entries.push_back(Entry(LevelAddress(l.name), LevelPath(l.name), "DataAsset", "LevelData"));
   for (const char* s : kSeries) entries.push_back(Entry(SeriesAddress(s), SeriesPath(s), "DataAsset", "RaceSeries"));
+  entries.push_back(Entry("UI/TouchControls", "controls/TouchControls.json", "Prefab"));
   return entries;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 namespace engine::audio {
 namespace {
@@ -50,13 +51,13 @@ class AudioMixTest : public testing::WorldFixture {
     s->Play();
     return s;
   }
-  const std::vector<Voice>& Voices() { return AudioSystem::Get().BackendAs<NullAudioBackend>()->Voices(); }
+  const std::vector<Voice>& Voices() { return world->GetExtension<AudioSystem>().BackendAs<NullAudioBackend>()->Voices(); }
 };
 
 TEST_F(AudioMixTest, DistanceGroupAndPanShapeTheVoiceGain) {
   auto* ear = GameObject::Create("Camera");
   ear->AddComponent<AudioListener>();
-  auto& sfx = AudioSystem::Get().Mixer().CreateGroup("Sfx");
+  auto& sfx = World::Current().GetExtension<AudioSystem>().Mixer().CreateGroup("Sfx");
   sfx.SetVolume(0.5f);
 
   Source({0.5f, 0, 0}, 1.0f);                     // inside the minimum distance

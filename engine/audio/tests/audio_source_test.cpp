@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 namespace engine::audio {
 namespace {
@@ -16,7 +17,7 @@ class AudioSourceTest : public testing::WorldFixture {
     src->SetClip(std::move(clip));
     return src;
   }
-  NullAudioBackend& Backend() { return *AudioSystem::Get().BackendAs<NullAudioBackend>(); }
+  NullAudioBackend& Backend() { return *World::Current().GetExtension<AudioSystem>().BackendAs<NullAudioBackend>(); }
   static AudioClipPtr Clip(float seconds) { return AudioClip::Tone("tone", 440.0f, seconds); }
 };
 
@@ -101,7 +102,7 @@ TEST_F(AudioSourceTest, OneShotsLayerOverTheClipAndEndOnTheirOwn) {
 }
 
 TEST_F(AudioSourceTest, BackendRecordsWhatWasPlayed) {
-  auto& group = AudioSystem::Get().Mixer().CreateGroup("Sfx");
+  auto& group = World::Current().GetExtension<AudioSystem>().Mixer().CreateGroup("Sfx");
   AudioSource* src = MakeSource(AudioClips::Load("sfx_crashImpactSmall"), "SFX");
   src->GetTransform()->SetPosition({3, 0, 4});
   src->SetVolume(0.7f);
@@ -166,7 +167,7 @@ TEST_F(AudioSourceTest, DestroyedSourceLeavesTheMix) {
   Object::Destroy(src->GetGameObject());
   Frames(2);
   EXPECT_TRUE(Backend().Voices().empty());
-  EXPECT_TRUE(AudioSystem::Get().Sources().empty());
+  EXPECT_TRUE(World::Current().GetExtension<AudioSystem>().Sources().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 namespace engine::audio {
 namespace {
@@ -13,7 +14,7 @@ class EngineSoundTest : public testing::WorldFixture {
     s->SetSpatialBlend(0.0f);
     return s;
   }
-  const std::vector<Voice>& Voices() { return AudioSystem::Get().BackendAs<NullAudioBackend>()->Voices(); }
+  const std::vector<Voice>& Voices() { return world->GetExtension<AudioSystem>().BackendAs<NullAudioBackend>()->Voices(); }
 };
 
 TEST_F(EngineSoundTest, OscillatorPitchFollowsRpm) {
@@ -72,7 +73,7 @@ TEST_F(EngineSoundTest, SilentWhenOffOrInactiveAndFollowsItsGroup) {
   Frames(1);
   EXPECT_TRUE(Voices().empty()) << "0 rpm";
   s->SetEngineRpm(2000);
-  auto& group = AudioSystem::Get().Mixer().CreateGroup("Engine");
+  auto& group = World::Current().GetExtension<AudioSystem>().Mixer().CreateGroup("Engine");
   group.SetVolume(0.5f);
   s->SetOutputGroup(&group);
   Frames(1);
@@ -95,7 +96,7 @@ TEST_F(EngineSoundTest, OwnListenerPlacesTheSound) {
   s->SetEngineRpm(2000);
   s->GetTransform()->SetPosition({100, 0, 0});
   Frames(1);
-  ASSERT_EQ(AudioSystem::Get().Listener(), cockpitEar) << "the last listener enabled hears";
+  ASSERT_EQ(World::Current().GetExtension<AudioSystem>().Listener(), cockpitEar) << "the last listener enabled hears";
   const float atCockpit = Voices()[0].gain;
   s->SetAudioListener(main->GetComponent<AudioListener>());
   Frames(1);

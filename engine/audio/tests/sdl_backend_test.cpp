@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 namespace engine::audio {
 namespace {
@@ -16,7 +17,7 @@ TEST_F(SdlBackendTest, DeviceTakesVoicesWhileItPlays) {
   auto backend = CreateSdlAudioBackend();
   if (!backend) GTEST_SKIP() << "this SDL has no dummy audio driver";
   EXPECT_EQ(backend->Name(), "sdl");
-  AudioSystem::Get().SetBackend(std::move(backend));
+  World::Current().GetExtension<AudioSystem>().SetBackend(std::move(backend));
 
   auto* go = GameObject::Create("Speaker");
   auto* src = go->AddComponent<AudioSource>();
@@ -27,9 +28,9 @@ TEST_F(SdlBackendTest, DeviceTakesVoicesWhileItPlays) {
   engine->SetEngineRpm(3000);
   Frames(10);  // the device thread mixes alongside, at its own pace
   EXPECT_TRUE(src->IsPlaying());
-  EXPECT_EQ(AudioSystem::Get().LastVoices().size(), 2u);
-  AudioSystem::Get().SetBackend(nullptr);
-  EXPECT_EQ(AudioSystem::Get().Backend().Name(), "null");
+  EXPECT_EQ(World::Current().GetExtension<AudioSystem>().LastVoices().size(), 2u);
+  World::Current().GetExtension<AudioSystem>().SetBackend(nullptr);
+  EXPECT_EQ(World::Current().GetExtension<AudioSystem>().Backend().Name(), "null");
   unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -93,3 +93,47 @@ TEST_F(SceneTest, LongFrameIsClampedByMaximumDeltaTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Systems made in any order still run in HookOrder; hooks added or removed while their frame
+// point runs change the list only when that pass is over.
+TEST(HookOrderTest, HooksRunInHookOrderWhicheverWasAddedFirst) {
+  World world;
+  std::vector<std::string> ran;
+  world.AddHook(LoopHook::Input, [&] { ran.push_back("game"); });
+  world.AddHook(LoopHook::Input, HookOrder::UiEvents, [&] { ran.push_back("ui"); });
+  world.AddHook(LoopHook::Input, HookOrder::Audio, [&] { ran.push_back("audio"); });
+  world.AddHook(LoopHook::Input, HookOrder::Input, [&] { ran.push_back("input"); });
+  world.AddHook(LoopHook::Input, HookOrder::UiEvents, [&] { ran.push_back("ui2"); });
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"input", "ui", "ui2", "audio", "game"}));
+}
+
+TEST(HookOrderTest, ChangesDuringAPassTakeEffectInTheNextPass) {
+  World world;
+  std::vector<std::string> ran;
+  int late = 0;
+  int removable = 0;
+  removable = world.AddHook(LoopHook::Update, HookOrder::Default, [&] { ran.push_back("removed"); });
+  world.AddHook(LoopHook::Update, HookOrder::Input, [&] {
+    ran.push_back("first");
+    if (late == 0) {
+      late = world.AddHook(LoopHook::Update, HookOrder::Input, [&] { ran.push_back("late"); });
+      world.RemoveHook(removable);
+      // Many additions in one pass: the running list must not move under the loop.
+      for (int i = 0; i < 64; ++i) world.AddHook(LoopHook::Update, [] {});
+    }
+  });
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+  ran.clear();
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "late"}));
+  world.RemoveHook(late);
+  ran.clear();
+  world.Step(1.0f / 60.0f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+}
+
+}  // namespace

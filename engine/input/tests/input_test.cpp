@@ -12,6 +12,7 @@
 #include "engine/input/scripted_input_backend.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 namespace engine::input {
 namespace {
@@ -219,8 +220,8 @@ TEST_F(InputTest, ChangingBackendLetsGoOfWhatWasHeld) {
   script.TouchDown(1, 0, {1, 1});
   script.KeyDown(1, KeyCode::W);
   Frames(2);
-  InputSystem::Get().Gyro().SetEnabled(true);
-  InputSystem::Get().SetBackend(std::make_unique<ScriptedInputBackend>());
+  World::Current().GetExtension<InputSystem>().Gyro().SetEnabled(true);
+  World::Current().GetExtension<InputSystem>().SetBackend(std::make_unique<ScriptedInputBackend>());
   EXPECT_FALSE(Input::GetKey(KeyCode::W));
   ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
@@ -235,7 +236,7 @@ class SdlInputTest : public engine::testing::WorldFixture {
   SdlInputTest() {
     auto owned = std::make_unique<SdlInputBackend>(1280, 720);
     sdl = owned.get();
-    InputSystem::Get().SetBackend(std::move(owned));
+    World::Current().GetExtension<InputSystem>().SetBackend(std::move(owned));
   }
   static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};

@@ -34,7 +34,7 @@ inline BoxCollider* MakeStaticBox(const Vector3& position, const Vector3& size, 
 // A fresh world with the game's named layers.
 class PhysicsFixture : public engine::testing::PhysicsSceneFixture {
  protected:
-  PhysicsWorld& Sim() { return PhysicsWorld::Of(*world); }
+  PhysicsWorld& Sim() { return world->GetExtension<PhysicsWorld>(); }
 };
 
 }  // namespace engine::physics::testing

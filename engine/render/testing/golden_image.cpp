@@ -9,11 +9,12 @@
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 namespace engine::render::testing {
 
 bool UseOffscreenGl() {
-  RenderSystem& system = RenderSystem::Get();
+  RenderSystem& system = World::Current().GetExtension<RenderSystem>();
   if (system.BackendAs<GlRenderBackend>()) return true;
   auto gl = GlRenderBackend::CreateOffscreen();
   if (!gl) return false;
@@ -24,7 +25,7 @@ bool UseOffscreenGl() {
 std::optional<Image> RenderFrame(World& world, int width, int height) {
   Screen::SetResolution(width, height);
   world.Step(1.0f / 60.0f);
-  return RenderSystem::Get().ReadPixels();
+  return World::Current().GetExtension<RenderSystem>().ReadPixels();
 }
 
 ImageDiff Compare(const Image& actual, const Image& expected, int channelTolerance) {

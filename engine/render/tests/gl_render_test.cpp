@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/types.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -21,7 +22,7 @@ namespace {
 class GlRenderTest : public engine::testing::WorldFixture {
  protected:
   void SetUp() override { RegisterRenderTypes(); }
-  GlRenderBackend& Gl() { return *RenderSystem::Get().BackendAs<GlRenderBackend>(); }
+  GlRenderBackend& Gl() { return *World::Current().GetExtension<RenderSystem>().BackendAs<GlRenderBackend>(); }
   static const std::uint8_t* Pixel(const Image& image, int x, int y) { return image.At(x, y); }
   // Channels within a few levels of what is expected.
   static void ExpectNear(const std::uint8_t* p, int r, int g, int b, int slack = 6) {
@@ -33,17 +34,17 @@ class GlRenderTest : public engine::testing::WorldFixture {
 
 TEST_F(GlRenderTest, NamesTheDeviceAndSavesAScreenshot) {
   SKIP_WITHOUT_GL();
-  EXPECT_NE(RenderSystem::Get().GraphicsVendor(), "-");
-  EXPECT_NE(RenderSystem::Get().GraphicsRenderer(), "-");
+  EXPECT_NE(World::Current().GetExtension<RenderSystem>().GraphicsVendor(), "-");
+  EXPECT_NE(World::Current().GetExtension<RenderSystem>().GraphicsRenderer(), "-");
   BuildStreetScene();
   golden::RenderFrame(*world, 64, 48);
   const std::string path = dataDir.Str() + "/shot.png";
-  ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+  ASSERT_TRUE(World::Current().GetExtension<RenderSystem>().SaveScreenshot(path));
   auto back = ReadPng(path);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->width, 64);
   EXPECT_EQ(back->height, 48);
-  EXPECT_EQ(back->rgba, RenderSystem::Get().ReadPixels()->rgba);
+  EXPECT_EQ(back->rgba, World::Current().GetExtension<RenderSystem>().ReadPixels()->rgba);
 }
 
 TEST_F(GlRenderTest, WithoutACameraTheScreenIsSky) {
@@ -143,7 +144,7 @@ TEST_F(GlRenderTest, InterfaceTexturesUploadAgainWhenTheirVersionChanges) {
   list.textures.push_back(&tex);
   AddQuad(list, 0, 0, 32, 32, 0xFFFFFFFF);
   AddCommand(list, 0, 3);
-  RenderSystem::Get().SetUiDrawList(&list);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   auto first = golden::RenderFrame(*world, 32, 32);
   ASSERT_TRUE(first);
   ExpectNear(Pixel(*first, 16, 16), 255, 0, 0, 1);
@@ -155,7 +156,7 @@ TEST_F(GlRenderTest, InterfaceTexturesUploadAgainWhenTheirVersionChanges) {
   auto fresh = golden::RenderFrame(*world, 32, 32);
   ExpectNear(Pixel(*fresh, 16, 16), 0, 0, 255, 1);
   EXPECT_EQ(Gl().UiTextureCount(), 1u);
-  RenderSystem::Get().SetUiDrawList(nullptr);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
 }
 
 TEST_F(GlRenderTest, BrokenInterfaceCommandsAreSkippedWithOneLine) {
@@ -167,10 +168,10 @@ TEST_F(GlRenderTest, BrokenInterfaceCommandsAreSkippedWithOneLine) {
   list.indices.insert(list.indices.end(), {0, 1, 99});
   list.commands.push_back({0, 6, 3});     // names a vertex the list lacks
   list.commands.push_back({42, 0, 6});    // a texture the list does not carry: drawn white
-  RenderSystem::Get().SetUiDrawList(&list);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   auto image = golden::RenderFrame(*world, 32, 32);
   golden::RenderFrame(*world, 32, 32);
-  RenderSystem::Get().SetUiDrawList(nullptr);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
   ASSERT_TRUE(image);
   ExpectNear(Pixel(*image, 8, 16), 255, 0, 0, 1);  // vertex colour over white
   ExpectNear(Pixel(*image, 24, 16), 92, 140, 199, 2);  // sky where nothing was drawn

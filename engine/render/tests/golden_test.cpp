@@ -7,6 +7,7 @@
 #include "engine/render/tests/scene_helpers.h"
 #include "engine/render/types.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -56,10 +57,10 @@ TEST_F(GoldenTest, HandMadeInterfaceListOverTheWorld) {
   first = static_cast<std::uint32_t>(list.indices.size());
   AddQuad(list, 150, 110, 160, 60, 0x2060FF80);  // half-transparent blue, clipped to its left half
   AddCommand(list, first, 0, 150, 100, 80, 80);
-  RenderSystem::Get().SetUiDrawList(&list);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   world->GetExtension<RenderPipelineSettings>().renderScale = 0.5f;  // the interface stays sharp
   auto image = golden::RenderFrame(*world, 320, 180);
-  RenderSystem::Get().SetUiDrawList(nullptr);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
   ASSERT_TRUE(image);
   EXPECT_TRUE(golden::MatchesGolden(*image, "engine/render/tests/golden/interface_list.png"));
 }

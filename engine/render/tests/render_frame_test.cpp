@@ -10,6 +10,7 @@
 #include "engine/render/types.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -20,7 +21,7 @@ namespace {
 class RenderFrameTest : public engine::testing::WorldFixture {
  protected:
   void SetUp() override { RegisterRenderTypes(); }
-  NullRenderBackend& Backend() { return *RenderSystem::Get().BackendAs<NullRenderBackend>(); }
+  NullRenderBackend& Backend() { return *World::Current().GetExtension<RenderSystem>().BackendAs<NullRenderBackend>(); }
   std::vector<std::string> DrawOrder() {
     std::vector<std::string> names;
     for (const auto& d : Backend().LastFrameDraws()) names.push_back(d.renderer->GetGameObject()->Name());
@@ -49,7 +50,7 @@ TEST_F(RenderFrameTest, MeshWithoutMaterialDrawsPlainWithItsBlockColour) {
   Frames(1);
   ASSERT_EQ(Backend().LastFrameDraws().size(), 1u);
   const auto& draw = Backend().LastFrameDraws()[0];
-  EXPECT_EQ(draw.material.Get(), &RenderSystem::Get().PlainMaterial());
+  EXPECT_EQ(draw.material.Get(), &World::Current().GetExtension<RenderSystem>().PlainMaterial());
   EXPECT_EQ(draw.properties.GetColor("_Color"), Color::Red());
 }
 
@@ -79,25 +80,25 @@ TEST_F(RenderFrameTest, InterfaceListIsHandedOverUntilTakenBack) {
   UiDrawList list;
   AddQuad(list, 0, 0, 10, 10, 0xFFFFFFFF);
   AddCommand(list, 0, 0);
-  RenderSystem::Get().SetUiDrawList(&list);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   Frames(1);
   EXPECT_EQ(Backend().LastUiDrawList(), &list);
-  RenderSystem::Get().SetUiDrawList(nullptr);
+  World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
   Frames(1);
   EXPECT_EQ(Backend().LastUiDrawList(), nullptr);
 }
 
 TEST_F(RenderFrameTest, WithoutPicturesThereIsNoDeviceAndNoScreenshot) {
-  EXPECT_EQ(RenderSystem::Get().GraphicsVendor(), "-");
-  EXPECT_EQ(RenderSystem::Get().GraphicsRenderer(), "-");
+  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().GraphicsVendor(), "-");
+  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().GraphicsRenderer(), "-");
   Frames(1);
-  EXPECT_FALSE(RenderSystem::Get().SaveScreenshot(dataDir.Str() + "/shot.png"));
+  EXPECT_FALSE(World::Current().GetExtension<RenderSystem>().SaveScreenshot(dataDir.Str() + "/shot.png"));
   EXPECT_TRUE(log.Contains("no picture for"));
   EXPECT_FALSE(std::filesystem::exists(dataDir.Path() / "shot.png"));
 }
 
 TEST_F(RenderFrameTest, BadPipelineValuesAreClampedWithOneLineEach) {
-  (void)RenderSystem::Get();  // the render step runs from here on
+  (void)World::Current().GetExtension<RenderSystem>();  // the render step runs from here on
   auto& settings = world->GetExtension<RenderPipelineSettings>();
   settings.renderScale = 0.0f;
   settings.textureMipLimit = -2;

@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -49,7 +50,7 @@ TEST(Material, ValuesByNameAndByIdAreTheSameValues) {
 
 class RenderTest : public engine::testing::WorldFixture {
  protected:
-  NullRenderBackend& Backend() { return *RenderSystem::Get().BackendAs<NullRenderBackend>(); }
+  NullRenderBackend& Backend() { return *World::Current().GetExtension<RenderSystem>().BackendAs<NullRenderBackend>(); }
 };
 
 TEST_F(RenderTest, CopiesAreIndependentAndDestroyedMaterialsReadAsNone) {
@@ -68,9 +69,9 @@ TEST_F(RenderTest, CopiesAreIndependentAndDestroyedMaterialsReadAsNone) {
   Object::Destroy(copy);
   EXPECT_FALSE(IsAlive(copy));
   EXPECT_EQ(r->SharedMaterials(), (std::vector<Material*>{shared, nullptr}));
-  EXPECT_EQ(RenderSystem::Get().OwnedMaterialCount(), 2u);
+  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().OwnedMaterialCount(), 2u);
   Frames(1);
-  EXPECT_EQ(RenderSystem::Get().OwnedMaterialCount(), 1u);  // freed at the end of the frame
+  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().OwnedMaterialCount(), 1u);  // freed at the end of the frame
 }
 
 TEST_F(RenderTest, SharedMaterialArrayIsACopyAndReplacesTheSlots) {

@@ -31,18 +31,11 @@ std::string_view ToString(TestAdOutcome outcome) {
   return "watch";
 }
 
-AdMediation::AdMediation() = default;
-AdMediation::~AdMediation() = default;
-
-AdMediation& AdMediation::Get() {
-  World& world = World::Current();
-  AdMediation& m = world.GetExtension<AdMediation>();
-  if (!m._world) {
-    m._world = &world;
-    m._hook = world.AddHook(LoopHook::Input, [&m, &world] { m.Pump(world.GetTime().unscaledTime); });
-  }
-  return m;
+AdMediation::AdMediation(World& world) : _world(&world) {
+  _hook = world.AddHook(LoopHook::Input, HookOrder::Sdk, [this] { Pump(_world->GetTime().unscaledTime); });
 }
+
+AdMediation::~AdMediation() = default;
 
 void AdMediation::Log(const std::string& message) const {
   if (_verbose) Debug::Log("[AdMediation] " + message);

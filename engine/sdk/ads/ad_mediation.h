@@ -72,15 +72,13 @@ struct AdFormatEvents {
 // callback arrives on the main thread, from a later frame than the call that caused it, in the
 // SDK's order: loaded | load failed; displayed, revenue paid, then reward and hidden (either order,
 // see SetRewardAfterHidden) | display failed. Time runs on the unscaled clock, so ads play while
-// the game is paused. One per world: AdMediation::Get().
+// the game is paused. One per world: world.GetExtension<AdMediation>().
 class AdMediation {
  public:
-  AdMediation();
+  explicit AdMediation(World& world);
   ~AdMediation();
   AdMediation(const AdMediation&) = delete;
   AdMediation& operator=(const AdMediation&) = delete;
-
-  [[nodiscard]] static AdMediation& Get();
 
   void SetVerboseLogging(bool enabled) { _verbose = enabled; }
   [[nodiscard]] bool IsVerboseLogging() const { return _verbose; }

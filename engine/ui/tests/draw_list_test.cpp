@@ -9,6 +9,7 @@
 #include "engine/ui/types.h"
 #include "engine/ui/ui_resources.h"
 #include "engine/ui/ui_system.h"
+#include "engine/core/world.h"
 
 namespace engine::ui {
 namespace {
@@ -25,7 +26,7 @@ class DrawListTest : public engine::testing::WorldFixture {
     Screen::SetResolution(1920, 1080);
   }
   const UiDrawList& Build() {
-    UiSystem::Get().BuildDrawList(list);
+    World::Current().GetExtension<UiSystem>().BuildDrawList(list);
     return list;
   }
   Text* MakeLabel(Transform* parent, const char* text, Vector2 corner = {0, 0}, Vector2 size = {800, 200}) {
@@ -300,13 +301,13 @@ TEST_F(DrawListTest, LayoutGroupsPlaceTheirChildren) {
     item->GetGameObject()->AddComponent<LayoutElement>()->preferredWidth = w;
     items.push_back(item);
   }
-  UiSystem::Get().UpdateLayout();
+  World::Current().GetExtension<UiSystem>().UpdateLayout();
   EXPECT_EQ(items[0]->CanvasRect(), (Rect{5, 5, 50, 90}));
   EXPECT_EQ(items[1]->CanvasRect(), (Rect{65, 5, 80, 90}));
   EXPECT_EQ(items[2]->CanvasRect(), (Rect{155, 5, 30, 90}));
 
   h->childAlignment = TextAlignment::Right;
-  UiSystem::Get().UpdateLayout();
+  World::Current().GetExtension<UiSystem>().UpdateLayout();
   EXPECT_FLOAT_EQ(items[2]->CanvasRect().xMax(), 395);
 
   // A column that grows to its content.
@@ -319,7 +320,7 @@ TEST_F(DrawListTest, LayoutGroupsPlaceTheirChildren) {
         ->GetGameObject()
         ->AddComponent<LayoutElement>()
         ->preferredHeight = 20;
-  UiSystem::Get().UpdateLayout();
+  World::Current().GetExtension<UiSystem>().UpdateLayout();
   EXPECT_FLOAT_EQ(column->CanvasRect().height, 68);
   EXPECT_FLOAT_EQ(column->GetTransform()->GetChild(2)->GetGameObject()->GetComponent<RectTransform>()->CanvasRect().y,
                   1080 - 68);
@@ -329,7 +330,7 @@ TEST_F(DrawListTest, LayoutGroupsPlaceTheirChildren) {
   g->cellSize = {100, 50};
   g->spacing = {10, 10};
   for (int i = 0; i < 3; ++i) MakeRect("G", grid->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1});
-  UiSystem::Get().UpdateLayout();
+  World::Current().GetExtension<UiSystem>().UpdateLayout();
   auto cell = [&](int i) { return grid->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()->CanvasRect(); };
   EXPECT_EQ(cell(1), (Rect{610, 150, 100, 50}));
   EXPECT_EQ(cell(2), (Rect{500, 90, 100, 50}));
@@ -342,7 +343,7 @@ TEST_F(DrawListTest, AnExpandingRowSharesItsWidthAndStaysPutFrameAfterFrame) {
   for (int i = 0; i < 5; ++i) MakeImage("Button", row->GetTransform(), {0, 0}, {50, 50});
   row->GetTransform()->GetChild(3)->GetGameObject()->SetActive(false);  // a spare button, hidden
   row->GetTransform()->GetChild(4)->GetGameObject()->SetActive(false);
-  for (int frame = 0; frame < 3; ++frame) UiSystem::Get().UpdateLayout();
+  for (int frame = 0; frame < 3; ++frame) World::Current().GetExtension<UiSystem>().UpdateLayout();
   auto rect = [&](int i) { return row->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()->CanvasRect(); };
   EXPECT_EQ(rect(0), (Rect{0, 0, 200, 80}));
   EXPECT_EQ(rect(2), (Rect{420, 0, 200, 80}));

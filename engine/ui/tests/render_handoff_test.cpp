@@ -7,6 +7,7 @@
 #include "engine/ui/tests/ui_test_helpers.h"
 #include "engine/ui/types.h"
 #include "engine/ui/ui_system.h"
+#include "engine/core/world.h"
 
 namespace engine::ui {
 namespace {
@@ -23,9 +24,9 @@ TEST_F(RenderHandoffTest, TheRendererDrawsTheFramesInterfaceList) {
   Canvas* canvas = testing::MakeCanvas("Canvas");
   testing::MakeImage("Panel", canvas->GetTransform(), {10, 10}, {50, 40})->SetColor({0, 1, 0, 1});
   Frames(1);
-  auto* backend = render::RenderSystem::Get().BackendAs<render::NullRenderBackend>();
+  auto* backend = World::Current().GetExtension<render::RenderSystem>().BackendAs<render::NullRenderBackend>();
   ASSERT_NE(backend, nullptr);
-  ASSERT_EQ(backend->LastUiDrawList(), &UiSystem::Get().DrawList());
+  ASSERT_EQ(backend->LastUiDrawList(), &World::Current().GetExtension<UiSystem>().DrawList());
   EXPECT_EQ(backend->LastUiDrawList()->commands.size(), 1u);  // built before this frame's render step
 }
 

@@ -5,6 +5,7 @@
 #include "engine/assets/prefab.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/ui/ui.h"
+#include "engine/core/world.h"
 
 namespace engine::ui {
 namespace {
@@ -80,7 +81,7 @@ TEST_F(TemplateTest, AScreenWrittenAsContentBuildsAndDraws) {
   EXPECT_FLOAT_EQ(screen->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<CanvasGroup>()->Alpha(), 1.0f);
 
   Frames(1);
-  const render::UiDrawList& list = UiSystem::Get().DrawList();
+  const render::UiDrawList& list = World::Current().GetExtension<UiSystem>().DrawList();
   int spriteQuads = 0, glyphQuads = 0;
   for (const auto& c : list.commands) {
     if (c.texture == UiResources::kSpriteSheetId) spriteQuads += static_cast<int>(c.indexCount / 6);

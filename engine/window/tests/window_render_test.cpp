@@ -9,6 +9,7 @@
 #include "engine/render/tests/scene_helpers.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/window/window.h"
+#include "engine/core/world.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -27,13 +28,13 @@ TEST_F(WindowRenderTest, TheWindowShowsWhatTheHeadlessRendererDraws) {
   {
     auto gl = GlRenderBackend::CreateForCurrentContext([&] { return window->DrawableSize(); });
     ASSERT_NE(gl, nullptr);
-    RenderSystem::Get().SetBackend(std::move(gl));
+    World::Current().GetExtension<RenderSystem>().SetBackend(std::move(gl));
   }
-  EXPECT_NE(RenderSystem::Get().GraphicsRenderer(), "-");
+  EXPECT_NE(World::Current().GetExtension<RenderSystem>().GraphicsRenderer(), "-");
   render_test::BuildStreetScene();
   auto image = golden::RenderFrame(*world, 320, 180);
   window->Present();
-  RenderSystem::Get().SetBackend(nullptr);  // before the window's context goes
+  World::Current().GetExtension<RenderSystem>().SetBackend(nullptr);  // before the window's context goes
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 320);
   EXPECT_TRUE(golden::MatchesGolden(*image, "engine/render/tests/golden/street_scene.png"));

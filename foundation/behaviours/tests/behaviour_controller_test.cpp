@@ -10,6 +10,7 @@
 #include "foundation/behaviours/behaviour_controller.h"
 #include "foundation/utilities/set_ref_attribute.h"
 #include "foundation/behaviours/types.h"
+#include "foundation/utilities/types.h"
 
 using namespace engine;
 using namespace foundation::behaviours;
@@ -79,6 +80,7 @@ namespace {
 class BehaviourControllerTest : public engine::testing::WorldFixture {
  protected:
   BehaviourControllerTest() {
+    foundation::utilities::RegisterUtilitiesTypes();
     foundation::behaviours::RegisterBehavioursTypes();
     RegisterTestTypes();
     g_events = &events;

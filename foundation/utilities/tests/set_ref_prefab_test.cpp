@@ -4,6 +4,7 @@
 #include "engine/serialization/type_registry.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/utilities/set_ref_attribute.h"
+#include "foundation/utilities/types.h"
 
 using namespace engine;
 using namespace foundation::utilities;
@@ -31,6 +32,7 @@ class Gauge : public Component {
 ENGINE_TYPE_NAME(Gauge, "Tests.Utilities.Gauge");
 namespace {
 void RegisterTestTypes() {
+  foundation::utilities::RegisterUtilitiesTypes();
   engine::serialization::TypeRegistry::Instance().RegisterAll<Gauge>();
   foundation::utilities::RegisterSetRefs<Gauge>("Gauge");
 }

@@ -9,6 +9,7 @@
 #include "services/ads/ad_local_data.h"
 #include "services/ads/ad_service.h"
 #include "services/ads/ad_unit_ids.h"
+#include "engine/core/world.h"
 
 namespace services::ads {
 namespace {
@@ -67,7 +68,7 @@ class AdServiceTest : public engine::testing::WorldFixture {
   ~AdServiceTest() override { foundation::localdata::Storage::Reset(); }
 
   AdService& Started(TestAdOutcome outcome = TestAdOutcome::Watch) {
-    AdMediation::Get().SetScriptedOutcome(outcome);
+    engine::World::Current().GetExtension<AdMediation>().SetScriptedOutcome(outcome);
     service = std::make_unique<AdService>(AdUnitIds{"7e57ad0000000001", "7e57ad0000000002"}, deps);
     service->SetLogEnabled(true);
     service->Initialize();
@@ -180,7 +181,7 @@ TEST_F(AdServiceTest, WatchedRewardedAdPaysOnceAndReportsItsImpression) {
 
 TEST_F(AdServiceTest, RewardArrivingAfterTheCloseStillCounts) {
   AdService& ads = Started(TestAdOutcome::Watch);
-  AdMediation::Get().SetRewardAfterHidden(true);
+  engine::World::Current().GetExtension<AdMediation>().SetRewardAfterHidden(true);
   auto task = ads.ShowRewardedAsync("fail_time", "");
   EXPECT_EQ(Await(task), std::optional<bool>(true));
   EXPECT_EQ(Record().adWatchCount, 1);
@@ -223,12 +224,12 @@ TEST_F(AdServiceTest, DisplayFailureCompletesFalseAndReloads) {
 }
 
 TEST_F(AdServiceTest, FailedLoadsBackOffOnRealTimeEvenWhilePaused) {
-  AdMediation::Get().SetScriptedOutcome(TestAdOutcome::NoFill);
-  AdMediation::Get().GetTimings().loadSeconds = 0;
-  AdMediation::Get().GetTimings().initializeSeconds = 0;
+  engine::World::Current().GetExtension<AdMediation>().SetScriptedOutcome(TestAdOutcome::NoFill);
+  engine::World::Current().GetExtension<AdMediation>().GetTimings().loadSeconds = 0;
+  engine::World::Current().GetExtension<AdMediation>().GetTimings().initializeSeconds = 0;
   engine::Time::SetTimeScale(0);  // the race is paused
   AdService& ads = Started(TestAdOutcome::NoFill);
-  auto& sdk = AdMediation::Get();
+  auto& sdk = engine::World::Current().GetExtension<AdMediation>();
   auto loadsOfBothUnits = [&] { return sdk.LoadRequestCount(); };
   // The first failure came in the first frames of the start-up second; the retries wait 2, 4, 8 s.
   const int afterStart = loadsOfBothUnits();
@@ -260,7 +261,7 @@ TEST_F(AdServiceTest, BackOffCapsAtSixtyFourAndResetsOnALoad) {
     delays.push_back(r.GetRetryDelay());
   }
   EXPECT_EQ(delays, (std::vector<float>{4, 8, 16, 32, 64, 64, 64, 64}));
-  AdMediation::Get().SetScriptedOutcome(TestAdOutcome::Watch);
+  engine::World::Current().GetExtension<AdMediation>().SetScriptedOutcome(TestAdOutcome::Watch);
   Seconds(65);
   EXPECT_EQ(r.RetryAttempt(), 0);
   EXPECT_TRUE(r.IsReady());
@@ -284,11 +285,11 @@ TEST_F(AdServiceTest, ForcedOffAdsCompleteTrueAtOnceAndUnblock) {
   ASSERT_TRUE(task.IsCompleted());
   EXPECT_TRUE(task.Result());
   EXPECT_EQ(blocker->depth, 0);
-  EXPECT_EQ(AdMediation::Get().ShowRequestCount(), 0);
+  EXPECT_EQ(engine::World::Current().GetExtension<AdMediation>().ShowRequestCount(), 0);
 }
 
 TEST_F(AdServiceTest, NotReadyShowCompletesFalse) {
-  AdMediation::Get().SetScriptedOutcome(TestAdOutcome::Watch);
+  engine::World::Current().GetExtension<AdMediation>().SetScriptedOutcome(TestAdOutcome::Watch);
   service = std::make_unique<AdService>(AdUnitIds{}, deps);
   auto task = service->ShowRewardedAsync("fail_time", "");  // never started
   ASSERT_TRUE(task.IsCompleted());
@@ -296,7 +297,7 @@ TEST_F(AdServiceTest, NotReadyShowCompletesFalse) {
 }
 
 TEST_F(AdServiceTest, InitializeTwiceOrAfterAFailureStartsOnce) {
-  auto& sdk = AdMediation::Get();
+  auto& sdk = engine::World::Current().GetExtension<AdMediation>();
   sdk.SetInitializationFails(true);
   service = std::make_unique<AdService>(AdUnitIds{}, deps);
   service->Initialize();

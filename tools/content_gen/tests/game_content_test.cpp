@@ -13,12 +13,22 @@
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/game_content.h"
 #include "tutorial/data/tutorial_data.h"
+#include "vehicle/behaviours/flip_over_behaviour.h"
+#include "vehicle/behaviours/gameplay_dynamics_settings.h"
+#include "vehicle/behaviours/vehicle_collision_behaviour.h"
+#include "vehicle/behaviours/vehicle_crash_behaviour.h"
+#include "vehicle/behaviours/vehicle_initializer_behaviour.h"
+#include "vehicle/behaviours/vehicle_path_behaviour.h"
+#include "vehicle/input/vehicle_input_provider.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_backend.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -28,6 +38,10 @@ using core::level::RaceSeriesDataContainer;
 using core::level::RaceType;
 
 namespace {
+
+struct BehaviourBaseCheck {
+  foundation::behaviours::BehaviourBase<>* behaviour;
+};
 
 class GameContent : public engine::testing::WorldFixture {
  protected:
@@ -68,6 +82,65 @@ TEST_F(GameContent, EveryCarTemplateCopiesIntoADrivableCarWithItsParts) {
       EXPECT_NE(copy->GetTransform()->Find(part), nullptr) << part;
     EXPECT_FALSE(templ->GetComponent<vehiclekit::VehicleController>()->IsInitialized());
   }
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(GameContent, EveryCarCarriesItsBehavioursInitialisedByItsController) {
+  using namespace vehicle::behaviours;
+  for (const CarSpec& car : DefaultCars()) {
+    SCOPED_TRACE(car.id);
+    auto* prefab = Load<assets::Prefab>(CarTemplateAddress(car.id));
+    ASSERT_NE(prefab, nullptr);
+    GameObject* copy = GameObject::Instantiate(prefab->InstantiateTemplate(), Vector3(0, 1, 0), Quaternion(1, 0, 0, 0));
+    copy->SetActive(true);
+    Frames(2);
+    auto* controller = copy->GetComponent<VehicleBehaviourController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->GetVehicleController(), copy->GetComponent<vehiclekit::VehicleController>());
+    auto* init = controller->GetBehaviour<VehicleInitializerBehaviour>();
+    ASSERT_NE(init, nullptr);
+    EXPECT_TRUE(init->IsInitialized());
+    for (BehaviourBaseCheck check : {BehaviourBaseCheck{controller->GetBehaviour<VehiclePathBehaviour>()},
+                                     BehaviourBaseCheck{controller->GetBehaviour<VehicleCrashBehaviour>()},
+                                     BehaviourBaseCheck{controller->GetBehaviour<VehicleCollisionBehaviour>()},
+                                     BehaviourBaseCheck{controller->GetBehaviour<FlipOverBehaviour>()}}) {
+      ASSERT_NE(check.behaviour, nullptr);
+      EXPECT_TRUE(check.behaviour->IsInitialized());
+    }
+  }
+  const GameplayDynamicsValues& settings = GameplayDynamicsSettings::Values();
+  EXPECT_EQ(settings.trafficLayerMask, LayerMask(1u << 10));
+  EXPECT_GT(settings.chainOvertakeResetDuration, 0);
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(GameContent, TouchControlsLoadWithEveryWidgetAndTheKeyboardDrivesThem) {
+  using namespace vehicle::input;
+  auto* prefab = Load<assets::Prefab>("UI/TouchControls");
+  ASSERT_NE(prefab, nullptr);
+  GameObject* controls = GameObject::Instantiate(prefab->InstantiateTemplate());
+  auto* provider = controls->GetComponent<MobileVehicleInputProviderForPrototype>();
+  ASSERT_NE(provider, nullptr);
+  auto settings = std::make_shared<LocalVehicleControlSettings>();
+  settings->currentController = ControllerType::ManualArrows;
+  provider->SetControlData(settings);
+  controls->SetActive(true);
+  Frames(1);
+  EXPECT_NE(provider->steerLeftButton.Get(), nullptr);
+  EXPECT_NE(provider->_fullScreenBrakeButton.Get(), nullptr);
+  EXPECT_NE(provider->_rightButtonPositionRightBottom.Get(), nullptr);
+  ASSERT_NE(provider->_gasAndBrakeSlider.Get(), nullptr);
+  EXPECT_EQ(provider->_gasAndBrakeSlider->_gasArrowImageList.size(), 5u);
+  ASSERT_NE(provider->steeringSwerveSlider.Get(), nullptr);
+  EXPECT_NE(provider->steeringSwerveSlider->sliderArea.Get(), nullptr);
+  EXPECT_NE(provider->gyroCarController.Get(), nullptr);
+  auto* keys = controls->GetComponent<KeyboardVehicleControls>();
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->provider.Get(), provider);
+  auto& script = *engine::World::Current().GetExtension<engine::input::InputSystem>().BackendAs<engine::input::ScriptedInputBackend>();
+  script.KeyDown(world->GetTime().frameCount, engine::input::KeyCode::LeftArrow);
+  Frames(2);
+  EXPECT_FLOAT_EQ(provider->GetSteeringInput(), -1);
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/sdk/ads/ad_mediation.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/core/world.h"
 
 namespace engine::sdk::ads {
 namespace {
@@ -24,7 +25,7 @@ class AdMediationTest : public testing::WorldFixture {
     subs.push_back(r.OnAdReceivedRewardEvent.SubscribeScoped([this](std::string, Reward, AdInfo) { calls.push_back("reward"); }));
     subs.push_back(r.OnAdHiddenEvent.SubscribeScoped([this](std::string, AdInfo) { calls.push_back("hidden"); }));
   }
-  AdMediation& sdk() { return AdMediation::Get(); }
+  AdMediation& sdk() { return World::Current().GetExtension<AdMediation>(); }
   void StartAndLoad() {
     bool ok = false;
     subs.push_back(sdk().OnSdkInitializedEvent.SubscribeScoped([&ok](SdkConfiguration c) { ok = c.isSuccessfullyInitialized; }));

@@ -1,0 +1,70 @@
+#include "ui/screens/screen_navigator.h"
+
+#include <unordered_map>
+
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "ui/screens/screen_provider.h"
+
+namespace ui::screens {
+namespace {
+
+struct NavigatorState {
+  std::unordered_map<std::string, engine::Ref<ScreenProvider>> providersByCategory;
+};
+
+NavigatorState& State() { return engine::World::Current().GetExtension<NavigatorState>(); }
+
+ScreenProvider* Lookup(const std::string& category) {
+  ScreenProvider* provider = ScreenNavigator::FindProvider(category);
+  if (!provider) engine::Debug::LogError("CANNOT FIND PROVIDER WITH CATEGORY " + category);
+  return provider;
+}
+
+}  // namespace
+
+void ScreenNavigator::Register(ScreenProvider& provider, const std::string& categoryKey) {
+  State().providersByCategory[categoryKey] = &provider;
+}
+
+void ScreenNavigator::Unregister(ScreenProvider& provider, const std::string& categoryKey) {
+  auto& table = State().providersByCategory;
+  auto it = table.find(categoryKey);
+  if (it == table.end()) return;
+  ScreenProvider* holder = it->second.Get();
+  if (!holder || holder == &provider) table.erase(it);
+}
+
+void ScreenNavigator::Show(const ScreenType& screenType, const ScreenData& data) {
+  if (ScreenProvider* provider = Lookup(screenType.Category())) provider->ShowScreen(screenType, data);
+}
+
+void ScreenNavigator::Hide(const ScreenType& screenType) {
+  if (ScreenProvider* provider = Lookup(screenType.Category())) provider->HideScreen(screenType);
+}
+
+LevelScreenType ScreenNavigator::ResultScreenFor(core::level::RaceType raceType) {
+  switch (raceType) {
+    case core::level::RaceType::ClassicRace:
+      return LevelScreenType::ClassicAIRaceScreen;
+    case core::level::RaceType::FreeDrive:
+      return LevelScreenType::FreeDriveRaceScreen;
+    case core::level::RaceType::TimeScore:
+      return LevelScreenType::TimeScoreRaceScreen;
+    default:
+      throw engine::ArgumentError("Specified argument was out of the range of valid values. (Parameter 'raceType')\n"
+                                  "Actual value was " + std::to_string(static_cast<int>(raceType)) + ".");
+  }
+}
+
+ScreenProvider* ScreenNavigator::FindProvider(const std::string& categoryKey) {
+  auto& table = State().providersByCategory;
+  auto it = table.find(categoryKey);
+  if (it == table.end()) return nullptr;
+  ScreenProvider* provider = it->second.Get();
+  if (!provider || provider->IsDestroyPending()) return nullptr;
+  return provider;
+}
+
+}  // namespace ui::screens

@@ -1,0 +1,18 @@
+#include "ui/screens/types.h"
+
+#include "engine/serialization/type_registry.h"
+#include "ui/screens/loading_screens.h"
+#include "ui/screens/race_loading_screen.h"
+#include "ui/screens/screen_provider.h"
+#include "ui/screens/screen_provider_container.h"
+
+namespace ui::screens {
+
+void RegisterScreensTypes() {
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<GarageScreenProvider, GlobalScreenProvider, LevelScreenProvider, MenuLoadingScreen,
+                   RaceLoadingScreen, GoalRewardPanel,
+                   ScreenProviderContainer>();
+}
+
+}  // namespace ui::screens

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace ui::screens {
+
+// Registers this library's content classes (idempotent).
+void RegisterScreensTypes();
+
+}  // namespace ui::screens

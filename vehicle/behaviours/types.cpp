@@ -1,0 +1,23 @@
+#include "vehicle/behaviours/types.h"
+
+#include "engine/serialization/type_registry.h"
+#include "vehicle/behaviours/flip_over_behaviour.h"
+#include "vehicle/behaviours/gameplay_dynamics_settings.h"
+#include "vehicle/behaviours/vehicle_behaviour_controller.h"
+#include "vehicle/behaviours/vehicle_collision_behaviour.h"
+#include "vehicle/behaviours/vehicle_crash_behaviour.h"
+#include "vehicle/behaviours/vehicle_gameplay_dynamics.h"
+#include "vehicle/behaviours/vehicle_initializer_behaviour.h"
+#include "vehicle/behaviours/vehicle_path_behaviour.h"
+
+namespace vehicle::behaviours {
+
+void RegisterBehavioursTypes() {
+  auto& registry = engine::serialization::TypeRegistry::Instance();
+  if (registry.FindOf<VehicleBehaviourController>()) return;
+  registry.RegisterAll<VehicleBehaviourController, VehicleInitializerBehaviour, VehiclePathBehaviour,
+                       VehicleCrashBehaviour, VehicleCollisionBehaviour, FlipOverBehaviour, VehicleGameplayDynamics,
+                       GameplayDynamicsSettings>();
+}
+
+}  // namespace vehicle::behaviours
