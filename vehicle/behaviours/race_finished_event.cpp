@@ -1,0 +1,10 @@
+#include "vehicle/behaviours/race_finished_event.h"
+
+namespace vehicle::behaviours {
+
+engine::Event<>& RaceFinishedEvent() {
+  static engine::Event<> event;
+  return event;
+}
+
+}  // namespace vehicle::behaviours
