@@ -99,11 +99,20 @@ void FollowLaneState::OnExitState(const VehicleAIState&) { Throttle(0); }
 
 TargetLaneData SwitchLaneState::ChooseTargetLane(VehicleAIFSM& fsm, core::vehicles::VehiclePathRuntimeData& path,
                                                  VehicleSensor& sensor, int currentTarget) {
+  LaneLists lists;
+  return ChooseTargetLane(fsm, path, sensor, currentTarget, lists);
+}
+
+TargetLaneData SwitchLaneState::ChooseTargetLane(VehicleAIFSM& fsm, core::vehicles::VehiclePathRuntimeData& path,
+                                                 VehicleSensor& sensor, int currentTarget, LaneLists& lists) {
   if (fsm.IsBehindPlayer() && fsm.DistanceBehindPlayer() > 30.0f) return TargetLaneData(-1);
   const int c = path.CurrentLane();
   const int n = path.RoadData() ? static_cast<int>(path.RoadData()->lanes.size()) : 0;
-  std::vector<int> near, two, far;
-  std::vector<LaneClearResult> results(static_cast<std::size_t>(std::max(n, 0)));
+  auto& [near, two, far, results] = lists;
+  near.clear();
+  two.clear();
+  far.clear();
+  results.assign(static_cast<std::size_t>(std::max(n, 0)), LaneClearResult{});
   float bestDistance = 0, targetDistance = 0;
   int bestLane = -1;
   for (int k = 0; k < n; ++k) {
@@ -147,7 +156,7 @@ void SwitchLaneState::OnEnterState(const std::optional<VehicleAIState>&) {
     return;
   }
   startLane = FollowedLane();
-  const TargetLaneData t = ChooseTargetLane(*Machine(), *path, *sensor, Machine()->targetLane);
+  const TargetLaneData t = ChooseTargetLane(*Machine(), *path, *sensor, Machine()->targetLane, _lists);
   if (t.chosenLane == -1) {
     GoTo(S::AdaptiveBrake);
     return;

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/physics/rigidbody.h"
+#include <vector>
+
 #include "foundation/fsm/base_state.h"
+#include "traffic/ai/vehicle_sensor.h"
 #include "traffic/ai/vehicle_ai_state.h"
 
 namespace engine::physics {
@@ -90,14 +93,24 @@ class SwitchLaneState final : public VehicleAIStateBase {
   [[nodiscard]] VehicleAIState GetStateID() const override { return VehicleAIState::SwitchLane; }
   void OnTick() override;
   static constexpr float MinObstacleDistance = 13.0f;
+  // Lists the choice works in; kept by the state so that a choice allocates nothing once warm.
+  struct LaneLists {
+    std::vector<int> near, two, far;
+    std::vector<LaneClearResult> results;
+  };
   static TargetLaneData ChooseTargetLane(VehicleAIFSM& fsm, core::vehicles::VehiclePathRuntimeData& path,
                                          VehicleSensor& sensor, int currentTarget);
+  static TargetLaneData ChooseTargetLane(VehicleAIFSM& fsm, core::vehicles::VehiclePathRuntimeData& path,
+                                         VehicleSensor& sensor, int currentTarget, LaneLists& lists);
   float settleTime = 0.5f;
   int startLane = 0;
 
  protected:
   void OnEnterState(const std::optional<VehicleAIState>& previous) override;
   void OnExitState(const VehicleAIState& next) override;
+
+ private:
+  LaneLists _lists;
 };
 
 class AdaptiveBrakeState final : public VehicleAIStateBase {

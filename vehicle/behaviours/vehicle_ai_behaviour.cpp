@@ -193,8 +193,9 @@ void VehicleAIBehaviour::CheckStuck() {
 }
 
 void VehicleAIBehaviour::CheckPlayerContact() {
-  auto* c = GetBehaviourController();
-  auto* crash = c ? c->GetBehaviour<VehicleCrashBehaviour>() : nullptr;
+  if (!crashBehaviour)
+    if (auto* c = GetBehaviourController()) crashBehaviour = c->GetBehaviour<VehicleCrashBehaviour>();
+  auto* crash = crashBehaviour.Get();
   if (!crash) return;
   const VehicleCollisionData& last = crash->CurrentDynamicCollision;
   if (last.CollisionLayer != playerLayer) return;

@@ -15,6 +15,7 @@ struct Collision;
 namespace vehicle::behaviours {
 
 class VehicleCollisionBehaviour;
+class VehicleCrashBehaviour;
 
 // Turns a spawned car into a computer opponent: owns its driver state machine and keeps it
 // within reach of the player (a rubber band on engine power and top speed along the road),
@@ -83,6 +84,7 @@ class VehicleAIBehaviour final : public VehicleBehaviour, public traffic::ai::IV
   float baseMaxPower = 0;
   int playerLayer = -1;
   engine::Ref<VehicleCollisionBehaviour> collisionBehaviour;
+  engine::Ref<VehicleCrashBehaviour> crashBehaviour;
   engine::Subscription _collisionSub, _raceFinishedSub, _respawnRestoredSub;
 };
 
