@@ -16,7 +16,10 @@
 #include "services/analytics/types.h"
 #include "services/native/types.h"
 #include "traffic/ai/types.h"
+#include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
+#include "traffic/spawner/types.h"
+#include "traffic/vehicles/types.h"
 #include "tutorial/data/types.h"
 #include "ui/common/types.h"
 #include "ui/runtime/types.h"
@@ -26,6 +29,7 @@
 #include "vehicle/cameras/types.h"
 #include "vehicle/detection/types.h"
 #include "vehicle/input/types.h"
+#include "vehicle/lights/types.h"
 
 namespace app {
 
@@ -39,6 +43,10 @@ void RegisterGameTypes() {
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
   traffic::ai::RegisterAITypes();
+  traffic::vehicles::RegisterTrafficVehiclesTypes();
+  traffic::movement::RegisterMovementTypes();
+  traffic::spawner::RegisterSpawnerTypes();
+  vehicle::lights::RegisterLightsTypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
   vehicle::behaviours::RegisterBehavioursTypes();

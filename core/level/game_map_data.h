@@ -6,6 +6,7 @@
 #include "engine/assets/asset_reference.h"
 #include "engine/core/type_name.h"
 #include "foundation/containers/data_container.h"
+#include "traffic/roads/traffic_vehicle_data.h"
 
 namespace core::level {
 
@@ -22,6 +23,7 @@ class GameMapData : public foundation::containers::DataContainerItemBaseSOAddres
   bool useBaseScene = false;
   devtools::utilities::AssetReferenceScene baseScene;  // loaded after the level's own scene when used
   std::vector<engine::assets::AssetReference> mapScenes;  // authored; not read by the game
+  traffic::roads::TrafficSystemGameMapData trafficSystemGameMapData;  // the traffic models of the map
 
   // Whether the map has a base scene to load with the level.
   [[nodiscard]] bool HasBaseSceneToLoad() const { return useBaseScene && baseScene.RuntimeKeyIsValid(); }
@@ -32,6 +34,7 @@ class GameMapData : public foundation::containers::DataContainerItemBaseSOAddres
     v("useBaseScene", useBaseScene);
     v("baseScene", baseScene);
     v("mapScenes", mapScenes);
+    v("trafficSystemGameMapData", trafficSystemGameMapData);
   }
 };
 

@@ -45,11 +45,15 @@ void WorldImpl::CollectContacts() {
       p.impulse = cp.getAppliedImpulse();
       p.thisCollider = swap ? c1->collider : c0->collider;
       p.otherCollider = swap ? c0->collider : c1->collider;
-      rawPoints.push_back({swap ? id1 : id0, swap ? id0 : id1, swap ? c1 : c0, swap ? c0 : c1, p});
+      rawPoints.push_back({swap ? id1 : id0, swap ? id0 : id1, swap ? c1 : c0, swap ? c0 : c1, p,
+                           static_cast<std::uint32_t>(rawPoints.size())});
     }
   }
-  std::stable_sort(rawPoints.begin(), rawPoints.end(), [](const RawPoint& x, const RawPoint& y) {
-    return x.idA < y.idA || (x.idA == y.idA && x.idB < y.idB);
+  // A stable sort would take a heap buffer every step; the sequence number keeps it stable.
+  std::sort(rawPoints.begin(), rawPoints.end(), [](const RawPoint& x, const RawPoint& y) {
+    if (x.idA != y.idA) return x.idA < y.idA;
+    if (x.idB != y.idB) return x.idB < y.idB;
+    return x.seq < y.seq;
   });
   for (std::size_t i = 0; i < rawPoints.size();) {
     const RawPoint& first = rawPoints[i];

@@ -135,11 +135,12 @@ void ObjectPoolLowLevel::TriggerResetCallbacks(GameObject* item) { RunCallbacks(
 void ObjectPoolLowLevel::TriggerInitializeCallbacks(GameObject* item) { RunCallbacks(item, true); }
 
 void ObjectPoolLowLevel::RunCallbacks(GameObject* item, bool taking) {
-  Entry* entry = FindEntry(item);
-  if (!entry) return;
-  // A copy: a callback may return or take items of this pool.
-  const std::vector<Callback> callbacks = entry->callbacks;
-  for (const Callback& cb : callbacks) {
+  // The entry is looked up again for each callback, since a callback may take or return items
+  // of this pool; no copy of the list, so taking an item allocates nothing.
+  for (std::size_t i = 0;; ++i) {
+    Entry* entry = FindEntry(item);
+    if (!entry || i >= entry->callbacks.size()) break;
+    const Callback cb = entry->callbacks[i];
     if (!cb.owner) continue;
     // One failing item component must not leave the item half taken or half returned.
     try {

@@ -9,6 +9,7 @@
 #include "core/vehicles/vehicle_data_container.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/game_content.h"
+#include "tools/content_gen/traffic_content.h"
 #include "tools/content_gen/json_writer.h"
 #include "tools/content_gen/road_generator.h"
 #include "tools/content_gen/sound_generator.h"
@@ -137,6 +138,7 @@ std::vector<Json> CatalogEntries() {
       entries.push_back(Entry(RoadAddress(TrafficRoadName(layout, t)), RoadPath(TrafficRoadName(layout, t)), "DataAsset"));
   }
   for (auto& e : GameCatalogEntries()) entries.push_back(std::move(e));
+  for (auto& e : TrafficCatalogEntries()) entries.push_back(std::move(e));
   return entries;
 }
 
@@ -145,7 +147,7 @@ bool IsGeneratedEntry(const Json& entry) {
   auto it = entry.find("file");
   if (it == entry.end() || !it->is_string()) return false;
   const std::string& file = it->get_ref<const std::string&>();
-  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/", "controls/"})
+  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/", "controls/", "traffic/"})
     if (file.rfind(folder, 0) == 0) return true;
   return false;
 }
@@ -180,6 +182,7 @@ std::vector<GeneratedFile> BuildContentSet() {
     for (const auto& road : roads.trafficRoads) files.push_back({RoadPath(road->Name()), AssetJson(*road)});
   }
   for (auto& f : BuildGameContent()) files.push_back(std::move(f));
+  for (auto& f : BuildTrafficContent()) files.push_back(std::move(f));
   return files;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/mesh.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/road_generator.h"
+#include "tools/content_gen/traffic_content.h"
 
 namespace tools::content_gen {
 
@@ -396,17 +397,16 @@ Json LevelJson(const LevelSpec& l, const MapLayout& layout, const MapRoads& road
   j["name"] = l.name;
   j["levelName"] = l.name;
   j["displayName"] = l.displayName;
-  j["map"] = Json::object({{"$type", "Core.Level.GameMapData"}, {"name", layout.name}, {"mapName", layout.displayName}});
+  j["map"] = Json::object({{"$type", "Core.Level.GameMapData"},
+                           {"name", layout.name},
+                           {"mapName", layout.displayName},
+                           {"trafficSystemGameMapData", TrafficSystemMapJson(l.map)}});
   j["levelScene"] = ContentGuid(MapSceneAddress(layout.name));
   j["roadDataField"] = Json::object({{"roadData", ContentGuid(RoadAddress(MainRoadName(layout)))}});
   j["mainPlayerStartPosition"] = Point(*roads.mainRoad, 1, kStartWaypoint);
   j["raceData"] = RaceJson(l, *roads.mainRoad);
   j["weatherConditions"] = Json::object({{"rainy", l.rainy}, {"snowy", false}, {"sunny", l.sunny}});
-  Json traffic = Json::array();
-  for (int t = 0; t < 2; ++t)
-    traffic.push_back(Json::object({{"trafficRoadDataField",
-                                     Json::object({{"roadData", ContentGuid(RoadAddress(TrafficRoadName(layout, t)))}})}}));
-  j["trafficSystemLevelData"] = Json::object({{"trafficRoads", traffic}});
+  j["trafficSystemLevelData"] = TrafficSystemLevelJson(layout, roads, l.map);
   j["propertyOverriders"] = Json::object({{"overriders", Json::array()}});
   return j;
 }

@@ -4,6 +4,8 @@
 #include "traffic/roads/lane_data.h"
 #include "traffic/roads/lane_gizmo_settings.h"
 #include "traffic/roads/road_data.h"
+#include "traffic/roads/traffic_system_config.h"
+#include "traffic/roads/traffic_vehicle_data.h"
 #include "traffic/roads/waypoint_config.h"
 
 namespace traffic::roads {
@@ -13,7 +15,11 @@ void RegisterRoadsTypes() {
       LaneData,
       LaneGizmoSettingsVariable,
       RoadData,
-      WaypointConfig>();
+      WaypointConfig,
+      TrafficSystemConfig,
+      TrafficVehicleTypes,
+      TrafficVehicleData,
+      TrafficVehicleContainer>();
 }
 
 }  // namespace traffic::roads

@@ -1,3 +1,4 @@
+#include "engine/core/world.h"
 #include "ui/screens/race_loading_screen.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "engine/core/world.h"
 #include "ui/widgets/searchable_dropdown.h"
 
 #include <algorithm>

@@ -12,6 +12,7 @@
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
 #include "vehicle/behaviours/vehicle_target_indicator_behaviour.h"
+#include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
 
 namespace vehicle::behaviours {
 
@@ -23,6 +24,7 @@ void RegisterBehavioursTypes() {
                        VehicleCrashBehaviour, VehicleCollisionBehaviour, FlipOverBehaviour, VehicleGameplayDynamics,
                        GameplayDynamicsSettings, VehicleAIBehaviour,
                        VehicleTargetIndicatorBehaviour>();
+  registry.RegisterAll<VehicleTrafficDetectorBehaviour>();
 }
 
 }  // namespace vehicle::behaviours

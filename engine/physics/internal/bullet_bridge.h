@@ -139,6 +139,7 @@ struct WorldImpl {
     ColliderNode* a;
     ColliderNode* b;
     ContactPoint point;
+    std::uint32_t seq;  // order found, so a plain sort keeps each pair's points in order
   };
   std::vector<RawPoint> rawPoints;
   std::vector<ContactPoint> flippedPoints;

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/types/types.h"
+#include "core/level/level_data.h"
+#include "engine/assets/addressables.h"
+#include "engine/assets/resources.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/world_fixture.h"
+#include "foundation/pooling/independent_pool_manager.h"
+#include "traffic/roads/road_data.h"
+#include "traffic/roads/traffic_vehicle_data.h"
+#include "traffic/vehicles/advanced_traffic_vehicle_provider.h"
+#include "traffic/vehicles/traffic_body_behaviour.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+#include "traffic/vehicles/traffic_vehicle_sensor_behaviour.h"
+#include "vehicle/detection/detection.h"
+
+using namespace engine;
+using traffic::roads::TrafficVehicleData;
+using traffic::roads::TrafficVehicleTypes;
+using traffic::vehicles::AdvancedTrafficVehicleProvider;
+using traffic::vehicles::TrafficVehicle;
+
+namespace {
+
+class TrafficContent : public engine::testing::WorldFixture {
+ protected:
+  TrafficContent() {
+    app::RegisterGameTypes();
+    Layers::SetName(8, "Road");
+    Layers::SetName(9, "PlayerVehicle");
+    Layers::SetName(10, "TrafficVehicle");
+    assets::Resources::SetRoot(engine::testing::SourceDir() + "/content/resources");
+  }
+  ~TrafficContent() override { Layers::ResetToDefaults(); }
+
+  template <class T>
+  T* Load(const std::string& key) {
+    auto h = assets::Addressables::LoadAssetAsync(key);
+    EXPECT_TRUE(FramesUntil([&] { return h.IsDone(); })) << key;
+    EXPECT_TRUE(h.Succeeded()) << key << ": " << h.Error();
+    return h.ResultAs<T>();
+  }
+  void Await(engine::Task<>& task) {
+    ASSERT_TRUE(FramesUntil([&] { return task.IsCompleted(); }));
+    task.Result();
+  }
+};
+
+}  // namespace
+
+TEST_F(TrafficContent, EveryLevelCarriesLaneSpeedsDensitiesAndAtLeastThreeModels) {
+  for (const char* name : {"Levels/Progression_0", "Levels/Progression_1", "Levels/Loop_2"}) {
+    SCOPED_TRACE(name);
+    auto* level = Load<core::level::LevelData>(name);
+    ASSERT_NE(level, nullptr);
+    const auto& models = level->map->trafficSystemGameMapData.spawnableTrafficVehicles;
+    EXPECT_GE(models.size(), 3u);
+    std::set<int> types;
+    for (const auto& ref : models) {
+      auto* data = Load<TrafficVehicleData>(ref.RuntimeKey());
+      ASSERT_NE(data, nullptr);
+      EXPECT_TRUE(traffic::roads::DefinitionOf(data->VehicleType()).has_value());
+      types.insert(data->VehicleType().Id());
+    }
+    EXPECT_EQ(types.size(), 3u);
+    const auto& roads = level->trafficSystemLevelData.trafficRoads;
+    ASSERT_EQ(roads.size(), 2u);
+    for (const auto& road : roads) {
+      ASSERT_TRUE(road.has_value());
+      auto* data = Load<traffic::roads::RoadData>(road->trafficRoadDataField.roadData.RuntimeKey());
+      ASSERT_NE(data, nullptr);
+      ASSERT_EQ(static_cast<int>(road->lanes.size()), data->lanes.size());
+      for (const auto& lane : road->lanes) {
+        EXPECT_GT(lane.laneSpeed, 40);
+        EXPECT_EQ(lane.permittedTrafficVehicleTypes.size(), 3u);
+      }
+      ASSERT_GT(road->segments.size(), 3u);
+      int expectedStart = 0;
+      for (const auto& segment : road->segments) {
+        ASSERT_EQ(segment.laneProperties.size(), road->lanes.size());
+        EXPECT_EQ(segment.laneProperties[0].startWaypointIndex, expectedStart);
+        expectedStart = segment.laneProperties[0].endWaypointIndex;
+        for (const auto& p : segment.laneProperties) EXPECT_GE(p.trafficDensity, 3);
+      }
+    }
+  }
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(TrafficContent, TheProviderPoolsEachModelAndTakesEveryCarBackAtTheEnd) {
+  auto* level = Load<core::level::LevelData>("Levels/Progression_0");
+  ASSERT_NE(level, nullptr);
+  auto* scope = GameObject::Create("LevelScope");
+  auto provider = std::make_unique<AdvancedTrafficVehicleProvider>();
+  auto load = provider->LoadTrafficVehicleData(&level->map->trafficSystemGameMapData, scope);
+  Await(load);
+  ASSERT_EQ(provider->LoadedVehicleData().size(), 4u);
+  auto pools = provider->LoadVehiclesForPool();
+  Await(pools);
+  ASSERT_EQ(provider->RegisteredPoolIds().size(), 4u);
+
+  std::vector<TrafficVehicle*> cars;
+  for (const auto* model : provider->LoadedVehicleData()) {
+    TrafficVehicle* car = provider->GetVehicle(model);
+    ASSERT_NE(car, nullptr) << model->Name();
+    EXPECT_EQ(car->VehicleData(), model);
+    EXPECT_EQ(car->GetGameObject()->Layer(), Layers::NameToLayer("TrafficVehicle"));
+    cars.push_back(car);
+  }
+  Frames(2);
+  for (auto* car : cars) {
+    auto* body = car->GetBehaviour<traffic::vehicles::TrafficBodyBehaviour>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->bodyMaterial.Get(), nullptr);  // a copy of its own, coloured from its table
+    EXPECT_NE(car->GetBehaviour<traffic::vehicles::TrafficVehicleSensorBehaviour>(), nullptr);
+    EXPECT_NE(car->vehicleRigidbody.Get(), nullptr);
+    auto* detectable = car->GetComponent<vehicle::detection::VehicleDetectable>();
+    ASSERT_NE(detectable, nullptr);
+    EXPECT_EQ(detectable->Type(), vehicle::detection::VehicleDetectableType::TrafficVehicle);
+    EXPECT_NE(detectable->Collider(), nullptr);
+  }
+  // The second car of a model is another instance of the same pool.
+  TrafficVehicle* again = provider->GetVehicle(provider->LoadedVehicleData()[0]);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, cars[0]);
+  provider->ReturnVehicle(again);
+  EXPECT_FALSE(again->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(provider->VehiclesInUse(), 4);
+
+  // The race ends with cars still on the road: none of them stays behind.
+  std::vector<Ref<TrafficVehicle>> handles(cars.begin(), cars.end());
+  provider->SetReleased(true);
+  Frames(1);
+  EXPECT_EQ(provider->VehiclesInUse(), 0);
+  for (const auto& car : handles) EXPECT_EQ(car.Get(), nullptr);
+  EXPECT_TRUE(provider->IsReleased());
+  EXPECT_EQ(provider->GetVehicle(provider->LoadedVehicleData()[0]), nullptr);
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(TrafficContent, ModelsThatShareANameStillGetPoolsOfTheirOwn) {
+  TrafficVehicleData a, b;
+  a.SetName("Sedan");
+  b.SetName("Sedan");
+  a.SetSourceKey("TrafficVehicles/Sedan");
+  b.SetSourceKey("TrafficVehicles/Old/Sedan");
+  EXPECT_NE(a.UniqueId(), b.UniqueId());
+  TrafficVehicleData unkeyed;
+  unkeyed.SetName("abc");
+  EXPECT_EQ(unkeyed.UniqueId(), 1099313834);
+}
+
+TEST_F(TrafficContent, TypeLookupsNeverResolveIdZero) {
+  auto* types = TrafficVehicleTypes::Instance();
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(types->FindDefinition(0), nullptr);
+  ASSERT_NE(types->FindDefinition(2), nullptr);
+  EXPECT_EQ(types->FindDefinition(2)->ToString(), "Van:2");
+  EXPECT_FALSE(traffic::roads::TrafficVehicleTypeDefinition(0, "None").IsValid());
+  EXPECT_TRUE(traffic::roads::TrafficVehicleTypeDefinition(3, "Truck").IsValid());
+  EXPECT_FALSE(types->ContainsType(traffic::roads::TrafficVehicleType(-27415)));
+  const auto& all = TrafficVehicleTypes::GetAllVehicleTypes();
+  EXPECT_EQ(all.second, (std::vector<std::string>{"Car", "Van", "Truck"}));
+  EXPECT_EQ(&TrafficVehicleTypes::GetAllVehicleTypes(), &all);
+}

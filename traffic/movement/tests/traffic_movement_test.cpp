@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/jobs/job_system.h"
+#include "traffic/movement/tests/traffic_test_scene.h"
+#include "traffic/movement/traffic_movement_job.h"
+#include "traffic/movement/traffic_road_movement.h"
+
+using namespace engine;
+using namespace traffic;
+using traffic::movement::TrafficMovementJob;
+using traffic::movement::TrafficRoadMovement;
+using traffic::roads::LaneDirection;
+using traffic::vehicles::TrafficVehicleInput;
+
+namespace {
+
+// One slot on a straight lane far from its next waypoint, stepped by the job alone.
+struct OneSlotJob {
+  Vector3 waypoints[2] = {Vector3(0, 0, 0), Vector3(0, 0, 1000)};
+  int laneStart = 0, lane = 0, waypoint = 0;
+  Vector3 position{0, 0, 0};
+  float maxSpeed = 30, speed = 0;
+  Vector3 forward{0, 0, 1};
+  TrafficVehicleInput input;
+  TrafficMovementJob job;
+
+  OneSlotJob() {
+    job.allWaypointPositions = waypoints;
+    job.totalWaypointCount = 2;
+    job.laneStartIndexes = &laneStart;
+    job.currentLaneIndexes = &lane;
+    job.currentWaypointIndex = &waypoint;
+    job.vehiclePositions = &position;
+    job.vehicleMaxSpeeds = &maxSpeed;
+    job.vehicleCurrentSpeeds = &speed;
+    job.vehicleForwardVectors = &forward;
+    job.trafficVehicleInputs = &input;
+    job.deltaTime = 0.02f;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) job.Execute(0);
+  }
+};
+
+}  // namespace
+
+TEST(TrafficMovementJob, ThrottleAndBrakeFollowTheirRates) {
+  OneSlotJob a;
+  a.input = {1, 0};
+  a.Steps(50);  // 1 s
+  EXPECT_NEAR(a.speed, 5.0f, 1e-3f);
+  EXPECT_GT(a.position.z, 2.4f);
+
+  OneSlotJob b;
+  b.speed = 20;
+  b.input = {0, 1};
+  b.Steps(33);  // 0.66 s
+  EXPECT_GT(b.speed, 0.0f);
+  b.Steps(1);  // past 2/3 s
+  EXPECT_FLOAT_EQ(b.speed, 0.0f);
+  b.Steps(20);
+  EXPECT_FLOAT_EQ(b.speed, 0.0f);
+
+  OneSlotJob c;  // never above the lane's speed
+  c.input = {1, 0};
+  c.maxSpeed = 3;
+  c.Steps(100);
+  EXPECT_FLOAT_EQ(c.speed, 3.0f);
+}
+
+TEST(TrafficMovementJob, ASlotStandingOnItsTargetKeepsItsHeading) {
+  OneSlotJob a;
+  a.position = a.waypoints[1];
+  a.forward = Vector3(1, 0, 0);
+  a.speed = 10;
+  a.Steps(1);
+  EXPECT_FALSE(std::isnan(a.position.x) || std::isnan(a.forward.x));
+  EXPECT_FLOAT_EQ(a.forward.x, 1.0f);
+  EXPECT_NEAR(a.position.x, 0.2f, 1e-5f);
+}
+
+class RoadMovementTest : public engine::physics::testing::PhysicsFixture {
+ protected:
+  RoadMovementTest() {
+    road = scene::MakeRoad("TestRoad", {LaneDirection::Forward, LaneDirection::Forward}, 50);
+    auto* go = GameObject::Create("Movement - TestRoad");
+    movement = go->AddComponent<TrafficRoadMovement>();
+    movement->Setup(road.get(), 0, 3, LaneDirection::Forward);
+    engine::physics::testing::MakeGround(40, 200, 10, -50)->SetLayer(Layers::NameToLayer("Road"));
+  }
+  std::unique_ptr<roads::RoadData> road;
+  TrafficRoadMovement* movement = nullptr;
+};
+
+TEST_F(RoadMovementTest, AddVehiclePlacesAtLaneSpeedAndRefusesWhenFull) {
+  auto* car = scene::MakeCar();
+  ASSERT_TRUE(movement->AddVehicle(car, 1, 10, 72));
+  EXPECT_EQ(car->vehicleIndex, 0);
+  EXPECT_EQ(car->laneIndex, 1);
+  EXPECT_TRUE(car->isFollowingRoad);
+  EXPECT_NEAR(car->GetTransform()->Position().y, 0.5f, 1e-3f);  // snapped onto the road
+  EXPECT_NEAR(car->GetTransform()->Position().z, 20.0f, 1e-3f);
+  EXPECT_NEAR(movement->SlotSpeed(0), 72 * 0.277778f, 1e-4f);
+  EXPECT_EQ(movement->ActiveVehicleCount(), 1);
+
+  ASSERT_TRUE(movement->AddVehicle(scene::MakeCar(), 0, 5, 60));
+  ASSERT_TRUE(movement->AddVehicle(scene::MakeCar(), 0, 30, 60));
+  auto* extra = scene::MakeCar();
+  EXPECT_FALSE(movement->AddVehicle(extra, 0, 40, 60));
+  EXPECT_TRUE(log.Contains("All vehicle indexes are full"));
+  EXPECT_EQ(movement->ActiveVehicleCount(), 3);
+  EXPECT_EQ(extra->vehicleIndex, 0);  // untouched
+  EXPECT_FALSE(movement->AddVehicle(extra, 5, 0, 60));   // no such lane
+  EXPECT_FALSE(movement->AddVehicle(extra, 0, 99, 60));  // no such waypoint
+}
+
+TEST_F(RoadMovementTest, FreeingTwiceOrAnUnusedSlotIsRefused) {
+  ASSERT_TRUE(movement->AddVehicle(scene::MakeCar(), 0, 5, 60));
+  EXPECT_TRUE(movement->FreeSlot(0));
+  EXPECT_EQ(movement->ActiveVehicleCount(), 0);
+  EXPECT_FALSE(movement->FreeSlot(0));
+  EXPECT_TRUE(log.Contains("Index to free is either not assigned or already free. Status: -1"));
+  EXPECT_FALSE(movement->FreeSlot(1));
+  EXPECT_TRUE(log.Contains("Index to free is either not assigned or already free. Status: 0"));
+  EXPECT_FALSE(movement->FreeSlot(-1));
+  // A freed slot is reused first.
+  auto* car = scene::MakeCar();
+  ASSERT_TRUE(movement->AddVehicle(car, 0, 5, 60));
+  EXPECT_EQ(car->vehicleIndex, 0);
+}
+
+TEST_F(RoadMovementTest, ABlockedSensorStartsAtHalfTheLaneSpeed) {
+  engine::physics::testing::MakeBox(Vector3(0, 1, 27), Vector3(2, 2, 2), 1, "Player")
+      ->GetGameObject()->SetLayer(Layers::NameToLayer("PlayerVehicle"));
+  Steps(1);
+  auto* car = scene::MakeCar();
+  ASSERT_TRUE(movement->AddVehicle(car, 0, 10, 36));
+  EXPECT_NEAR(movement->SlotSpeed(0), 5.0f, 1e-3f);
+  EXPECT_NEAR(Vec3::Magnitude(car->vehicleRigidbody->Velocity()), 5.0f, 1e-2f);
+}
+
+TEST_F(RoadMovementTest, CarsDriveAlongTheirLaneAndTheSameInputIsRaisedOnce) {
+  auto* car = scene::MakeCar();
+  ASSERT_TRUE(movement->AddVehicle(car, 0, 2, 36));
+  int raised = 0;
+  auto sub = car->OnInputChanged.SubscribeScoped([&](int, TrafficVehicleInput) { ++raised; });
+  car->SetInput(0, 1);
+  car->SetInput(0, 1);
+  EXPECT_EQ(raised, 1);
+  car->SetInput(1, 0);
+  Seconds(2.0, 0.02f);
+  EXPECT_GT(car->currentWaypointIndex, 8);
+  EXPECT_EQ(car->nextWaypointIndex, car->currentWaypointIndex + 1);
+  EXPECT_NEAR(car->GetTransform()->Position().x, 0.0f, 0.3f);
+  EXPECT_NEAR(car->speed, 10.0f, 1e-3f);
+}
+
+TEST_F(RoadMovementTest, FarCarsMoveKinematicallyAndNearOnesAsBodies) {
+  auto* observer = GameObject::Create("Observer");
+  movement->SetObserver(observer->GetTransform());
+  auto* near = scene::MakeCar("Near");
+  auto* far = scene::MakeCar("Far");
+  ASSERT_TRUE(movement->AddVehicle(near, 0, 2, 36));
+  ASSERT_TRUE(movement->AddVehicle(far, 1, 45, 36));
+  movement->switchToRigidbodyDistance = 50;
+  Steps(3);
+  EXPECT_FALSE(movement->SlotIsKinematic(0));
+  EXPECT_FALSE(near->vehicleRigidbody->IsKinematic());
+  EXPECT_TRUE(movement->SlotIsKinematic(1));
+  EXPECT_TRUE(far->vehicleRigidbody->IsKinematic());
+  const float z = far->GetTransform()->Position().z;
+  Steps(10);
+  EXPECT_GT(far->GetTransform()->Position().z, z + 1.0f);
+}
+
+TEST_F(RoadMovementTest, ACarAtTheLaneEndLosesTheRoad) {
+  // The last waypoint of lane 0 aims at lane 1's first waypoint, 100 m back.
+  auto* car = scene::MakeCar();
+  ASSERT_TRUE(movement->AddVehicle(car, 0, 49, 36));
+  Steps(5);
+  EXPECT_FALSE(car->isFollowingRoad);
+  EXPECT_EQ(car->currentWaypointIndex, -1);
+  EXPECT_EQ(car->nextWaypointIndex, 0);
+}
+
+TEST_F(RoadMovementTest, TheJobRunsInParallelOrInlineToTheSameResult) {
+  for (auto mode : {engine::jobs::JobMode::Serial, engine::jobs::JobMode::Parallel}) {
+    engine::jobs::JobSystem::SetMode(mode);
+    auto* go = GameObject::Create("Big");
+    auto* big = go->AddComponent<TrafficRoadMovement>();
+    big->Setup(road.get(), 0, 64, LaneDirection::Forward);
+    auto* car = scene::MakeCar();
+    ASSERT_TRUE(big->AddVehicle(car, 0, 2, 36));
+    big->StepMovement(0.02f);
+    EXPECT_NEAR(big->SlotSpeed(0), 10.0f, 1e-4f);
+    Object::Destroy(go);
+    Object::Destroy(car->GetGameObject());
+    Frames(1);
+  }
+  engine::jobs::JobSystem::SetMode(engine::jobs::JobMode::Auto);
+}

@@ -1,0 +1,152 @@
+#include "traffic/vehicles/advanced_traffic_vehicle_provider.h"
+
+#include <algorithm>
+
+#include "engine/assets/prefab.h"
+#include "engine/core/log.h"
+#include "foundation/loader/addressable_loader.h"
+#include "foundation/loader/provided_asset.h"
+#include "foundation/pooling/independent_pool_manager.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+
+namespace traffic::vehicles {
+
+using foundation::loader::AddressableLoader;
+using foundation::loader::AssetLoadParams;
+using foundation::loader::AssetReleaseMethodType;
+using foundation::pooling::IndependentPoolManager;
+
+AdvancedTrafficVehicleProvider::AdvancedTrafficVehicleProvider() { _inUse.reserve(64); }
+
+AdvancedTrafficVehicleProvider::~AdvancedTrafficVehicleProvider() {
+  if (!IsReleased()) SetReleased(true);
+}
+
+engine::Task<> AdvancedTrafficVehicleProvider::LoadTrafficVehicleData(
+    const roads::TrafficSystemGameMapData* mapTrafficData, engine::GameObject* levelScopeObject) {
+  loadedVehicleData.clear();
+  if (!mapTrafficData) {
+    engine::Debug::LogError("Map is null");
+    co_return;
+  }
+  if (mapTrafficData->spawnableTrafficVehicles.empty()) {
+    engine::Debug::Log("spawnableTrafficVehicles is null or empty");
+    co_return;
+  }
+  if (!levelScopeObject) {
+    engine::Debug::LogError("lifeTimeScope is null");
+    co_return;
+  }
+  levelScope = levelScopeObject;
+  auto params = std::make_shared<AssetLoadParams>(AssetReleaseMethodType::WhenSceneObjectDestroyed);
+  params->objectToTrack = levelScopeObject;
+  std::shared_ptr<bool> alive = _alive;
+  for (const auto& reference : mapTrafficData->spawnableTrafficVehicles) {
+    if (!reference.RuntimeKeyIsValid()) continue;
+    // Named locals: temporaries inside a co_await expression are not safe with this compiler.
+    AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
+    auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<roads::TrafficVehicleData>(&reference, params, predicate);
+    auto response = co_await load;
+    if (!*alive) co_return;
+    if (!response.IsSuccess() || !response.Result()) continue;
+    loadedVehicleData.push_back(response.Result());
+    _uses.push_back(response.ProvidedAssetHandle());
+  }
+}
+
+engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
+  if (loadedVehicleData.empty()) co_return;
+  auto params = std::make_shared<AssetLoadParams>(AssetReleaseMethodType::WhenSceneObjectDestroyed);
+  params->objectToTrack = levelScope.Get();
+  std::shared_ptr<bool> alive = _alive;
+  foundation::pooling::PoolObjectProperties properties;
+  properties.initialSize = 1;
+  properties.poolIncreaseSize = 2;
+  properties.maxPoolSize = 50;
+  properties.poolOptions = foundation::pooling::PoolOptions::TriggerPoolCallbacks;
+  const std::vector<const roads::TrafficVehicleData*> models = loadedVehicleData;
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    const roads::TrafficVehicleData* model = models[i];
+    AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
+    auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<engine::assets::Prefab>(
+        &model->VehicleTemplateReference(), params, predicate);
+    auto response = co_await load;
+    if (!*alive) co_return;
+    if (!response.IsSuccess() || !response.Result()) continue;
+    _uses.push_back(response.ProvidedAssetHandle());
+    const std::int32_t id = model->UniqueId();
+    if (std::find(registeredPoolIds.begin(), registeredPoolIds.end(), id) != registeredPoolIds.end()) {
+      // Two models would share one pool, and the second model's cars would be the first's.
+      engine::Debug::LogError("[AdvancedTrafficVehicleProvider] " + model->Name() +
+                              " has the pool id of a model already pooled; it is left out");
+      continue;
+    }
+    if (!_templateRoot) {
+      auto* root = engine::GameObject::Create("TrafficTemplates");
+      root->SetActive(false);
+      _templateRoot = root;
+    }
+    engine::GameObject* templ = response.Result()->InstantiateTemplate(_templateRoot->GetTransform());
+    if (!templ) continue;
+    auto* vehicle = templ->GetComponent<TrafficVehicle>();
+    if (!vehicle) {
+      engine::Debug::LogError("[AdvancedTrafficVehicleProvider] the template of " + model->Name() +
+                              " has no TrafficVehicle");
+      engine::Object::Destroy(templ);
+      continue;
+    }
+    vehicle->SetVehicleData(model);
+    IndependentPoolManager::RegisterObjectPool(templ->Name(), id, templ, properties);
+    registeredPoolIds.push_back(id);
+  }
+}
+
+engine::Transform* AdvancedTrafficVehicleProvider::TrafficParent() {
+  if (!trafficParent) trafficParent = engine::GameObject::Create("Traffic_Parent")->GetTransform();
+  return trafficParent.Get();
+}
+
+TrafficVehicle* AdvancedTrafficVehicleProvider::GetVehicle(const roads::TrafficVehicleData* data) {
+  if (!data || IsReleased()) return nullptr;
+  const std::int32_t id = data->UniqueId();
+  if (std::find(registeredPoolIds.begin(), registeredPoolIds.end(), id) == registeredPoolIds.end()) return nullptr;
+  auto* vehicle = IndependentPoolManager::GetByComponent<TrafficVehicle>(id, TrafficParent());
+  if (vehicle) _inUse.emplace_back(vehicle);
+  return vehicle;
+}
+
+void AdvancedTrafficVehicleProvider::ReturnVehicle(TrafficVehicle* vehicle) {
+  if (!vehicle) return;
+  auto it = std::find_if(_inUse.begin(), _inUse.end(), [vehicle](const auto& r) { return r.Get() == vehicle; });
+  if (it != _inUse.end()) {
+    *it = _inUse.back();
+    _inUse.pop_back();
+  }
+  if (!vehicle->VehicleData()) {
+    engine::Object::Destroy(vehicle->GetGameObject());
+    return;
+  }
+  IndependentPoolManager::Return(vehicle->GetGameObject(), vehicle->VehicleData()->UniqueId());
+}
+
+void AdvancedTrafficVehicleProvider::SetReleased(bool released) {
+  if (released) {
+    // Cars still on the road go back first, so none stays alive and undriven once its pool ends.
+    while (!_inUse.empty()) {
+      TrafficVehicle* vehicle = _inUse.back().Get();
+      _inUse.pop_back();
+      if (vehicle && vehicle->IsAlive()) {
+        if (vehicle->VehicleData() && !IsReleased()) IndependentPoolManager::Return(vehicle->GetGameObject(), vehicle->VehicleData()->UniqueId());
+        else engine::Object::Destroy(vehicle->GetGameObject());
+      }
+    }
+    trafficParent.Reset();
+    for (std::int32_t id : registeredPoolIds) IndependentPoolManager::DeregisterObjectPool(id);
+    registeredPoolIds.clear();
+    if (auto* root = _templateRoot.Get()) engine::Object::Destroy(root);
+    _templateRoot.Reset();
+  }
+  *_alive = !released;
+}
+
+}  // namespace traffic::vehicles

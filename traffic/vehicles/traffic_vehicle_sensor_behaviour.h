@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/core/layers.h"
+#include "engine/core/math.h"
+#include "traffic/vehicles/traffic_vehicle_behaviour.h"
+
+namespace traffic::vehicles {
+
+// Brakes for what is ahead in the car's own lane: rays forward from the bonnet, full brake
+// while one meets the player or a car of the same lane, full throttle otherwise.
+class TrafficVehicleSensorBehaviour : public TrafficVehicleBehaviour {
+ public:
+  TrafficVehicleSensorBehaviour() = default;
+  TrafficVehicleSensorBehaviour(const TrafficVehicleSensorBehaviour& other) = default;
+  ENGINE_CLONEABLE(TrafficVehicleSensorBehaviour)
+
+  float sensorLength = -1;  // -1: not read from the config yet
+  engine::Vector3 sensorOffset{0, 0.5f, 1};
+  engine::LayerMask sensorMask;
+  int rayCount = 2;
+  float sensorWidth = 1.3f;
+  bool isSensorActive = false;
+
+  [[nodiscard]] float SensorLength();
+  // No ray meets the player or a car of this car's lane (a car of another lane ends the check).
+  [[nodiscard]] bool IsPathClear();
+  void SetSensorActive(bool active) { isSensorActive = active; }
+
+  template <class V>
+  void VisitFields(V& v) {
+    v("sensorOffset", sensorOffset);
+    v("rayCount", rayCount);
+    v("sensorWidth", sensorWidth);
+  }
+
+ protected:
+  void OnInitialized() override;
+  void Update() override;
+};
+
+}  // namespace traffic::vehicles
+
+ENGINE_TYPE_NAME(traffic::vehicles::TrafficVehicleSensorBehaviour, "Traffic.Vehicles.TrafficVehicleSensorBehaviour");
