@@ -28,13 +28,16 @@ struct DriveRun {
   bool loaded = false;
   float worstOffLine = 0, topSpeed = 0, metres = 0;
   bool keptLane = true;
+  float offNewLaneAfterChange = 0;  // worst distance from the new lane's line once settled
+  float worstMaxTilt = 0;
 };
 
 class OpponentLaneKeeping : public engine::testing::PhysicsSceneFixture {
  protected:
   OpponentLaneKeeping() { app::RegisterGameTypes(); }
 
-  DriveRun Drive(const std::string& map, int laneIndex) {
+  // changeTo >= 0: halfway the driver is sent to that lane (as a lane change does).
+  DriveRun Drive(const std::string& map, int laneIndex, int changeTo = -1) {
     DriveRun r;
     auto scene = assets::Addressables::LoadSceneAsync("Maps/" + map, LoadSceneMode::Additive);
     auto roadLoad = assets::Addressables::LoadAssetAsync("Roads/" + map + "_MainRoad");
@@ -61,12 +64,27 @@ class OpponentLaneKeeping : public engine::testing::PhysicsSceneFixture {
     fsm.StartFSM();
     const float dt = world->GetTime().fixedDeltaTime;
     const int endIndex = std::min(lane.WaypointCount() - 60, start + 600);  // 1.2 km with its bends
-    int frames = 0;
+    int frames = 0, changedAt = -1;
     while (path->mainPath->GetWaypointIndex(laneIndex) < endIndex && frames < 60 * 90) {
       world->Step(dt);
       ++frames;
       if (frames < 25) continue;  // settling on the suspension
       const Vector3 at = car->GetRigidbody()->Position();
+      if (changeTo >= 0 && changedAt < 0 && path->mainPath->GetWaypointIndex(laneIndex) > start + 300) {
+        fsm.targetLane = changeTo;
+        path->mainPath->SetCurrentLane(changeTo);
+        changedAt = frames;
+      }
+      r.worstMaxTilt = std::max(r.worstMaxTilt, Vec3::Angle(car->GetTransform()->Up(), Vector3(0, 1, 0)));
+      if (changedAt >= 0) {
+        if (frames - changedAt > 120) {
+          const auto& other = road->lanes[changeTo];
+          int n = 0;
+          other.GetClosestWaypoint(at, n);
+          r.offNewLaneAfterChange = std::max(r.offNewLaneAfterChange, GroundDistanceToLine(at, other, n));
+        }
+        continue;
+      }
       int nearest = 0;
       lane.GetClosestWaypoint(at, nearest);
       r.worstOffLine = std::max(r.worstOffLine, GroundDistanceToLine(at, lane, nearest));
@@ -74,8 +92,8 @@ class OpponentLaneKeeping : public engine::testing::PhysicsSceneFixture {
       r.topSpeed = std::max(r.topSpeed, car->Speed());
     }
     r.metres = lane.GetDistanceBetweenWaypoints(start, path->mainPath->GetWaypointIndex(laneIndex));
-    std::printf("%s lane %d: %.0f m, top %.0f km/h, worst off the lane's line %.2f m\n", map.c_str(), laneIndex,
-                r.metres, r.topSpeed, r.worstOffLine);
+    std::printf("%s lane %d: %.0f m, top %.0f km/h, worst off the lane's line %.2f m; after a change %.2f m, tilt %.1f\n",
+                map.c_str(), laneIndex, r.metres, r.topSpeed, r.worstOffLine, r.offNewLaneAfterChange, r.worstMaxTilt);
     fsm.StopFSM();
     Object::Destroy(go);
     auto unload = assets::Addressables::UnloadSceneAsync(scene);
@@ -96,6 +114,18 @@ TEST_F(OpponentLaneKeeping, OpponentsStayInTheirLaneOnBothMapsAtRaceSpeed) {
       EXPECT_GT(r.topSpeed, 120.0f);
       EXPECT_LT(r.worstOffLine, 0.8f);  // well inside its 3.5 m lane all along
     }
+  }
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+TEST_F(OpponentLaneKeeping, ALaneChangeAtRaceSpeedSettlesInTheNewLane) {
+  for (const char* map : {"CoastalHighway", "DesertCanyon"}) {
+    SCOPED_TRACE(map);
+    const DriveRun r = Drive(map, 0, 1);
+    ASSERT_TRUE(r.loaded);
+    EXPECT_GT(r.metres, 1000.0f);
+    EXPECT_LT(r.offNewLaneAfterChange, 0.8f);
+    EXPECT_LT(r.worstMaxTilt, 10.0f);  // no roll-over
   }
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
