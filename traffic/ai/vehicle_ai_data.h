@@ -88,6 +88,16 @@ template <class T>
   return fallback;
 }
 
+// The same for curves, without copying one (the drivers read them every frame).
+[[nodiscard]] inline const engine::AnimationCurve& CurveOr(const foundation::scriptable::Reference<engine::AnimationCurve>& r,
+                                                           const engine::AnimationCurve& fallback) {
+  if (r.useConstant || r.variable) return r.Value();
+  return fallback;
+}
+// Fallback curves: 1 and 0 everywhere.
+[[nodiscard]] const engine::AnimationCurve& UnitCurve();
+[[nodiscard]] const engine::AnimationCurve& ZeroCurve();
+
 }  // namespace traffic::ai
 
 ENGINE_TYPE_NAME(traffic::ai::AnimationCurveVariable, "Traffic.AI.AnimationCurveVariable");

@@ -96,14 +96,14 @@ float VehicleSensor::GetSensorRange() const {
   if (!_owner) return 0;
   const VehicleAIData& data = _owner->AIData();
   return EvaluateRangeBySpeed(ValueOr(data.maxSensorRange, 0.0f),
-                              ValueOr(data.sensorRangeMultiplier, engine::AnimationCurve::Constant(1)));
+                              CurveOr(data.sensorRangeMultiplier, UnitCurve()));
 }
 
 float VehicleSensor::GetCutOffRange() const {
   if (!_owner) return 0;
   const VehicleAIData& data = _owner->AIData();
   return EvaluateRangeBySpeed(ValueOr(data.maxCutOffRange, 0.0f),
-                              ValueOr(data.cutRangeMultiplier, engine::AnimationCurve::Constant(1)));
+                              CurveOr(data.cutRangeMultiplier, UnitCurve()));
 }
 
 VehicleSensor::SphereOutcome VehicleSensor::Sphere(const engine::Vector3& at, engine::LayerMask mask, bool playerBlocks,
@@ -135,7 +135,7 @@ LaneClearResult VehicleSensor::CheckLane(const LaneClearArgs& args) {
   const int s = StartIndex(lane);
   const int n = WaypointCountForDistance(EvaluateRangeBySpeed(
       args.maxWaypointCheckDistance,
-      ValueOr(_owner->AIData().sensorRangeMultiplier, engine::AnimationCurve::Constant(1))));
+      CurveOr(_owner->AIData().sensorRangeMultiplier, UnitCurve())));
   if (n < 1) {
     result.isClear = true;
     return result;

@@ -54,8 +54,8 @@ VehicleAIBehaviour::~VehicleAIBehaviour() {
 
 float VehicleAIBehaviour::GetBackDistance() const { return traffic::ai::ValueOr(fsm->AIData().aiBackDistance, 0.0f); }
 float VehicleAIBehaviour::GetFrontDistance() const { return traffic::ai::ValueOr(fsm->AIData().aiFrontDistance, 0.0f); }
-engine::AnimationCurve VehicleAIBehaviour::GetTorqueMultiplierCurve() const {
-  return traffic::ai::ValueOr(fsm->AIData().torqueMultiplierCurve, engine::AnimationCurve::Constant(1));
+const engine::AnimationCurve& VehicleAIBehaviour::GetTorqueMultiplierCurve() const {
+  return traffic::ai::CurveOr(fsm->AIData().torqueMultiplierCurve, traffic::ai::UnitCurve());
 }
 
 VehicleCollisionBehaviour* VehicleAIBehaviour::Collision() const { return collisionBehaviour.Get(); }

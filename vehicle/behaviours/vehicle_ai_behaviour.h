@@ -42,7 +42,7 @@ class VehicleAIBehaviour final : public VehicleBehaviour, public traffic::ai::IV
   void SetBaseMaxPower(float kw) { baseMaxPower = kw; }
   [[nodiscard]] float GetBackDistance() const;
   [[nodiscard]] float GetFrontDistance() const;
-  [[nodiscard]] engine::AnimationCurve GetTorqueMultiplierCurve() const;
+  [[nodiscard]] const engine::AnimationCurve& GetTorqueMultiplierCurve() const;
 
   // IVehicleAIHost
   [[nodiscard]] bool IsBehindPlayer() const override { return _isBehindPlayer; }

@@ -66,9 +66,9 @@ void VehicleTargetIndicatorBehaviour::UpdateIndicator() {
   isVisible = onScreen;
   if (inBand && onScreen) {
     const float t = foundation::utilities::ReMapper::ReMap(d, OffsetRemapStart, band.y, 0, 1);
-    const engine::AnimationCurve curve =
-        container ? traffic::ai::ValueOr(container->indicatorOffsetPositionCurve, engine::AnimationCurve::Constant(0))
-                  : engine::AnimationCurve::Constant(0);
+    const engine::AnimationCurve& curve =
+        container ? traffic::ai::CurveOr(container->indicatorOffsetPositionCurve, traffic::ai::ZeroCurve())
+                  : traffic::ai::ZeroCurve();
     target->imageOffset = engine::Vector2(0, curve.Evaluate(t));
     distanceNormalized = t;
   } else if (!onScreen) {
