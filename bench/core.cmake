@@ -1,1 +1,1 @@
-game_benchmark(core DEPS engine_core)
+game_benchmark(core DEPS engine_core engine_alloccount)

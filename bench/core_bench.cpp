@@ -2,7 +2,7 @@
 // steady frame makes (reported as the "allocs/frame" counter; it should read 0).
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -20,13 +20,13 @@ class Spinner : public engine::Component {
 
 // Steps one frame per iteration; reports the heap allocations a frame makes. Returns the frames.
 double MeasureFrames(benchmark::State& state, engine::World& world) {
-  long long before = bench::g_allocations.load();
+  long long before = engine::alloccount::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     world.Step(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
   return static_cast<double>(frames);
 }
 
@@ -67,14 +67,14 @@ void BM_StartAndFinishTasksPerFrame(benchmark::State& state) {
   world.GetTime().fixedDeltaTime = 1.0f;
   for (int i = 0; i < 100; ++i) ShortLived().Forget();
   world.StepFrames(3);
-  long long before = bench::g_allocations.load();
+  long long before = engine::alloccount::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) ShortLived().Forget();
     world.Step(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_StartAndFinishTasksPerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "core/vehicles/vehicle_path_behaviour_interface.h"
 #include "core/vehicles/vehicle_path_runtime_data.h"
 #include "engine/assets/resources.h"
@@ -169,21 +169,21 @@ void BM_OpponentsFrame(benchmark::State& state) {
   Race race(state.range(0) != 0);
   std::vector<double> ms;
   ms.reserve(4096);
-  const long long before = bench::g_allocations.load();
+  const long long before = engine::alloccount::g_allocations.load();
   long long frames = 0, allocatingFrames = 0;
   for (auto _ : state) {
-    const long long at = bench::g_allocations.load();
+    const long long at = engine::alloccount::g_allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
     race.world.Step(kStep);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     ++frames;
-    if (bench::g_allocations.load() != at) ++allocatingFrames;
+    if (engine::alloccount::g_allocations.load() != at) ++allocatingFrames;
   }
   std::sort(ms.begin(), ms.end());
   const auto pct = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
   state.counters["median % of 16.7 ms"] = pct(0.5) / 16.7 * 100;
   state.counters["p99 % of 16.7 ms"] = pct(0.99) / 16.7 * 100;
-  state.counters["allocs/frame"] = static_cast<double>(bench::g_allocations.load() - before) / double(frames);
+  state.counters["allocs/frame"] = static_cast<double>(engine::alloccount::g_allocations.load() - before) / double(frames);
   state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
   float top = 0;
   for (auto* car : race.cars) top = std::max(top, car->Speed());

@@ -1,1 +1,1 @@
-game_benchmark(render DEPS engine_render engine_camera engine_core)
+game_benchmark(render DEPS engine_render engine_camera engine_core engine_alloccount)

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -54,16 +54,6 @@ void BuildScene() {
   sun->AddComponent<Light>();
 }
 
-void AddQuad(UiDrawList& list, float x, float y, float w, float h, std::uint32_t rgba, float u0, float v0, float u1,
-             float v1) {
-  const auto base = static_cast<std::uint32_t>(list.vertices.size());
-  list.vertices.push_back({x, y, u0, v0, rgba});
-  list.vertices.push_back({x + w, y, u1, v0, rgba});
-  list.vertices.push_back({x + w, y + h, u1, v1, rgba});
-  list.vertices.push_back({x, y + h, u0, v1, rgba});
-  list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
 // 100 panel quads, then 20 labels of 16 glyph quads from a coverage atlas, in two commands.
 void BuildInterface(UiDrawList& list, UiTexture& atlas) {
   atlas.id = 1;
@@ -74,12 +64,12 @@ void BuildInterface(UiDrawList& list, UiTexture& atlas) {
   for (std::size_t i = 0; i < atlas.pixels.size(); ++i) atlas.pixels[i] = static_cast<std::uint8_t>((i * 37) & 0xFF);
   list.textures.push_back(&atlas);
   for (int i = 0; i < 100; ++i)
-    AddQuad(list, 20.0f + (i % 10) * 120.0f, 20.0f + (i / 10) * 60.0f, 110, 50, 0x20304080u + i, 0, 0, 1, 1);
+    list.AddQuad(20.0f + (i % 10) * 120.0f, 20.0f + (i / 10) * 60.0f, 110, 50, 0x20304080u + i, 0, 0, 1, 1);
   list.commands.push_back({0, 0, static_cast<std::uint32_t>(list.indices.size())});
   const auto first = static_cast<std::uint32_t>(list.indices.size());
   for (int label = 0; label < 20; ++label)
     for (int g = 0; g < 16; ++g)
-      AddQuad(list, 40.0f + g * 14.0f + (label % 4) * 300.0f, 40.0f + (label / 4) * 120.0f, 12, 20, 0xFFFFFFFF,
+      list.AddQuad(40.0f + g * 14.0f + (label % 4) * 300.0f, 40.0f + (label / 4) * 120.0f, 12, 20, 0xFFFFFFFF,
               (g % 16) / 16.0f, (label % 16) / 16.0f, (g % 16 + 1) / 16.0f, (label % 16 + 1) / 16.0f);
   list.commands.push_back({1, first, static_cast<std::uint32_t>(list.indices.size()) - first});
 }
@@ -88,7 +78,7 @@ void BuildInterface(UiDrawList& list, UiTexture& atlas) {
 void MeasureFrames(benchmark::State& state, World& world, GlRenderBackend& gl) {
   for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);
   gl.WaitForFrame();
-  const long long before = bench::g_allocations.load();
+  const long long before = engine::alloccount::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     world.Step(1.0f / 60.0f);
@@ -96,7 +86,7 @@ void MeasureFrames(benchmark::State& state, World& world, GlRenderBackend& gl) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
+      static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
 }
 
 GlRenderBackend* UseGl(benchmark::State& state) {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
@@ -310,17 +310,17 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
       world.Step(kStep);
     };
     for (int i = 0; i < 3000; ++i) frame();  // warm: pools grown, buffers sized
-    const long long before = bench::g_allocations.load();
+    const long long before = engine::alloccount::g_allocations.load();
     const int spawnedBefore = spawner->SpawnedCount();
     long long frames = 0, allocatingFrames = 0;
     for (auto _ : state) {
-      const long long at = bench::g_allocations.load();
+      const long long at = engine::alloccount::g_allocations.load();
       frame();
       ++frames;
-      if (bench::g_allocations.load() != at) ++allocatingFrames;
+      if (engine::alloccount::g_allocations.load() != at) ++allocatingFrames;
     }
     state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
-    const long long allocations = bench::g_allocations.load() - before;
+    const long long allocations = engine::alloccount::g_allocations.load() - before;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["spawned"] = spawner->SpawnedCount() - spawnedBefore;
     state.counters["active"] = spawner->ActiveVehicleCount();

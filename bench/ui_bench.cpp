@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
@@ -120,7 +120,7 @@ void BM_InterfaceFrameBusyScreen(benchmark::State& state) {
     world.Step(1.0f / 60.0f);
     World::Current().GetExtension<UiSystem>().BuildDrawList(list);
   }
-  const long long before = bench::g_allocations.load();
+  const long long before = engine::alloccount::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     screen.Change(frame++);
@@ -128,7 +128,7 @@ void BM_InterfaceFrameBusyScreen(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
   state.counters["widgets"] = screen.widgets;
   const auto& drawn = World::Current().GetExtension<UiSystem>().DrawList();
   state.counters["vertices"] = static_cast<double>(drawn.vertices.size());

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/graphic.h"
@@ -33,14 +33,14 @@ void BM_HudTextWriters(benchmark::State& state) {
   // Warm up: every label's storage grown to its longest text.
   for (long long frame = 0; frame < 1000; ++frame) frameOnce(frame);
   DurationTextFormatter::SetDuration(time, 8640000.0, timeBuffer);
-  const long long before = bench::g_allocations.load();
+  const long long before = engine::alloccount::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     frameOnce(frames++);
     benchmark::ClobberMemory();
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_HudTextWriters);
 

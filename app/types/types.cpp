@@ -15,6 +15,8 @@
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
 #include "services/native/types.h"
+#include "race/states/types.h"
+#include "race/wiring/types.h"
 #include "traffic/ai/types.h"
 #include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
@@ -64,6 +66,8 @@ void RegisterGameTypes() {
   ui::screens::RegisterScreensTypes();
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
+  race::states::RegisterStatesTypes();
+  race::wiring::RegisterWiringTypes();
 }
 
 }  // namespace app

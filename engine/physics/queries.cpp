@@ -36,16 +36,22 @@ void FillHit(RaycastHit& hit, ColliderNode& c, const btVector3& point, const btV
   hit.transform = hit.rigidbody ? hit.rigidbody->GetTransform() : c.collider->GetTransform();
 }
 
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const WorldImpl& w, const btVector3& from, const btVector3& to, std::uint32_t mask, QueryTriggerInteraction q)
-      : ClosestRayResultCallback(from, to), world(w), mask(mask), q(q), triggers(w.HitsTriggers(q)) {}
+const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& r) { return r.m_collisionObject; }
+const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r) { return r.m_hitCollisionObject; }
+
+// The closest hit of a ray or a sweep among the colliders the query accepts.
+template <class Closest, class LocalResult>
+struct ClosestCallback final : Closest {
+  ClosestCallback(const WorldImpl& w, const btVector3& from, const btVector3& to, std::uint32_t mask,
+                  QueryTriggerInteraction q)
+      : Closest(from, to), world(w), mask(mask), q(q), triggers(w.HitsTriggers(q)) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+  btScalar addSingleResult(LocalResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderNode* c = world.ColliderAt(r.m_collisionObject, child);
-    if (!c || !world.QueryAccepts(*c, mask, q)) return m_closestHitFraction;
+    ColliderNode* c = world.ColliderAt(HitObject(r), child);
+    if (!c || !world.QueryAccepts(*c, mask, q)) return this->m_closestHitFraction;
     hitCollider = c;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    return Closest::addSingleResult(r, normalInWorldSpace);
   }
   const WorldImpl& world;
   std::uint32_t mask;
@@ -54,24 +60,9 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   ColliderNode* hitCollider = nullptr;
 };
 
-struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const WorldImpl& w, const btVector3& from, const btVector3& to, std::uint32_t mask,
-                QueryTriggerInteraction q)
-      : ClosestConvexResultCallback(from, to), world(w), mask(mask), q(q), triggers(w.HitsTriggers(q)) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return ObjectMayMatch(proxy, mask, triggers); }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderNode* c = world.ColliderAt(r.m_hitCollisionObject, child);
-    if (!c || !world.QueryAccepts(*c, mask, q)) return m_closestHitFraction;
-    hitCollider = c;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  const WorldImpl& world;
-  std::uint32_t mask;
-  QueryTriggerInteraction q;
-  bool triggers;
-  ColliderNode* hitCollider = nullptr;
-};
+using RayCallback = ClosestCallback<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepCallback =
+    ClosestCallback<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const WorldImpl& w, const btCollisionObject* probe, std::span<Collider*> out, std::uint32_t mask,

@@ -38,6 +38,17 @@ struct UiDrawList {
   std::vector<UiDrawCommand> commands;
   std::vector<const UiTexture*> textures;  // every texture a command names, by pointer
 
+  // An axis-aligned quad (4 vertices, 2 triangles) at (x, y), size w by h, showing uv (u0, v0)-(u1, v1).
+  void AddQuad(float x, float y, float w, float h, std::uint32_t rgba, float u0 = 0, float v0 = 0, float u1 = 1,
+               float v1 = 1) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    vertices.push_back({x, y, u0, v0, rgba});
+    vertices.push_back({x + w, y, u1, v0, rgba});
+    vertices.push_back({x + w, y + h, u1, v1, rgba});
+    vertices.push_back({x, y + h, u0, v1, rgba});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+
   void Clear() {
     vertices.clear();
     indices.clear();

@@ -14,6 +14,7 @@ namespace services::ads {
 
 using contracts::EventParameter;
 using engine::sdk::ads::AdInfo;
+using engine::sdk::ads::ErrorInfo;
 
 AdUnitHandlerBase::AdUnitHandlerBase(std::string id, foundation::utilities::InfoLogger* log)
     : adUnitId(std::move(id)), logger(log), maxRetryExponent(6) {}
@@ -104,12 +105,51 @@ void AdUnitHandlerBase::RaiseAdFinished(const AdCallbackData& info) {
   }, info);
 }
 
+void AdUnitHandlerBase::SubscribeUnitEvents(engine::sdk::ads::AdFormatEvents& events, bool hiddenResult) {
+  sdkSubscriptions.push_back(events.OnAdHiddenEvent.SubscribeScoped([this, hiddenResult](std::string id, AdInfo info) {
+    OnAdHidden(id, AdCallbackData(std::move(info)), hiddenResult);
+  }));
+  sdkSubscriptions.push_back(events.OnAdRevenuePaidEvent.SubscribeScoped(
+      [this](std::string id, AdInfo info) { OnAdRevenuePaid(id, AdCallbackData(std::move(info))); }));
+  sdkSubscriptions.push_back(events.OnAdLoadedEvent.SubscribeScoped(
+      [this](std::string id, AdInfo info) { OnAdLoaded(id, AdCallbackData(std::move(info))); }));
+  sdkSubscriptions.push_back(events.OnAdDisplayFailedEvent.SubscribeScoped([this](std::string id, ErrorInfo e, AdInfo info) {
+    OnAdDisplayFailed(id, AdErrorData(e.message, e), AdCallbackData(std::move(info)));
+  }));
+  sdkSubscriptions.push_back(events.OnAdLoadFailedEvent.SubscribeScoped(
+      [this](std::string id, ErrorInfo e) { OnAdLoadFailed(id, AdErrorData(e.message, e)); }));
+}
+
+void AdUnitHandlerBase::Load() {
+  if (IsReady()) {
+    Log(UnitLabel() + " already loaded");
+  } else if (isLoading) {
+    Log(UnitLabel() + " is already loading");
+  } else {
+    isLoading = true;
+    RequestLoad();
+  }
+}
+
+engine::Task<bool> AdUnitHandlerBase::Show(const std::string& placement) {
+  if (foundation::localdata::Storage::GetData<AdLocalData>().forceDisableAds) {
+    CompleteShow(true);
+  } else if (IsReady()) {
+    RequestShow(placement);
+  } else {
+    OnShowNotReady();
+    CompleteShow(false);
+  }
+  return PendingShowTask();
+}
+
 void AdUnitHandlerBase::OnAdHidden(const std::string& id, const AdCallbackData& info, bool result) {
   (void)id;
   RaiseAdFinished(info);
   Load();
   CompleteAfterHidden(result);
   Log("OnAdHidden");
+  StampAdRecord();
 }
 
 void AdUnitHandlerBase::OnAdLoadFailed(const std::string& id, const AdErrorData& error) {
@@ -135,11 +175,12 @@ void AdUnitHandlerBase::OnAdLoaded(const std::string& id, const AdCallbackData& 
 
 void AdUnitHandlerBase::OnAdDisplayFailed(const std::string& id, const AdErrorData& error, const AdCallbackData& info) {
   (void)id;
-  (void)error;
   (void)info;
   Log("OnAdDisplayFailed");
   ReloadAd();
   CompleteShow(false);
+  const ErrorInfo* e = error.GetAs<ErrorInfo>();
+  Log(UnitLabel() + " display error: \n" + (e ? e->message : error.Message()));
 }
 
 void AdUnitHandlerBase::StampAdRecord() {

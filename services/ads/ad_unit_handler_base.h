@@ -10,6 +10,10 @@
 #include "services/ads/ad_callback_data.h"
 #include "services/ads/ad_dependencies.h"
 
+namespace engine::sdk::ads {
+struct AdFormatEvents;
+}
+
 namespace services::ads {
 
 // What both ad units share: the show a caller awaits while input is blocked, the reload loop with
@@ -42,16 +46,27 @@ class AdUnitHandlerBase {
  protected:
   virtual void InitUnit() = 0;
   virtual void ReloadAd();
-  virtual void Load() = 0;
+  // Loads unless an ad is ready or already loading.
+  virtual void Load();
   virtual void OnAdHidden(const std::string& id, const AdCallbackData& info, bool result);
   virtual void OnAdLoadFailed(const std::string& id, const AdErrorData& error);
-  virtual engine::Task<bool> Show(const std::string& placement) = 0;
+  // Completes true at once when ads are disabled, false when no ad is ready.
+  virtual engine::Task<bool> Show(const std::string& placement);
   virtual void OnAdRevenuePaid(const std::string& id, const AdCallbackData& info);
   virtual void OnAdLoaded(const std::string& id, const AdCallbackData& info);
   virtual void OnAdDisplayFailed(const std::string& id, const AdErrorData& error, const AdCallbackData& info);
   // How a close ends the show; the rewarded unit waits briefly for a reward that comes after it.
   virtual void CompleteAfterHidden(bool result) { CompleteShow(result); }
   [[nodiscard]] virtual std::string HandlerName() const = 0;
+  // The unit as the log names it ("Interstitial ad").
+  [[nodiscard]] virtual std::string UnitLabel() const = 0;
+  // The SDK calls of this unit's format.
+  virtual void RequestLoad() = 0;
+  virtual void RequestShow(const std::string& placement) = 0;
+  virtual void OnShowNotReady() {}
+
+  // Binds the SDK events both formats share; a close reports hiddenResult.
+  void SubscribeUnitEvents(engine::sdk::ads::AdFormatEvents& events, bool hiddenResult);
 
   // The awaitable of the show in progress (completed false when there is none).
   engine::Task<bool> PendingShowTask();

@@ -11,12 +11,12 @@ class InterstitialAdHandler final : public AdUnitHandlerBase {
 
  protected:
   void InitUnit() override;
-  void Load() override;
-  void OnAdHidden(const std::string& id, const AdCallbackData& info, bool result) override;
-  engine::Task<bool> Show(const std::string& placement) override;
+  void RequestLoad() override;
+  void RequestShow(const std::string& placement) override;
+  void OnShowNotReady() override { Log("Interstitial ad is not ready"); }
   void OnAdRevenuePaid(const std::string& id, const AdCallbackData& info) override;
-  void OnAdDisplayFailed(const std::string& id, const AdErrorData& error, const AdCallbackData& info) override;
   [[nodiscard]] std::string HandlerName() const override { return "InterstitialAdHandler"; }
+  [[nodiscard]] std::string UnitLabel() const override { return "Interstitial ad"; }
 };
 
 }  // namespace services::ads

@@ -1,33 +1,21 @@
 #include "services/ads/rewarded_ad_handler.h"
 
 #include "engine/sdk/ads/ad_mediation.h"
-#include "foundation/localdata/storage.h"
-#include "services/ads/ad_local_data.h"
 #include "engine/core/world.h"
 
 namespace services::ads {
 
 using engine::sdk::ads::AdInfo;
 using engine::sdk::ads::AdMediation;
-using engine::sdk::ads::ErrorInfo;
 using engine::sdk::ads::Reward;
 
 void RewardedAdHandler::InitUnit() {
   Log("Initialize rewarded ads called");
   auto& events = engine::World::Current().GetExtension<AdMediation>().Rewarded;
-  sdkSubscriptions.push_back(events.OnAdHiddenEvent.SubscribeScoped(
-      [this](std::string id, AdInfo info) { OnAdHidden(id, AdCallbackData(std::move(info)), false); }));
   sdkSubscriptions.push_back(events.OnAdReceivedRewardEvent.SubscribeScoped(
       [this](std::string id, Reward, AdInfo info) { OnAdReceivedReward(id, AdCallbackData(std::move(info))); }));
-  sdkSubscriptions.push_back(events.OnAdRevenuePaidEvent.SubscribeScoped(
-      [this](std::string id, AdInfo info) { OnAdRevenuePaid(id, AdCallbackData(std::move(info))); }));
-  sdkSubscriptions.push_back(events.OnAdLoadedEvent.SubscribeScoped(
-      [this](std::string id, AdInfo info) { OnAdLoaded(id, AdCallbackData(std::move(info))); }));
-  sdkSubscriptions.push_back(events.OnAdDisplayFailedEvent.SubscribeScoped([this](std::string id, ErrorInfo e, AdInfo info) {
-    OnAdDisplayFailed(id, AdErrorData(e.message, e), AdCallbackData(std::move(info)));
-  }));
-  sdkSubscriptions.push_back(events.OnAdLoadFailedEvent.SubscribeScoped(
-      [this](std::string id, ErrorInfo e) { OnAdLoadFailed(id, AdErrorData(e.message, e)); }));
+  // A close alone earns nothing: only the reward call makes the show true.
+  SubscribeUnitEvents(events, false);
   Load();
 }
 
@@ -35,26 +23,12 @@ bool RewardedAdHandler::IsReady() const {
   return engine::World::Current().GetExtension<AdMediation>().IsRewardedAdReady(adUnitId);
 }
 
-void RewardedAdHandler::Load() {
-  if (IsReady()) {
-    Log("Rewarded ad already loaded");
-  } else if (isLoading) {
-    Log("Rewarded ad is already loading");
-  } else {
-    isLoading = true;
-    engine::World::Current().GetExtension<AdMediation>().LoadRewardedAd(adUnitId);
-  }
+void RewardedAdHandler::RequestLoad() {
+  engine::World::Current().GetExtension<AdMediation>().LoadRewardedAd(adUnitId);
 }
 
-engine::Task<bool> RewardedAdHandler::Show(const std::string& placement) {
-  if (foundation::localdata::Storage::GetData<AdLocalData>().forceDisableAds) {
-    CompleteShow(true);
-  } else if (IsReady()) {
-    engine::World::Current().GetExtension<AdMediation>().ShowRewardedAd(adUnitId, placement);
-  } else {
-    CompleteShow(false);
-  }
-  return PendingShowTask();
+void RewardedAdHandler::RequestShow(const std::string& placement) {
+  engine::World::Current().GetExtension<AdMediation>().ShowRewardedAd(adUnitId, placement);
 }
 
 void RewardedAdHandler::OnAdReceivedReward(const std::string& id, const AdCallbackData& info) {
@@ -72,11 +46,6 @@ void RewardedAdHandler::OnAdRevenuePaid(const std::string& id, const AdCallbackD
   ReportImpression(info, true);
 }
 
-void RewardedAdHandler::OnAdHidden(const std::string& id, const AdCallbackData& info, bool result) {
-  AdUnitHandlerBase::OnAdHidden(id, info, result);
-  StampAdRecord();
-}
-
 void RewardedAdHandler::CompleteAfterHidden(bool result) {
   if (result || _rewardedSerial == ShowSerial()) {
     CompleteShow(result);
@@ -89,12 +58,6 @@ void RewardedAdHandler::CompleteAfterHidden(bool result) {
 engine::Task<> RewardedAdHandler::CompleteUnlessRewarded(std::uint64_t serial) {
   co_await engine::Delay(kLateRewardSeconds, engine::DelayType::Unscaled, Lifetime());
   if (serial == ShowSerial() && _rewardedSerial != serial) CompleteShow(false);
-}
-
-void RewardedAdHandler::OnAdDisplayFailed(const std::string& id, const AdErrorData& error, const AdCallbackData& info) {
-  AdUnitHandlerBase::OnAdDisplayFailed(id, error, info);
-  const ErrorInfo* e = error.GetAs<ErrorInfo>();
-  Log("Rewarded ad display error: \n" + (e ? e->message : error.Message()));
 }
 
 }  // namespace services::ads

@@ -13,13 +13,12 @@ class RewardedAdHandler final : public AdUnitHandlerBase {
 
  protected:
   void InitUnit() override;
-  void Load() override;
-  void OnAdHidden(const std::string& id, const AdCallbackData& info, bool result) override;
-  engine::Task<bool> Show(const std::string& placement) override;
+  void RequestLoad() override;
+  void RequestShow(const std::string& placement) override;
   void OnAdRevenuePaid(const std::string& id, const AdCallbackData& info) override;
-  void OnAdDisplayFailed(const std::string& id, const AdErrorData& error, const AdCallbackData& info) override;
   void CompleteAfterHidden(bool result) override;
   [[nodiscard]] std::string HandlerName() const override { return "RewardedAdHandler"; }
+  [[nodiscard]] std::string UnitLabel() const override { return "Rewarded ad"; }
   void OnAdReceivedReward(const std::string& id, const AdCallbackData& info);
 
  private:

@@ -45,11 +45,20 @@ void ScreenNavigator::Hide(const ScreenType& screenType) {
 }
 
 LevelScreenType ScreenNavigator::ResultScreenFor(core::level::RaceType raceType) {
+  // Every race type has a race-mode screen: the ones against opponents share the opponents'
+  // HUD, the timed ones the timer HUD, so each race starts, ends and shows its result.
   switch (raceType) {
     case core::level::RaceType::ClassicRace:
+    case core::level::RaceType::KnockOut:
       return LevelScreenType::ClassicAIRaceScreen;
+    case core::level::RaceType::None:
     case core::level::RaceType::FreeDrive:
       return LevelScreenType::FreeDriveRaceScreen;
+    case core::level::RaceType::BeatTheClock:
+    case core::level::RaceType::CatchAndBreak:
+    case core::level::RaceType::CheckpointChase:
+    case core::level::RaceType::RiskItAll:
+    case core::level::RaceType::PaceKeeper:
     case core::level::RaceType::TimeScore:
       return LevelScreenType::TimeScoreRaceScreen;
     default:

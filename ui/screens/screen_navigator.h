@@ -26,8 +26,8 @@ class ScreenNavigator {
   static void Show(const ScreenType& screenType, const ScreenData& data = {});
   // The same lookup, then closes the screen.
   static void Hide(const ScreenType& screenType);
-  // The race-mode screen of a race type: ClassicRace, FreeDrive and TimeScore have one; any
-  // other type throws (parameter "raceType").
+  // The race-mode screen of every race type; a number that is no race type throws (parameter
+  // "raceType").
   [[nodiscard]] static LevelScreenType ResultScreenFor(core::level::RaceType raceType);
   // The provider registered for the category, or none.
   [[nodiscard]] static ScreenProvider* FindProvider(const std::string& categoryKey);

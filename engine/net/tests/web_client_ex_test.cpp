@@ -1,18 +1,14 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <thread>
 
 #include "engine/core/errors.h"
 #include "engine/net/web_client_ex.h"
 #include "engine/tasks/tasks.h"
+#include "engine/testing/http/local_server.h"
 #include "engine/testing/world_fixture.h"
 
 namespace engine::net {
@@ -21,48 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// A server on 127.0.0.1 (ephemeral port) run by the test on its own thread.
-class LocalServer {
- public:
-  LocalServer() = default;
-  ~LocalServer() { Stop(); }
-
-  httplib::Server& Routes() { return _server; }
-
-  void Start() {
-    _port = _server.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(_port, 0);
-    _thread = std::thread([this] { _server.listen_after_bind(); });
-    while (!_server.is_running()) std::this_thread::yield();
-  }
-  void Stop() {
-    {
-      std::lock_guard lock(_mutex);
-      _released = true;
-    }
-    _cv.notify_all();
-    if (_thread.joinable()) {
-      _server.stop();
-      _thread.join();
-    }
-  }
-  // Holds a handler until the test ends (or a few seconds pass): a server that does not answer.
-  void Stall() {
-    std::unique_lock lock(_mutex);
-    _cv.wait_for(lock, 5s, [this] { return _released; });
-  }
-  std::string Url(std::string_view path, std::string_view scheme = "http") const {
-    return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + std::string(path);
-  }
-
- private:
-  httplib::Server _server;
-  int _port = 0;
-  std::thread _thread;
-  std::mutex _mutex;
-  std::condition_variable _cv;
-  bool _released = false;
-};
+using engine::testing::ClosedPort;
+using engine::testing::LocalServer;
 
 class WebClientExTest : public engine::testing::WorldFixture {
  protected:
@@ -153,17 +109,10 @@ TEST_F(WebClientExTest, ServerThatDoesNotAnswerInTimeGivesATimeout) {
 }
 
 TEST_F(WebClientExTest, FailuresComeBackAsResults) {
-  // A port nobody listens on.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
+  const int closedPort = ClosedPort();
+  ASSERT_NE(closedPort, 0);
   WebClientEx client;
-  HttpResponse refused = client.Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+  HttpResponse refused = client.Get("http://127.0.0.1:" + std::to_string(closedPort) + "/");
   EXPECT_EQ(refused.error, HttpError::CouldNotConnect) << refused.errorMessage;
 
   HttpResponse missing = client.Get(server.Url("/missing"));

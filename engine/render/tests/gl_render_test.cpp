@@ -142,7 +142,7 @@ TEST_F(GlRenderTest, InterfaceTexturesUploadAgainWhenTheirVersionChanges) {
   for (int i = 0; i < 4; ++i) tex.pixels[i * 4] = 255, tex.pixels[i * 4 + 3] = 255;  // red
   UiDrawList list;
   list.textures.push_back(&tex);
-  AddQuad(list, 0, 0, 32, 32, 0xFFFFFFFF);
+  list.AddQuad(0, 0, 32, 32, 0xFFFFFFFF);
   AddCommand(list, 0, 3);
   World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   auto first = golden::RenderFrame(*world, 32, 32);
@@ -162,7 +162,7 @@ TEST_F(GlRenderTest, InterfaceTexturesUploadAgainWhenTheirVersionChanges) {
 TEST_F(GlRenderTest, BrokenInterfaceCommandsAreSkippedWithOneLine) {
   SKIP_WITHOUT_GL();
   UiDrawList list;
-  AddQuad(list, 0, 0, 16, 32, 0xFF0000FF);
+  list.AddQuad(0, 0, 16, 32, 0xFF0000FF);
   AddCommand(list, 0, 0);
   list.commands.push_back({0, 0, 600});   // past the indices
   list.indices.insert(list.indices.end(), {0, 1, 99});

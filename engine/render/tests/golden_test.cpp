@@ -47,15 +47,15 @@ TEST_F(GoldenTest, HandMadeInterfaceListOverTheWorld) {
   UiTexture ring = RingTexture(7, 32);
   UiDrawList list;
   list.textures.push_back(&ring);
-  AddQuad(list, 10, 10, 120, 40, 0x202840E0);  // panel
-  AddQuad(list, 20, 20, 40, 20, 0xFF3030FF);   // red
-  AddQuad(list, 70, 20, 40, 20, 0x30FF30FF);   // green
+  list.AddQuad(10, 10, 120, 40, 0x202840E0);  // panel
+  list.AddQuad(20, 20, 40, 20, 0xFF3030FF);  // red
+  list.AddQuad(70, 20, 40, 20, 0x30FF30FF);  // green
   AddCommand(list, 0, 0);
   std::uint32_t first = static_cast<std::uint32_t>(list.indices.size());
-  AddQuad(list, 200, 20, 64, 64, 0xFFD020FF);  // yellow ring from coverage
+  list.AddQuad(200, 20, 64, 64, 0xFFD020FF);  // yellow ring from coverage
   AddCommand(list, first, 7);
   first = static_cast<std::uint32_t>(list.indices.size());
-  AddQuad(list, 150, 110, 160, 60, 0x2060FF80);  // half-transparent blue, clipped to its left half
+  list.AddQuad(150, 110, 160, 60, 0x2060FF80);  // half-transparent blue, clipped to its left half
   AddCommand(list, first, 0, 150, 100, 80, 80);
   World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   world->GetExtension<RenderPipelineSettings>().renderScale = 0.5f;  // the interface stays sharp

@@ -78,7 +78,7 @@ TEST_F(RenderFrameTest, RendererLoadsItsMeshAndColourFromContent) {
 
 TEST_F(RenderFrameTest, InterfaceListIsHandedOverUntilTakenBack) {
   UiDrawList list;
-  AddQuad(list, 0, 0, 10, 10, 0xFFFFFFFF);
+  list.AddQuad(0, 0, 10, 10, 0xFFFFFFFF);
   AddCommand(list, 0, 0);
   World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   Frames(1);

@@ -51,17 +51,6 @@ inline void BuildStreetScene() {
   AddSun({50, -30, 0});
 }
 
-// One quad of 4 vertices and 6 indices appended to the list.
-inline void AddQuad(UiDrawList& list, float x, float y, float w, float h, std::uint32_t rgba, float u0 = 0,
-                    float v0 = 0, float u1 = 1, float v1 = 1) {
-  const auto base = static_cast<std::uint32_t>(list.vertices.size());
-  list.vertices.push_back({x, y, u0, v0, rgba});
-  list.vertices.push_back({x + w, y, u1, v0, rgba});
-  list.vertices.push_back({x + w, y + h, u1, v1, rgba});
-  list.vertices.push_back({x, y + h, u0, v1, rgba});
-  list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
 // Adds a command for the indices appended since `first`.
 inline void AddCommand(UiDrawList& list, std::uint32_t first, std::uint32_t texture, float cx = 0, float cy = 0,
                        float cw = -1, float ch = -1) {

@@ -21,7 +21,7 @@ namespace sdk = engine::sdk::analytics;
 
 class AnalyticsTest : public engine::testing::WorldFixture {
  protected:
-  AnalyticsTest() : prefs(dataDir.Path(), "ids.json") {
+  AnalyticsTest() : prefs(dataDir.Path(), "ids.json"), attributionPrefs(dataDir.Path(), "attr.json") {
     foundation::utilities::MainThreadDispatcher::InitForRuntime();
     RegisterAnalyticsTypes();
   }
@@ -54,7 +54,17 @@ class AnalyticsTest : public engine::testing::WorldFixture {
     return out;
   }
 
+  // The attribution SDK in this test's folder, offline.
+  engine::sdk::attribution::AttributionSdkOptions AttributionOptions() {
+    engine::sdk::attribution::AttributionSdkOptions o;
+    o.dataFolder = dataDir.Path();
+    o.collector = {"", ""};
+    o.prefs = &attributionPrefs;
+    return o;
+  }
+
   engine::prefs::PlayerPrefs prefs;
+  engine::prefs::PlayerPrefs attributionPrefs;
 };
 
 TEST_F(AnalyticsTest, EventNamesAreCleanedAndCutToTheServiceLimit) {
@@ -163,11 +173,7 @@ TEST_F(AnalyticsTest, AFailedDependencyCheckLeavesEventsFlowingAndPropertiesCach
   EXPECT_EQ(p->CachedUserProperties().size(), 1u);
 
   // The attribution id is then never copied, and the reason is said once.
-  engine::prefs::PlayerPrefs attributionPrefs(dataDir.Path(), "attr.json");
-  engine::sdk::attribution::AttributionSdkOptions o;
-  o.dataFolder = dataDir.Path();
-  o.collector = {"", ""};
-  o.prefs = &attributionPrefs;
+  const auto o = AttributionOptions();
   auto attribution = std::make_shared<engine::sdk::attribution::AttributionSdk>(o);
   auto t = AppsFlyerIdObtainer::InitializeAsync(p, attribution);
   Seconds(12);
@@ -177,11 +183,7 @@ TEST_F(AnalyticsTest, AFailedDependencyCheckLeavesEventsFlowingAndPropertiesCach
 }
 
 TEST_F(AnalyticsTest, AttributionIdReachesAnalyticsAndTheWaitForItIsBounded) {
-  engine::prefs::PlayerPrefs attributionPrefs(dataDir.Path(), "attr.json");
-  engine::sdk::attribution::AttributionSdkOptions o;
-  o.dataFolder = dataDir.Path();
-  o.collector = {"", ""};
-  o.prefs = &attributionPrefs;
+  const auto o = AttributionOptions();
   auto attribution = std::make_shared<engine::sdk::attribution::AttributionSdk>(o);
   const std::string id = attribution->GetAttributionId();
   EXPECT_EQ(engine::sdk::attribution::AttributionSdk(o).GetAttributionId(), id) << "made once, then kept";
@@ -201,11 +203,7 @@ TEST_F(AnalyticsTest, AttributionIdReachesAnalyticsAndTheWaitForItIsBounded) {
 }
 
 TEST_F(AnalyticsTest, AttributionEventsCarryNumbersAsText) {
-  engine::prefs::PlayerPrefs attributionPrefs(dataDir.Path(), "attr.json");
-  engine::sdk::attribution::AttributionSdkOptions o;
-  o.dataFolder = dataDir.Path();
-  o.collector = {"", ""};
-  o.prefs = &attributionPrefs;
+  const auto o = AttributionOptions();
   AppsFlyerAnalyticsProvider provider(std::make_shared<engine::sdk::attribution::AttributionSdk>(o));
   provider.ReportEvent("complete_level10");
   provider.ReportEvent("buy_car3", EventParameters{{"n", AnalyticsEventParameter::FromLong(12)},

@@ -6,8 +6,9 @@
 
 #include "engine/prefs/atomic_file.h"
 #include "engine/prefs/player_prefs.h"
-#include "engine/sdk/analytics/tests/local_server.h"
 #include "engine/tasks/tasks.h"
+#include "engine/testing/crypto/cipher_text.h"
+#include "engine/testing/http/local_server.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/utilities/main_thread_dispatcher.h"
 #include "services/featureflags/feature_flag_service.h"
@@ -90,7 +91,7 @@ class FeatureFlagServiceTest : public engine::testing::WorldFixture {
   }
   std::filesystem::path CachePath() const { return dataDir.Path() / FeatureFlagService::kCacheFileName; }
 
-  engine::sdk::testing::LocalServer server;
+  engine::testing::LocalServer server;
   engine::prefs::PlayerPrefs prefs;
   std::shared_ptr<RecordingHub> hub = std::make_shared<RecordingHub>();
   std::atomic<int> requests{0};
@@ -239,33 +240,14 @@ TEST_F(FeatureFlagServiceTest, AnExperimentRuleReportsAbStartOncePerExperimentAn
   EXPECT_TRUE(log.Contains("Tracking Callback: ad_interval_test - "));
 }
 
-std::string Base64(const std::string& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(n));
-  return out;
-}
-
-std::string Encrypt(const std::string& key, const std::string& iv, const std::string& text) {
-  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  std::string out(text.size() + 32, '\0');
-  int a = 0, b = 0;
-  EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                     reinterpret_cast<const unsigned char*>(iv.data()));
-  EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &a,
-                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + a, &b);
-  EVP_CIPHER_CTX_free(ctx);
-  out.resize(static_cast<size_t>(a + b));
-  return out;
-}
+using engine::testing::Base64;
+using engine::testing::Encrypt;
 
 TEST_F(FeatureFlagServiceTest, EncryptedDocumentsAreReadWithTheKeyAndCachedStillEncrypted) {
   const std::string key(16, 'k'), iv = "0123456789abcdef";
   const std::string features = Document(nullptr)["features"].dump();
   body = json{{"status", 200},
-              {"encryptedFeatures", Base64(iv) + "." + Base64(Encrypt(key, iv, features))},
+              {"encryptedFeatures", Base64(iv) + "." + Base64(Encrypt(EVP_aes_128_cbc(), key, iv, features))},
               {"dateUpdated", "2026-03-01T10:00:00Z"}}
              .dump();
   auto service = Make(kClientKey, Base64(key));

@@ -171,12 +171,18 @@ TEST_F(ScreensTest, ResultScreenForRaceTypes) {
   EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::ClassicRace) == LevelScreenType::ClassicAIRaceScreen);
   EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::FreeDrive) == LevelScreenType::FreeDriveRaceScreen);
   EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::TimeScore) == LevelScreenType::TimeScoreRaceScreen);
+  // The other six share those screens, so every race shows its start and its result.
+  EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::KnockOut) == LevelScreenType::ClassicAIRaceScreen);
+  EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::None) == LevelScreenType::FreeDriveRaceScreen);
+  for (RaceType timed : {RaceType::BeatTheClock, RaceType::CatchAndBreak, RaceType::CheckpointChase, RaceType::RiskItAll,
+                         RaceType::PaceKeeper})
+    EXPECT_TRUE(ScreenNavigator::ResultScreenFor(timed) == LevelScreenType::TimeScoreRaceScreen);
   try {
-    (void)ScreenNavigator::ResultScreenFor(RaceType::BeatTheClock);
-    FAIL() << "no race-mode screen for beat the clock";
+    (void)ScreenNavigator::ResultScreenFor(static_cast<RaceType>(41));
+    FAIL() << "41 is no race type";
   } catch (const engine::ArgumentError& e) {
     EXPECT_NE(std::string(e.what()).find("raceType"), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("1"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("41"), std::string::npos);
   }
 }
 

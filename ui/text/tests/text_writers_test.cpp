@@ -1,31 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <climits>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/types.h"
 #include "ui/text/no_alloc_text_setter.h"
 
-// Counts heap allocations of this test binary while switched on.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using engine::alloccount::g_allocations;
+using engine::alloccount::g_counting;
 
 namespace ui::text {
 namespace {

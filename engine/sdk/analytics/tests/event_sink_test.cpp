@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <mutex>
 #include <vector>
@@ -10,24 +6,8 @@
 #include "engine/core/application.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/sdk/analytics/analytics_sdk.h"
-#include "engine/sdk/analytics/tests/local_server.h"
+#include "engine/testing/http/local_server.h"
 #include "engine/testing/world_fixture.h"
-
-namespace engine::sdk::testing {
-
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
-}  // namespace engine::sdk::testing
 
 namespace engine::sdk::analytics {
 namespace {
@@ -63,7 +43,7 @@ class EventSinkTest : public engine::testing::WorldFixture {
     return o;
   }
 
-  testing::LocalServer server;
+  engine::testing::LocalServer server;
   std::mutex mutex;
   std::vector<Json> received;
   std::vector<std::string> keys;
@@ -96,7 +76,7 @@ TEST_F(EventSinkTest, BatchesGoToTheLogAndToTheCollectorInMeasurementProtocolSha
 
 TEST_F(EventSinkTest, BatchesAKilledOrOfflineRunLeftAreSentByTheNextRun) {
   {
-    EventSink offline(Options("http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/mp/collect"));
+    EventSink offline(Options("http://127.0.0.1:" + std::to_string(engine::testing::ClosedPort()) + "/mp/collect"));
     offline.Add({{"name", "a"}});
     offline.Add({{"name", "b"}});
     offline.Add({{"name", "c"}});

@@ -1,13 +1,15 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
-namespace engine::sdk::testing {
+namespace engine::testing {
 
 // A server on 127.0.0.1 (ephemeral port) run by the test on its own thread.
 class LocalServer {
@@ -19,6 +21,7 @@ class LocalServer {
 
   void Start() {
     _port = _server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(_port, 0);
     _thread = std::thread([this] { _server.listen_after_bind(); });
     while (!_server.is_running()) std::this_thread::yield();
   }
@@ -39,8 +42,8 @@ class LocalServer {
     _cv.wait_for(lock, std::chrono::seconds(5), [this] { return _released; });
   }
   [[nodiscard]] int Port() const { return _port; }
-  [[nodiscard]] std::string Url(std::string_view path = "") const {
-    return "http://127.0.0.1:" + std::to_string(_port) + std::string(path);
+  [[nodiscard]] std::string Url(std::string_view path = "", std::string_view scheme = "http") const {
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port) + std::string(path);
   }
 
  private:
@@ -52,7 +55,7 @@ class LocalServer {
   bool _released = false;
 };
 
-// A port nobody listens on (connections are refused at once).
+// A port nobody listens on (connections are refused at once); 0 when no port could be had.
 int ClosedPort();
 
-}  // namespace engine::sdk::testing
+}  // namespace engine::testing

@@ -1,0 +1,1 @@
+game_benchmark(race DEPS race_states race_testing engine_core engine_alloccount)

@@ -1,0 +1,7 @@
+#include "race/contracts/types.h"
+
+namespace race::contracts {
+
+void RegisterContractsTypes() {}
+
+}  // namespace race::contracts

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace race::modes {
+
+void RegisterModesTypes();
+
+}  // namespace race::modes

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace race::states {
+
+void RegisterStatesTypes();
+
+}  // namespace race::states

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace race::tracking {
+
+void RegisterTrackingTypes();
+
+}  // namespace race::tracking

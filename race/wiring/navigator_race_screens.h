@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+
+#include "race/contracts/race_services.h"
+
+namespace core::level {
+class LevelData;
+}
+
+namespace race::wiring {
+
+// The race's screens through the screen navigator, its toasts through the runtime UI.
+class NavigatorRaceScreens : public contracts::IRaceScreens {
+ public:
+  using PopupHandler = std::function<void(contracts::RacePopup, float showDelay, float hideDelay)>;
+
+  // The level is handed to the screens that show it (race-mode, victory, defeat); it must
+  // outlive this object. Popups go to the handler (none: not shown).
+  explicit NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups = {})
+      : _level(level), _popups(std::move(popups)) {}
+
+  void Show(contracts::RaceScreen screen) override;
+  void Hide(contracts::RaceScreen screen) override;
+  void ShowPopupWithDelay(contracts::RacePopup popup, float showDelay, float hideDelay) override;
+  void ShowToast(const std::string& text) override;
+
+ private:
+  const core::level::LevelData* _level;
+  PopupHandler _popups;
+};
+
+}  // namespace race::wiring

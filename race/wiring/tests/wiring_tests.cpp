@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "core/level/level_data.h"
+#include "core/records/currency_data.h"
+#include "core/records/level_local_data.h"
+#include "core/records/types.h"
+#include "engine/assets/resources.h"
+#include "engine/testing/world_fixture.h"
+#include "foundation/localdata/storage.h"
+#include "race/wiring/race_level_adapters.h"
+
+namespace race::wiring {
+namespace {
+
+using foundation::localdata::Storage;
+
+class WiringTest : public engine::testing::WorldFixture {
+ protected:
+  WiringTest() {
+    core::records::RegisterRecordsTypes();
+    engine::assets::Resources::SetRoot(engine::testing::SourceDir() + "/content/resources");
+    Storage::Reset();
+  }
+  ~WiringTest() override { Storage::Reset(); }
+};
+
+TEST_F(WiringTest, ALevelsRaceDataReachesTheRaceUnchanged) {
+  core::level::LevelData level;
+  level.levelName = "Progression_3";
+  level.weatherConditions.rainy = true;
+  level.mainPlayerStartPosition.laneIndex = 1;
+  level.mainPlayerStartPosition.waypointIndex = 40;
+  level.raceData.raceType = core::level::RaceType::KnockOut;
+  level.raceData.timeLimit = 45;
+  level.raceData.minScoreTarget = 300;
+  level.raceData.checkpoints.resize(2);
+  level.raceData.checkpoints[1].position = {0, 0, 900};
+  core::level::AIOpponentData opponent;
+  opponent.opponentVehicle.vehicleId = "Muscle";
+  opponent.opponentPower = 75;
+  level.raceData.opponentSpawnPoints.push_back(opponent);
+
+  const contracts::RaceLevelData race = ToRaceLevelData(level);
+  EXPECT_EQ(race.levelName, "Progression_3");
+  EXPECT_TRUE(race.rainy);
+  EXPECT_EQ(race.mainPlayerStartPosition.waypointIndex, 40);
+  EXPECT_EQ(race.raceData.raceType, contracts::RaceType::KnockOut);
+  EXPECT_EQ(race.raceData.timeLimit, 45);
+  EXPECT_EQ(race.raceData.minScoreTarget, 300);
+  EXPECT_EQ(race.raceData.GetFinishPosition(), engine::Vector3(0, 0, 900));
+  ASSERT_EQ(race.raceData.opponentSpawnPoints.size(), 1u);
+  EXPECT_EQ(race.raceData.opponentSpawnPoints[0].vehicleId, "Muscle");
+  EXPECT_EQ(race.raceData.opponentSpawnPoints[0].opponentPower, 75);
+}
+
+TEST_F(WiringTest, TheRaceWritesCoinsAndProgressIntoTheSavedRecords) {
+  SavedRecordsForRace records;
+  records.AddCoins(12);
+  records.AddLoop(9);
+  records.SetMaxLevel("Loop", 2, 0);
+  Storage::Reset();  // read back from the store
+  EXPECT_EQ(Storage::GetData<core::records::CurrencyData>().CoinCurrencyAmount, 12);
+  const auto& level = Storage::GetData<core::records::LevelLocalData>();
+  EXPECT_EQ(level.currentSeriesName, "Loop");
+  EXPECT_EQ(level.currentSeriesIndex, 2);
+  EXPECT_EQ(level.levelLoopCount, 1);
+  EXPECT_EQ(level.totalCompletedLevelBeforeLoop, 9);
+  EXPECT_EQ(records.LevelLoopCount(), 1);
+  EXPECT_FALSE(records.ControllerTypeName().empty());
+}
+
+}  // namespace
+}  // namespace race::wiring
+
+#include "race/wiring/navigator_race_screens.h"
+
+namespace race::wiring {
+namespace {
+
+TEST_F(WiringTest, EveryRaceScreenReachesTheNavigatorWithoutThrowing) {
+  core::level::LevelData level;
+  std::vector<contracts::RacePopup> popups;
+  NavigatorRaceScreens screens(&level, [&](contracts::RacePopup p, float, float) { popups.push_back(p); });
+  for (int s = 0; s <= static_cast<int>(contracts::RaceScreen::TimeScoreScreen); ++s) {
+    EXPECT_NO_THROW(screens.Show(static_cast<contracts::RaceScreen>(s))) << s;
+    EXPECT_NO_THROW(screens.Hide(static_cast<contracts::RaceScreen>(s))) << s;
+  }
+  for (contracts::RaceType type : {contracts::RaceType::BeatTheClock, contracts::RaceType::KnockOut,
+                                   contracts::RaceType::PaceKeeper, contracts::RaceType::None})
+    EXPECT_NO_THROW(screens.Show(contracts::ResultScreenFor(type)));
+  EXPECT_TRUE(log.Contains("CANNOT FIND PROVIDER WITH CATEGORY"));  // no providers in this scene
+  screens.ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.3f, 2.5f);
+  EXPECT_EQ(popups.size(), 1u);
+}
+
+}  // namespace
+}  // namespace race::wiring

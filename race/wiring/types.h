@@ -1,0 +1,7 @@
+#pragma once
+
+namespace race::wiring {
+
+void RegisterWiringTypes();
+
+}  // namespace race::wiring
