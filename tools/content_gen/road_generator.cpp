@@ -150,6 +150,13 @@ MapRoads BuildRoads(const MapLayout& layout, double step) {
     copy->SetName(roads.mainRoad->Name() + "_Lane" + std::to_string(i));
     roads.mainRoad->AddLane(std::move(copy));
   }
+  // The race measures its course along the first lane of one spline piece. It runs on lane 0's
+  // line: the path follows the nearest lane and ties go to the lower index, so cars never switch
+  // onto it, as they would onto a centre line.
+  auto reference = std::make_unique<LaneData>(*built[0]);
+  reference->splineIndexes = {Vector2Int(0, reference->WaypointCount())};
+  reference->SetName(roads.mainRoad->Name() + "_Reference");
+  roads.mainRoad->AddLane(std::move(reference));
   for (int t = 0; t < 2; ++t) {
     auto road = std::make_unique<RoadData>();
     road->SetName(TrafficRoadName(layout, t));

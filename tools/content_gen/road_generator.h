@@ -61,8 +61,12 @@ struct LaneSpec {
 };
 std::vector<LaneSpec> MainRoadLanes(double laneWidth);
 
+// Index of the main road's reference lane: lane 0's line in one spline piece, after the four
+// driving lanes.
+inline constexpr int kReferenceLane = 4;
+
 struct MapRoads {
-  std::unique_ptr<traffic::roads::RoadData> mainRoad;
+  std::unique_ptr<traffic::roads::RoadData> mainRoad;  // the four lanes, then the reference lane
   // One per carriageway: the forward lanes, then the backward lanes of the main road.
   std::vector<std::unique_ptr<traffic::roads::RoadData>> trafficRoads;
 };

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/level/level_data.h"
 #include "core/level/types.h"
@@ -61,36 +64,82 @@ class ContentLevelsTest : public engine::testing::WorldFixture {
   }
 };
 
-// Every committed level can be raced: it has a mode, and its course has a length along its main road.
-TEST_F(ContentLevelsTest, EveryCommittedLevelHasAModeAndATrackableCourse) {
+struct CommittedLevel {
+  std::string file;
+  core::level::LevelData level;
+  traffic::roads::RoadData road;
+};
+
+// Every level under content/levels with its main road, read from the committed files.
+std::vector<std::unique_ptr<CommittedLevel>> LoadCommittedLevels() {
   const fs::path content = fs::path(engine::testing::SourceDir()) / "content";
   std::map<std::string, fs::path> files;
   const Json catalog = ReadJson(content / "catalog.json");
   for (const Json& entry : catalog["entries"])
     files[entry["guid"].get<std::string>()] = content / entry["file"].get<std::string>();
-  modes::RaceModeFactory factory;
-  int levels = 0;
+  std::vector<std::unique_ptr<CommittedLevel>> levels;
   for (const auto& file : fs::directory_iterator(content / "levels")) {
     if (file.path().extension() != ".json") continue;
-    SCOPED_TRACE(file.path().filename().string());
-    core::level::LevelData level;
-    engine::serialization::Populate(ReadJson(file.path()), level);
-    const contracts::RaceLevelData race = ToRaceLevelData(level);
+    auto l = std::make_unique<CommittedLevel>();
+    l->file = file.path().filename().string();
+    engine::serialization::Populate(ReadJson(file.path()), l->level);
+    const std::string roadGuid = l->level.roadDataField.roadData.RuntimeKey();
+    EXPECT_TRUE(files.count(roadGuid)) << l->file << ": " << roadGuid;
+    if (files.count(roadGuid)) engine::serialization::Populate(ReadJson(files[roadGuid]), l->road);
+    levels.push_back(std::move(l));
+  }
+  return levels;
+}
+
+// Every committed level can be raced: it has a mode, and its course has a length along its main road.
+TEST_F(ContentLevelsTest, EveryCommittedLevelHasAModeAndATrackableCourse) {
+  modes::RaceModeFactory factory;
+  int levels = 0;
+  for (auto& l : LoadCommittedLevels()) {
+    SCOPED_TRACE(l->file);
+    const contracts::RaceLevelData race = ToRaceLevelData(l->level);
     ASSERT_NE(factory.Create(race.raceData.raceType), nullptr);
 
-    const std::string roadGuid = level.roadDataField.roadData.RuntimeKey();
-    ASSERT_TRUE(files.count(roadGuid)) << roadGuid;
-    traffic::roads::RoadData road;
-    engine::serialization::Populate(ReadJson(files[roadGuid]), road);
     contracts::RaceLevelContext context;
     context.levelData = race;
-    context.mainRoadData = &road;
+    context.mainRoadData = &l->road;
     StillCar car;
     tracking::RaceVehicleTracker tracker(car);
     tracker.Initialize(context);
     contracts::RaceResultData result;
     tracker.WriteResult(result);
     EXPECT_GT(result.CourseLength, 100.0f);
+    ++levels;
+  }
+  EXPECT_GE(levels, 9);
+}
+
+// The course is measured along a main-road lane of one spline piece that runs by the start and
+// the finish; a tracker starting on any level finds it without a complaint.
+TEST_F(ContentLevelsTest, EveryCommittedMainRoadHasASinglePieceLaneAlongTheCourse) {
+  int levels = 0;
+  for (auto& l : LoadCommittedLevels()) {
+    SCOPED_TRACE(l->file);
+    const int index = tracking::FindSingleSegmentLane(l->road);
+    ASSERT_GE(index, 0);
+    const traffic::roads::LaneData& lane = l->road.lanes[index];
+    ASSERT_GT(lane.WaypointCount(), 1);
+    EXPECT_EQ(lane.splineIndexes.front(), engine::Vector2Int(0, lane.WaypointCount()));
+    const contracts::RaceLevelData race = ToRaceLevelData(l->level);
+    int at = 0;
+    // Within a lane width or so of the start and of the finish (the race starts on another lane).
+    for (const engine::Vector3& p : {race.mainPlayerStartPosition.position, race.raceData.GetFinishPosition()})
+      EXPECT_LT(glm::distance(lane.GetClosestWaypoint(p, at), p), 4.0f);
+
+    log.Clear();
+    contracts::RaceLevelContext context;
+    context.levelData = race;
+    context.mainRoadData = &l->road;
+    StillCar car;
+    tracking::RaceVehicleTracker tracker(car);
+    tracker.Initialize(context);
+    EXPECT_EQ(log.CountContaining("Cant find single curve lane"), 0);
+    EXPECT_EQ(log.CountContaining("No single-piece lane"), 0);
     ++levels;
   }
   EXPECT_GE(levels, 9);

@@ -111,7 +111,7 @@ TEST_F(GeneratedContent, MainRoadsHaveFourLongContinuousLanes) {
     SCOPED_TRACE(layout.name);
     auto road = LoadRoad(MainRoadName(layout));
     ASSERT_TRUE(road);
-    ASSERT_EQ(road->lanes.size(), 4);
+    ASSERT_EQ(road->lanes.size(), 5);  // four driving lanes and the race's reference lane
     const LaneDirection expected[] = {LaneDirection::Forward, LaneDirection::Forward, LaneDirection::Backward,
                                       LaneDirection::Backward};
     for (int k = 0; k < 4; ++k) {
@@ -141,6 +141,11 @@ TEST_F(GeneratedContent, MainRoadsHaveFourLongContinuousLanes) {
     }
     // The backward lanes run the other way over the same stretch.
     EXPECT_LT(glm::distance(road->lanes[2].laneWaypoints.front(), road->lanes[0].laneWaypoints.back()), 10.0f);
+    // The reference lane: lane 0's line in one piece.
+    const LaneData& reference = road->lanes[kReferenceLane];
+    EXPECT_EQ(reference.laneWaypoints, road->lanes[0].laneWaypoints);
+    EXPECT_EQ(reference.direction, LaneDirection::Forward);
+    EXPECT_EQ(reference.splineIndexes, (std::vector<Vector2Int>{{0, reference.WaypointCount()}}));
   }
 }
 
