@@ -8,6 +8,20 @@
 
 #include "app/options/options.h"
 #include "app/types/types.h"
+#include "core/mainfsm/game_state.h"
+#include "core/mainfsm/main_game_fsm.h"
+#include "core/records/level_local_data.h"
+#include "core/records/local_settings_data.h"
+#include "core/records/user_data.h"
+#include "core/scenes/scene_loader.h"
+#include "core/startup/game_bootstrapper.h"
+#include "core/startup/game_starter_behaviour.h"
+#include "core/startup/plain_game_screens.h"
+#include "engine/sdk/ads/ad_mediation.h"
+#include "engine/sdk/device/device_info.h"
+#include "foundation/fsm/base_fsm.h"
+#include "foundation/localdata/storage.h"
+#include "tutorial/data/tutorial_local_data.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -23,35 +37,106 @@ namespace {
 
 using app::options::Options;
 
-void RegisterStartScene(engine::World& world) {
-  auto& scenes = world.Scenes();
-  scenes.RegisterScene("Starter", [](engine::Scene&) { engine::GameObject::Create("GameStarter"); }, 0);
-  scenes.sceneLoaded.Subscribe([](engine::Scene* s, engine::LoadSceneMode) {
+using core::startup::GameStarterBehaviour;
+
+// The game's scenes come from content; the run prints what loads, each state change and the
+// loading progress.
+void PrepareGame(engine::World& world, const Options& options) {
+  core::scenes::SceneLoader::RegisterMainScenesFromContent();
+  world.Scenes().sceneLoaded.Subscribe([](engine::Scene* s, engine::LoadSceneMode) {
     std::printf("scene loaded: %s\n", s->Name().c_str());
   });
+  foundation::fsm::BaseFSM<core::mainfsm::GameState>::OnAnyStateEntered.Subscribe(
+      [](const core::mainfsm::GameState& state) { std::printf("state: %s\n", state.EnumName().c_str()); });
+  auto screens = std::make_shared<core::startup::PlainGameScreens>();
+  screens->onProgress = [](float p) { std::printf("progress: %g\n", static_cast<double>(p)); };
+  screens->onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
+  core::startup::GameBootstrapper::SetScreens(screens);
+  if (options.ads) world.GetExtension<engine::sdk::ads::AdMediation>().SetScriptedOutcome(*options.ads);
+
+  // The player the run starts as; the records are saved so the run is the same from a fresh folder.
+  using foundation::localdata::Storage;
+  if (options.newPlayer) {
+    auto& levels = Storage::GetData<core::records::LevelLocalData>();
+    levels.currentSeriesIndex = 0;
+    levels.currentLevelIndex = 0;
+    levels.SaveData();
+    auto& tutorials = Storage::GetData<tutorial::data::TutorialLocalData>();
+    tutorials.SetDefaultData(tutorials);
+    tutorials.SaveData();
+  } else if (options.returningPlayer) {
+    auto& tutorials = Storage::GetData<tutorial::data::TutorialLocalData>();
+    for (const char* id : {"ControllerSelection", "NewUserOpening", "OvertakeExplanation"})
+      if (!tutorials.AreAllCompleted({id})) tutorials.MarkCompleted(id);
+  }
+}
+
+// A run cut short may leave the start-up with work on a worker thread (the flags' cache read):
+// it is let finish before the world goes, so nothing resumes into a world that has ended.
+void DrainStartup(engine::World& world) {
+  for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
+    world.Step(1.0f / 60.0f);
+    std::this_thread::yield();
+  }
+}
+
+void PrintSaved() {
+  using foundation::localdata::Storage;
+  const auto& levels = Storage::GetData<core::records::LevelLocalData>();
+  const auto& user = Storage::GetData<core::records::UserData>();
+  const auto& settings = Storage::GetData<core::records::LocalSettingsData>();
+  auto& tutorials = Storage::GetData<tutorial::data::TutorialLocalData>();
+  std::printf("saved: level series %d, level %d, loops %d; car %s; quality %s; start tutorials %s\n",
+              levels.currentSeriesIndex, levels.currentLevelIndex, levels.levelLoopCount,
+              user.lastSelectedVehicleId.c_str(),
+              settings.graphicsQualityLevel ? std::to_string(*settings.graphicsQualityLevel).c_str() : "none",
+              tutorials.AreAllCompleted({"ControllerSelection", "NewUserOpening", "OvertakeExplanation"}) ? "done"
+                                                                                                          : "not done");
 }
 
 // Headless: the game clock advances a fixed frame at a time, as fast as the machine goes.
 int RunHeadless(engine::World& world, const Options& options) {
+  auto& render = world.GetExtension<engine::render::RenderSystem>();
+  engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
   auto op = world.Scenes().LoadSceneAsync("Starter");
   const float dt = 1.0f / 60.0f;
-  for (long long i = 0; i < options.frames && !engine::Application::QuitRequested(); ++i) world.Step(dt);
-  auto& render = world.GetExtension<engine::render::RenderSystem>();
-  if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) return 1;
+  // Without --frames the run lasts until the start-up has arrived (the menu, or a new player's
+  // first level), at most ten minutes of game time.
+  const long long limit = options.framesGiven ? options.frames : 36000;
+  for (long long i = 0; i < limit && !engine::Application::QuitRequested(); ++i) {
+    world.Step(dt);
+    if (!options.framesGiven && GameStarterBehaviour::RunOutcome() != GameStarterBehaviour::Outcome::Running) break;
+  }
+  if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) {
+    DrainStartup(world);
+    return 1;
+  }
   std::printf("ran %lld frames, %.2f s of game time, %zu objects\n",
               static_cast<long long>(engine::Time::FrameCount()), engine::Time::TimeAsDouble(), world.ObjectCount());
   if (op.Failed()) {
     std::printf("the start scene failed to load\n");
+    DrainStartup(world);
     return 1;
   }
   // A short run is allowed to end before the start scene is in (it takes a couple of frames).
   if (!op.IsDone()) std::printf("the run ended before the start scene had finished loading\n");
-  return 0;
+  DrainStartup(world);
+  PrintSaved();
+  switch (GameStarterBehaviour::RunOutcome()) {
+    case GameStarterBehaviour::Outcome::MainMenu: std::printf("arrived: the main menu is ready\n"); return 0;
+    case GameStarterBehaviour::Outcome::TutorialLevel: std::printf("arrived: the first tutorial level is loaded\n"); return 0;
+    case GameStarterBehaviour::Outcome::Failed: std::printf("the start-up failed\n"); return 1;
+    case GameStarterBehaviour::Outcome::Running: break;
+  }
+  if (options.framesGiven) return 0;
+  std::printf("the start-up did not arrive in time\n");
+  return 1;
 }
 
 // Windowed: the real clock drives the frame.
 int RunWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
   auto& render = world.GetExtension<engine::render::RenderSystem>();
+  engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
   world.Scenes().LoadSceneAsync("Starter");
   auto last = std::chrono::steady_clock::now();
   const auto& pipeline = world.GetExtension<engine::render::RenderPipelineSettings>();
@@ -79,6 +164,8 @@ int RunWindowed(engine::World& world, engine::window::Window& window, const Opti
 
 int main(int argc, char** argv) {
   engine::Application::SetProductName("Laneweave");
+  // Line by line, so the run's own lines and the log keep their order in a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const bool noDisplay = !(x11 && *x11) && !(wayland && *wayland);
@@ -97,15 +184,16 @@ int main(int argc, char** argv) {
   app::RegisterGameTypes();
   engine::World world;
   if (options.seed) world.SetRandomSeed(*options.seed);
-  RegisterStartScene(world);
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
+      PrepareGame(world, options);
       return RunWindowed(world, *window, options);
     }
     std::printf("No usable display: running headless.\n");
   }
   // Pictures only when one is asked for: drawing costs time a plain run does not need.
   engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
+  PrepareGame(world, options);
   return RunHeadless(world, options);
 }

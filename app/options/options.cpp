@@ -49,12 +49,33 @@ Apply Path(Field Options::*field, const char* name, const char* what) {
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> table = {
       {"--headless", nullptr, "run without a window, on the game clock, and print what happens", Switch(&Options::headless)},
-      {"--frames", "N", "length of a headless run in frames of 1/60 s (default 120)",
-       Whole<long long>(&Options::frames, 0, kMaxFrames, "--frames")},
+      {"--frames", "N", "length of a headless run in frames of 1/60 s (default: until the menu or the first level is in)",
+       [](Options& o, std::string_view text) {
+         o.framesGiven = true;
+         return Whole<long long>(&Options::frames, 0, kMaxFrames, "--frames")(o, text);
+       }},
       {"--data", "DIR", "the data folder for saved progress and preferences", Path(&Options::dataDir, "--data", "a folder")},
       {"--seed", "N", "seed of the world's random numbers", Whole<std::uint32_t>(&Options::seed, 0, UINT32_MAX, "--seed")},
       {"--screenshot", "FILE.png", "after the last frame, save what the player sees as a PNG (with --frames)",
        Path(&Options::screenshot, "--screenshot", "a file name")},
+      {"--new-player", nullptr, "start as a brand-new player (progress and start tutorials reset)",
+       [](Options& o, std::string_view) -> std::optional<std::string> {
+         if (o.returningPlayer) return std::string("--new-player and --returning-player exclude each other");
+         o.newPlayer = true;
+         return std::nullopt;
+       }},
+      {"--returning-player", nullptr, "start as a player who has done the start tutorials",
+       [](Options& o, std::string_view) -> std::optional<std::string> {
+         if (o.newPlayer) return std::string("--new-player and --returning-player exclude each other");
+         o.returningPlayer = true;
+         return std::nullopt;
+       }},
+      {"--ads", "watch|close|fail|nofill", "how every test ad ends (headless runs script them)",
+       [](Options& o, std::string_view text) -> std::optional<std::string> {
+         o.ads = engine::sdk::ads::ParseTestAdOutcome(text);
+         if (!o.ads) return "--ads takes watch, close, fail or nofill, not '" + std::string(text) + "'";
+         return std::nullopt;
+       }},
       {"--help", nullptr, "print this text and exit", Switch(&Options::help)},
   };
   return table;

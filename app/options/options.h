@@ -6,13 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/sdk/ads/ad_mediation.h"
+
 namespace app::options {
 
 // What the command line asks of a run.
 struct Options {
   bool headless = false;
   bool help = false;
-  long long frames = 120;  // headless run length
+  long long frames = 120;  // headless run length when framesGiven
+  bool framesGiven = false;  // else a headless run lasts until the start-up has arrived
+  bool newPlayer = false;        // start as a player who has never played
+  bool returningPlayer = false;  // start as a player who has done the start tutorials
+  std::optional<engine::sdk::ads::TestAdOutcome> ads;  // how every test ad ends
   std::optional<std::string> dataDir;
   std::optional<std::uint32_t> seed;
   std::string screenshot;  // PNG of what the player sees after the last frame; empty: none

@@ -1,6 +1,7 @@
 #include "app/types/types.h"
 
 #include "core/level/types.h"
+#include "core/startup/types.h"
 #include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
 #include "devtools/economy/types.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes() {
   ui::widgets::RegisterWidgetsTypes();
   race::states::RegisterStatesTypes();
   race::wiring::RegisterWiringTypes();
+  core::startup::RegisterStartupTypes();
 }
 
 }  // namespace app

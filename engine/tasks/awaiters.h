@@ -159,7 +159,11 @@ inline SwitchToThreadPoolAwaiter SwitchToThreadPool() { return {}; }
 // Continues the awaiting coroutine on the main thread at the next Update phase.
 struct SwitchToMainThreadAwaiter {
   bool await_ready() const noexcept { return Scheduler::IsMainThread(); }
-  void await_suspend(std::coroutine_handle<> h) { Scheduler::Current().PostToMainThread(h); }
+  // A world that ended while the coroutine was on a worker has no main loop to resume it: the
+  // coroutine stays suspended instead of throwing on the worker (which would end the process).
+  void await_suspend(std::coroutine_handle<> h) {
+    if (Scheduler::HasCurrent()) Scheduler::Current().PostToMainThread(h);
+  }
   void await_resume() const noexcept {}
 };
 inline SwitchToMainThreadAwaiter SwitchToMainThread() { return {}; }

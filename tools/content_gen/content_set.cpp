@@ -67,7 +67,12 @@ Json MapSceneJson(const MapLayout& layout) {
 
 Json CatalogueJson() {
   Json list = Json::array();
-  for (const CarSpec& car : DefaultCars()) list.push_back(AssetJson(*BuildCarConfig(car)));
+  for (const CarSpec& car : DefaultCars()) {
+    Json config = AssetJson(*BuildCarConfig(car));
+    // The car's template by address: what the spawners instantiate.
+    config["vehiclePrefabReference"] = ContentGuid(CarTemplateAddress(car.id));
+    list.push_back(std::move(config));
+  }
   Json j = Json::object();
   j["$type"] = std::string(engine::FullTypeName<core::vehicles::VehicleDataContainer>());
   j["_dataList"] = std::move(list);

@@ -262,13 +262,22 @@ std::string SceneAddress(const std::string& name) { return "Scenes/" + name; }
 std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
 
 // The start-up's persistent objects; the start-up components join them as they are built.
-Json CoreComponentsJson() {
-  return Obj("CoreComponents", Json::array(),
-             Json::array({Obj("EventSystem", Json::array({Json::object({{"$type", "Engine.UI.EventSystem"}})}))}));
+// The scope of the whole run and the pause checker come with the start scene (and with the
+// built-in copy for a start elsewhere); the other scenes only carry their event system.
+Json CoreComponentsJson(bool withStartup = true) {
+  Json children = Json::array({Obj("EventSystem", Json::array({Json::object({{"$type", "Engine.UI.EventSystem"}})}))});
+  if (withStartup) {
+    children.push_back(Obj("MainLifetimeScope", Json::array({Json::object({{"$type", "Core.Startup.MainLifetimeScope"}})})));
+    children.push_back(Obj("ApplicationPauseStatusChecker",
+                           Json::array({Json::object({{"$type", "Core.Startup.ApplicationPauseStatusChecker"}})})));
+  }
+  return Obj("CoreComponents", Json::array(), children);
 }
 
 Json SceneJson(const std::string& name) {
-  Json objects = Json::array({CoreComponentsJson()});
+  Json objects = Json::array({CoreComponentsJson(name == "Starter")});
+  if (name == "Starter")
+    objects.push_back(Obj("GameStarter", Json::array({Json::object({{"$type", "Core.Startup.GameStarterBehaviour"}})})));
   if (name == "Garage") {
     Json floor = Obj("GarageFloor", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
                                                                {"_center", V3(Vector3(0, -0.05f, 0))},
@@ -544,6 +553,10 @@ std::vector<GeneratedFile> BuildGameContent() {
   files.push_back({"resources/TutorialContainer.json", TutorialContainerJson()});
   // The same container as a built-in prefab, for a start outside the start scene.
   files.push_back({"resources/CoreComponents.json", CoreComponentsJson()});
+  files.push_back({"resources/AdditiveSceneReferencesHolder.json",
+                   Json::object({{"$type", "Core.Scenes.AdditiveSceneReferencesHolder"},
+                                 {"_loadableAdditiveScenes",
+                                  Json::array({Json::object({{"sceneType", 0}, {"scene", ContentGuid(SceneAddress("Garage"))}})})}})});
   files.push_back({"resources/GameplayDynamicsSettings.json", GameplayDynamicsSettingsJson()});
   files.push_back({"controls/TouchControls.json", TouchControlsJson()});
   return files;

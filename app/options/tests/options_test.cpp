@@ -36,6 +36,20 @@ TEST(Options, GoodInputSetsTheOptions) {
   EXPECT_TRUE(r.options.help);
 }
 
+TEST(Options, ThePlayerAndTheAdOutcomeAreChosen) {
+  auto r = ParseArgs({"--new-player", "--ads", "nofill"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_TRUE(r.options.newPlayer);
+  EXPECT_FALSE(r.options.returningPlayer);
+  EXPECT_EQ(r.options.ads, engine::sdk::ads::TestAdOutcome::NoFill);
+  EXPECT_FALSE(r.options.framesGiven);
+  r = ParseArgs({"--returning-player", "--ads=watch", "--frames", "5"});
+  ASSERT_FALSE(r.error) << *r.error;
+  EXPECT_TRUE(r.options.returningPlayer);
+  EXPECT_EQ(r.options.ads, engine::sdk::ads::TestAdOutcome::Watch);
+  EXPECT_TRUE(r.options.framesGiven);
+}
+
 TEST(Options, BadInputIsAnErrorThatSaysWhat) {
   const struct {
     std::vector<std::string_view> args;
@@ -56,6 +70,11 @@ TEST(Options, BadInputIsAnErrorThatSaysWhat) {
       {{"-x"}, "unknown option '-x'"},
       {{"stray"}, "unknown option 'stray'"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--ads", "skip"}, "--ads takes watch, close, fail or nofill, not 'skip'"},
+      {{"--ads", "Watch"}, "not 'Watch'"},
+      {{"--ads"}, "--ads needs a value"},
+      {{"--new-player", "--returning-player"}, "exclude each other"},
+      {{"--returning-player", "--new-player"}, "exclude each other"},
   };
   for (const auto& c : cases) {
     const auto r = ParseArgs(c.args);

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "core/level/runtime/level_start_context.h"
+#include "core/records/level_local_data.h"
+#include "core/startup/game_scopes.h"
+#include "ui/screens/loading_progress.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "vehicle/contracts/vehicle_contracts.h"
+#include "engine/tasks/completion_source.h"
+#include "core/startup/tests/flow_fixture.h"
+#include "tutorial/data/tutorial_local_data.h"
+
+namespace {
+
+using core::mainfsm::GameState;
+using core::startup::GameBootstrapper;
+using core::startup::GameStarterBehaviour;
+using foundation::localdata::Storage;
+using Outcome = GameStarterBehaviour::Outcome;
+
+class StartupFlow : public flow_test::FlowFixture {
+ protected:
+  void MakeReturningPlayer() {
+    auto& tutorials = Storage::GetData<tutorial::data::TutorialLocalData>();
+    for (const char* id : {"ControllerSelection", "NewUserOpening", "OvertakeExplanation"}) tutorials.MarkCompleted(id);
+  }
+};
+
+TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) {
+  MakeReturningPlayer();
+  ASSERT_TRUE(StartGame());
+  EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
+  EXPECT_EQ(stateLog, (std::vector<std::string>{"LoadMainMenuScene", "MainMenu"}));
+  EXPECT_EQ(progress, (std::vector<float>{0, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 1}));
+  EXPECT_TRUE(log.Contains("\"scene_to_load\": \"Starter_Garage_Factory_\""));
+  EXPECT_TRUE(GameBootstrapper::IsInitialized());
+  EXPECT_FALSE(GameBootstrapper::IsInitializing());
+  EXPECT_FLOAT_EQ(core::startup::LevelScreenSettings::ButtonTutorialDelay(), 0.0f);
+  auto* machine = Machine();
+  ASSERT_NE(machine, nullptr);
+  EXPECT_TRUE(machine->IsMenuReady);
+  // The garage shows the selected car on its spot.
+  EXPECT_TRUE(log.Contains("Garage:: showing Hatchback"));
+  std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
+  ASSERT_TRUE((foundation::injection::ServiceLocator::TryResolveFromScopeType<core::startup::MainMenuLifetimeScope>(vehicles)));
+  ASSERT_NE(vehicles->ActiveLocalVehicle(), nullptr);
+  EXPECT_EQ(vehicles->ActiveLocalVehicle()->GetGameObject()->Name().rfind("Hatchback", 0), 0u);
+  std::shared_ptr<vehicle::contracts::IGamePhaseSource> phase;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(phase));
+  EXPECT_EQ(phase->CurrentGamePhase(), vehicle::contracts::GamePhase::MainMenu);
+  EXPECT_EQ(screenLog.back(), "MenuLoadingScreen hidden");
+  // The interface's menu loading screen installed itself as the machine's progress sink.
+  std::shared_ptr<ui::screens::ILoadingProgressHost> host;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(host));
+  EXPECT_NE(host->LoadingProgress(), nullptr);
+
+  // From the menu the game cannot jump into play.
+  auto change = machine->ChangeStateAsync(GameState::GamePlay);
+  Frames(2);
+  EXPECT_EQ(machine->CurrentStateId(), GameState::MainMenu);
+}
+
+TEST_F(StartupFlow, ANewPlayerGoesStraightIntoTheFirstTutorialLevel) {
+  ASSERT_TRUE(StartGame());
+  EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::TutorialLevel);
+  EXPECT_EQ(stateLog, (std::vector<std::string>{"LoadGameScene", "GamePlay"}));
+  EXPECT_EQ(progress, (std::vector<float>{0, 0.25f, 0.375f, 0.5f, 0.75f, 1}));
+  EXPECT_FLOAT_EQ(core::startup::LevelScreenSettings::ButtonTutorialDelay(), 1.75f);
+  auto* machine = Machine();
+  ASSERT_NE(machine, nullptr);
+  ASSERT_TRUE(machine->CurrentLevelContext);
+  EXPECT_EQ(machine->CurrentLevelContext->seriesIndex, 0);
+  EXPECT_EQ(machine->CurrentLevelContext->levelIndex, 0);
+  EXPECT_FALSE(machine->CurrentLevelContext->IsProgressionLevel());
+  // A tutorial level keeps the player's progress record as it was and its pending context.
+  EXPECT_EQ(machine->PendingLevelContext, machine->CurrentLevelContext);
+  std::shared_ptr<core::level::ILevelService> levelService;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, levelService));
+  EXPECT_EQ(levelService->CurrentLevelStartContext(), machine->CurrentLevelContext);
+  // The car behaviours find the level's spawner, vehicle service and level through their contracts.
+  std::shared_ptr<vehicle::contracts::IVehicleSpawner> spawner;
+  std::shared_ptr<vehicle::contracts::ILevelVehicleContext> levelContext;
+  EXPECT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, spawner));
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, levelContext));
+  EXPECT_FALSE(levelContext->AreVehiclesSpawned());
+  EXPECT_EQ(levelContext->TrafficSystemLevelData(), &machine->CurrentLevelContext->levelData->trafficSystemLevelData);
+  EXPECT_EQ(core::scenes::SceneLoader::LoadedSubScenes().size(), 1u);
+  EXPECT_TRUE(log.Contains("\"level_name\": \"tutorial\""));
+}
+
+TEST_F(StartupFlow, TheStartSceneUnloadingUnderTheStarterDoesNotEndItsRun) {
+  // The starter's component goes with the start scene when the game scene loads; the run
+  // carries on to the menu all the same.
+  MakeReturningPlayer();
+  ASSERT_TRUE(StartGame());
+  EXPECT_EQ(engine::GameObject::Find("GameStarter"), nullptr);
+  EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
+}
+
+TEST_F(StartupFlow, StepsAreCountedAndLoggedWhenTheSwitchIsOn) {
+  GameBootstrapper::SetLogEnabled(true);
+  MakeReturningPlayer();
+  ASSERT_TRUE(StartGame());
+  for (int step = 1; step <= 13; ++step)
+    EXPECT_TRUE(log.Contains("GameStarter:: InitializeAsync Step " + std::to_string(step))) << step;
+  EXPECT_TRUE(log.Contains("GameStarter:: InitializeAsync Step LAST"));
+  EXPECT_TRUE(log.Contains("GameStarterBehaviour:: Load game scene finished"));
+  // First run: the quality level was chosen for the device and saved.
+  EXPECT_TRUE(log.Contains("Setting graphics quality level"));
+  EXPECT_TRUE(log.Contains("QualityLevel: "));
+}
+
+TEST_F(StartupFlow, AFailingStepEndsTheSequenceAndWaitersHearOfIt) {
+  GameBootstrapper::SetRuntimeUiInit([] { throw std::runtime_error("no interface"); });
+  auto init = GameBootstrapper::InitializeAsync();
+  auto wait = GameBootstrapper::WaitForInitialize();
+  Frames(3);
+  EXPECT_TRUE(init.IsFaulted());
+  EXPECT_FALSE(GameBootstrapper::IsInitializing());
+  EXPECT_FALSE(GameBootstrapper::IsInitialized());
+  EXPECT_TRUE(wait.IsFaulted());
+}
+
+TEST_F(StartupFlow, RunAfterInitializeWaitsForTheRunningSequence) {
+  // The sequence waits for the main scope, which does not exist yet.
+  auto first = GameBootstrapper::InitializeAsync();
+  Frames(2);
+  ASSERT_TRUE(GameBootstrapper::IsInitializing());
+  bool ran = false;
+  GameBootstrapper::RunAfterInitialize([&ran] { ran = true; });
+  Frames(5);
+  EXPECT_FALSE(ran);
+  core::startup::MainLifetimeScope::CreateScope();
+  ASSERT_TRUE(FramesUntilWithWorkers([&ran] { return ran; }, 3000));
+  EXPECT_TRUE(GameBootstrapper::IsInitialized());
+}
+
+TEST_F(StartupFlow, ALevelThatCannotLoadReturnsToTheMenu) {
+  MakeReturningPlayer();
+  ASSERT_TRUE(StartGame());
+  auto* machine = Machine();
+  auto broken = std::make_shared<core::level::LevelStartContext>();  // no level data
+  auto load = machine->LoadLevel(broken, core::level::LevelStartType::Debug);
+  ASSERT_TRUE(FramesUntilWithWorkers([&load] { return load.IsCompleted(); }, 3000));
+  EXPECT_FALSE(load.Result());
+  EXPECT_EQ(machine->CurrentStateId(), GameState::MainMenu);
+  EXPECT_TRUE(log.Contains("MainGameFSM:: Level load failed"));
+  EXPECT_FALSE(log.Contains("level_start"));
+  EXPECT_EQ(screenLog.back(), "MenuLoadingScreen hidden");
+}
+
+TEST_F(StartupFlow, ALevelAskedForWhileTheMenuLoadsIsRefusedWithoutAnEvent) {
+  MakeReturningPlayer();
+  world->Scenes().LoadSceneAsync("Starter");
+  ASSERT_TRUE(FramesUntilWithWorkers(
+      [] {
+        auto* m = Machine();
+        return m && m->CurrentStateId() == GameState::LoadMainMenuScene;
+      },
+      3000));
+  auto context = std::make_shared<core::level::LevelStartContext>();
+  auto load = Machine()->LoadLevel(context, core::level::LevelStartType::Main);
+  EXPECT_TRUE(load.IsCompleted());
+  EXPECT_FALSE(load.Result());
+  ASSERT_TRUE(FramesUntilArrived(3000));
+  EXPECT_FALSE(log.Contains("level_start"));
+}
+
+// A garage that never reports the car on show.
+class SilentGarage final : public core::mainfsm::IGameScreens {
+ public:
+  void ShowMenuLoadingScreen() override {}
+  void HideMenuLoadingScreen() override { ++hidden; }
+  void ShowRaceLoadingScreen(const std::shared_ptr<core::level::LevelStartContext>&) override {}
+  void ShowMainMenuScreen(core::mainfsm::MainGameFSM&) override {}
+  void HideMainMenuScreen() override {}
+  int hidden = 0;
+};
+
+TEST_F(StartupFlow, TheMenuIsShownWhenTheGarageNeverReportsReady) {
+  auto garage = std::make_shared<SilentGarage>();
+  GameBootstrapper::SetScreens(garage);
+  MakeReturningPlayer();
+  ASSERT_TRUE(StartGame(4000));
+  EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
+  EXPECT_TRUE(log.Contains("the garage did not report the menu ready in 10 seconds"));
+  EXPECT_EQ(garage->hidden, 1);
+}
+
+TEST(VersionToInteger, PartsAreThousands) {
+  struct Case {
+    const char* text;
+    int expected;
+  };
+  for (const Case& c : {Case{"1.2.3", 1002003}, Case{"2.10", 2010}, Case{"1.0.12", 1000012}, Case{"7", 7}})
+    EXPECT_EQ(GameBootstrapper::VersionToInteger(c.text), c.expected) << c.text;
+}
+
+TEST_F(StartupFlow, AVersionPartThatIsNoNumberGivesMinusOne) {
+  EXPECT_EQ(GameBootstrapper::VersionToInteger("1.0.a"), -1);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Error converting part to integer: a"));
+  EXPECT_EQ(GameBootstrapper::VersionToInteger("1..2"), -1);
+  EXPECT_EQ(GameBootstrapper::VersionToInteger("9999999.1.1"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Task<> Never(std::shared_ptr<engine::TaskCompletionSource<void>> source) { co_await source->GetTask(); }
+engine::Task<> Fails() {
+  co_await engine::NextFrame();
+  throw std::runtime_error("no analytics");
+}
+
+TEST_F(StartupFlow, AnAnalyticsStartThatNeverSucceedsCostsSixSecondsOnce) {
+  for (int kind = 0; kind < 2; ++kind) {
+    log.Clear();
+    auto source = std::make_shared<engine::TaskCompletionSource<void>>();
+    const float start = engine::Time::UnscaledTime();
+    auto wait = GameBootstrapper::AwaitAnalyticsStart(kind == 0 ? Never(source) : Fails());
+    ASSERT_TRUE(FramesUntil([&wait] { return wait.IsCompleted(); }, 1000));
+    EXPECT_NEAR(engine::Time::UnscaledTime() - start, 6.0, 0.05) << kind;
+    EXPECT_EQ(log.CountContaining("Firebase check dependencies could not complete in 6 seconds"), 1) << kind;
+    source->TrySetResult();
+  }
+}
+
+TEST_F(StartupFlow, AnAnalyticsStartThatSucceedsEndsTheWait) {
+  auto wait = GameBootstrapper::AwaitAnalyticsStart(engine::CompletedTask());
+  Frames(1);
+  EXPECT_TRUE(wait.IsCompleted());
+  EXPECT_FALSE(log.Contains("Firebase check dependencies"));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/testing/world_fixture.h"
+#include "foundation/localdata/storage.h"
+#include "tutorial/data/tutorial_data.h"
+#include "tutorial/data/tutorial_local_data.h"
+#include "tutorial/listeners/tutorial_listeners.h"
+#include "tutorial/runtime/tutorial_service.h"
+
+namespace {
+
+using tutorial::data::TutorialCheckpointData;
+using tutorial::data::TutorialContainer;
+using tutorial::data::TutorialData;
+using tutorial::data::TutorialLocalData;
+using tutorial::data::TutorialStepData;
+using tutorial::runtime::TutorialService;
+
+class TutorialServiceTest : public engine::testing::WorldFixture {
+ protected:
+  TutorialServiceTest() : record(foundation::localdata::Storage::GetData<TutorialLocalData>()) {
+    record.TutorialSaveDataModel.clear();
+  }
+
+  // A tutorial of `checkpoints` checkpoints; each has `lists` condition lists of one auto step.
+  TutorialData& Add(const std::string& id, int checkpoints, int lists = 1) {
+    auto t = std::make_unique<TutorialData>();
+    t->tutorialId = id;
+    for (int c = 0; c < checkpoints; ++c) {
+      auto cp = std::make_unique<TutorialCheckpointData>();
+      cp->checkpointId = std::to_string(c + 1);
+      for (int l = 0; l < lists; ++l) {
+        TutorialCheckpointData::TutorialStepDataList list;
+        auto step = std::make_unique<TutorialStepData>();
+        step->stepId = std::to_string(l + 1);
+        list.steps.push_back(std::move(step));
+        cp->stepDataList.push_back(std::move(list));
+      }
+      t->checkpoints.push_back(std::move(cp));
+    }
+    container.DataList().push_back(std::move(t));
+    return *container.DataList().back();
+  }
+  void Run(TutorialService& service, const std::string& id) {
+    auto run = service.StartTutorialAsync(id);
+    ASSERT_TRUE(FramesUntil([&run] { return run.IsCompleted(); }, 100));
+    run.Result();
+  }
+
+  TutorialContainer container;
+  TutorialLocalData& record;
+};
+
+TEST_F(TutorialServiceTest, ATutorialRunsEveryCheckpointAndIsSavedCompleted) {
+  Add("Opening", 2);
+  TutorialService service(&container, record);
+  EXPECT_FALSE(service.IsCompleted("Opening"));
+  Run(service, "Opening");
+  EXPECT_TRUE(service.IsCompleted("Opening"));
+  EXPECT_TRUE(record.AreAllCompleted({"Opening"}));
+  EXPECT_TRUE(log.Contains("Tutorial Opening Completed!"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Step logic is null for step: Opening.1.1"));
+  EXPECT_EQ(record.GetSaveData("Opening")->lastPlayedCheckpoint, 1);
+}
+
+TEST_F(TutorialServiceTest, ASavedCompletedFlagCountsAsCompleted) {
+  Add("Opening", 3);
+  record.MarkCompleted("Opening");  // flag set, no checkpoint saved
+  TutorialService service(&container, record);
+  EXPECT_TRUE(service.IsCompleted("Opening"));
+  Run(service, "Opening");
+  EXPECT_TRUE(log.Contains("Tutorial Opening already completed"));
+  EXPECT_FALSE(log.Contains("Tutorial Opening Started!"));
+}
+
+TEST_F(TutorialServiceTest, AResumedTutorialRestoresItsConditionAndEachTutorialSavesItsOwn) {
+  Add("Controls", 3, 3);
+  Add("Overtake", 2, 1);
+  record.SaveCheckpoint("Controls", 0, 2);
+  TutorialService service(&container, record);
+  auto* second = service.GetCheckpoint("Controls", "Controls.2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->CurrentConditionIndex(), 2);
+  EXPECT_EQ(service.SelectedConditionIndex(), 2);
+  // Another tutorial runs first: what it saves is its own choice, not the other's index 2.
+  Run(service, "Overtake");
+  EXPECT_EQ(record.GetSaveData("Overtake")->checkpointSelectedConditionIndex, 0);
+  Run(service, "Controls");
+  EXPECT_EQ(record.GetSaveData("Controls")->checkpointSelectedConditionIndex, 2);
+  EXPECT_TRUE(log.Contains("Step started: Controls.2.3"));
+}
+
+TEST_F(TutorialServiceTest, AManualStepWaitsForItsCompletion) {
+  auto& t = Add("Opening", 1);
+  t.checkpoints[0]->stepDataList[0].steps[0]->isAutoProceed = false;
+  TutorialService service(&container, record);
+  auto run = service.StartTutorialAsync("Opening");
+  Frames(5);
+  EXPECT_FALSE(run.IsCompleted());
+  service.CurrentCheckpoint()->CompleteCurrentStep();
+  ASSERT_TRUE(FramesUntil([&run] { return run.IsCompleted(); }, 10));
+  EXPECT_TRUE(log.Contains("Step manually completed: Opening.1.1"));
+}
+
+TEST_F(TutorialServiceTest, AnUnknownTutorialFails) {
+  TutorialService service(&container, record);
+  EXPECT_EQ(service.GetTutorialData("Nope"), nullptr);
+  auto run = service.StartTutorialAsync("Nope");
+  EXPECT_TRUE(run.IsFaulted());
+}
+
+TEST_F(TutorialServiceTest, ListenersHearTheRunWhileTheyHoldTheirRegistration) {
+  Add("Opening", 1);
+  TutorialService service(&container, record);
+  std::vector<std::string> heard;
+  using tutorial::listeners::TutorialEventRegisterType;
+  auto kept = tutorial::listeners::TutorialStepEventListener::Get().Register(
+      &heard, {{"OnStep", "Opening.1.1", TutorialEventRegisterType::Start, [&heard] { heard.push_back("step start"); }}});
+  {
+    // A listener that is gone before the run is not called.
+    int gone = 0;
+    auto dropped = tutorial::listeners::TutorialEventListener::Get().Register(
+        &gone, {{"OnStart", "Opening", TutorialEventRegisterType::Start, [&heard] { heard.push_back("gone"); }}});
+  }
+  Run(service, "Opening");
+  EXPECT_EQ(heard, std::vector<std::string>{"step start"});
+}
+
+}  // namespace
