@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options/options.h"
+#include "app/racerun/race_run.h"
 #include "app/types/types.h"
 #include "core/mainfsm/game_state.h"
 #include "core/mainfsm/main_game_fsm.h"
@@ -184,6 +185,12 @@ int main(int argc, char** argv) {
   app::RegisterGameTypes();
   engine::World world;
   if (options.seed) world.SetRandomSeed(*options.seed);
+  // A race run is always headless: the scripted driver plays on the game clock.
+  if (options.race) {
+    engine::StartEngine(world, {});
+    if (*options.race == "list") return app::racerun::RunRaceList(world);
+    return app::racerun::RunHeadlessRace(world, *options.race);
+  }
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});

@@ -20,6 +20,7 @@
 #include "traffic/ai/service/vehicle_service.h"
 #include "traffic/ai/vehicle_ai_fsm.h"
 #include "tutorial/runtime/tutorial_service.h"
+#include "vehicle/spawners/level_vehicle_spawner.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
 namespace core::startup {

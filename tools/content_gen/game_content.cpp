@@ -553,12 +553,12 @@ std::vector<GeneratedFile> BuildGameContent() {
   files.push_back({"resources/TutorialContainer.json", TutorialContainerJson()});
   // The same container as a built-in prefab, for a start outside the start scene.
   files.push_back({"resources/CoreComponents.json", CoreComponentsJson()});
+  files.push_back({"resources/GameplayDynamicsSettings.json", GameplayDynamicsSettingsJson()});
+  files.push_back({"controls/TouchControls.json", TouchControlsJson()});
   files.push_back({"resources/AdditiveSceneReferencesHolder.json",
                    Json::object({{"$type", "Core.Scenes.AdditiveSceneReferencesHolder"},
                                  {"_loadableAdditiveScenes",
                                   Json::array({Json::object({{"sceneType", 0}, {"scene", ContentGuid(SceneAddress("Garage"))}})})}})});
-  files.push_back({"resources/GameplayDynamicsSettings.json", GameplayDynamicsSettingsJson()});
-  files.push_back({"controls/TouchControls.json", TouchControlsJson()});
   return files;
 }
 

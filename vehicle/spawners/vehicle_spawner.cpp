@@ -168,15 +168,6 @@ bool VehicleSpawner::CastToRoad(VehicleController* vehicle, float lift, float& r
   return true;
 }
 
-engine::Vector3 LevelVehicleSpawner::GetPlacementPosition(VehicleController* vehicle, engine::Vector3 p) {
-  float r = 0, d = 0;
-  if (!CastToRoad(vehicle, 5.0f, r, d)) {
-    engine::Debug::LogError("Could not detect road below vehicle. Returning default spawn position");
-    return p;
-  }
-  return {p.x, p.y + 5.0f + 2.0f * r - d, p.z};
-}
-
 engine::Vector3 TestSuiteVehicleSpawner::GetPlacementPosition(VehicleController* vehicle, engine::Vector3 p) {
   float r = 0, d = 0;
   if (!CastToRoad(vehicle, 0.0f, r, d)) return p;

@@ -61,11 +61,6 @@ class VehicleSpawner : public IVehicleSpawner {
   static bool CastToRoad(VehicleController* vehicle, float lift, float& radius, float& distance);
 };
 
-class LevelVehicleSpawner final : public VehicleSpawner {
- public:
-  engine::Vector3 GetPlacementPosition(VehicleController* vehicle, engine::Vector3 position) override;
-};
-
 class TestSuiteVehicleSpawner final : public VehicleSpawner {
  public:
   engine::Vector3 GetPlacementPosition(VehicleController* vehicle, engine::Vector3 position) override;

@@ -34,6 +34,14 @@ TEST(Options, GoodInputSetsTheOptions) {
   ASSERT_FALSE(r.error);
   EXPECT_EQ(r.options.frames, app::options::kMaxFrames);
   EXPECT_TRUE(r.options.help);
+  EXPECT_FALSE(r.options.race);
+
+  r = ParseArgs({"--race", "list"});
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.options.race, "list");
+  r = ParseArgs({"--race=Progression_3", "--seed", "7"});
+  ASSERT_FALSE(r.error);
+  EXPECT_EQ(r.options.race, "Progression_3");
 }
 
 TEST(Options, ThePlayerAndTheAdOutcomeAreChosen) {
@@ -70,6 +78,8 @@ TEST(Options, BadInputIsAnErrorThatSaysWhat) {
       {{"-x"}, "unknown option '-x'"},
       {{"stray"}, "unknown option 'stray'"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--race"}, "--race needs a value (list|ID)"},
+      {{"--race="}, "--race takes list or a level id"},
       {{"--ads", "skip"}, "--ads takes watch, close, fail or nofill, not 'skip'"},
       {{"--ads", "Watch"}, "not 'Watch'"},
       {{"--ads"}, "--ads needs a value"},

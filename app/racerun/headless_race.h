@@ -1,0 +1,64 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <functional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/tasks/task.h"
+#include "race/contracts/race_records.h"
+#include "race/contracts/race_type.h"
+
+namespace traffic::roads {
+class RoadData;
+}
+
+namespace app::racerun {
+
+struct RaceLevelEntry;
+
+// How one headless race ended.
+struct HeadlessRaceResult {
+  race::contracts::RaceType raceType = race::contracts::RaceType::None;
+  race::contracts::RaceResultData result;
+  float drivingSeconds = 0;  // game time from the release at the start to the end state
+  bool finished = false;  // the race reached its end state within the frame budget
+  long long frames = 0;
+};
+
+// One race of a level played headless by the scripted driver: the level's map, a level scope
+// with the car's services, the level spawner, the race state machine and the driver, all on
+// the current world. Each race state entered goes to the state callback.
+class HeadlessRace {
+ public:
+  explicit HeadlessRace(const RaceLevelEntry& level);
+  ~HeadlessRace();
+  HeadlessRace(const HeadlessRace&) = delete;
+  HeadlessRace& operator=(const HeadlessRace&) = delete;
+
+  // Told the name of every race state entered, from the load state on; set before LoadAndStart.
+  std::function<void(const std::string&)> onStateEntered;
+  // Loads the map and the roads and starts the race; false (logged) when the level cannot be
+  // played.
+  engine::Task<bool> LoadAndStart();
+  // True once the race has reached its end state and its result is evaluated.
+  [[nodiscard]] bool IsOver() const;
+  // The race state name, or empty before the race runs.
+  [[nodiscard]] std::string CurrentState() const;
+  // Quits the ended race (unload) and gives what happened.
+  engine::Task<HeadlessRaceResult> Finish();
+  // The player's car's position, for tests and the benchmark; zero before it is spawned.
+  [[nodiscard]] engine::Vector3 PlayerPosition() const;
+  [[nodiscard]] float PlayerSpeedKmh() const;
+  // The level's loaded main road; none before LoadAndStart has loaded it.
+  [[nodiscard]] const traffic::roads::RoadData* MainRoad() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+};
+
+// The summary line: "result: <race kind> won|lost time <driving s> score <n> reward <coins>".
+[[nodiscard]] std::string SummaryLine(const HeadlessRaceResult& result);
+
+}  // namespace app::racerun

@@ -1,0 +1,72 @@
+#include "app/racerun/race_run.h"
+
+#include <cstdio>
+
+#include "app/racerun/headless_race.h"
+#include "app/racerun/race_levels.h"
+#include "engine/core/time.h"
+#include "foundation/fsm/base_fsm.h"
+#include "race/contracts/race_state_type.h"
+#include "engine/core/world.h"
+
+namespace app::racerun {
+
+namespace {
+
+// Drives the loop until the task is done; content loads take a few frames.
+template <class T>
+bool RunToEnd(engine::World& world, engine::Task<T>& task, int maxFrames) {
+  return task.IsCompleted() || world.StepUntil([&] { return task.IsCompleted(); }, maxFrames);
+}
+
+}  // namespace
+
+int RunRaceList(engine::World& world) {
+  auto load = LoadRaceLevels();
+  if (!RunToEnd(world, load, 600) || load.IsFaulted()) {
+    std::fprintf(stderr, "laneweave: the race series did not load\n");
+    return 1;
+  }
+  const auto levels = load.Result();
+  if (levels.empty()) {
+    std::fprintf(stderr, "laneweave: the content has no race levels\n");
+    return 1;
+  }
+  std::printf("%s", RaceListText(levels).c_str());
+  return 0;
+}
+
+int RunHeadlessRace(engine::World& world, const std::string& levelId) {
+  auto load = LoadRaceLevels();
+  if (!RunToEnd(world, load, 600) || load.IsFaulted()) {
+    std::fprintf(stderr, "laneweave: the race series did not load\n");
+    return 1;
+  }
+  const auto levels = load.Result();
+  const RaceLevelEntry* entry = FindRaceLevel(levels, levelId);
+  if (!entry) {
+    std::fprintf(stderr, "laneweave: no level '%s' (scripts/run --race list shows them)\n", levelId.c_str());
+    return 2;
+  }
+  std::printf("race: %s\n", entry->id.c_str());
+  HeadlessRace race(*entry);
+  race.onStateEntered = [](const std::string& state) { std::printf("race state: %s\n", state.c_str()); };
+  auto start = race.LoadAndStart();
+  if (!RunToEnd(world, start, 600) || start.IsFaulted() || !start.Result()) {
+    std::fprintf(stderr, "laneweave: the level %s could not be loaded for a race\n", levelId.c_str());
+    return 1;
+  }
+  // Twenty minutes of game time is far beyond any level's course.
+  world.StepUntil([&race] { return race.IsOver(); }, kMaxRaceFrames);
+  auto finish = race.Finish();
+  RunToEnd(world, finish, 600);
+  const HeadlessRaceResult result = finish.Result();
+  if (!result.finished) {
+    std::printf("the race did not end (state %s after %lld frames)\n", race.CurrentState().c_str(), result.frames);
+    return 1;
+  }
+  std::printf("%s\n", SummaryLine(result).c_str());
+  return 0;
+}
+
+}  // namespace app::racerun

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/racerun/headless_race.h"
+#include "app/racerun/race_levels.h"
+#include "app/types/types.h"
+#include "core/level/level_data.h"
+#include "engine/core/layers.h"
+#include "engine/serialization/project_settings.h"
+#include "engine/testing/world_fixture.h"
+#include "traffic/roads/road_data.h"
+#include "vehicle/spawners/vehicle_spawner.h"
+
+namespace app::racerun {
+namespace {
+
+using race::contracts::RaceOutcome;
+using race::contracts::RaceType;
+
+TEST(RaceRunSummary, OneLineWithKindOutcomeTimeScoreAndReward) {
+  struct Case {
+    RaceType type;
+    RaceOutcome outcome;
+    float seconds, score, coins;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {RaceType::BeatTheClock, RaceOutcome::Win, 40.049f, 3943.4f, 0, "result: BeatTheClock won time 40.05 s score 3943 reward 0"},
+      {RaceType::TimeScore, RaceOutcome::Lose, 48.65f, 5240, 662, "result: TimeScore lost time 48.65 s score 5240 reward 662"},
+      // A race that never got a result is no win.
+      {RaceType::FreeDrive, RaceOutcome::None, 0, 0, 0, "result: FreeDrive lost time 0.00 s score 0 reward 0"},
+  };
+  for (const Case& c : cases) {
+    HeadlessRaceResult r;
+    r.raceType = c.type;
+    r.result.Outcome = c.outcome;
+    r.drivingSeconds = c.seconds;
+    r.result.Score = c.score;
+    r.result.Reward.SuccessReward = c.coins;
+    EXPECT_EQ(SummaryLine(r), c.expected);
+  }
+}
+
+class RaceRunTest : public engine::testing::WorldFixture {
+ protected:
+  RaceRunTest() {
+    engine::serialization::LoadProjectSettings(engine::testing::SourceDir() + "/content/project_settings.json");
+    app::RegisterGameTypes();
+  }
+  ~RaceRunTest() override { engine::Layers::ResetToDefaults(); }
+
+  std::vector<RaceLevelEntry> Levels() {
+    auto load = LoadRaceLevels();
+    EXPECT_TRUE(FramesUntil([&load] { return load.IsCompleted(); }, 600));
+    return load.Result();
+  }
+};
+
+TEST_F(RaceRunTest, EveryContentLevelIsListedOnceWithItsRaceKind) {
+  const auto levels = Levels();
+  ASSERT_GE(levels.size(), 9u);
+  const std::string text = RaceListText(levels);
+  EXPECT_NE(text.find("Progression_0 BeatTheClock\n"), std::string::npos);
+  EXPECT_NE(text.find("Progression_8 TimeScore\n"), std::string::npos);
+  for (const auto& e : levels) {
+    int seen = 0;
+    for (const auto& other : levels) seen += other.id == e.id;
+    EXPECT_EQ(seen, 1) << e.id;
+    EXPECT_EQ(FindRaceLevel(levels, e.id), &e);
+  }
+  EXPECT_EQ(FindRaceLevel(levels, "NoSuchLevel"), nullptr);
+}
+
+// The scripted driver takes a spawned car down its lane to the line: every state in order, a
+// win, the car near its lane all the way, and no car left listed after the unload.
+TEST_F(RaceRunTest, TheScriptedDriverWinsACatchAndBreakOnItsLane) {
+  const auto levels = Levels();
+  const RaceLevelEntry* entry = FindRaceLevel(levels, "Progression_1");
+  ASSERT_NE(entry, nullptr);
+  HeadlessRace race(*entry);
+  std::vector<std::string> states;
+  race.onStateEntered = [&states](const std::string& s) { states.push_back(s); };
+  auto start = race.LoadAndStart();
+  ASSERT_TRUE(FramesUntil([&start] { return start.IsCompleted(); }, 600));
+  ASSERT_TRUE(start.Result());
+
+  const int lane = entry->level->mainPlayerStartPosition.laneIndex;
+  float worstOffLane = 0;
+  int drivenFrames = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        if (!states.empty() && states.back() == "ProgressState" && race.MainRoad()) {
+          const auto& points = race.MainRoad()->lanes[lane].laneWaypoints;
+          const engine::Vector3 at = race.PlayerPosition();
+          float best = 1e9f;
+          for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            // Across the road: the distance to the lane's segment, in the ground plane.
+            engine::Vector3 a = points[i], b = points[i + 1], p = at;
+            a.y = b.y = p.y = 0;
+            const engine::Vector3 ab = b - a;
+            const float t = std::clamp(engine::Vec3::Dot(p - a, ab) / std::max(engine::Vec3::Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            best = std::min(best, engine::Vec3::Magnitude(p - (a + ab * t)));
+          }
+          worstOffLane = std::max(worstOffLane, best);
+          ++drivenFrames;
+        }
+        return race.IsOver();
+      },
+      60 * 120));
+  EXPECT_GT(drivenFrames, 300);
+  EXPECT_LT(worstOffLane, 2.0f);
+  auto finish = race.Finish();
+  ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
+  const HeadlessRaceResult result = finish.Result();
+  EXPECT_TRUE(result.finished);
+  EXPECT_EQ(result.raceType, RaceType::CatchAndBreak);
+  EXPECT_EQ(result.result.Outcome, RaceOutcome::Win);
+  EXPECT_GT(result.drivingSeconds, 5.0f);
+  EXPECT_EQ(states, (std::vector<std::string>{"LoadState", "StartState", "ProgressState", "EndState", "UnloadState"}));
+  EXPECT_FALSE(log.Contains(engine::LogType::Error, "Could not detect road below vehicle"));
+}
+
+}  // namespace
+}  // namespace app::racerun

@@ -1,0 +1,119 @@
+// A whole race played headless as `scripts/run --race` plays it: the level's map and road, the
+// level spawner's car, the race state machine and the scripted driver. Reported as shares of a
+// 16.7 ms frame: the frame's fixed steps (the car's physics and everything in FixedUpdate) and
+// the whole frame, median and 99th percentile over the steady frames (frame 200 of the race to
+// its end), and the heap allocations per steady frame (goal: none).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "app/racerun/headless_race.h"
+#include "app/racerun/race_levels.h"
+#include "app/types/types.h"
+#include "engine/alloccount/alloc_counter.h"
+#include "engine/core/application.h"
+#include "engine/core/world.h"
+#include "engine/serialization/project_settings.h"
+#include "engine/startup/start_engine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameMs = 16.7;
+constexpr int kSteadyFrom = 200;
+
+void Prepare() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::Application::SetProductName("Laneweave");
+  engine::Application::SetContentPath(std::string(GAME_SOURCE_DIR) + "/content");
+  engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
+  app::RegisterGameTypes();
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+void RunRace(benchmark::State& state, const char* levelId) {
+  Prepare();
+  const auto data = std::filesystem::temp_directory_path() / "laneweave_racerun_bench";
+  for (auto _ : state) {
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::Application::SetPersistentDataPath(data.string());
+    engine::World world;
+    world.SetRandomSeed(1);
+    engine::StartEngine(world, {});
+    auto load = app::racerun::LoadRaceLevels();
+    world.StepUntil([&load] { return load.IsCompleted(); }, 600);
+    const auto levels = load.Result();
+    const app::racerun::RaceLevelEntry* entry = app::racerun::FindRaceLevel(levels, levelId);
+    if (!entry) {
+      state.SkipWithError("no such level");
+      return;
+    }
+    app::racerun::HeadlessRace race(*entry);
+    auto start = race.LoadAndStart();
+    world.StepUntil([&start] { return start.IsCompleted(); }, 600);
+    if (!start.Result()) {
+      state.SkipWithError("the level did not load");
+      return;
+    }
+
+    // The fixed steps run between the end of the frame's input and the once-per-frame
+    // after-physics point.
+    Clock::time_point stepsBegin{};
+    double stepsMs = 0;
+    const int inputHook = world.AddHook(engine::LoopHook::Input, [&] { stepsBegin = Clock::now(); });
+    const int afterHook = world.AddHook(engine::LoopHook::AfterPhysics, [&] {
+      stepsMs = std::chrono::duration<double, std::milli>(Clock::now() - stepsBegin).count();
+    });
+    std::vector<double> frames, steps;
+    long long allocationsBefore = 0;
+    int frame = 0;
+    while (!race.IsOver() && frame < 20 * 60 * 60) {
+      if (frame == kSteadyFrom) allocationsBefore = engine::alloccount::g_allocations.load();
+      stepsMs = 0;
+      const auto begin = Clock::now();
+      world.Step(1.0f / 60.0f);
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+      if (frame >= kSteadyFrom) {
+        frames.push_back(ms);
+        steps.push_back(stepsMs);
+      }
+      ++frame;
+    }
+    const long long allocations = engine::alloccount::g_allocations.load() - allocationsBefore;
+    world.RemoveHook(inputHook);
+    world.RemoveHook(afterHook);
+    auto finish = race.Finish();
+    world.StepUntil([&finish] { return finish.IsCompleted(); }, 600);
+
+    const double steady = static_cast<double>(std::max<std::size_t>(frames.size(), 1));
+    state.counters["race_frames"] = frame;
+    state.counters["steady_frames"] = static_cast<double>(frames.size());
+    state.counters["step_median_pct"] = Percentile(steps, 0.5) / kFrameMs * 100.0;
+    state.counters["step_p99_pct"] = Percentile(steps, 0.99) / kFrameMs * 100.0;
+    state.counters["frame_median_pct"] = Percentile(frames, 0.5) / kFrameMs * 100.0;
+    state.counters["frame_p99_pct"] = Percentile(frames, 0.99) / kFrameMs * 100.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / steady;
+  }
+  std::filesystem::remove_all(data);
+}
+
+void BM_HeadlessRaceBeatTheClock(benchmark::State& state) { RunRace(state, "Progression_0"); }
+void BM_HeadlessRaceFreeDrive(benchmark::State& state) { RunRace(state, "Progression_7"); }
+BENCHMARK(BM_HeadlessRaceBeatTheClock)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessRaceFreeDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
