@@ -223,6 +223,7 @@ TEST_F(ModeTest, AClassicRaceLostToOneOpponentSaysSo) {
   EXPECT_EQ(mode->Result.Outcome, RaceOutcome::Lose);
   EXPECT_EQ(mode->Result.RacerCount, 2);
   EXPECT_EQ(mode->Result.FailReason, "1v1_lost:1");
+  EXPECT_EQ(mode->Result.Position, 2);
   EXPECT_EQ(opponent.aiStops, 1);
 }
 
