@@ -75,8 +75,8 @@ class BehaviourController : public engine::Component {
   void Store(std::string key, BehaviourBase<>* behaviour);
 
   engine::Ref<engine::Transform> _behaviourParent;
-  // Behaviours by class short name, in insertion order: initialisation runs in it.
-  // Hashes a class name as a string_view, so lookups by name build no string.
+  // Behaviours by class short name, in insertion order: initialisation runs in it. Lookups run
+  // every time a pooled object is taken: the hash takes a string_view, so they build no string.
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
