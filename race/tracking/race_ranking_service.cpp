@@ -17,13 +17,17 @@ void RaceRankingService::UpdatePositions() {
   }
   // A strict weak order: finished before unfinished, finished by crossing order, the rest
   // nearest first; ties keep their list order (stable sort).
-  std::stable_sort(_racers.begin(), _racers.end(), [](const Racer& a, const Racer& b) {
+  // Insertion sort: stable like std::stable_sort, but with no buffer to allocate each frame,
+  // and the few racers are nearly in order already.
+  const auto before = [](const Racer& a, const Racer& b) {
     const bool aDone = a.finishOrder > 0;
     const bool bDone = b.finishOrder > 0;
     if (aDone != bDone) return aDone;
     if (aDone) return a.finishOrder < b.finishOrder;
     return a.distance < b.distance;
-  });
+  };
+  for (std::size_t i = 1; i < _racers.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(_racers[j], _racers[j - 1]); --j) std::swap(_racers[j], _racers[j - 1]);
   int position = 1;
   for (Racer& r : _racers) r.tracker->SetPositionOrder(position++);
 }

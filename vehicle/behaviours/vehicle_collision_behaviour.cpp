@@ -66,8 +66,10 @@ bool VehicleCollisionBehaviour::SetCollisionEnabled(bool enable, bool force) {
     return true;
   }
   if (!force && now - _collisionEnabledTime < _minCollisionActiveTime) {
-    logger.Log(engine::text::Format("Could not disable collision. Time since collision active: {0}",
-                                    now - _collisionEnabledTime));
+    // Checked first: the message would be built every frame only to be dropped.
+    if (logger.EnableLog())
+      logger.Log(engine::text::Format("Could not disable collision. Time since collision active: {0}",
+                                      now - _collisionEnabledTime));
     return false;
   }
   SetColliderExcludes(true);
@@ -88,7 +90,7 @@ bool VehicleCollisionBehaviour::IsInsideObstacle() {
     // Every collider of the car's own body is skipped, not only its main one: otherwise a car
     // with a second collider would wait for free space forever.
     if (!c || c == vehicle->MainCollider() || c->AttachedRigidbody() == own) continue;
-    logger.Log("Obstacle detected inside: " + c->GetGameObject()->Name());
+    if (logger.EnableLog()) logger.Log("Obstacle detected inside: " + c->GetGameObject()->Name());
     return true;
   }
   return false;
