@@ -53,6 +53,14 @@ class BehaviourController : public engine::Component {
 
   // The live cached behaviours, in cache order.
   [[nodiscard]] std::vector<BehaviourBase<>*> CachedBehaviours() const;
+  // The first live cached behaviour pred accepts, found without a snapshot (pred must not add or
+  // remove behaviours), or none.
+  template <class Pred>
+  BehaviourBase<>* FindCachedIf(Pred pred) const {
+    for (const auto& [key, ref] : _cachedBehaviours)
+      if (BehaviourBase<>* b = ref.Get(); b && pred(b)) return b;
+    return nullptr;
+  }
   // Where AddBehaviour puts new objects: the "Behaviours" child, else this object.
   [[nodiscard]] engine::Transform* BehaviourParent() const;
 

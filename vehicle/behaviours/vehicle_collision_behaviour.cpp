@@ -42,11 +42,9 @@ void VehicleCollisionBehaviour::OnRemoved() { _enterSub.Reset(); }
 void VehicleCollisionBehaviour::SetMarkerVisible(bool visible) {
   VehicleBehaviourController* c = GetBehaviourController();
   if (!c) return;
-  for (auto* behaviour : c->CachedBehaviours())
-    if (auto* marker = dynamic_cast<IRespawnMarker*>(behaviour)) {
-      marker->SetRespawnObjectVisible(visible);
-      return;
-    }
+  // Found without a snapshot list: respawns happen mid-race.
+  auto* found = c->FindCachedIf([](auto* b) { return dynamic_cast<IRespawnMarker*>(b) != nullptr; });
+  if (found) dynamic_cast<IRespawnMarker*>(found)->SetRespawnObjectVisible(visible);
 }
 
 void VehicleCollisionBehaviour::SetColliderExcludes(bool excludeCars) {
