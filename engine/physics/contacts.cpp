@@ -15,6 +15,12 @@ enum class Phase { Enter, Stay, Exit };
 }  // namespace
 
 void WorldImpl::CollectContacts() {
+  // Room for a busy scene up front: growing to a new high mid-race would allocate in a frame.
+  if (rawPoints.capacity() == 0) {
+    for (auto* pairs : {&previousPairs, &currentPairs}) pairs->reserve(256);
+    for (auto* points : {&previousPoints, &currentPoints}) points->reserve(1024);
+    rawPoints.reserve(1024);
+  }
   std::swap(previousPairs, currentPairs);
   std::swap(previousPoints, currentPoints);
   currentPairs.clear();
