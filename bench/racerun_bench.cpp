@@ -111,8 +111,11 @@ void RunRace(benchmark::State& state, const char* levelId) {
 
 void BM_HeadlessRaceBeatTheClock(benchmark::State& state) { RunRace(state, "Progression_0"); }
 void BM_HeadlessRaceFreeDrive(benchmark::State& state) { RunRace(state, "Progression_7"); }
+// Three computer opponents with the traffic.
+void BM_HeadlessRaceClassic(benchmark::State& state) { RunRace(state, "Progression_5"); }
 BENCHMARK(BM_HeadlessRaceBeatTheClock)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessRaceFreeDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessRaceClassic)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -446,6 +446,9 @@ std::string SummaryLine(const HeadlessRaceResult& r) {
   std::string line = fmt::format("result: {0} {1} time {2:.2f} s score {3:.0f} reward {4:.0f}",
                                  race::contracts::RaceTypeName(r.raceType), won ? "won" : "lost", r.drivingSeconds,
                                  r.result.Score, r.result.Reward.GetTotal());
+  // Races against opponents name the player's place.
+  if (r.result.RacerCount > 1 && r.result.Position > 0)
+    line += fmt::format(" place {0}/{1}", r.result.Position, r.result.RacerCount);
   if (r.traffic)
     line += fmt::format(" traffic spawned {} despawned {} overtaken {}", r.traffic->spawned, r.traffic->despawned,
                         r.traffic->overtaken);

@@ -67,7 +67,7 @@ class HeadlessRace {
 };
 
 // The summary line: "result: <race kind> won|lost time <driving s> score <n> reward <coins>",
-// then " traffic spawned <n> despawned <n> overtaken <n>" when the race had traffic.
+// then " place <p>/<n>" against opponents and " traffic spawned <n> despawned <n> overtaken <n>" with traffic.
 [[nodiscard]] std::string SummaryLine(const HeadlessRaceResult& result);
 
 }  // namespace app::racerun

@@ -18,6 +18,7 @@
 #include "services/native/types.h"
 #include "race/states/types.h"
 #include "race/wiring/types.h"
+#include "traffic/ai/types.h"
 #include "traffic/movement/types.h"
 #include "traffic/roads/types.h"
 #include "traffic/spawner/types.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
   foundation::scriptable::RegisterScriptableTypes();
   foundation::sheets::RegisterSheetsTypes();
   traffic::roads::RegisterRoadsTypes();
+  traffic::ai::RegisterAITypes();
   traffic::vehicles::RegisterTrafficVehiclesTypes();
   traffic::movement::RegisterMovementTypes();
   traffic::spawner::RegisterSpawnerTypes();

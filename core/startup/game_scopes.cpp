@@ -17,7 +17,8 @@
 #include "services/audio/haptic_feedback_service.h"
 #include "services/featureflags/feature_flag_installer.h"
 #include "services/featureflags/i_feature_flag_service.h"
-#include "traffic/ai/vehicle_service.h"
+#include "traffic/ai/service/vehicle_service.h"
+#include "traffic/ai/vehicle_ai_fsm.h"
 #include "tutorial/runtime/tutorial_service.h"
 #include "vehicle/spawners/level_vehicle_spawner.h"
 #include "vehicle/spawners/vehicle_spawner.h"
@@ -122,6 +123,8 @@ void LevelLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
       .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
   builder.Register<level::LevelService>(Lifetime::Singleton).As<level::ILevelService, level::LevelService>();
+  // The computer drivers: one registry for the level, a new machine per request.
+  traffic::ai::RegisterVehicleAIServices(builder);
   builder.Register<vehicle::contracts::ILevelVehicleContext>(Lifetime::Singleton, [](IObjectResolver& r) {
     return std::static_pointer_cast<vehicle::contracts::ILevelVehicleContext>(
         std::make_shared<LevelVehicleContext>(r.Resolve<level::ILevelService>()));

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "foundation/injection/service_locator.h"
 #include "foundation/localdata/storage.h"
-#include "traffic/ai/vehicle_service.h"
+#include "traffic/ai/service/vehicle_service.h"
 #include "ui/screens/race_loading_screen.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_type.h"

@@ -21,11 +21,19 @@ Collider::~Collider() {
 void Collider::OnEnable() {
   Component::OnEnable();
   _world = &World::Current().GetExtension<PhysicsWorld>();
-  _world->Impl().AddCollider(*this);
+  if (_node && _node->parked) _world->Impl().UnparkCollider(*_node);
+  else _world->Impl().AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-  if (_world) _world->Impl().RemoveCollider(*this);
+  // A collider going inactive with its body's object stays on the parked body.
+  detail::ColliderNode* c = _node;
+  if (_world && c && c->body && !c->body->rb->GetGameObject()->ActiveInHierarchy()) {
+    _world->Impl().ParkBody(*c->body);
+    c->parked = true;
+  } else if (_world) {
+    _world->Impl().RemoveCollider(*this);
+  }
   Component::OnDisable();
 }
 

@@ -116,9 +116,9 @@ PhysicsWorld::~PhysicsWorld() {
   w.world->RemoveHook(w.interpolationHook);
   // Components normally leave before the world goes; drop whatever is left.
   for (auto& c : w.colliders)
-    if (c->object) w.dynamics->removeRigidBody(c->object.get());
+    if (c->object) w.RemoveObject(*c->object);
   for (auto& b : w.bodies)
-    if (b->inWorld) w.dynamics->removeRigidBody(b->body.get());
+    if (b->inWorld) w.RemoveObject(*b->body);
   for (auto& c : w.colliders) c->collider->_node = nullptr, c->collider->_world = nullptr;
   for (auto& b : w.bodies) b->rb->_node = nullptr, b->rb->_world = nullptr;
   w.dynamics.reset();
@@ -175,8 +175,14 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Simulate(float dt) { _impl->Step(dt); }
 
-int PhysicsWorld::BodyCount() const { return static_cast<int>(_impl->bodies.size()); }
-int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->colliders.size()); }
+// Parked bodies and colliders (of inactive objects) are not in the simulation.
+int PhysicsWorld::BodyCount() const {
+  return static_cast<int>(std::count_if(_impl->bodies.begin(), _impl->bodies.end(), [](const auto& b) { return !b->parked; }));
+}
+int PhysicsWorld::ColliderCount() const {
+  return static_cast<int>(
+      std::count_if(_impl->colliders.begin(), _impl->colliders.end(), [](const auto& c) { return !c->parked; }));
+}
 World& PhysicsWorld::GetWorld() const { return *_impl->world; }
 
 }  // namespace engine::physics

@@ -32,7 +32,8 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       _constraints(o._constraints),
       _interpolation(o._interpolation),
       _useGravity(o._useGravity),
-      _isKinematic(o._isKinematic) {}
+      _isKinematic(o._isKinematic),
+      _simulated(o._simulated) {}
 
 Rigidbody::~Rigidbody() {
   if (_node && _world) _world->Impl().RemoveBody(*this);
@@ -41,11 +42,24 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() {
   Component::OnEnable();
   _world = &World::Current().GetExtension<PhysicsWorld>();
-  _world->Impl().AddBody(*this);
+  if (!_node) _world->Impl().AddBody(*this);
+  if (_simulated) _world->Impl().UnparkBody(*_node);
+  else _world->Impl().ParkBody(*_node);
+}
+
+void Rigidbody::SetSimulated(bool simulated) {
+  if (_simulated == simulated) return;
+  _simulated = simulated;
+  if (!_node) return;
+  if (!simulated) _world->Impl().ParkBody(*_node);
+  else if (IsEnabled() && GetGameObject()->ActiveInHierarchy()) _world->Impl().UnparkBody(*_node);
 }
 
 void Rigidbody::OnDisable() {
-  if (_world) _world->Impl().RemoveBody(*this);
+  // With its whole object going inactive (a pooled object returned) the body is parked, not
+  // torn down, so taking the object again allocates nothing.
+  if (_world && _node && !GetGameObject()->ActiveInHierarchy()) _world->Impl().ParkBody(*_node);
+  else if (_world) _world->Impl().RemoveBody(*this);
   Component::OnDisable();
 }
 
@@ -178,7 +192,7 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
-  if (!_node) {
+  if (!_node || _node->parked) {
     GetTransform()->SetPosition(p);
     return;
   }
@@ -188,7 +202,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
-  if (!_node) {
+  if (!_node || _node->parked) {
     GetTransform()->SetRotation(q);
     return;
   }

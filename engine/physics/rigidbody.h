@@ -68,6 +68,12 @@ class Rigidbody final : public Component {
   void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
   void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
+  // Off: the body leaves the simulation (no contacts, invisible to queries, moved only with its
+  // transform) but keeps its shapes, so switching it on again is cheap and allocates nothing;
+  // it comes back at its transform's pose, at rest. On by default.
+  [[nodiscard]] bool IsSimulated() const { return _simulated; }
+  void SetSimulated(bool simulated);
+
   [[nodiscard]] bool IsSleeping() const;
   void WakeUp();
   void Sleep();
@@ -116,6 +122,7 @@ class Rigidbody final : public Component {
   RigidbodyInterpolation _interpolation = RigidbodyInterpolation::None;
   bool _useGravity = true;
   bool _isKinematic = false;
+  bool _simulated = true;
 };
 
 }  // namespace engine::physics

@@ -28,11 +28,17 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 
 // ---- objects in the Bullet world ----
 
-void WorldImpl::AddObject(btRigidBody& o) { dynamics->addRigidBody(&o); }
+// An object is in the world exactly while it has a broadphase handle.
+void WorldImpl::AddObject(btRigidBody& o) {
+  if (!o.getBroadphaseHandle()) dynamics->addRigidBody(&o);
+}
 
 void WorldImpl::RemoveObject(btRigidBody& o) {
-  dynamics->removeRigidBody(&o);
-  // Forget the object's pairs of the last step: it no longer touches anything.
+  if (o.getBroadphaseHandle()) dynamics->removeRigidBody(&o);
+}
+
+void WorldImpl::UpdateAabb(btCollisionObject& o) {
+  if (o.getBroadphaseHandle()) dynamics->updateSingleAabb(&o);
 }
 
 // ---- links: physics' listeners on game objects ----
@@ -219,7 +225,7 @@ void WorldImpl::ApplyBodySettings(BodyNode& b, bool readd) {
     body.setCcdMotionThreshold(0);
   }
   UpdateBodyInfo(b);
-  if (readd || !wasIn) {
+  if ((readd || !wasIn) && !b.parked) {
     AddObject(body);
     b.inWorld = true;
   }
@@ -275,6 +281,11 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   b->inWorld = false;
   rb._node = nullptr;
   for (ColliderNode* c : owned) {
+    // Colliders parked with the body are disabled: they leave with it.
+    if (c->parked) {
+      DropCollider(*c);
+      continue;
+    }
     DetachCollider(*c);
     AttachCollider(*c);
   }
@@ -329,7 +340,7 @@ void WorldImpl::AttachCollider(ColliderNode& c) {
   c.info.trigger = col.IsTrigger();
   c.info.dynamic = false;
   c.object->setUserPointer(&c.info);
-  AddObject(*c.object);
+  if (!body || !body->parked) AddObject(*c.object);
   if (body) c.object->setActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -366,10 +377,13 @@ void WorldImpl::AddCollider(Collider& col) {
 }
 
 void WorldImpl::RemoveCollider(Collider& col) {
-  ColliderNode* c = col._node;
-  if (!c) return;
+  if (ColliderNode* c = col._node) DropCollider(*c);
+}
+
+void WorldImpl::DropCollider(ColliderNode& node) {
+  ColliderNode* c = &node;
   DetachCollider(*c);
-  col._node = nullptr;
+  c->collider->_node = nullptr;
   std::erase(c->link->colliders, c);
   ReleaseLink(*c->link);
   std::erase_if(colliders, [c](const std::unique_ptr<ColliderNode>& p) { return p.get() == c; });
@@ -390,7 +404,7 @@ void WorldImpl::RefilterCollider(ColliderNode& c) {
     c.info.acceptBits = c.accept;
     // Re-adding drops the pairs that no longer pass and finds the ones that now do.
     RemoveObject(*c.object);
-    AddObject(*c.object);
+    if (!c.body || !c.body->parked) AddObject(*c.object);
     if (c.body) c.object->setActivationState(DISABLE_DEACTIVATION);
   } else if (c.body) {
     ApplyBodySettings(*c.body, true);
@@ -412,7 +426,7 @@ void WorldImpl::TeleportBody(BodyNode& b, const Vector3& position, const Quatern
     b.body->setAngularVelocity(btVector3(0, 0, 0));
   }
   b.body->activate(true);
-  if (b.inWorld) dynamics->updateSingleAabb(b.body.get());
+  if (b.inWorld) UpdateAabb(*b.body);
   b.prevPosition = b.currPosition = position;
   b.prevRotation = b.currRotation = rotation;
   UpdateFollowers(b);
@@ -426,12 +440,14 @@ void WorldImpl::UpdateFollowers(BodyNode& b) {
     const btTransform w = t * c->local;
     c->object->setWorldTransform(w);
     c->object->setInterpolationWorldTransform(w);
-    dynamics->updateSingleAabb(c->object.get());
+    UpdateAabb(*c->object);
   }
 }
 
 void WorldImpl::OnTransformChanged(ObjectLink& link) {
   if (suppressListeners > 0) return;
+  // A parked body catches up with its transforms when it comes back.
+  if (link.body && link.body->parked) return;
   if (BodyNode* b = link.body) {
     const Transform& t = *b->rb->GetTransform();
     TeleportBody(*b, t.Position(), t.Rotation());
@@ -448,6 +464,7 @@ void WorldImpl::OnTransformChanged(ObjectLink& link) {
     nodes = big;
   }
   for (ColliderNode* c : nodes) {
+    if (c->body && c->body->parked) continue;
     Collider& col = *c->collider;
     const Vector3 s = AbsScale(*col.GetTransform());
     if (glm::any(glm::greaterThan(glm::abs(s - c->scale), Vector3(1e-5f))) || FindBodyFor(col) != c->body) {
@@ -470,7 +487,7 @@ void WorldImpl::OnTransformChanged(ObjectLink& link) {
     } else if (c->object) {
       c->object->setWorldTransform(frame);
       c->object->setInterpolationWorldTransform(frame);
-      dynamics->updateSingleAabb(c->object.get());
+      UpdateAabb(*c->object);
     }
   }
 }
@@ -478,6 +495,90 @@ void WorldImpl::OnTransformChanged(ObjectLink& link) {
 void WorldImpl::OnLayerChanged(ObjectLink& link) {
   std::vector<ColliderNode*> nodes = link.colliders;
   for (ColliderNode* c : nodes) RefilterCollider(*c);
+}
+
+}  // namespace engine::physics::detail
+
+namespace engine::physics::detail {
+
+// ---- parking: bodies of inactive objects ----
+
+void WorldImpl::ParkBody(BodyNode& b) {
+  if (b.parked) return;
+  auto listeners = std::move(b.removalListeners);
+  for (auto& l : listeners) l.fn(l.user);
+  b.parked = true;
+  if (b.inWorld) RemoveObject(*b.body);
+  b.inWorld = false;
+  for (ColliderNode* c : b.triggers)
+    if (c->object) RemoveObject(*c->object);
+  b.hasMovePosition = b.hasMoveRotation = false;
+}
+
+namespace {
+// Whether the collider's object is active once its body's object is (nothing inactive between).
+bool ComesBackWithBody(const ColliderNode& c) {
+  if (!c.collider->IsEnabled()) return false;
+  const Transform* top = c.body->rb->GetTransform();
+  for (const Transform* t = c.collider->GetTransform(); t && t != top; t = t->Parent())
+    if (!t->GetGameObject()->ActiveSelf()) return false;
+  return true;
+}
+}  // namespace
+
+void WorldImpl::UnparkBody(BodyNode& b) {
+  if (!b.parked) return;
+  // Colliders that stay disabled (switched off while parked) leave now; the others come back
+  // in this activation.
+  for (std::size_t i = b.solids.size(); i-- > 0;)
+    if (b.solids[i]->parked && !ComesBackWithBody(*b.solids[i])) DropCollider(*b.solids[i]);
+  for (std::size_t i = b.triggers.size(); i-- > 0;)
+    if (b.triggers[i]->parked && !ComesBackWithBody(*b.triggers[i])) DropCollider(*b.triggers[i]);
+  b.parked = false;
+  // As a new body would be: at the transform's pose, at rest, no forces.
+  btRigidBody& body = *b.body;
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  body.setDeactivationTime(0);
+  body.forceActivationState(ACTIVE_TAG);
+  b.preStepVelocity = Vector3(0);
+  ApplyBodySettings(b, false);
+  for (ColliderNode* c : b.triggers)
+    if (c->object) {
+      AddObject(*c->object);
+      c->object->setActivationState(DISABLE_DEACTIVATION);
+    }
+  // Catch up with the transforms moved while parked.
+  // (A rebuild reorders the body's lists: the links are taken first.)
+  ObjectLink* small[16];
+  std::vector<ObjectLink*> big;
+  std::span<ObjectLink*> links;
+  const std::size_t n = b.solids.size() + b.triggers.size() + 1;
+  if (n > std::size(small)) {
+    big.resize(n);
+    links = big;
+  } else {
+    links = std::span<ObjectLink*>(small, n);
+  }
+  links[0] = b.link;
+  for (std::size_t i = 1; i < n; ++i)
+    links[i] = i <= b.solids.size() ? b.solids[i - 1]->link : b.triggers[i - 1 - b.solids.size()]->link;
+  for (std::size_t i = 0; i < n; ++i)
+    if (i == 0 || std::find(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(i), links[i]) ==
+                      links.begin() + static_cast<std::ptrdiff_t>(i))
+      OnTransformChanged(*links[i]);
+}
+
+void WorldImpl::UnparkCollider(ColliderNode& c) {
+  c.parked = false;
+  BodyNode* b = c.body;
+  if (!b || !b->parked) return;
+  // The body's component was switched off while parked: it goes, this collider stays.
+  if (!b->rb->IsEnabled()) RemoveBody(*b->rb);
+  else if (b->rb->IsSimulated()) UnparkBody(*b);
 }
 
 }  // namespace engine::physics::detail

@@ -21,6 +21,7 @@ void WorldImpl::Step(float dt) {
   if (dt <= 0) return;
   for (auto& bp : bodies) {
     BodyNode& b = *bp;
+    if (b.parked) continue;
     if (b.hasMovePosition || b.hasMoveRotation) {
       Vector3 p;
       Quaternion q;
@@ -43,6 +44,7 @@ void WorldImpl::Step(float dt) {
   ++suppressListeners;
   for (auto& bp : bodies) {
     BodyNode& b = *bp;
+    if (b.parked) continue;
     const bool moved = b.hasMovePosition || b.hasMoveRotation;
     b.hasMovePosition = b.hasMoveRotation = false;
     if (b.rb->IsKinematic() ? !moved : !b.body->isActive()) {
@@ -68,7 +70,7 @@ void WorldImpl::WriteInterpolatedPoses() {
   for (auto& bp : bodies) {
     BodyNode& b = *bp;
     const RigidbodyInterpolation mode = b.rb->Interpolation();
-    if (mode == RigidbodyInterpolation::None || b.rb->IsKinematic()) continue;
+    if (mode == RigidbodyInterpolation::None || b.rb->IsKinematic() || b.parked) continue;
     Vector3 p;
     Quaternion q;
     if (mode == RigidbodyInterpolation::Interpolate) {

@@ -62,11 +62,15 @@ void BehaviourController::RemapReferences(const engine::ObjectMap& map) {
 }
 
 BehaviourBase<>* BehaviourController::FindCached(std::string_view key) const {
-  const auto* entry = _cachedBehaviours.Find(std::string(key));
+  _lookupKey.assign(key);
+  const auto* entry = _cachedBehaviours.Find(_lookupKey);
   return entry ? entry->Get() : nullptr;
 }
 
-bool BehaviourController::HasKey(std::string_view key) const { return _cachedBehaviours.ContainsKey(std::string(key)); }
+bool BehaviourController::HasKey(std::string_view key) const {
+  _lookupKey.assign(key);
+  return _cachedBehaviours.ContainsKey(_lookupKey);
+}
 
 void BehaviourController::Store(std::string key, BehaviourBase<>* behaviour) { _cachedBehaviours.Set(key, behaviour); }
 

@@ -78,6 +78,8 @@ class BehaviourController : public engine::Component {
   // Behaviours by class short name, in insertion order: initialisation runs in it.
   scriptable::SerializableDictionary<std::string, engine::Ref<BehaviourBase<>>> _cachedBehaviours;
   bool _cacheBuilt = false;
+  // Lookups run every time a pooled object is taken: the key's buffer is reused, not reallocated.
+  mutable std::string _lookupKey;
 };
 
 template <class T>

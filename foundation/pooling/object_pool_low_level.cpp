@@ -194,7 +194,7 @@ GameObject* ObjectPoolLowLevel::DequeueFree() {
 }
 
 void ObjectPoolLowLevel::PruneQueue() {
-  std::erase_if(_poolQueue, [this](const auto& ref) {
+  _poolQueue.EraseIf([this](const auto& ref) {
     GameObject* item = ref.Get();
     if (IsFree(item)) return false;
     if (!item || item->IsDestroyPending()) RemoveEntry(item);

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/type_name.h"
+#include "foundation/pooling/free_queue.h"
 #include "foundation/pooling/pool_options.h"
 
 namespace foundation::pooling {
@@ -104,7 +104,7 @@ class ObjectPoolLowLevel : public engine::Component {
   int _initialSize = 0;
   int _poolIncreaseSize = 0;
   int _maxPoolSize = 0;
-  std::deque<engine::Ref<engine::GameObject>> _poolQueue;
+  FreeQueue<engine::Ref<engine::GameObject>> _poolQueue;
   // Every item made or adopted, by instance id, with its callbacks; _activeOrder keeps the
   // order items were registered in.
   std::unordered_map<int, Entry> _activeObjectDictionary;

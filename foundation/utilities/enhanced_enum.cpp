@@ -41,8 +41,9 @@ EnhancedEnum::EnhancedEnum(std::int32_t value, const char* enumName, const char*
 }
 
 void EnhancedEnum::RebuildIdentity() const {
-  _cachedUniqueIdentifier = engine::text::Format("{0}_{1}_{2}", _category, _enumName, _value);
-  _hash = HashText(_cachedUniqueIdentifier);
+  _cachedUniqueIdentifier =
+      std::make_shared<const std::string>(engine::text::Format("{0}_{1}_{2}", _category, _enumName, _value));
+  _hash = HashText(*_cachedUniqueIdentifier);
   _isUniqueIdentifierDirty = false;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -39,7 +40,7 @@ class EnhancedEnum {
   // "Category_Name_Number", for example "GameState_LoadGameScene_2".
   [[nodiscard]] const std::string& UniqueIdentifier() const {
     if (_isUniqueIdentifierDirty) RebuildIdentity();
-    return _cachedUniqueIdentifier;
+    return *_cachedUniqueIdentifier;
   }
   [[nodiscard]] const std::string& ToString() const { return UniqueIdentifier(); }
   // The identity text's hash, stable for the life of the process.
@@ -79,7 +80,9 @@ class EnhancedEnum {
   std::string _enumName;
   // Built once per value: keys are compared on every state change. Values made in code build
   // it in their constructor; only values filled from data build it lazily (main thread).
-  mutable std::string _cachedUniqueIdentifier;
+  // Shared by the copies of a value: a state key is copied several times per state change, and
+  // a shared text makes those copies allocate nothing.
+  mutable std::shared_ptr<const std::string> _cachedUniqueIdentifier;
   mutable std::int32_t _hash = 0;
   mutable bool _isUniqueIdentifierDirty = true;
 };

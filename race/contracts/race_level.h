@@ -28,6 +28,8 @@ struct RaceOpponent {
   RacePoint opponentStartPosition;
   std::string vehicleId;
   float opponentPower = 50.0f;
+  // The computer driver's tuning asset (its content key); empty: the shared default driver.
+  std::string vehicleAIData;
 };
 
 // The race part of a level, as the rules read it.

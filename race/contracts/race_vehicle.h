@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/tasks/task.h"
 
 namespace engine {
 class GameObject;
@@ -94,6 +95,9 @@ class IRaceVehicle {
 
   // Computer driver; false for the player's car.
   [[nodiscard]] virtual bool HasAI() const = 0;
+  // Makes the car a computer opponent: adds its driver, then hands the driver its tuning (the
+  // asset under the key; the shared default when empty or not found). HasAI is true after.
+  virtual engine::Task<> AddComputerDriverAsync(const std::string& aiDataKey) = 0;
   virtual void StartAI() = 0;
   virtual void StopAI() = 0;
 

@@ -126,6 +126,7 @@ void ClassicRaceMode::EvaluateResult() {
   const bool first = PlayerData().PositionOrder == 1;
   Result.Outcome = WinIf(first);
   Result.RacerCount = Trackers() ? static_cast<int>(Trackers()->Count()) : 1;
+  Result.Position = PlayerData().PositionOrder;
   Result.FailReason = engine::text::Format("1v1_lost:{0}", first ? 0 : 1);
   Result.Duration = _raceClock;
 }
@@ -185,6 +186,8 @@ bool KnockOutRaceMode::IsFinished() {
 void KnockOutRaceMode::EvaluateResult() {
   const bool out = _lastAlone != nullptr && _lastAlone == Player();
   Result.Outcome = WinIf(!out && PlayerData().PassedCheckpointCount >= static_cast<int>(RaceData().checkpoints.size()));
+  Result.RacerCount = Trackers() ? static_cast<int>(Trackers()->Count()) : 1;
+  Result.Position = PlayerData().PositionOrder;
 }
 
 engine::Task<> KnockOutRaceMode::LoadRacePropsAsync(contracts::IRacePropSpawner* props) {

@@ -24,12 +24,17 @@ engine::Task<> RaceLoadState::EnterCustomActionsAsync() {
   if (!player) throw engine::InvalidOperationError("RaceLoadState: the player's car could not be spawned");
   s.vehicles->SetActiveLocalVehicle(player);
 
-  if (level.raceData.raceType == RaceType::ClassicRace) {
+  // Both races against opponents spawn them: a knockout without its opponents would be lost
+  // on its first frame.
+  if (level.raceData.raceType == RaceType::ClassicRace || level.raceData.raceType == RaceType::KnockOut) {
     for (const contracts::RaceOpponent& opponent : level.raceData.opponentSpawnPoints) {
       const contracts::RacePoint& at = opponent.opponentStartPosition;
       contracts::IRaceVehicle* car = co_await s.spawner->SpawnOnLane(opponent.vehicleId, at.SafeRotation(),
                                                                       _ctx.level.mainRoadData, at.laneIndex, at.waypointIndex);
-      if (car) car->SetEngineMaxPower(opponent.opponentPower);
+      if (!car) continue;
+      car->SetEngineMaxPower(opponent.opponentPower);
+      // The driver first, then its tuning: there is no driver to tune before it is added.
+      co_await car->AddComputerDriverAsync(opponent.vehicleAIData);
     }
   }
   if (s.scene) s.scene->SetLevelReady(true, false);

@@ -79,6 +79,7 @@ struct FakeVehicle : IRaceVehicle {
   bool hasStabilizer = true, centerLane = false, stabilizerOn = false;
   bool hasAI = false;
   int aiStarts = 0, aiStops = 0;
+  std::vector<std::string> driverTunings;  // the keys the driver was added with
   float engineVolume = 1;
   FakeCrash crash;
   FakeDynamics dynamics;
@@ -104,6 +105,11 @@ struct FakeVehicle : IRaceVehicle {
   }
   std::optional<RaceDrivetrain> Drivetrain() const override { return drivetrain; }
   void SetGear(int g) override { gear = g; }
+  engine::Task<> AddComputerDriverAsync(const std::string& key) override {
+    hasAI = true;
+    driverTunings.push_back(key);
+    co_return;
+  }
   void SetEngineMaxPower(float p) override { maxPower = p; }
   bool HasStabilizer() const override { return hasStabilizer; }
   bool ShouldCenterLane() const override { return centerLane; }

@@ -3,7 +3,12 @@
 #include "core/vehicles/vehicle_path_runtime_data.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/core/log.h"
+#include "engine/tasks/awaiters.h"
 #include "engine/vehiclekit/vehicle_controller.h"
+#include "traffic/ai/vehicle_ai_data.h"
+#include "vehicle/behaviours/vehicle_ai_behaviour.h"
+#include "vehicle/behaviours/vehicle_behaviour_controller.h"
 
 namespace race::wiring {
 
@@ -18,6 +23,41 @@ void PathForRace::ResetMainSteerPath() { _path.Reset(); }
 
 KitRaceVehicle::KitRaceVehicle(engine::vehiclekit::VehicleController& car, Parts parts)
     : _car(&car), _parts(std::move(parts)) {}
+
+KitRaceVehicle::~KitRaceVehicle() {
+  if (_aiDataLoad.IsValid()) engine::assets::Addressables::Release(_aiDataLoad);
+}
+
+engine::Task<> KitRaceVehicle::AddComputerDriverAsync(const std::string& aiDataKey) {
+  if (!Alive()) co_return;
+  auto* controller = _car->GetGameObject()->GetComponent<vehicle::behaviours::VehicleBehaviourController>();
+  if (!controller) {
+    engine::Debug::LogError("KitRaceVehicle: " + Name() + " has no behaviour controller for a computer driver");
+    co_return;
+  }
+  engine::Ref<vehicle::behaviours::VehicleAIBehaviour> driver =
+      controller->AddBehaviour<vehicle::behaviours::VehicleAIBehaviour>();
+  if (!driver) co_return;
+  _parts.startAI = [driver] {
+    if (auto* d = driver.Get()) d->StartAI();
+  };
+  _parts.stopAI = [driver] {
+    if (auto* d = driver.Get()) d->FSM().StopFSM();
+  };
+  if (aiDataKey.empty()) co_return;  // the shared default driver
+  auto load = engine::assets::Addressables::LoadAssetAsync(aiDataKey);
+  co_await engine::WaitUntil([&load] { return load.IsDone(); });
+  auto* data = load.ResultAs<traffic::ai::VehicleAIData>();
+  if (!data) {
+    engine::Debug::LogError("KitRaceVehicle: the driver tuning " + aiDataKey + " did not load; " + Name() +
+                            " drives with the default");
+    engine::assets::Addressables::Release(load);
+    co_return;
+  }
+  if (auto* d = driver.Get()) d->FSM().aiData = data;
+  if (_aiDataLoad.IsValid()) engine::assets::Addressables::Release(_aiDataLoad);
+  _aiDataLoad = std::move(load);
+}
 
 std::string KitRaceVehicle::Name() const { return Alive() ? _car->GetGameObject()->Name() : std::string("(destroyed)"); }
 

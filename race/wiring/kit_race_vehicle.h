@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/assets/addressables.h"
 #include "engine/core/object.h"
 #include "race/contracts/race_vehicle.h"
 
@@ -38,6 +39,9 @@ class KitRaceVehicle : public contracts::IRaceVehicle {
     std::function<void()> stopAI;
   };
   KitRaceVehicle(engine::vehiclekit::VehicleController& car, Parts parts);
+  ~KitRaceVehicle() override;
+  KitRaceVehicle(const KitRaceVehicle&) = delete;
+  KitRaceVehicle& operator=(const KitRaceVehicle&) = delete;
 
   [[nodiscard]] std::string Name() const override;
   [[nodiscard]] engine::Vector3 Position() const override;
@@ -63,6 +67,7 @@ class KitRaceVehicle : public contracts::IRaceVehicle {
   [[nodiscard]] bool HasAI() const override { return static_cast<bool>(_parts.startAI); }
   void StartAI() override;
   void StopAI() override;
+  engine::Task<> AddComputerDriverAsync(const std::string& aiDataKey) override;
   void SetEngineSoundVolume(float volume) override;
   [[nodiscard]] contracts::IRaceCrashSource* Crash() override { return Alive() ? _parts.crash : nullptr; }
   [[nodiscard]] contracts::IRaceGameplayDynamics* Dynamics() override { return Alive() ? _parts.dynamics : nullptr; }
@@ -73,6 +78,7 @@ class KitRaceVehicle : public contracts::IRaceVehicle {
   [[nodiscard]] bool Alive() const { return static_cast<bool>(_car); }
   engine::Ref<engine::vehiclekit::VehicleController> _car;
   Parts _parts;
+  engine::assets::AsyncOperationHandle _aiDataLoad;  // the driver's tuning, held while the car races
 };
 
 }  // namespace race::wiring

@@ -47,6 +47,7 @@ contracts::RaceLevelData ToRaceLevelData(const core::level::LevelData& level) {
     opponent.opponentStartPosition = ToPoint(o.opponentStartPosition);
     opponent.vehicleId = o.opponentVehicle.vehicleId;
     opponent.opponentPower = o.opponentPower;
+    opponent.vehicleAIData = o.vehicleAIData.AssetGUID();
     r.opponentSpawnPoints.push_back(std::move(opponent));
   }
   r.minScoreTarget = race.minScoreTarget;

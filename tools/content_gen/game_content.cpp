@@ -11,6 +11,11 @@
 
 namespace tools::content_gen {
 
+namespace {
+// The computer opponents' tuning asset (AI/DefaultDriver), by its catalog key.
+constexpr const char* kDefaultDriverGuid = "5b1d0c9a7e3f4a2b8c6d9e0f1a2b3c4d";
+}  // namespace
+
 using engine::Color;
 using engine::Vector3;
 using engine::serialization::Json;
@@ -378,6 +383,7 @@ Json RaceJson(const LevelSpec& l, const traffic::roads::RoadData& road) {
         opp["opponentStartPosition"] = Point(road, o % 2 == 0 ? 0 : 1, kStartWaypoint + 6 + 6 * o);
         opp["opponentVehicle"] = Json::object({{"vehicleId", DefaultCars()[static_cast<std::size_t>(1 + o % 3)].id}});
         opp["opponentPower"] = 180.0 + 30.0 * o;
+        opp["vehicleAIData"] = kDefaultDriverGuid;  // content/ai/DefaultDriver.json
         opponents.push_back(opp);
       }
       break;

@@ -1,5 +1,6 @@
 #include "traffic/movement/traffic_road_movement.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -23,6 +24,9 @@ using vehicles::TrafficVehicleInput;
 namespace {
 constexpr float KmhToMs = 0.277778f;
 constexpr float RoadLossDistance = 20.0f;
+// A traffic car's body, for the far sensors' answer (the content's cars are about 4.4 x 1.8 m).
+constexpr float CarHalfLength = 2.2f;
+constexpr float CarHalfWidth = 0.9f;
 
 Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
   const float sq = engine::Vec3::SqrMagnitude(v);
@@ -62,6 +66,8 @@ void TrafficRoadMovement::InitializeAsync(const roads::RoadData* road) {
   vehicleTransforms.assign(slots, {});
   vehicles.assign(slots, {});
   kinematicFlags.assign(slots, 0);
+  outOfReachFlags.assign(slots, 0);
+  _laneOrder.reserve(slots);
   _inputSubscriptions.clear();
   _inputSubscriptions.resize(slots);
 
@@ -126,6 +132,8 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   if (slot < 0) return false;  // every slot is taken: nothing may be written
   const auto s = static_cast<std::size_t>(slot);
   vehicles[s] = vehicle;
+  outOfReachFlags[s] = 1;
+  SetOutOfReach(slot, false);
   SetKinematic(slot, false);
 
   const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint));
@@ -145,6 +153,7 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   engine::physics::Physics::SyncTransforms();
 
   auto* sensor = vehicle->Sensor();
+  if (sensor) sensor->SetLaneAnswer(-1);
   const bool clear = !sensor || sensor->IsPathClear();
   const float startSpeed = clear ? speed : speed * 0.5f;
   if (body) body->SetVelocity(dir * startSpeed);
@@ -281,8 +290,68 @@ void TrafficRoadMovement::UpdatePhysicsSwitch() {
     if (slotStates[static_cast<std::size_t>(i)] != SlotUsed) continue;
     engine::Transform* t = vehicleTransforms[static_cast<std::size_t>(i)].Get();
     if (!t) continue;
-    const bool far = observer && engine::Vec3::SqrMagnitude(observer->Position() - t->Position()) > limit;
+    const float sq = observer ? engine::Vec3::SqrMagnitude(observer->Position() - t->Position()) : 0.0f;
+    const bool far = observer && sq > limit;
     kinematicFlags[static_cast<std::size_t>(i)] = far ? 1 : 0;
+    const bool out = far && sq > outOfReachDistance * outOfReachDistance;
+    if (out != (outOfReachFlags[static_cast<std::size_t>(i)] != 0)) SetOutOfReach(i, out);
+  }
+}
+
+void TrafficRoadMovement::SetOutOfReach(int slot, bool out) {
+  const auto s = static_cast<std::size_t>(slot);
+  if ((outOfReachFlags[s] != 0) == out) return;
+  outOfReachFlags[s] = out ? 1 : 0;
+  TrafficVehicle* v = vehicles[s].Get();
+  if (!v) return;
+  if (auto* body = v->vehicleRigidbody.Get()) {
+    // Back in reach it is a kinematic body until the write-back drives it.
+    if (out && !body->IsKinematic()) SetKinematic(slot, true);
+    body->SetSimulated(!out);
+  }
+}
+
+void TrafficRoadMovement::AnswerFarSensors() {
+  // Used slots ordered by lane, then by how far along the road they are.
+  _laneOrder.clear();
+  for (int i = 0; i < maxTrafficVehicleCount; ++i)
+    if (IsUsedVehicle(i)) _laneOrder.push_back(i);
+  std::sort(_laneOrder.begin(), _laneOrder.end(), [&](int a, int b) {
+    const int la = currentLaneIndexes[static_cast<std::size_t>(a)], lb = currentLaneIndexes[static_cast<std::size_t>(b)];
+    if (la != lb) return la < lb;
+    const int wa = currentWaypointIndexes[static_cast<std::size_t>(a)], wb = currentWaypointIndexes[static_cast<std::size_t>(b)];
+    if (wa != wb) return wa < wb;
+    return a < b;
+  });
+  for (std::size_t k = 0; k < _laneOrder.size(); ++k) {
+    const int slot = _laneOrder[k];
+    const auto s = static_cast<std::size_t>(slot);
+    TrafficVehicle* v = vehicles[s].Get();
+    auto* sensor = v->Sensor();
+    if (!sensor) continue;
+    if (!kinematicFlags[s] || !v->isFollowingRoad) {
+      sensor->SetLaneAnswer(-1);
+      continue;
+    }
+    // The rays start a metre ahead of the car and meet the tail of the car ahead: blocked when
+    // that gap is within the sensor's length.
+    bool clear = true;
+    const Vector3 p = vehicleTransforms[s]->Position();
+    const Vector3 f = vehicleTransforms[s]->Forward();
+    const float reach = sensor->SensorLength() + sensor->sensorOffset.z + CarHalfLength;
+    for (std::size_t j = k + 1; j < _laneOrder.size(); ++j) {
+      const auto o = static_cast<std::size_t>(_laneOrder[j]);
+      if (currentLaneIndexes[o] != currentLaneIndexes[s]) break;
+      const Vector3 d = vehicleTransforms[o]->Position() - p;
+      const float ahead = engine::Vec3::Dot(d, f);
+      if (ahead <= 0) continue;
+      if (ahead > reach) break;
+      const float side = engine::Vec3::Magnitude(d - f * ahead);
+      if (side > sensor->sensorWidth * 0.5f + CarHalfWidth) continue;
+      clear = false;
+      break;
+    }
+    sensor->SetLaneAnswer(clear ? 1 : 0);
   }
 }
 
@@ -362,6 +431,10 @@ void TrafficRoadMovement::StepMovement(float dt) {
       body->AddTorque(engine::Vec3::Cross(t->Forward(), Vector3(0, 1, 0)) * 20.0f, engine::physics::ForceMode::Force);
     }
     if (!v->isFollowingRoad) continue;
+    if (outOfReachFlags[s]) {
+      DriveOutOfReach(i, turn);
+      continue;
+    }
     if (kinematicFlags[s]) DriveKinematic(i);
     else DriveRigidbody(i);
     const Vector3 position = t->Position();
@@ -377,6 +450,32 @@ void TrafficRoadMovement::StepMovement(float dt) {
     }
     v->speed = vehicleCurrentSpeeds[s];
   }
+  AnswerFarSensors();
+}
+
+// As DriveKinematic and the rest of the write-back do for a kinematic body (which reaches its
+// pose in the following simulation step), with the transform put there in one move.
+void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
+  const auto s = static_cast<std::size_t>(slot);
+  TrafficVehicle* v = vehicles[s].Get();
+  engine::Transform* t = v->GetTransform();
+  const Vector3 position = t->Position();
+  const Vector3 target = vehiclePositions[s];
+  const bool moves = engine::Vec3::SqrMagnitude(target) >= 1e-6f;
+  if (moves) {
+    kinematicFlags[s] = 1;
+    const Vector3 next = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1);
+    if (engine::Vec3::SqrMagnitude(position - next) < 1.0f) ++currentWaypointIndexes[s];
+  }
+  const engine::Quaternion look = engine::Quat::LookRotation(GetMoveDirection(slot, position));
+  const engine::Quaternion rotation = glm::normalize(engine::Quat::Slerp(t->Rotation(), look, turn));
+  const Vector3 next = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1);
+  if (engine::Vec3::SqrMagnitude(position - next) > RoadLossDistance * RoadLossDistance) {
+    v->isFollowingRoad = false;
+    currentWaypointIndexes[s] = -1;
+  }
+  t->SetPositionAndRotation(moves ? target : position, rotation);
+  v->speed = vehicleCurrentSpeeds[s];
 }
 
 void TrafficRoadMovement::OnDestroyed() {

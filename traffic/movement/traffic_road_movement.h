@@ -61,6 +61,7 @@ class TrafficRoadMovement : public engine::Component {
   [[nodiscard]] int SlotWaypoint(int slot) const { return currentWaypointIndexes[static_cast<std::size_t>(slot)]; }
   [[nodiscard]] float SlotSpeed(int slot) const { return vehicleCurrentSpeeds[static_cast<std::size_t>(slot)]; }
   [[nodiscard]] bool SlotIsKinematic(int slot) const { return kinematicFlags[static_cast<std::size_t>(slot)] != 0; }
+  [[nodiscard]] bool SlotIsOutOfReach(int slot) const { return outOfReachFlags[static_cast<std::size_t>(slot)] != 0; }
   [[nodiscard]] int SlotCount() const { return maxTrafficVehicleCount; }
   [[nodiscard]] const roads::RoadData* Road() const { return roadData; }
   [[nodiscard]] int RoadIndex() const { return roadIndex; }
@@ -70,6 +71,10 @@ class TrafficRoadMovement : public engine::Component {
   // Cars farther than this from the observer are moved kinematically: a kinematic body costs
   // a fraction of a driven one in the step, and only cars near the player can touch it.
   float switchToRigidbodyDistance = 60;
+  // Cars farther than this are out of reach of the player and of the sensors of the cars it can
+  // touch (switch distance + sensor length + a car): their bodies leave the simulation and only
+  // their transforms move.
+  float outOfReachDistance = 100;
 
  protected:
   void Update() override;
@@ -84,6 +89,10 @@ class TrafficRoadMovement : public engine::Component {
   engine::Vector3 GetMoveDirection(int slot, const engine::Vector3& position) const;
   void DriveRigidbody(int slot);
   void DriveKinematic(int slot);
+  void SetOutOfReach(int slot, bool out);
+  void DriveOutOfReach(int slot, float turn);
+  // The lane answers of the far cars' sensors: the car ahead in the same lane, from the slots.
+  void AnswerFarSensors();
   void OnVehicleInputChanged(int slot, const vehicles::TrafficVehicleInput& input);
   void ReleaseResources();
   [[nodiscard]] bool IsUsedVehicle(int slot) const;
@@ -103,6 +112,8 @@ class TrafficRoadMovement : public engine::Component {
   std::vector<engine::Ref<engine::Transform>> vehicleTransforms;
   std::vector<engine::Ref<vehicles::TrafficVehicle>> vehicles;
   std::vector<std::uint8_t> kinematicFlags;
+  std::vector<std::uint8_t> outOfReachFlags;
+  std::vector<int> _laneOrder;  // used slots by lane, then distance along it
   std::vector<engine::Subscription> _inputSubscriptions;
   int maxTrafficVehicleCount = 20;
   const roads::RoadData* roadData = nullptr;

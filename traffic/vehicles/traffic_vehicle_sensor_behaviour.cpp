@@ -28,6 +28,7 @@ float TrafficVehicleSensorBehaviour::SensorLength() {
 
 bool TrafficVehicleSensorBehaviour::IsPathClear() {
   if (rayCount < 1) return true;
+  if (_laneAnswer >= 0) return _laneAnswer == 1;
   TrafficVehicle* car = Vehicle();
   engine::Transform* t = car ? car->GetTransform() : GetTransform();
   const float spacing = rayCount >= 2 ? sensorWidth / static_cast<float>(rayCount - 1) : 0.0f;

@@ -24,6 +24,11 @@ class TrafficVehicleSensorBehaviour : public TrafficVehicleBehaviour {
   // No ray meets the player or a car of this car's lane (a car of another lane ends the check).
   [[nodiscard]] bool IsPathClear();
   void SetSensorActive(bool active) { isSensorActive = active; }
+  // Far from the player nothing but traffic of the road can be ahead, and the road movement
+  // knows the order of its cars in each lane: it answers for the rays (1 clear, 0 blocked),
+  // -1 hands the check back to the rays.
+  void SetLaneAnswer(int answer) { _laneAnswer = answer; }
+  [[nodiscard]] int LaneAnswer() const { return _laneAnswer; }
 
   template <class V>
   void VisitFields(V& v) {
@@ -35,6 +40,9 @@ class TrafficVehicleSensorBehaviour : public TrafficVehicleBehaviour {
  protected:
   void OnInitialized() override;
   void Update() override;
+
+ private:
+  int _laneAnswer = -1;
 };
 
 }  // namespace traffic::vehicles

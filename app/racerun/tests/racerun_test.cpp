@@ -33,6 +33,16 @@ TEST(RaceRunSummary, OneLineWithKindOutcomeTimeScoreAndReward) {
       // A race that never got a result is no win.
       {RaceType::FreeDrive, RaceOutcome::None, 0, 0, 0, "result: FreeDrive lost time 0.00 s score 0 reward 0"},
   };
+  {
+    HeadlessRaceResult r;
+    r.raceType = RaceType::ClassicRace;
+    r.result.Outcome = RaceOutcome::Lose;
+    r.drivingSeconds = 44.37f;
+    r.result.Score = 4606;
+    r.result.RacerCount = 4;
+    r.result.Position = 2;
+    EXPECT_EQ(SummaryLine(r), "result: ClassicRace lost time 44.37 s score 4606 reward 0 place 2/4");
+  }
   for (const Case& c : cases) {
     HeadlessRaceResult r;
     r.raceType = c.type;

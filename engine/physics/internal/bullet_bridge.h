@@ -72,6 +72,7 @@ struct ColliderNode {
   ObjectInfo info;
   int layer = 0;
   std::uint32_t accept = 0;                 // layers this collider touches (matrix row minus exclusions)
+  bool parked = false;                      // disabled with its deactivated body; kept to come back
 };
 
 struct BodyNode {
@@ -91,6 +92,9 @@ struct BodyNode {
   Quaternion moveRotation{1, 0, 0, 0};
   Vector3 preStepVelocity{0};
   bool inWorld = false;
+  // Its object went inactive: out of the Bullet world, shapes and colliders kept, so that
+  // activating it again (pooled objects) allocates nothing.
+  bool parked = false;
   // Told when the body leaves the simulation (the vehicle kit drops its action then).
   struct RemovalListener {
     void* user;
@@ -191,6 +195,14 @@ struct WorldImpl {
   void UpdateFollowers(BodyNode& b);
   void AddObject(btRigidBody& o);
   void RemoveObject(btRigidBody& o);
+  void UpdateAabb(btCollisionObject& o);
+  // A body whose object goes inactive leaves the world but keeps its nodes; Unpark brings it
+  // back as a fresh body at its transform's pose.
+  void ParkBody(BodyNode& b);
+  void UnparkBody(BodyNode& b);
+  // The collider was disabled with its body and is enabled again.
+  void UnparkCollider(ColliderNode& c);
+  void DropCollider(ColliderNode& c);
 };
 
 // The Bullet body of an enabled Rigidbody, or none.

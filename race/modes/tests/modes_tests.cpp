@@ -203,6 +203,30 @@ TEST_F(ModeTest, ClassicRaceStartsOpponentsRanksAndReportsTheClock) {
   EXPECT_EQ(opponent.aiStops, 1);
 }
 
+TEST_F(ModeTest, AClassicRaceLostToOneOpponentSaysSo) {
+  FakeVehicle opponent;
+  opponent.hasAI = true;
+  player.position = {0, 0, 10};
+  opponent.position = {0, 0, 40};  // ahead at the line
+  vehicles.all = {&player, &opponent};
+  context.levelData.raceData.finishLineTransformData.position = {0, 0, 100};
+  Make(contracts::RaceType::ClassicRace);
+  trackers->Find(&opponent)->LiveData().HasCrossedFinishLine = true;  // the opponent is first over the line
+  for (const auto& t : trackers->All()) t->Tick();
+  mode->IsFinished();
+  player.position = {0, 0, 100};
+  trackers->Find(&player)->LiveData().HasCrossedFinishLine = true;
+  for (const auto& t : trackers->All()) t->Tick();
+  ASSERT_TRUE(mode->IsFinished());
+  for (const auto& t : trackers->All()) t->Tick();
+  mode->Finish(context);
+  EXPECT_EQ(mode->Result.Outcome, RaceOutcome::Lose);
+  EXPECT_EQ(mode->Result.RacerCount, 2);
+  EXPECT_EQ(mode->Result.FailReason, "1v1_lost:1");
+  EXPECT_EQ(mode->Result.Position, 2);
+  EXPECT_EQ(opponent.aiStops, 1);
+}
+
 TEST_F(ModeTest, KnockOutDropsTheLastCarAtEachStageAndThePlayerWinsAtTheLastCheckpoint) {
   FakeVehicle a, b, c;
   for (auto* car : {&a, &b, &c}) car->hasAI = true;

@@ -39,6 +39,7 @@ struct StillCar : contracts::IRaceVehicle {
   std::optional<contracts::RaceDrivetrain> Drivetrain() const override { return std::nullopt; }
   void SetGear(int) override {}
   void SetEngineMaxPower(float) override {}
+  engine::Task<> AddComputerDriverAsync(const std::string&) override { co_return; }
   bool HasStabilizer() const override { return false; }
   bool ShouldCenterLane() const override { return false; }
   void SetShouldCenterLane(bool) override {}

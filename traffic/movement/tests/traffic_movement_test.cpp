@@ -203,3 +203,40 @@ TEST_F(RoadMovementTest, TheJobRunsInParallelOrInlineToTheSameResult) {
   }
   engine::jobs::JobSystem::SetMode(engine::jobs::JobMode::Auto);
 }
+
+namespace {
+
+// Cars far beyond the player's reach keep no body in the simulation; their sensors are answered
+// from the order of the cars in their lane.
+TEST_F(RoadMovementTest, AFarCarBrakesForASlowerOneAheadInItsLaneWithoutABody) {
+  auto longRoad = scene::MakeRoad("LongRoad", {LaneDirection::Forward, LaneDirection::Forward}, 400);
+  auto* far = GameObject::Create("Movement - LongRoad")->AddComponent<TrafficRoadMovement>();
+  auto* observer = GameObject::Create("Observer");
+  far->SetObserver(observer->GetTransform());
+  far->Setup(longRoad.get(), 1, 4, LaneDirection::Forward);
+  auto* slow = scene::MakeCar("Slow");
+  auto* fast = scene::MakeCar("Fast");
+  auto* beside = scene::MakeCar("Beside");
+  ASSERT_TRUE(far->AddVehicle(slow, 0, 150, 36));
+  ASSERT_TRUE(far->AddVehicle(fast, 0, 144, 72));
+  ASSERT_TRUE(far->AddVehicle(beside, 1, 147, 72));
+  Steps(2);
+  EXPECT_TRUE(far->SlotIsOutOfReach(1));
+  EXPECT_FALSE(fast->vehicleRigidbody->IsSimulated());
+  engine::physics::RaycastHit hit;
+  EXPECT_FALSE(engine::physics::Physics::Raycast(fast->GetTransform()->Position() + Vector3(-3, 0.5f, 0), Vector3(1, 0, 0), hit, 10));
+  Seconds(1.0, 0.02f);
+  EXPECT_LT(fast->speed, 10.5f);                // braked to the slow car's pace
+  EXPECT_NEAR(beside->speed, 20.0f, 1e-3f);     // a car of the other lane blocks nothing
+  EXPECT_GT(slow->GetTransform()->Position().z - fast->GetTransform()->Position().z, 4.4f);
+
+  // The player comes near: the body is back where the car is, for contacts and rays.
+  observer->GetTransform()->SetPosition(fast->GetTransform()->Position() - Vector3(0, 0, 30));
+  Steps(1);
+  EXPECT_FALSE(far->SlotIsOutOfReach(1));
+  EXPECT_TRUE(fast->vehicleRigidbody->IsSimulated());
+  ASSERT_TRUE(engine::physics::Physics::Raycast(fast->GetTransform()->Position() + Vector3(-3, 0.5f, 0), Vector3(1, 0, 0), hit, 10));
+  EXPECT_EQ(hit.rigidbody, fast->vehicleRigidbody.Get());
+}
+
+}  // namespace

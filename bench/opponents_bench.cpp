@@ -1,0 +1,196 @@
+// Five computer opponents and the player's car on a straight six-lane road with 200 traffic
+// cars: the whole frame (one fixed step per 1/60 s frame), with the drivers running and without,
+// and the heap allocations of steady frames (goal: none).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/alloccount/alloc_counter.h"
+#include "core/vehicles/vehicle_path_behaviour_interface.h"
+#include "core/vehicles/vehicle_path_runtime_data.h"
+#include "engine/assets/resources.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "foundation/scriptable/types.h"
+#include "traffic/ai/types.h"
+#include "traffic/ai/vehicle_ai_fsm.h"
+#include "traffic/ai/vehicle_sensor.h"
+#include "traffic/ai/vehicle_ai_data.h"
+#include "traffic/movement/traffic_road_movement.h"
+#include "traffic/roads/road_data.h"
+#include "traffic/roads/types.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+#include "traffic/vehicles/types.h"
+
+namespace {
+
+using namespace engine;
+using namespace engine::physics;
+using traffic::roads::LaneDirection;
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kLaneWidth = 3.5f;
+
+// The car's main path, refreshed every frame (the path behaviour's part).
+class BenchPath final : public Component, public core::vehicles::IVehiclePathBehaviour {
+ public:
+  vehiclekit::VehicleController* car = nullptr;
+  std::unique_ptr<core::vehicles::VehiclePathRuntimeData> mainPath;
+  vehiclekit::VehicleController* GetVehicleController() const override { return car; }
+  bool UseForwardPrediction() const override { return false; }
+  float PredictionVelocityMultiplier() const override { return 0.1f; }
+  float MinPredictionDistance() const override { return 1; }
+  float MaxPredictionDistance() const override { return 4; }
+  core::vehicles::VehiclePathRuntimeData* MainSteerPathData() const override { return mainPath.get(); }
+  const Object* PathLogContext() const override { return GetGameObject(); }
+
+ protected:
+  void Update() override {
+    if (mainPath) mainPath->UpdateWaypointIndices();
+  }
+};
+
+std::unique_ptr<traffic::roads::LaneData> StraightLane(float x, int count) {
+  auto lane = std::make_unique<traffic::roads::LaneData>();
+  lane->direction = LaneDirection::Forward;
+  for (int i = 0; i < count; ++i) lane->laneWaypoints.emplace_back(x, 0.0f, 2.0f * i);
+  lane->splineIndexes.emplace_back(0, count);
+  return lane;
+}
+
+void MakeGround(float length) {
+  std::vector<Vector3> v;
+  std::vector<int> idx;
+  const float width = 8 * kLaneWidth, cell = 20;
+  const int nx = 4, nz = int(length / cell);
+  for (int z = 0; z <= nz; ++z)
+    for (int x = 0; x <= nx; ++x) v.emplace_back(-width * 0.5f + x * (width / nx), 0.0f, -100.0f + z * cell);
+  auto at = [&](int x, int z) { return z * (nx + 1) + x; };
+  for (int z = 0; z < nz; ++z)
+    for (int x = 0; x < nx; ++x) {
+      idx.insert(idx.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
+      idx.insert(idx.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
+    }
+  GameObject* road = GameObject::Create("Road");
+  road->SetLayer(8);
+  road->AddComponent<MeshCollider>(std::move(v), std::move(idx));
+}
+
+GameObject* MakeTrafficTemplate() {
+  GameObject* go = GameObject::Create("TrafficCar");
+  go->SetLayer(10);
+  go->AddComponent<BoxCollider>(Vector3(1.8f, 1.5f, 4.4f), Vector3(0, 0.75f, 0));
+  auto* rb = go->AddComponent<Rigidbody>();
+  rb->SetMass(1200);
+  go->AddComponent<traffic::vehicles::TrafficVehicle>()->vehicleRigidbody = rb;
+  return go;
+}
+
+struct Race {
+  explicit Race(bool drivers) {
+    Debug::SetConsoleEnabled(false);
+    Layers::SetName(8, "Road");
+    Layers::SetName(9, "PlayerVehicle");
+    Layers::SetName(10, "TrafficVehicle");
+    const char* source = std::getenv("GAME_SOURCE_DIR");
+    assets::Resources::SetRoot(std::string(source ? source : ".") + "/content/resources");
+    foundation::scriptable::RegisterScriptableTypes();
+    traffic::roads::RegisterRoadsTypes();
+    traffic::ai::RegisterAITypes();
+    traffic::vehicles::RegisterTrafficVehiclesTypes();
+    world.GetTime().fixedDeltaTime = kStep;
+    MakeGround(30000);
+    // The main road: six lanes, the traffic on the same six lanes.
+    road = std::make_unique<traffic::roads::RoadData>();
+    road->SetName("Main");
+    for (int l = 0; l < 6; ++l) road->AddLane(StraightLane(-3 * kLaneWidth + (l + 0.5f) * kLaneWidth, 14000));
+    for (int i = 0; i < 6; ++i) {
+      const int lane = i % 6;
+      GameObject* go = GameObject::Create(i == 0 ? "Player" : "Opponent");
+      go->SetLayer(9);
+      go->GetTransform()->SetPosition(road->lanes[lane].laneWaypoints[50 + 6 * i] + Vector3(0, 0.3f, 0));
+      auto* car = go->AddComponent<vehiclekit::VehicleController>();
+      car->Input().SetAutoSetInput(false);
+      car->Input().SetThrottle(0.8f);
+      auto* path = go->AddComponent<BenchPath>();
+      path->car = car;
+      path->mainPath = std::make_unique<core::vehicles::VehiclePathRuntimeData>(path, road.get());
+      path->mainPath->SetLaneWaypointIndex(lane, 50 + 6 * i);
+      cars.push_back(car);
+      if (i > 0 && drivers) {
+        auto fsm = std::make_unique<traffic::ai::VehicleAIFSM>();
+        fsm->Setup(car);
+        fsm->Sensor()->SetEnabled(true);
+        fsm->StartFSM();
+        machines.push_back(std::move(fsm));
+      }
+    }
+    traffic = std::make_unique<traffic::roads::RoadData>();
+    traffic->SetName("Traffic");
+    for (int l = 0; l < 6; ++l) traffic->AddLane(StraightLane(-3 * kLaneWidth + (l + 0.5f) * kLaneWidth, 14000));
+    movement = GameObject::Create("Movement - Traffic")->AddComponent<traffic::movement::TrafficRoadMovement>();
+    movement->SetObserver(cars[0]->GetTransform());
+    movement->Setup(traffic.get(), 0, 256, LaneDirection::Forward);
+    GameObject* templ = MakeTrafficTemplate();
+    templ->SetActive(false);
+    for (int i = 0; i < 200; ++i) {
+      GameObject* go = GameObject::Instantiate(templ);
+      go->SetActive(true);
+      movement->AddVehicle(go->GetComponent<traffic::vehicles::TrafficVehicle>(), i % 6, 160 + (i / 6) * 30,
+                           (i % 6) < 3 ? 90.0f : 70.0f);
+    }
+    world.StepFrames(300, kStep);  // up to speed, the drivers' lists and buffers warm
+  }
+  ~Race() {
+    machines.clear();
+    Layers::ResetToDefaults();
+    Debug::SetConsoleEnabled(true);
+  }
+  World world;
+  std::vector<vehiclekit::VehicleController*> cars;
+  std::vector<std::unique_ptr<traffic::ai::VehicleAIFSM>> machines;
+  std::unique_ptr<traffic::roads::RoadData> road, traffic;
+  traffic::movement::TrafficRoadMovement* movement = nullptr;
+};
+
+// Arg: 1 with the five drivers running, 0 the same cars without them.
+void BM_OpponentsFrame(benchmark::State& state) {
+  Race race(state.range(0) != 0);
+  std::vector<double> ms;
+  ms.reserve(4096);
+  const long long before = engine::alloccount::g_allocations.load();
+  long long frames = 0, allocatingFrames = 0;
+  for (auto _ : state) {
+    const long long at = engine::alloccount::g_allocations.load();
+    const auto t0 = std::chrono::steady_clock::now();
+    race.world.Step(kStep);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ++frames;
+    if (engine::alloccount::g_allocations.load() != at) ++allocatingFrames;
+  }
+  std::sort(ms.begin(), ms.end());
+  const auto pct = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
+  state.counters["median % of 16.7 ms"] = pct(0.5) / 16.7 * 100;
+  state.counters["p99 % of 16.7 ms"] = pct(0.99) / 16.7 * 100;
+  state.counters["allocs/frame"] = static_cast<double>(engine::alloccount::g_allocations.load() - before) / double(frames);
+  state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
+  float top = 0;
+  for (auto* car : race.cars) top = std::max(top, car->Speed());
+  state.counters["top km/h"] = top;
+}
+BENCHMARK(BM_OpponentsFrame)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine::indicators {
+// Registers the indicator components (idempotent).
+void RegisterIndicatorsTypes();
+}  // namespace engine::indicators

@@ -1,0 +1,82 @@
+// Bodies of objects that go inactive (pooled objects) are parked, not torn down.
+#include <gtest/gtest.h>
+
+#include "engine/alloccount/alloc_counter.h"
+#include "engine/core/transform.h"
+#include "engine/physics/tests/physics_test_util.h"
+
+namespace engine::physics::testing {
+namespace {
+
+class ParkingTest : public PhysicsFixture {
+ protected:
+  ParkingTest() {
+    Sim().SetGravity({0, 0, 0});
+    car = MakeBox({0, 0, 20}, {2, 2, 2}, 1.0f, "Car");
+    // A trigger below the body, as cars carry sensors and detectors.
+    auto* probe = GameObject::Create("Probe", car->GetTransform());
+    probe->GetTransform()->SetLocalPosition({0, 0, 4});
+    trigger = probe->AddComponent<BoxCollider>(Vector3(1));
+    trigger->SetIsTrigger(true);
+  }
+  Collider* HitAhead(float z = 0) {
+    RaycastHit hit;
+    if (!Physics::Raycast({0, 0, z}, {0, 0, 1}, hit, 100)) return nullptr;
+    return hit.collider;
+  }
+  Rigidbody* car;
+  BoxCollider* trigger;
+};
+
+TEST_F(ParkingTest, AnObjectTakenAgainHasItsBodyAndCollidersBackWithoutAllocating) {
+  GameObject* go = car->GetGameObject();
+  go->SetActive(false);
+  Steps(1);
+  EXPECT_EQ(HitAhead(), nullptr);
+  EXPECT_EQ(Sim().BodyCount(), 0);
+  EXPECT_EQ(Sim().ColliderCount(), 0);
+  // Moved while inactive, as a pool places an item before it is used.
+  go->GetTransform()->SetPosition({0, 0, 40});
+  go->SetActive(true);  // warms whatever the first reuse sizes
+  go->SetActive(false);
+
+  const long long before = alloccount::g_allocations.load();
+  go->SetActive(true);
+  const long long allocations = alloccount::g_allocations.load() - before;
+  EXPECT_EQ(allocations, 0);
+
+  EXPECT_EQ(Sim().BodyCount(), 1);
+  EXPECT_EQ(Sim().ColliderCount(), 2);
+  Collider* hit = HitAhead();
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->AttachedRigidbody(), car);
+  EXPECT_EQ(HitAhead(40.5f + 2.5f), trigger);  // past the body: the trigger follows it
+  EXPECT_NEAR(car->Position().z, 40, 1e-4f);
+  // A fresh body: at rest, simulated again.
+  car->AddForce({0, 0, 10}, ForceMode::VelocityChange);
+  Steps(5);
+  EXPECT_GT(car->Position().z, 40.5f);
+}
+
+TEST_F(ParkingTest, WhatWasSwitchedOffWhileInactiveStaysOff) {
+  GameObject* go = car->GetGameObject();
+  go->SetActive(false);
+  car->SetEnabled(false);
+  trigger->SetEnabled(false);
+  go->SetActive(true);
+  // No body: the box is a static collider now, and the trigger is gone.
+  EXPECT_EQ(Sim().BodyCount(), 0);
+  EXPECT_EQ(Sim().ColliderCount(), 1);
+  Collider* hit = HitAhead();
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->AttachedRigidbody(), nullptr);
+  EXPECT_EQ(HitAhead(22), nullptr);
+
+  go->SetActive(false);
+  Object::DestroyImmediate(go);
+  Steps(1);
+  EXPECT_EQ(HitAhead(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::physics::testing
