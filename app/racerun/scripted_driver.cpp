@@ -106,6 +106,23 @@ void ScriptedDriver::PlanAroundTraffic(float& throttle, float& brake) {
       return;
     }
   }
+  // Stopped behind a car that does not go (a wreck, a jam): after a while push past it on the
+  // roomier neighbour rather than wait for ever.
+  _stalledFrames = speed < 2.0f ? _stalledFrames + 1 : 0;
+  if (_stalledFrames > kStallFrames) {
+    int best = _lane;
+    float bestGap = ahead;
+    for (int lane : {_lane - 1, _lane + 1}) {
+      if (lane < 0 || lane >= _road->lanes.size()) continue;
+      const float gap = GapOnLane(lane, -3.0f);
+      if (gap > bestGap) bestGap = gap, best = lane;
+    }
+    _lane = best;
+    _stalledFrames = -kStallFrames;  // the push lasts until it is rolling again
+    _lastGap = kClear;
+    _closing = 0;
+  }
+  if (_stalledFrames < 0) return;
   const float limit = borrowed ? (speed + kOncomingSpeed) * 1.0f : 0.0f;
   if (ahead < std::max(brakeGap, limit)) {
     throttle = 0;

@@ -32,7 +32,8 @@ class ScriptedDriver {
   static constexpr int kScanPoints = 120;         // lane points scanned ahead for traffic
   static constexpr float kOncomingSpeed = 25.0f;  // m/s, a little above the fastest lane
   static constexpr float kLaneHalfWidth = 1.8f;   // a car this close to a lane's line is on it
-  static constexpr int kLaneChangeFrames = 30;    // settles on a new lane before choosing again
+  static constexpr int kLaneChangeFrames = 30;
+  static constexpr int kStallFrames = 180;        // standing this long behind traffic, it pushes past    // settles on a new lane before choosing again
 
  private:
   // Metres to the nearest traffic car on the lane ahead (from `from` metres along); large when clear.
@@ -49,6 +50,7 @@ class ScriptedDriver {
   int _sinceLaneChange = kLaneChangeFrames;
   float _lastGap = 1e9f;
   float _closing = 0;  // m/s, smoothed
+  int _stalledFrames = 0;  // negative while pushing past
 };
 
 }  // namespace app::racerun
