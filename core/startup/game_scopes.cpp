@@ -20,6 +20,7 @@
 #include "traffic/ai/service/vehicle_service.h"
 #include "traffic/ai/vehicle_ai_fsm.h"
 #include "tutorial/runtime/tutorial_service.h"
+#include "vehicle/cameras/game_camera_service.h"
 #include "vehicle/spawners/level_vehicle_spawner.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
@@ -104,6 +105,8 @@ void MainMenuLifetimeScope::Configure(ContainerBuilder& builder) {
       .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner>();
   builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
       .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
+  builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
+      .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();
 }
 
 namespace {
@@ -123,6 +126,8 @@ void LevelLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
       .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
   builder.Register<level::LevelService>(Lifetime::Singleton).As<level::ILevelService, level::LevelService>();
+  builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
+      .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();
   // The computer drivers: one registry for the level, a new machine per request.
   traffic::ai::RegisterVehicleAIServices(builder);
   builder.Register<vehicle::contracts::ILevelVehicleContext>(Lifetime::Singleton, [](IObjectResolver& r) {

@@ -1,6 +1,7 @@
 #include "core/startup/types.h"
 
 #include "core/scenes/types.h"
+#include "core/startup/core_holders.h"
 #include "core/startup/game_scopes.h"
 #include "core/startup/game_starter_behaviour.h"
 #include "engine/serialization/type_registry.h"
@@ -15,6 +16,7 @@ void RegisterStartupTypes() {
   registry.Register<LevelLifetimeScope>();
   registry.Register<GameStarterBehaviour>();
   registry.Register<ApplicationPauseStatusChecker>();
+  registry.Register<RenderPipelineSettingsHolder>();
 }
 
 }  // namespace core::startup
