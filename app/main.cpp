@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   if (options.race) {
     engine::StartEngine(world, {});
     if (*options.race == "list") return app::racerun::RunRaceList(world);
-    return app::racerun::RunHeadlessRace(world, *options.race);
+    return app::racerun::RunHeadlessRace(world, *options.race, !options.noTraffic);
   }
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {

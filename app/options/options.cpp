@@ -78,6 +78,7 @@ const std::vector<OptionSpec>& OptionTable() {
        }},
       {"--race", "list|ID", "print every level id with its race kind, or play that level's race headless with a scripted driver",
        Path(&Options::race, "--race", "list or a level id")},
+      {"--no-traffic", nullptr, "with --race: no traffic on the roads", Switch(&Options::noTraffic)},
       {"--help", nullptr, "print this text and exit", Switch(&Options::help)},
   };
   return table;

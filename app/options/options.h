@@ -23,6 +23,7 @@ struct Options {
   std::optional<std::uint32_t> seed;
   std::string screenshot;  // PNG of what the player sees after the last frame; empty: none
   std::optional<std::string> race;  // "list", or the id of a level a scripted driver plays headless
+  bool noTraffic = false;           // the race runs on empty roads
 };
 
 inline constexpr long long kMaxFrames = 10'000'000;  // 46 hours of game time

@@ -25,9 +25,17 @@
 #include "foundation/injection/shared_lifetime_scope.h"
 #include "foundation/localdata/storage.h"
 #include "race/contracts/race_services.h"
+#include "race/states/race_pre_fail_state.h"
 #include "race/states/race_state_manager.h"
 #include "race/wiring/content_race_prop_spawner.h"
+#include "race/wiring/player_path_for_traffic.h"
 #include "race/wiring/race_level_adapters.h"
+#include "race/wiring/traffic_for_race.h"
+#include "traffic/movement/traffic_road_movement.h"
+#include "traffic/spawner/traffic_spawner.h"
+#include "traffic/vehicles/traffic_vehicle.h"
+#include "vehicle/behaviours/vehicle_behaviour_controller.h"
+#include "vehicle/behaviours/vehicle_path_behaviour.h"
 #include "traffic/roads/road_data.h"
 #include "vehicle/contracts/vehicle_contracts.h"
 #include "vehicle/spawners/level_vehicle_spawner.h"
@@ -91,8 +99,12 @@ class LevelView final : public vehicle::contracts::ILevelVehicleContext {
       for (const auto& r : *_context.trafficRoadData) roads.push_back(r.Result());
     return roads;
   }
-  const traffic::roads::TrafficSystemLevelData* TrafficSystemLevelData() const override { return nullptr; }
+  // Only with traffic: the player's path then tracks the level's traffic segments.
+  const traffic::roads::TrafficSystemLevelData* TrafficSystemLevelData() const override {
+    return traffic && _context.levelData ? &_context.levelData->trafficSystemLevelData : nullptr;
+  }
   bool spawned = false;
+  bool traffic = false;
 
  private:
   const core::level::LevelStartContext& _context;
@@ -187,6 +199,10 @@ struct HeadlessRace::Impl {
   race::wiring::SavedRecordsForRace records;
   std::unique_ptr<race::states::RaceStateManager> manager;
   std::unique_ptr<ScriptedDriver> driver;
+  bool withTraffic = false;
+  std::unique_ptr<race::wiring::PlayerPathForTraffic> playerPath;
+  std::unique_ptr<race::wiring::TrafficForRace> traffic;
+  std::optional<HeadlessRaceResult::Traffic> trafficCounts;
   engine::Task<> race;
   engine::Ref<RunLevelScope> scope;
   engine::Subscription states;
@@ -195,16 +211,67 @@ struct HeadlessRace::Impl {
   long long startFrame = 0;
   double releasedAt = -1, endedAt = -1;
 
-  explicit Impl(const RaceLevelEntry& e) : entry(e), level(std::make_shared<LevelView>(context)) {}
+  Impl(const RaceLevelEntry& e, bool t) : entry(e), level(std::make_shared<LevelView>(context)), withTraffic(t) {
+    level->traffic = t;
+  }
+
+  [[nodiscard]] traffic::spawner::TrafficSpawner* TrafficSpawner() const { return traffic ? traffic->Spawner() : nullptr; }
+
+  // What the traffic spawner needs of this level, asked once the player's car stands.
+  traffic::spawner::TrafficSpawnerContext MakeTrafficContext() {
+    traffic::spawner::TrafficSpawnerContext c;
+    const traffic::roads::RoadData* road = context.mainRoadData.Result();
+    c.mainRoadLoaded = road != nullptr;
+    if (context.trafficRoadData)
+      for (const auto& r : *context.trafficRoadData) c.trafficRoads.push_back(r.Result());
+    c.levelTrafficData = &entry.level->trafficSystemLevelData;
+    const int lane = entry.level->mainPlayerStartPosition.laneIndex;
+    if (road && lane >= 0 && lane < road->lanes.size()) c.playerStartDirection = road->lanes[lane].direction;
+    if (entry.level->map) c.mapTrafficData = &entry.level->map->trafficSystemGameMapData;
+    c.levelScopeObject = scope ? scope->GetGameObject() : nullptr;
+    vehicle::behaviours::VehiclePathBehaviour* path = nullptr;
+    if (RaceCar* car = vehicles.ActiveCar(); car && car->Controller())
+      if (auto* behaviours = car->Controller()->GetGameObject()->GetComponent<vehicle::behaviours::VehicleBehaviourController>())
+        path = behaviours->GetBehaviour<vehicle::behaviours::VehiclePathBehaviour>(true);
+    playerPath = std::make_unique<race::wiring::PlayerPathForTraffic>(path, c.trafficRoads);
+    c.playerPath = playerPath.get();
+    return c;
+  }
+
+  // The traffic cars' positions for the driver, road by road in slot order.
+  void TrafficPositions(std::vector<engine::Vector3>& out) const {
+    traffic::spawner::TrafficSpawner* spawner = TrafficSpawner();
+    if (!spawner) return;
+    for (const traffic::movement::TrafficRoadMovement* movement : spawner->RoadMovements()) {
+      if (!movement || !movement->IsInitialized()) continue;
+      for (const traffic::vehicles::TrafficVehicle* car : movement->GetActiveVehicles())
+        if (car) out.push_back(car->GetTransform()->Position());
+    }
+  }
+
+  // Read before the unload: the race end clears the spawner and the unload destroys it.
+  void KeepTrafficCounts() {
+    if (!withTraffic) return;
+    HeadlessRaceResult::Traffic t;
+    if (traffic::spawner::TrafficSpawner* spawner = TrafficSpawner()) {
+      t.spawned = spawner->SpawnedCount();
+      t.despawned = spawner->DespawnedCount();
+    }
+    if (RaceCar* car = vehicles.ActiveCar())
+      if (auto* dynamics = car->Dynamics()) t.overtaken = dynamics->OvertakeCount();
+    trafficCounts = t;
+  }
 };
 
-HeadlessRace::HeadlessRace(const RaceLevelEntry& level) : _impl(std::make_unique<Impl>(level)) {}
+HeadlessRace::HeadlessRace(const RaceLevelEntry& level, bool withTraffic)
+    : _impl(std::make_unique<Impl>(level, withTraffic)) {}
 
 HeadlessRace::~HeadlessRace() {
   auto& world = engine::World::Current();
   if (_impl->tickHook >= 0) world.RemoveHook(_impl->tickHook);
   if (_impl->driveHook >= 0) world.RemoveHook(_impl->driveHook);
   _impl->manager.reset();
+  if (_impl->traffic) _impl->traffic->Destroy();
 }
 
 engine::Task<bool> HeadlessRace::LoadAndStart() {
@@ -248,6 +315,11 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
   rs.props = &m.props;
   rs.records = &m.records;
   rs.scene = m.hooks.get();
+  if (m.withTraffic) {
+    m.traffic = std::make_unique<race::wiring::TrafficForRace>(
+        [&m](const race::contracts::RaceLevelContext&) { return m.MakeTrafficContext(); });
+    rs.traffic = m.traffic.get();
+  }
   if (auto* economy = devtools::economy::PrototypeGameEconomyData::Instance()) rs.economy = race::wiring::ToRaceEconomy(*economy);
   // The race id from the world's random numbers, so a seeded run repeats exactly.
   rs.newGuid = [] {
@@ -269,7 +341,11 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
     if (onStateEntered) onStateEntered(state.EnumName());
   });
   m.tickHook = world.AddHook(engine::LoopHook::Update, [&m] {
-    if (m.manager) m.manager->Tick();
+    if (!m.manager) return;
+    m.manager->Tick();
+    // Nobody watches the ad for more time headless: the run declines it, as a player may.
+    if (m.manager->CurrentStateId() == RaceStateType::PreFailState)
+      race::states::PreFailScreenEvents::OnFailButtonClicked.Invoke();
   });
 
   race::contracts::RaceLevelContext rc;
@@ -311,7 +387,11 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
   // The driver takes the car once it is spawned; it drives after the car has read its devices.
   m.driveHook = world.AddHook(engine::LoopHook::Update, [&m, lane] {
     if (!m.driver) {
-      if (RaceCar* car = m.vehicles.ActiveCar()) m.driver = std::make_unique<ScriptedDriver>(*car, std::max(lane, 0));
+      if (RaceCar* car = m.vehicles.ActiveCar()) {
+        ScriptedDriver::TrafficSource traffic;
+        if (m.withTraffic) traffic = [&m](std::vector<engine::Vector3>& out) { m.TrafficPositions(out); };
+        m.driver = std::make_unique<ScriptedDriver>(*car, std::max(lane, 0), m.context.mainRoadData.Result(), std::move(traffic));
+      }
     }
     if (m.driver) m.driver->Drive();
   });
@@ -343,6 +423,8 @@ engine::Task<HeadlessRaceResult> HeadlessRace::Finish() {
   }
   out.finished = IsOver() && !m.race.IsFaulted();
   if (m.releasedAt >= 0 && m.endedAt >= m.releasedAt) out.drivingSeconds = static_cast<float>(m.endedAt - m.releasedAt);
+  m.KeepTrafficCounts();
+  out.traffic = m.trafficCounts;
   if (m.manager->CurrentStateId() == RaceStateType::EndState) co_await m.manager->QuitRace();
   co_return out;
 }
@@ -367,6 +449,9 @@ std::string SummaryLine(const HeadlessRaceResult& r) {
   // Races against opponents name the player's place.
   if (r.result.RacerCount > 1 && r.result.Position > 0)
     line += fmt::format(" place {0}/{1}", r.result.Position, r.result.RacerCount);
+  if (r.traffic)
+    line += fmt::format(" traffic spawned {} despawned {} overtaken {}", r.traffic->spawned, r.traffic->despawned,
+                        r.traffic->overtaken);
   return line;
 }
 

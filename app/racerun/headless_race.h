@@ -24,6 +24,13 @@ struct HeadlessRaceResult {
   float drivingSeconds = 0;  // game time from the release at the start to the end state
   bool finished = false;  // the race reached its end state within the frame budget
   long long frames = 0;
+  // What the race's traffic did; none when the race ran without traffic.
+  struct Traffic {
+    int spawned = 0;
+    int despawned = 0;
+    int overtaken = 0;
+  };
+  std::optional<Traffic> traffic;
 };
 
 // One race of a level played headless by the scripted driver: the level's map, a level scope
@@ -31,7 +38,8 @@ struct HeadlessRaceResult {
 // the current world. Each race state entered goes to the state callback.
 class HeadlessRace {
  public:
-  explicit HeadlessRace(const RaceLevelEntry& level);
+  // With traffic the level's traffic spawner fills the roads and the driver keeps clear of it.
+  explicit HeadlessRace(const RaceLevelEntry& level, bool withTraffic = false);
   ~HeadlessRace();
   HeadlessRace(const HeadlessRace&) = delete;
   HeadlessRace& operator=(const HeadlessRace&) = delete;
@@ -58,7 +66,8 @@ class HeadlessRace {
   std::unique_ptr<Impl> _impl;
 };
 
-// The summary line: "result: <race kind> won|lost time <driving s> score <n> reward <coins>".
+// The summary line: "result: <race kind> won|lost time <driving s> score <n> reward <coins>",
+// then " place <p>/<n>" against opponents and " traffic spawned <n> despawned <n> overtaken <n>" with traffic.
 [[nodiscard]] std::string SummaryLine(const HeadlessRaceResult& result);
 
 }  // namespace app::racerun

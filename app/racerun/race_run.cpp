@@ -36,7 +36,7 @@ int RunRaceList(engine::World& world) {
   return 0;
 }
 
-int RunHeadlessRace(engine::World& world, const std::string& levelId) {
+int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withTraffic) {
   auto load = LoadRaceLevels();
   if (!RunToEnd(world, load, 600) || load.IsFaulted()) {
     std::fprintf(stderr, "laneweave: the race series did not load\n");
@@ -49,7 +49,7 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId) {
     return 2;
   }
   std::printf("race: %s\n", entry->id.c_str());
-  HeadlessRace race(*entry);
+  HeadlessRace race(*entry, withTraffic);
   race.onStateEntered = [](const std::string& state) { std::printf("race state: %s\n", state.c_str()); };
   auto start = race.LoadAndStart();
   if (!RunToEnd(world, start, 600) || start.IsFaulted() || !start.Result()) {

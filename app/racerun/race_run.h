@@ -15,6 +15,6 @@ int RunRaceList(engine::World& world);
 
 // Plays the level's race headless with a scripted driver, printing each race state and a
 // closing summary line. 2 for an unknown level id, 1 when the race could not be played.
-int RunHeadlessRace(engine::World& world, const std::string& levelId);
+int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withTraffic = true);
 
 }  // namespace app::racerun

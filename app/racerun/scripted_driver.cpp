@@ -1,15 +1,142 @@
 #include "app/racerun/scripted_driver.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/racerun/race_car.h"
+#include "engine/core/time.h"
 #include "engine/vehiclekit/vehicle_controller.h"
+#include "traffic/roads/road_data.h"
 
 namespace app::racerun {
+
+namespace {
+constexpr float kClear = 1e9f;
+}
+
+ScriptedDriver::ScriptedDriver(RaceCar& car, int lane, const traffic::roads::RoadData* road, TrafficSource traffic)
+    : _car(car), _lane(lane), _road(road), _traffic(std::move(traffic)) {
+  if (_road && lane >= 0 && lane < _road->lanes.size()) _direction = _road->lanes[lane].direction;
+}
+
+float ScriptedDriver::GapOnLane(int lane, float from) {
+  race::contracts::IRaceVehiclePath* path = _car.Path();
+  if (!path) return kClear;
+  engine::Vector3 forward = _car.Forward();
+  forward.y = 0;
+  if (engine::Vec3::Magnitude(forward) < 1e-4f) return kClear;
+  forward = engine::Vec3::Normalized(forward);
+  const engine::Vector3 right(forward.z, 0, -forward.x);
+  const engine::Vector3 at = _car.Position();
+  auto local = [&](const engine::Vector3& p) {
+    const engine::Vector3 d = p - at;
+    return engine::Vector2(d.x * forward.x + d.z * forward.z, d.x * right.x + d.z * right.z);
+  };
+  // The lane ahead as a line in the car's frame: a curved lane is followed, not guessed.
+  _line.clear();
+  const int index = path->GetWaypointIndex(lane);
+  for (int k = -4; k <= kScanPoints; k += 2) _line.push_back(local(path->GetWaypointPosition(lane, index + k)));
+  float gap = kClear;
+  for (const engine::Vector3& car : _cars) {
+    const engine::Vector2 c = local(car);
+    if (c.x < from || c.x > gap) continue;
+    for (std::size_t i = 0; i + 1 < _line.size(); ++i) {
+      const engine::Vector2 a = _line[i], b = _line[i + 1];
+      if (c.x < std::min(a.x, b.x) - 0.5f || c.x > std::max(a.x, b.x) + 0.5f) continue;
+      const float t = b.x - a.x > 1e-3f ? std::clamp((c.x - a.x) / (b.x - a.x), 0.0f, 1.0f) : 0.0f;
+      if (std::abs(c.y - (a.y + (b.y - a.y) * t)) < kLaneHalfWidth) {
+        gap = c.x;
+        break;
+      }
+    }
+  }
+  return gap;
+}
+
+void ScriptedDriver::PlanAroundTraffic(float& throttle, float& brake) {
+  if (!_traffic) return;
+  _cars.clear();
+  _traffic(_cars);
+  if (_cars.empty()) return;
+  const float speed = std::max(_car.ForwardSpeed(), 0.0f);  // m/s
+  // Short time gaps: traffic drives its lanes slower than the race needs, so the driver weaves.
+  const float ahead = GapOnLane(_lane, 0.5f);
+  // How fast the car ahead comes nearer, from the last frame's gap (a jump is another car).
+  const float dt = std::max(engine::Time::DeltaTime(), 1e-3f);
+  float closing = _lastGap < kClear && ahead < kClear ? (_lastGap - ahead) / dt : 0.0f;
+  if (std::abs(closing) > 80.0f) closing = _closing;
+  _closing = closing = 0.5f * _closing + 0.5f * closing;
+  _lastGap = ahead;
+  const float approach = std::max(closing, 0.0f);
+  // Traffic can stop far quicker than the car, so the gap also covers a sudden stop ahead.
+  const float brakeGap = 5.0f + speed * 0.5f + approach * approach / (2 * 4.0f);
+  const float coastGap = 8.0f + speed * 0.8f + approach * approach / (2 * 2.0f);
+  const float changeGap = 20.0f + speed * 1.5f + approach * 2.5f;
+  // An oncoming car closes at both speeds; a lane is only borrowed with seconds to spare.
+  const float oncomingGap = (speed + kOncomingSpeed) * 4.0f;
+  ++_sinceLaneChange;
+  if (!_road) {
+    if (ahead < brakeGap) throttle = 0, brake = 1;
+    return;
+  }
+  auto sameWay = [&](int lane) { return _road->lanes[lane].direction == _direction; };
+  const bool borrowed = !sameWay(_lane);
+  if (_sinceLaneChange >= kLaneChangeFrames || borrowed) {
+    int best = -1;
+    float bestGap = borrowed ? 0.0f : ahead + 5.0f;
+    if (borrowed || ahead < changeGap) {
+      for (int lane : {_lane - 1, _lane + 1}) {
+        if (lane < 0 || lane >= _road->lanes.size() || !sameWay(lane)) continue;
+        const float gap = GapOnLane(lane, -7.0f);
+        if (gap > bestGap && gap > (borrowed ? coastGap : brakeGap + 5.0f)) {
+          bestGap = gap;
+          best = lane;
+        }
+      }
+      // No lane of its own way: an oncoming neighbour that is clear far ahead.
+      if (best < 0 && !borrowed)
+        for (int lane : {_lane - 1, _lane + 1})
+          if (lane >= 0 && lane < _road->lanes.size() && !sameWay(lane) && GapOnLane(lane, -7.0f) > oncomingGap) best = lane;
+    }
+    if (best >= 0) {
+      _lane = best;
+      _sinceLaneChange = 0;
+      _lastGap = kClear;
+      _closing = 0;
+      return;
+    }
+  }
+  // Stopped behind a car that does not go (a wreck, a jam): after a while push past it on the
+  // roomier neighbour rather than wait for ever.
+  _stalledFrames = speed < 2.0f ? _stalledFrames + 1 : 0;
+  if (_stalledFrames > kStallFrames) {
+    int best = _lane;
+    float bestGap = ahead;
+    for (int lane : {_lane - 1, _lane + 1}) {
+      if (lane < 0 || lane >= _road->lanes.size()) continue;
+      const float gap = GapOnLane(lane, -3.0f);
+      if (gap > bestGap) bestGap = gap, best = lane;
+    }
+    _lane = best;
+    _stalledFrames = -kStallFrames;  // the push lasts until it is rolling again
+    _lastGap = kClear;
+    _closing = 0;
+  }
+  if (_stalledFrames < 0) return;
+  const float limit = borrowed ? (speed + kOncomingSpeed) * 1.0f : 0.0f;
+  if (ahead < std::max(brakeGap, limit)) {
+    throttle = 0;
+    brake = 1;
+  } else if (ahead < coastGap) {
+    throttle = 0;
+  }
+}
 
 void ScriptedDriver::Drive() {
   // While the race holds the car (run-up, end) its input is the race's.
   if (!_car.Controller() || !_car.AutoInput()) return;
+  float throttle = 1, brake = 0;
+  PlanAroundTraffic(throttle, brake);
   race::contracts::IRaceVehiclePath* path = _car.Path();
   float steering = 0;
   if (path) {
@@ -26,8 +153,8 @@ void ScriptedDriver::Drive() {
     }
   }
   auto& input = _car.Controller()->Input();
-  input.SetThrottle(1.0f);
-  input.SetBrake(0.0f);
+  input.SetThrottle(throttle);
+  input.SetBrake(brake);
   input.SetSteering(steering);
 }
 

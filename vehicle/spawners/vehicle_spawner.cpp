@@ -148,6 +148,10 @@ void VehicleSpawner::NotifyVehicleRemoved(VehicleController* vehicle) {
 }
 
 void VehicleSpawner::ReleaseAllVehicles() {
+  // The release takes a frame or more, and the level's roads go right after: the cars leave the
+  // road now, so no behaviour of theirs reads a lane that has been released.
+  for (VehicleController* vehicle : State().spawned)
+    if (vehicle && vehicle->GetGameObject()) vehicle->GetGameObject()->SetActive(false);
   [](engine::World* world) -> engine::Task<> {
     co_await foundation::loader::AddressableLoader::ReleaseAllManagedByLabel("Vehicle");
     if (auto* s = world->FindExtension<SpawnState>()) s->spawned.clear();
@@ -233,10 +237,14 @@ engine::Task<VehicleController*> MainMenuVehicleSpawner::Spawn(const core::vehic
   }
   const std::shared_ptr<bool> alive = _alive;
   const int wanted = selectedIndex;
-  // The predicate holds the flag by plain pointer (the frame's copy keeps it alive): g++ 12 may
-  // destroy a temporary in a co_await twice, and a shared_ptr capture then frees the flag early.
-  co_await engine::WaitUntil(
-      [this, flag = alive.get(), wanted] { return !*flag || loadedVehicles.count(wanted) || _failed.count(wanted); });
+  // g++ 12 destroys a lambda's by-copy captures inside a co_await expression twice: a captured
+  // shared_ptr released its count twice and freed the flag under the spawner. The wait captures
+  // only the flag's address (the local above keeps it alive) and is a named local.
+  const bool* stillAlive = alive.get();
+  auto ready = engine::WaitUntil([this, stillAlive, wanted] {
+    return !*stillAlive || loadedVehicles.count(wanted) || _failed.count(wanted);
+  });
+  co_await ready;
   if (!*alive) throw engine::OperationCanceledError("the garage spawner ended");
   if (!loadedVehicles.count(wanted)) throw engine::InvalidOperationError("Failed to instantiate vehicle");
   engine::GameObject* copy = loadedVehicles[wanted].Result();

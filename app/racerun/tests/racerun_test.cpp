@@ -54,6 +54,16 @@ TEST(RaceRunSummary, OneLineWithKindOutcomeTimeScoreAndReward) {
   }
 }
 
+TEST(RaceRunSummary, TrafficCountsFollowTheResultWhenTheRaceHadTraffic) {
+  HeadlessRaceResult r;
+  r.raceType = RaceType::TimeScore;
+  r.result.Outcome = RaceOutcome::Lose;
+  r.drivingSeconds = 48.65f;
+  r.result.Score = 5240;
+  r.traffic = HeadlessRaceResult::Traffic{31, 24, 7};
+  EXPECT_EQ(SummaryLine(r), "result: TimeScore lost time 48.65 s score 5240 reward 0 traffic spawned 31 despawned 24 overtaken 7");
+}
+
 class RaceRunTest : public engine::testing::WorldFixture {
  protected:
   RaceRunTest() {

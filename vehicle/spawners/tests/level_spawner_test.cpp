@@ -155,5 +155,15 @@ TEST_F(LevelSpawnerTest, MissingRoadOrLaneFailsTheSpawnAndListsNoCar) {
   EXPECT_TRUE(VehicleSpawner::SpawnedVehicles().empty());
 }
 
+// The level's roads are released right after the cars: the cars must stop reading them at once,
+// not when their asynchronous release completes.
+TEST_F(LevelSpawnerTest, ReleasedCarsLeaveTheRoadAtOnce) {
+  MakeGround(2.0f);
+  VehicleController* car = SpawnCar({0, 0, 0, 1}, 1, 10);
+  ASSERT_NE(car, nullptr);
+  spawner.ReleaseAllVehicles();
+  EXPECT_FALSE(car->GetGameObject()->ActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace vehicle::spawners
