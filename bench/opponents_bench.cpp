@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_lanes.h"
+#include "bench/bench_road.h"
 #include "engine/alloccount/alloc_counter.h"
 #include "core/vehicles/vehicle_path_behaviour_interface.h"
 #include "core/vehicles/vehicle_path_runtime_data.h"
@@ -40,7 +42,7 @@ using namespace engine::physics;
 using traffic::roads::LaneDirection;
 
 constexpr float kStep = 1.0f / 60.0f;
-constexpr float kLaneWidth = 3.5f;
+using bench::kLaneWidth;
 
 // The car's main path, refreshed every frame (the path behaviour's part).
 class BenchPath final : public Component, public core::vehicles::IVehiclePathBehaviour {
@@ -60,32 +62,6 @@ class BenchPath final : public Component, public core::vehicles::IVehiclePathBeh
     if (mainPath) mainPath->UpdateWaypointIndices();
   }
 };
-
-std::unique_ptr<traffic::roads::LaneData> StraightLane(float x, int count) {
-  auto lane = std::make_unique<traffic::roads::LaneData>();
-  lane->direction = LaneDirection::Forward;
-  for (int i = 0; i < count; ++i) lane->laneWaypoints.emplace_back(x, 0.0f, 2.0f * i);
-  lane->splineIndexes.emplace_back(0, count);
-  return lane;
-}
-
-void MakeGround(float length) {
-  std::vector<Vector3> v;
-  std::vector<int> idx;
-  const float width = 8 * kLaneWidth, cell = 20;
-  const int nx = 4, nz = int(length / cell);
-  for (int z = 0; z <= nz; ++z)
-    for (int x = 0; x <= nx; ++x) v.emplace_back(-width * 0.5f + x * (width / nx), 0.0f, -100.0f + z * cell);
-  auto at = [&](int x, int z) { return z * (nx + 1) + x; };
-  for (int z = 0; z < nz; ++z)
-    for (int x = 0; x < nx; ++x) {
-      idx.insert(idx.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
-      idx.insert(idx.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
-    }
-  GameObject* road = GameObject::Create("Road");
-  road->SetLayer(8);
-  road->AddComponent<MeshCollider>(std::move(v), std::move(idx));
-}
 
 GameObject* MakeTrafficTemplate() {
   GameObject* go = GameObject::Create("TrafficCar");
@@ -110,11 +86,11 @@ struct Race {
     traffic::ai::RegisterAITypes();
     traffic::vehicles::RegisterTrafficVehiclesTypes();
     world.GetTime().fixedDeltaTime = kStep;
-    MakeGround(30000);
+    bench::MakeMeshRoad(30000);
     // The main road: six lanes, the traffic on the same six lanes.
     road = std::make_unique<traffic::roads::RoadData>();
     road->SetName("Main");
-    for (int l = 0; l < 6; ++l) road->AddLane(StraightLane(-3 * kLaneWidth + (l + 0.5f) * kLaneWidth, 14000));
+    for (int l = 0; l < 6; ++l) road->AddLane(bench::StraightLane(-3 * kLaneWidth + (l + 0.5f) * kLaneWidth, 14000));
     for (int i = 0; i < 6; ++i) {
       const int lane = i % 6;
       GameObject* go = GameObject::Create(i == 0 ? "Player" : "Opponent");
@@ -138,7 +114,7 @@ struct Race {
     }
     traffic = std::make_unique<traffic::roads::RoadData>();
     traffic->SetName("Traffic");
-    for (int l = 0; l < 6; ++l) traffic->AddLane(StraightLane(-3 * kLaneWidth + (l + 0.5f) * kLaneWidth, 14000));
+    for (int l = 0; l < 6; ++l) traffic->AddLane(bench::StraightLane(-3 * kLaneWidth + (l + 0.5f) * kLaneWidth, 14000));
     movement = GameObject::Create("Movement - Traffic")->AddComponent<traffic::movement::TrafficRoadMovement>();
     movement->SetObserver(cars[0]->GetTransform());
     movement->Setup(traffic.get(), 0, 256, LaneDirection::Forward);

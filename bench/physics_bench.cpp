@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/bench_road.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -21,26 +22,7 @@ using namespace engine::physics;
 using engine::vehiclekit::VehicleController;
 
 constexpr float kStep = 0.02f;
-constexpr float kLaneWidth = 3.5f;
-
-// A road of four lanes each way, 6 km long, as a triangle mesh of two-lane strips 20 m long.
-void MakeRoad() {
-  std::vector<Vector3> v;
-  std::vector<int> idx;
-  const float width = 8 * kLaneWidth, length = 6000, cell = 20;
-  const int nx = 4, nz = int(length / cell);
-  for (int z = 0; z <= nz; ++z)
-    for (int x = 0; x <= nx; ++x) v.emplace_back(-width * 0.5f + x * (width / nx), 0.0f, -100.0f + z * cell);
-  auto at = [&](int x, int z) { return z * (nx + 1) + x; };
-  for (int z = 0; z < nz; ++z)
-    for (int x = 0; x < nx; ++x) {
-      idx.insert(idx.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
-      idx.insert(idx.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
-    }
-  GameObject* road = GameObject::Create("Road");
-  road->SetLayer(8);
-  road->AddComponent<MeshCollider>(std::move(v), std::move(idx));
-}
+using bench::kLaneWidth;
 
 // Drives one traffic body along its lane each fixed step.
 class TrafficMover final : public Component {
@@ -70,7 +52,7 @@ struct Race {
     Layers::SetName(9, "PlayerVehicle");
     Layers::SetName(10, "TrafficVehicle");
     world.GetTime().fixedDeltaTime = kStep;
-    MakeRoad();
+    bench::MakeMeshRoad(6000);
     // Player and opponents share the two left lanes; traffic fills the other six.
     for (int i = 0; i < 6; ++i) {
       GameObject* go = GameObject::Create(i == 0 ? "Player" : "Opponent");

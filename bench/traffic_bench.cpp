@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_lanes.h"
+#include "bench/bench_road.h"
 #include "engine/alloccount/alloc_counter.h"
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
@@ -43,7 +45,7 @@ using traffic::vehicles::TrafficVehicle;
 using traffic::vehicles::TrafficVehicleInput;
 
 constexpr float kStep = 0.02f;
-constexpr float kLaneWidth = 3.5f;
+using bench::kLaneWidth;
 
 // ---- The job alone ----
 
@@ -112,32 +114,6 @@ BENCHMARK(BM_MovementJob)
 
 // ---- A race's fixed step ----
 
-std::unique_ptr<traffic::roads::LaneData> StraightLane(float x, int count) {
-  auto lane = std::make_unique<traffic::roads::LaneData>();
-  lane->direction = LaneDirection::Forward;
-  for (int i = 0; i < count; ++i) lane->laneWaypoints.emplace_back(x, 0.0f, 2.0f * i);
-  lane->splineIndexes.emplace_back(0, count);
-  return lane;
-}
-
-void MakeRoad(float length) {
-  std::vector<Vector3> v;
-  std::vector<int> idx;
-  const float width = 8 * kLaneWidth, cell = 20;
-  const int nx = 4, nz = int(length / cell);
-  for (int z = 0; z <= nz; ++z)
-    for (int x = 0; x <= nx; ++x) v.emplace_back(-width * 0.5f + x * (width / nx), 0.0f, -100.0f + z * cell);
-  auto at = [&](int x, int z) { return z * (nx + 1) + x; };
-  for (int z = 0; z < nz; ++z)
-    for (int x = 0; x < nx; ++x) {
-      idx.insert(idx.end(), {at(x, z), at(x, z + 1), at(x + 1, z)});
-      idx.insert(idx.end(), {at(x + 1, z), at(x, z + 1), at(x + 1, z + 1)});
-    }
-  GameObject* road = GameObject::Create("Road");
-  road->SetLayer(8);
-  road->AddComponent<MeshCollider>(std::move(v), std::move(idx));
-}
-
 // A traffic car as the content makes it: a box body with its sensor and suspension.
 GameObject* MakeTrafficTemplate(bool withSensor = true) {
   traffic::vehicles::RegisterTrafficVehiclesTypes();
@@ -162,7 +138,7 @@ struct Race {
     Layers::SetName(9, "PlayerVehicle");
     Layers::SetName(10, "TrafficVehicle");
     world.GetTime().fixedDeltaTime = kStep;
-    MakeRoad(20000);
+    bench::MakeMeshRoad(20000);
     for (int i = 0; i < 6; ++i) {
       GameObject* go = GameObject::Create(i == 0 ? "Player" : "Opponent");
       go->SetLayer(9);
@@ -174,7 +150,7 @@ struct Race {
     }
     road = std::make_unique<traffic::roads::RoadData>();
     road->SetName("Traffic");
-    for (int l = 0; l < 6; ++l) road->AddLane(StraightLane(-4 * kLaneWidth + (2 + l + 0.5f) * kLaneWidth, 10000));
+    for (int l = 0; l < 6; ++l) road->AddLane(bench::StraightLane(-4 * kLaneWidth + (2 + l + 0.5f) * kLaneWidth, 10000));
     auto* movementObject = GameObject::Create("Movement - Traffic");
     movement = movementObject->AddComponent<traffic::movement::TrafficRoadMovement>();
     movement->SetObserver(cars[0]->GetTransform());
@@ -270,10 +246,10 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     const char* source = std::getenv("GAME_SOURCE_DIR");
     assets::Resources::SetRoot(std::string(source ? source : ".") + "/content/resources");
     traffic::roads::RegisterRoadsTypes();
-    MakeRoad(60000);
+    bench::MakeMeshRoad(60000);
     auto road = std::make_unique<traffic::roads::RoadData>();
     road->SetName("Traffic");
-    for (int l = 0; l < 2; ++l) road->AddLane(StraightLane(kLaneWidth * (l + 1), 30000));
+    for (int l = 0; l < 2; ++l) road->AddLane(bench::StraightLane(kLaneWidth * (l + 1), 30000));
     traffic::roads::TrafficVehicleData model;
     model.SetName("Sedan");
     model._vehicleType = traffic::roads::TrafficVehicleType(1);
