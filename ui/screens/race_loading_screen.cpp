@@ -12,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/ui_resources.h"
-#include "engine/core/world.h"
 #include "foundation/localdata/storage.h"
 
 namespace ui::screens {

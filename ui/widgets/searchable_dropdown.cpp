@@ -7,7 +7,6 @@
 #include "engine/input/input_system.h"
 #include "engine/input/input_types.h"
 #include "engine/ui/graphic.h"
-#include "engine/core/world.h"
 
 namespace ui::widgets {
 namespace {

@@ -18,6 +18,7 @@
 #include "engine/testing/world_fixture.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/tests/game_content_fixture.h"
 #include "tools/content_gen/game_content.h"
 #include "tutorial/data/tutorial_data.h"
 #include "vehicle/behaviours/flip_over_behaviour.h"
@@ -43,24 +44,7 @@ struct BehaviourBaseCheck {
   foundation::behaviours::BehaviourBase<>* behaviour;
 };
 
-class GameContent : public engine::testing::WorldFixture {
- protected:
-  GameContent() {
-    app::RegisterGameTypes();
-    Layers::SetName(8, "Road");
-    Layers::SetName(9, "PlayerVehicle");
-    assets::Resources::SetRoot(engine::testing::SourceDir() + "/content/resources");
-  }
-  ~GameContent() override { Layers::ResetToDefaults(); }
-
-  template <class T>
-  T* Load(const std::string& key) {
-    auto h = assets::Addressables::LoadAssetAsync(key);
-    EXPECT_TRUE(FramesUntil([&] { return h.IsDone(); })) << key;
-    EXPECT_TRUE(h.Succeeded()) << key << ": " << h.Error();
-    return h.ResultAs<T>();
-  }
-};
+class GameContent : public content_test::GameContentFixture {};
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "traffic/vehicles/advanced_traffic_vehicle_provider.h"
 #include "traffic/vehicles/traffic_body_behaviour.h"
 #include "traffic/vehicles/traffic_vehicle.h"
+#include "tools/content_gen/tests/game_content_fixture.h"
 #include "traffic/vehicles/traffic_vehicle_sensor_behaviour.h"
 #include "vehicle/detection/detection.h"
 
@@ -27,24 +28,10 @@ using traffic::vehicles::TrafficVehicle;
 
 namespace {
 
-class TrafficContent : public engine::testing::WorldFixture {
+class TrafficContent : public content_test::GameContentFixture {
  protected:
-  TrafficContent() {
-    app::RegisterGameTypes();
-    Layers::SetName(8, "Road");
-    Layers::SetName(9, "PlayerVehicle");
-    Layers::SetName(10, "TrafficVehicle");
-    assets::Resources::SetRoot(engine::testing::SourceDir() + "/content/resources");
-  }
-  ~TrafficContent() override { Layers::ResetToDefaults(); }
+  TrafficContent() { Layers::SetName(10, "TrafficVehicle"); }
 
-  template <class T>
-  T* Load(const std::string& key) {
-    auto h = assets::Addressables::LoadAssetAsync(key);
-    EXPECT_TRUE(FramesUntil([&] { return h.IsDone(); })) << key;
-    EXPECT_TRUE(h.Succeeded()) << key << ": " << h.Error();
-    return h.ResultAs<T>();
-  }
   void Await(engine::Task<>& task) {
     ASSERT_TRUE(FramesUntil([&] { return task.IsCompleted(); }));
     task.Result();
