@@ -188,6 +188,8 @@ void BM_RaceStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceStep)->Args({0, 1})->Args({200, 1})->Args({200, 0})->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
+
+
 // ---- Steady frames with spawning and despawning ----
 
 // Cars from one pool of the pool manager, as the provider hands them out.

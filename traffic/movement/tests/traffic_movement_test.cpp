@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/jobs/job_system.h"
+#include "engine/physics/physics.h"
+#include "engine/vehiclekit/vehicle_controller.h"
 #include "traffic/movement/tests/traffic_test_scene.h"
 #include "traffic/movement/traffic_movement_job.h"
 #include "traffic/movement/traffic_road_movement.h"
@@ -240,3 +242,54 @@ TEST_F(RoadMovementTest, AFarCarBrakesForASlowerOneAheadInItsLaneWithoutABody) {
 }
 
 }  // namespace
+
+// A computer opponent far ahead of the player meets traffic with bodies, so its sensor sees the
+// car ahead in its lane instead of driving through it; away from every racer the car rides its
+// lane's height without touching the road.
+TEST_F(RoadMovementTest, TrafficNearAnOpponentFarAheadOfThePlayerHasABody) {
+  auto longRoad = scene::MakeRoad("LongRoad", {LaneDirection::Forward, LaneDirection::Forward}, 400);
+  auto* moves = GameObject::Create("Movement - LongRoad")->AddComponent<TrafficRoadMovement>();
+  auto* player = GameObject::Create("Player");
+  moves->SetObserver(player->GetTransform());
+  moves->Setup(longRoad.get(), 1, 4, LaneDirection::Forward);
+  engine::physics::testing::MakeGround(40, 1000, 10, 300)->SetLayer(Layers::NameToLayer("Road"));
+  auto* opponent = GameObject::Create("Opponent");
+  opponent->SetLayer(Layers::NameToLayer("PlayerVehicle"));
+  opponent->GetTransform()->SetPosition(Vector3(0, 0.5f, 300));
+  opponent->AddComponent<engine::vehiclekit::VehicleController>();
+  auto* ahead = scene::MakeCar("Ahead");
+  auto* alone = scene::MakeCar("Alone");
+  ASSERT_TRUE(moves->AddVehicle(ahead, 0, 170, 36));  // 40 m ahead of the opponent
+  ASSERT_TRUE(moves->AddVehicle(alone, 1, 60, 36));   // far from both
+  Steps(3);
+  EXPECT_FALSE(moves->SlotIsOutOfReach(0));
+  EXPECT_TRUE(ahead->vehicleRigidbody->IsSimulated());
+  EXPECT_TRUE(moves->SlotIsOutOfReach(1));
+  engine::physics::RaycastHit hit;
+  const Vector3 from = opponent->GetTransform()->Position() + Vector3(0, 0.3f, 2.5f);
+  ASSERT_TRUE(engine::physics::Physics::Raycast(from, Vector3(0, 0, 1), hit, 60,
+                                                engine::LayerMask::GetMask({"TrafficVehicle"})));
+  EXPECT_EQ(hit.rigidbody, ahead->vehicleRigidbody.Get());
+
+  // Nobody counts it a racer any more: the car is beyond reach as far from the player.
+  moves->observeRacers = false;
+  Steps(1);
+  EXPECT_TRUE(moves->SlotIsOutOfReach(0));
+}
+
+TEST_F(RoadMovementTest, ADrivenCarAwayFromRacersRidesItsLaneAndFallsOnceItLeavesIt) {
+  auto* observer = GameObject::Create("Observer");
+  movement->SetObserver(observer->GetTransform());
+  observer->GetTransform()->SetPosition(Vector3(0, 0, 5));
+  auto* car = scene::MakeCar();
+  ASSERT_TRUE(movement->AddVehicle(car, 0, 10, 36));  // 15 m from the observer
+  Seconds(0.5, 0.02f);
+  EXPECT_TRUE(movement->SlotRidesLane(0));
+  EXPECT_FALSE(car->vehicleRigidbody->UseGravity());
+  // Resting on the ground's top (y = 0) like a body at rest would, a few centimetres sunk in.
+  EXPECT_NEAR(car->GetTransform()->Position().y, 0.75f, 0.06f);
+  car->isFollowingRoad = false;
+  Steps(1);
+  EXPECT_FALSE(movement->SlotRidesLane(0));
+  EXPECT_TRUE(car->vehicleRigidbody->UseGravity());
+}
