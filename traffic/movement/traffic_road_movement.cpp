@@ -29,9 +29,11 @@ constexpr float RoadLossDistance = 20.0f;
 constexpr float CarHalfLength = 2.2f;
 constexpr float CarHalfWidth = 0.9f;
 
-// A racer's body reaches this far from its centre, plus what it covers in a frame: a sensor
-// ray that ends this far from every racer cannot meet one.
-constexpr float RacerReach = 6.0f;
+// A car's body (a racer's or a traffic car's) reaches this far ahead of or behind its centre,
+// and this far to its side, plus what it covers in a step: a sensor ray can only meet a car
+// whose centre is inside the rays' corridor widened by these.
+constexpr float BodyReach = 3.0f + 2.0f;
+constexpr float BodySide = 0.9f + 0.6f;
 // How fast a car riding its lane is brought back onto the lane's height (per second), and the
 // most that adds to its vertical speed.
 constexpr float RideStiffness = 10.0f;
@@ -44,6 +46,15 @@ Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
   const float sq = engine::Vec3::SqrMagnitude(v);
   if (!(sq > 1e-12f) || std::isnan(sq)) return fallback;
   return v / std::sqrt(sq);
+}
+
+// Whether a car centred at q can be in the corridor that a sensor at p looking along f sweeps.
+bool InSensorPath(const Vector3& p, const Vector3& f, float length, float halfWidth, const Vector3& q) {
+  const float dx = q.x - p.x, dz = q.z - p.z;
+  const float ahead = dx * f.x + dz * f.z;
+  if (ahead < -BodyReach || ahead > length + BodyReach) return false;
+  const float side = std::fabs(dx * f.z - dz * f.x);
+  return side < halfWidth + BodySide;
 }
 
 bool UnitOf(const Vector3& v, Vector3& unit) {
@@ -100,6 +111,8 @@ void TrafficRoadMovement::InitializeAsync(const roads::RoadData* road) {
   kinematicFlags.assign(slots, 0);
   outOfReachFlags.assign(slots, 0);
   _heldFlags.assign(slots, 0);
+  _aims.assign(slots, Vector3(0));
+  _looks.assign(slots, engine::Quaternion(1, 0, 0, 0));
   _rayFlags.assign(slots, 1);
   _rideHeights.assign(slots, 0.0f);
   _canRide.assign(slots, 0);
@@ -108,6 +121,7 @@ void TrafficRoadMovement::InitializeAsync(const roads::RoadData* road) {
   _inLaneOrder.assign(slots, 0);
   _lostPositions.reserve(slots);
   _observerPositions.reserve(16);
+  _observerForwards.reserve(16);
   _roadMask = engine::LayerMask::GetMask({"Road"});
   _inputSubscriptions.clear();
   _inputSubscriptions.resize(slots);
@@ -194,10 +208,11 @@ void TrafficRoadMovement::RideLane(int slot, bool ride) {
 
 float TrafficRoadMovement::LaneHeightAt(int slot, const Vector3& p) const {
   const auto s = static_cast<std::size_t>(slot);
-  const int lane = currentLaneIndexes[s];
-  const int index = currentWaypointIndexes[s];
-  const Vector3 cur = GetLaneWaypoint(lane, index);
-  const Vector3 next = GetLaneWaypoint(lane, index + 1);
+  return LaneHeightBetween(GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s]),
+                           GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1), p);
+}
+
+float TrafficRoadMovement::LaneHeightBetween(const Vector3& cur, const Vector3& next, const Vector3& p) {
   const float dx = next.x - cur.x, dz = next.z - cur.z;
   const float len = dx * dx + dz * dz;
   const float t = len > 1e-8f ? engine::Mathf::Clamp01(((p.x - cur.x) * dx + (p.z - cur.z) * dz) / len) : 0.0f;
@@ -387,16 +402,20 @@ void TrafficRoadMovement::AddObserver(engine::Transform* observer) {
 
 void TrafficRoadMovement::GatherObservers() {
   _observerPositions.clear();
-  if (engine::Transform* player = playerTransform.Get()) _observerPositions.push_back(player->Position());
+  _observerForwards.clear();
+  const auto add = [this](const engine::Transform& t) {
+    _observerPositions.push_back(t.Position());
+    _observerForwards.push_back(t.Forward());
+  };
+  if (engine::Transform* player = playerTransform.Get()) add(*player);
   for (const auto& o : _observers)
-    if (engine::Transform* t = o.Get()) _observerPositions.push_back(t->Position());
+    if (engine::Transform* t = o.Get()) add(*t);
   if (observeRacers)
-    for (const auto* car : engine::vehiclekit::VehicleController::Enabled())
-      _observerPositions.push_back(car->GetTransform()->Position());
+    for (const auto* car : engine::vehiclekit::VehicleController::Enabled()) add(*car->GetTransform());
   _lostPositions.clear();
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    if (!IsUsedVehicle(i) || vehicles[s]->isFollowingRoad) continue;
+    if (slotStates[s] != SlotUsed || !IsUsedVehicle(i) || vehicles[s]->isFollowingRoad) continue;
     if (engine::Transform* t = vehicleTransforms[s].Get()) _lostPositions.push_back(t->Position());
   }
 }
@@ -412,24 +431,43 @@ void TrafficRoadMovement::UpdatePhysicsSwitch() {
     engine::Transform* t = vehicleTransforms[s].Get();
     if (!t) continue;
     const Vector3 p = t->Position();
+    // The nearest racer, and whether any racer can reach the car: what is more than the switch
+    // distance behind a racer is beyond its sensors, which look ahead and only a few metres
+    // back (the car comes back within the switch distance, should it catch up).
     float sq = observed ? std::numeric_limits<float>::infinity() : 0.0f;
-    for (const Vector3& o : _observerPositions) sq = std::min(sq, engine::Vec3::SqrMagnitude(o - p));
+    bool inReach = !observed;
+    for (std::size_t k = 0; k < _observerPositions.size(); ++k) {
+      const Vector3 d = p - _observerPositions[k];
+      const float dsq = engine::Vec3::SqrMagnitude(d);
+      sq = std::min(sq, dsq);
+      if (dsq <= limit || (dsq <= reach && engine::Vec3::Dot(d, _observerForwards[k]) > -switchToRigidbodyDistance))
+        inReach = true;
+    }
     const bool far = sq > limit;
     kinematicFlags[s] = far ? 1 : 0;
-    const bool out = far && sq > reach;
+    const bool out = far && !inReach;
     if (out != (outOfReachFlags[s] != 0)) SetOutOfReach(i, out);
+    if (out && _heldFlags[s]) {
+      _rayFlags[s] = 0;  // nothing in reach of its rays but the road's own cars
+      continue;
+    }
     TrafficVehicle* v = vehicles[s].Get();
     // Beside a racer the car rests on the road by its contacts, as any body, and the racer meets
     // it exactly as it would; farther off it rides its lane.
     if (v && v->isFollowingRoad) RideLane(i, sq > besideRacerDistance * besideRacerDistance);
     // Rays only where they could meet something the lane order does not know of: a racer, or
-    // a car that left its lane.
+    // a car that left its lane, in the rays' corridor.
     bool rays = !observed;
-    if (auto* sensor = v ? v->Sensor() : nullptr; sensor && !rays) {
-      const float r = sensor->SensorLength() + sensor->sensorOffset.z + RacerReach;
-      rays = sq < r * r;
+    auto* sensor = v ? v->Sensor() : nullptr;
+    if (sensor && !rays && !out) {
+      const Vector3 f = t->Forward();
+      const float length = sensor->SensorLength() + sensor->sensorOffset.z;
+      const float halfWidth = sensor->sensorWidth * 0.5f;
+      const float corridor = length + BodyReach + halfWidth + BodySide;
+      for (std::size_t k = 0; k < _observerPositions.size() && !rays && sq < corridor * corridor; ++k)
+        rays = InSensorPath(p, f, length, halfWidth, _observerPositions[k]);
       for (std::size_t k = 0; k < _lostPositions.size() && !rays; ++k)
-        rays = engine::Vec3::SqrMagnitude(_lostPositions[k] - p) < r * r;
+        rays = InSensorPath(p, f, length, halfWidth, _lostPositions[k]);
     }
     _rayFlags[s] = rays ? 1 : 0;
   }
@@ -487,14 +525,16 @@ void TrafficRoadMovement::AnswerFarSensors() {
     }
     // The rays start a metre ahead of the car and meet the tail of the car ahead: blocked when
     // that gap is within the sensor's length.
+    // From the slots' own positions and headings (the transforms only for cars that left their
+    // lane, whose slot positions no longer follow them).
     bool clear = true;
-    const Vector3 p = vehicleTransforms[s]->Position();
-    const Vector3 f = vehicleTransforms[s]->Forward();
+    const Vector3 p = vehiclePositions[s];
+    const Vector3 f = vehicleForwardVectors[s];
     const float reach = sensor->SensorLength() + sensor->sensorOffset.z + CarHalfLength;
     for (std::size_t j = k + 1; j < _laneOrder.size(); ++j) {
       const auto o = static_cast<std::size_t>(_laneOrder[j]);
       if (currentLaneIndexes[o] != currentLaneIndexes[s]) break;
-      const Vector3 d = vehicleTransforms[o]->Position() - p;
+      const Vector3 d = (vehicles[o]->isFollowingRoad ? vehiclePositions[o] : vehicleTransforms[o]->Position()) - p;
       const float ahead = engine::Vec3::Dot(d, f);
       if (ahead <= 0) continue;
       if (ahead > reach) break;
@@ -626,25 +666,49 @@ void TrafficRoadMovement::StepMovement(float dt) {
 // As DriveKinematic and the rest of the write-back do for a kinematic body (which reaches its
 // pose in the following simulation step), with the transform put there in one move.
 void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
+  // Most of the road's cars are here every step: each waypoint is read once.
   const auto s = static_cast<std::size_t>(slot);
   TrafficVehicle* v = vehicles[s].Get();
   engine::Transform* t = v->GetTransform();
   const Vector3 position = t->Position();
-  const bool moves = engine::Vec3::SqrMagnitude(vehiclePositions[s]) >= 1e-6f;
-  const Vector3 target = moves ? (vehiclePositions[s] = OnLane(slot, vehiclePositions[s])) : position;
-  if (moves) {
+  const int lane = currentLaneIndexes[s];
+  int& index = currentWaypointIndexes[s];
+  Vector3 cur = GetLaneWaypoint(lane, index);
+  Vector3 next = GetLaneWaypoint(lane, index + 1);
+  Vector3 target = position;
+  if (engine::Vec3::SqrMagnitude(vehiclePositions[s]) >= 1e-6f) {
     kinematicFlags[s] = 1;
-    const Vector3 next = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1);
-    if (engine::Vec3::SqrMagnitude(position - next) < 1.0f) ++currentWaypointIndexes[s];
+    if (engine::Vec3::SqrMagnitude(position - next) < 1.0f) {
+      ++index;
+      cur = next;
+      next = GetLaneWaypoint(lane, index + 1);
+    }
+    target = vehiclePositions[s];
+    target.y = LaneHeightBetween(cur, next, target) + _rideHeights[s];
+    vehiclePositions[s] = target;
   }
-  // Far from every racer a linear blend of the rotations passes for the spherical one.
-  const engine::Quaternion rotation = engine::Quat::Lerp(t->Rotation(), LookAlong(GetMoveDirection(slot, position)), turn);
-  const Vector3 next = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1);
+  Vector3 d;
+  if (!UnitOf(Vector3(next.x - position.x, next.y - cur.y, next.z - position.z), d)) d = t->Forward();
+  // Far from every racer a linear blend of the rotations passes for the spherical one; a car
+  // already on its heading keeps its rotation. On a straight stretch the aim repeats.
+  const engine::Quaternion from = t->Rotation();
+  if (d != _aims[s]) {
+    _aims[s] = d;
+    _looks[s] = LookAlong(d);
+  }
+  engine::Quaternion look = _looks[s];
+  const float cosine = from.w * look.w + from.x * look.x + from.y * look.y + from.z * look.z;
+  engine::Quaternion rotation = from;
+  if (std::fabs(cosine) < 1.0f - 1e-7f) {
+    if (cosine < 0) look = -look;
+    rotation = glm::normalize(from + (look - from) * engine::Mathf::Clamp01(turn));
+  }
   if (engine::Vec3::SqrMagnitude(position - next) > RoadLossDistance * RoadLossDistance) {
     v->isFollowingRoad = false;
-    currentWaypointIndexes[s] = -1;
+    index = -1;
   }
-  t->SetPositionAndRotation(target, rotation);
+  if (rotation == from) t->SetPosition(target);
+  else t->SetPositionAndRotation(target, rotation);
   v->speed = vehicleCurrentSpeeds[s];
 }
 

@@ -82,13 +82,15 @@ class TrafficRoadMovement : public engine::Component {
   // closes about 2 m a step, so a car 25 m off turns dynamic some ten steps before the two
   // bodies (each under 2.5 m from its centre to its nose) can meet.
   float switchToRigidbodyDistance = 25;
-  // Cars farther than this from every racer are out of reach of the racers and of their sensors
-  // (a computer opponent looks up to about 75 m ahead): their bodies leave the simulation and
-  // only their transforms move.
+  // Cars farther than this from every racer, or farther than the switch distance behind each,
+  // are out of reach of the racers and of their sensors (a computer opponent looks up to about
+  // 75 m ahead and a few metres back): their bodies leave the simulation and only their
+  // transforms move.
   float outOfReachDistance = 100;
-  // Driven cars this near a racer rest on the road by contacts; the others ride their lane's
-  // height without touching the road (a racer's nose or tail and a car's, plus a car's gap).
-  float besideRacerDistance = 8;
+  // Driven cars this near a racer (the two bodies touch from about 5 m, centre to centre) rest
+  // on the road by their contacts, as a racer meets them; the others ride their lane's height
+  // without touching the road.
+  float besideRacerDistance = 6;
   // Every enabled vehicle-kit car of the world is a racer for the physics switch.
   bool observeRacers = true;
 
@@ -117,6 +119,9 @@ class TrafficRoadMovement : public engine::Component {
   // most of a driven body's cost; a car that left its lane falls and slides as any body.
   void RideLane(int slot, bool ride);
   [[nodiscard]] float LaneHeightAt(int slot, const engine::Vector3& position) const;
+  // The height of the lane between two waypoints where it passes the point.
+  [[nodiscard]] static float LaneHeightBetween(const engine::Vector3& cur, const engine::Vector3& next,
+                                               const engine::Vector3& p);
   void GatherObservers();
   void DriveOutOfReach(int slot, float turn);
   // The lane answers of the far cars' sensors: the car ahead in the same lane, from the slots.
@@ -142,6 +147,8 @@ class TrafficRoadMovement : public engine::Component {
   std::vector<std::uint8_t> kinematicFlags;
   std::vector<std::uint8_t> outOfReachFlags;
   std::vector<std::uint8_t> _heldFlags;
+  std::vector<engine::Vector3> _aims;         // the last aim of a car out of reach
+  std::vector<engine::Quaternion> _looks;     // and its look rotation
   std::vector<std::uint8_t> _rayFlags;
   std::vector<float> _rideHeights;  // above the lane's height
   std::vector<std::uint8_t> _canRide;  // a road under it and colliders to rest on it
@@ -149,6 +156,7 @@ class TrafficRoadMovement : public engine::Component {
   std::vector<std::uint8_t> _inLaneOrder;
   std::vector<engine::Ref<engine::Transform>> _observers;
   std::vector<engine::Vector3> _observerPositions;
+  std::vector<engine::Vector3> _observerForwards;
   std::vector<engine::Vector3> _lostPositions;  // cars of the road that left their lane
   engine::LayerMask _roadMask;
   std::vector<engine::Subscription> _inputSubscriptions;
