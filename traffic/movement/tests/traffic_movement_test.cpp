@@ -293,3 +293,39 @@ TEST_F(RoadMovementTest, ADrivenCarAwayFromRacersRidesItsLaneAndFallsOnceItLeave
   EXPECT_FALSE(movement->SlotRidesLane(0));
   EXPECT_TRUE(car->vehicleRigidbody->UseGravity());
 }
+
+// On a climbing lane the job aims level at the next waypoint but rises by the whole segment, so
+// a car it moves alone climbs off the lane as it nears each waypoint; cars without a road to
+// rest on keep to the lane's height.
+TEST_F(RoadMovementTest, CarsWithoutContactsKeepToAClimbingLanesHeight) {
+  auto hill = std::make_unique<roads::RoadData>();
+  hill->SetName("Hill");
+  auto lane = std::make_unique<roads::LaneData>();
+  lane->direction = LaneDirection::Forward;
+  for (int i = 0; i < 400; ++i) lane->laneWaypoints.emplace_back(-30.0f, 0.2f * i, 2.0f * i);  // off the ground
+  lane->splineIndexes.emplace_back(0, 400);
+  hill->AddLane(std::move(lane));
+  auto* moves = GameObject::Create("Movement - Hill")->AddComponent<TrafficRoadMovement>();
+  auto* observer = GameObject::Create("Observer");
+  moves->SetObserver(observer->GetTransform());
+  moves->Setup(hill.get(), 1, 2, LaneDirection::Forward);
+  struct Case {
+    int waypoint;
+    bool kinematic;  // else without a body
+  } cases[] = {{20, true}, {100, false}};
+  std::vector<vehicles::TrafficVehicle*> cars;
+  for (const Case& c : cases) {
+    cars.push_back(scene::MakeCar());
+    ASSERT_TRUE(moves->AddVehicle(cars.back(), 0, c.waypoint, 72));
+  }
+  Seconds(1.0, 0.02f);
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    SCOPED_TRACE(cases[i].kinematic ? "kinematic" : "no body");
+    EXPECT_EQ(moves->SlotIsOutOfReach(static_cast<int>(i)), !cases[i].kinematic);
+    EXPECT_TRUE(moves->SlotIsKinematic(static_cast<int>(i)));
+    EXPECT_TRUE(cars[i]->isFollowingRoad);
+    const Vector3 p = cars[i]->GetTransform()->Position();
+    EXPECT_GT(p.z, 2.0f * cases[i].waypoint + 15.0f);  // it drove on
+    EXPECT_NEAR(p.y, 0.1f * p.z, 0.05f);
+  }
+}
