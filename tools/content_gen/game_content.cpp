@@ -125,19 +125,27 @@ Json TouchControlsJson() {
     return std::vector<Json>{Json::object({{"$type", "Engine.VehicleKit.MobileInputButton"}}),
                              Json::object({{"$type", "Vehicle.Input.TouchControlButton"}})};
   };
-  auto buttonObj = [&](const char* name, Vector2 anchor, Vector2 pos, Vector2 size, const Color& color) {
+  auto buttonObj = [&](const char* name, Vector2 anchor, Vector2 pos, Vector2 size, const Color& color,
+                       const char* label = nullptr, int fontSize = 0) {
     Json components = Json::array({rect(anchor, anchor, pos, size), image(color)});
     for (auto& c : pressable()) components.push_back(std::move(c));
-    return Obj(name, components);
+    Json children = Json::array();
+    // What the button does, written on it; the text lets the press through to the button.
+    if (label)
+      children.push_back(Obj("Label", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                                   Json::object({{"$type", "Engine.UI.Text"}, {"_text", label},
+                                                                 {"_font", "DejaVuSans-Bold"}, {"_fontSize", fontSize},
+                                                                 {"_alignment", 4}, {"_color", Col(Color(1, 1, 1, 0.9f))}})})));
+    return Obj(name, components, children);
   };
   auto layout = [&](const char* name, Vector2 anchor, Vector2 pos) {
     return Obj(name, Json::array({rect(anchor, anchor, pos, buttonSize)}));
   };
   Json buttons = Json::array(
-      {buttonObj("Button_SteerLeft", bottomLeft, {150, 150}, buttonSize, button),
-       buttonObj("Button_SteerRight", bottomLeft, {370, 150}, buttonSize, button),
-       buttonObj("Button_Throttle", bottomRight, {-150, 150}, buttonSize, button),
-       buttonObj("Button_Brake", bottomLeft, {590, 150}, buttonSize, button)});
+      {buttonObj("Button_SteerLeft", bottomLeft, {150, 150}, buttonSize, button, "\u25C0", 80),
+       buttonObj("Button_SteerRight", bottomLeft, {370, 150}, buttonSize, button, "\u25B6", 80),
+       buttonObj("Button_Throttle", bottomRight, {-150, 150}, buttonSize, button, "GAS", 48),
+       buttonObj("Button_Brake", bottomLeft, {590, 150}, buttonSize, button, "BRAKE", 40)});
   // The screen-wide brake lies under every other control, so the arrows and the throttle on it
   // still take their own presses.
   Json fullScreenBrake = buttonObj("Button_FullScreenBrake", {0, 0}, {0, 0}, {0, 0}, Color(1, 1, 1, 0));

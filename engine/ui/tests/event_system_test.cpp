@@ -208,7 +208,7 @@ TEST_F(EventSystemTest, AMouseThatATouchMirrorsPressesOnce) {
   Script().TouchUp(f + 1, 0, {150, 150});
   Frames(3);
   EXPECT_EQ(clickCount, 1);
-  EXPECT_EQ(rec->events, (std::vector<std::string>{"down", "up", "click"}));
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"down", "up"}));  // the button takes the click
   EXPECT_EQ(rec->lastPointerId, 0);
 }
 
