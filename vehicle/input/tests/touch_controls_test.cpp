@@ -231,6 +231,22 @@ TEST_F(TouchControlsTest, ATouchThatSlidesOffItsWidgetKeepsItsInputUntilItLifts)
   }
 }
 
+// A swipe beside the pad moves its lever by the finger's travel over the pad's height as the
+// player sees it (the canvas is scaled to the screen).
+TEST_F(TouchControlsTest, ASwipeBesideThePadMovesTheLeverByItsTravelOnScreen) {
+  Show(CT::SliderArrows);
+  GasBrakeController* pad = provider->_gasAndBrakeSlider.Get();
+  const float padHeight = ScreenRect("GasBrakePad").height;
+  const Vector2 from(800, 100);
+  ASSERT_EQ(engine::ui::EventSystem::RaycastTop(from), nullptr);
+  Script().TouchDown(Next(), 5, from);
+  Frames(1);
+  Script().TouchMove(Next(), 5, from + Vector2(0, padHeight * 0.5f));
+  Frames(1);
+  EXPECT_NEAR(pad->leverPosition, 0.75f, 1e-4f);
+  ExpectInput(Car(), {0.75f, 0, 0}, "swiped up by half the pad");
+}
+
 // A window: the left mouse button is a touch, and a touch screen's fingers are touches too.
 TEST_F(TouchControlsTest, TheMouseAndFingersOfAWindowPressTheButtons) {
   auto owned = std::make_unique<engine::input::SdlInputBackend>(1280, 720);
