@@ -136,10 +136,13 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
       _mouse = ToScreen(e.button.x, e.button.y);
       _pending.mousePosition = _mouse;
       _pending.mouseButtons.push_back(MouseButtonEvent{*button, down});
-      if (*button == MouseButton::Left && _mouseAsTouch && down != (_mouseFinger >= 0)) {
-        if (down) _mouseFinger = FreeFingerId();
-        _pending.touches.push_back(TouchEvent{down ? TouchEvent::Kind::Down : TouchEvent::Kind::Up, _mouseFinger, _mouse});
-        if (!down) _mouseFinger = -1;
+      // A touch that began lifts with the button, even if the mouse stopped being a touch meanwhile.
+      if (*button == MouseButton::Left && down && _mouseAsTouch && _mouseFinger < 0) {
+        _mouseFinger = FreeFingerId();
+        _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Down, _mouseFinger, _mouse});
+      } else if (*button == MouseButton::Left && !down && _mouseFinger >= 0) {
+        _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Up, _mouseFinger, _mouse});
+        _mouseFinger = -1;
       }
       break;
     }

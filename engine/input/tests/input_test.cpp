@@ -348,6 +348,15 @@ TEST_F(SdlInputTest, FingersAreTouchesInWindowPixelsEachWithItsOwnSmallId) {
   for (const Touch& t : Input::Touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled) << t.fingerId;
   Frames(1);
   EXPECT_EQ(Input::TouchCount(), 0);
+
+  // The mouse's touch lifts with its button even when it stopped counting as a touch meanwhile.
+  SdlInputBackend::Forward(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+  Frames(1);
+  sdl->SetMouseAsTouch(false);
+  SdlInputBackend::Forward(Mouse(SDL_MOUSEBUTTONUP, 10, 10));
+  Frames(1);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
 TEST_F(SdlInputTest, SteeringKeysTurnTheEmulatedDeviceAndLetItComeBack) {
