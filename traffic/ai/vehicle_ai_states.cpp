@@ -97,6 +97,13 @@ void FollowLaneState::OnExitState(const VehicleAIState&) { Throttle(0); }
 
 // ---- SwitchLane
 
+SwitchLaneState::LaneLists::LaneLists() { Reserve(ReservedLanes); }
+
+void SwitchLaneState::LaneLists::Reserve(std::size_t lanes) {
+  for (auto* list : {&near, &two, &far}) list->reserve(lanes);
+  results.reserve(lanes);
+}
+
 TargetLaneData SwitchLaneState::ChooseTargetLane(VehicleAIFSM& fsm, core::vehicles::VehiclePathRuntimeData& path,
                                                  VehicleSensor& sensor, int currentTarget) {
   LaneLists lists;
@@ -108,6 +115,7 @@ TargetLaneData SwitchLaneState::ChooseTargetLane(VehicleAIFSM& fsm, core::vehicl
   if (fsm.IsBehindPlayer() && fsm.DistanceBehindPlayer() > 30.0f) return TargetLaneData(-1);
   const int c = path.CurrentLane();
   const int n = path.RoadData() ? static_cast<int>(path.RoadData()->lanes.size()) : 0;
+  lists.Reserve(static_cast<std::size_t>(std::max(n, 0)));
   auto& [near, two, far, results] = lists;
   near.clear();
   two.clear();

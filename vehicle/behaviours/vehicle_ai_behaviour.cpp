@@ -11,7 +11,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/text/format.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "traffic/ai/vehicle_ai_data.h"
 #include "traffic/ai/vehicle_sensor.h"
@@ -137,7 +136,9 @@ void VehicleAIBehaviour::UpdatePlayerCollisions() {
     const bool ok = collision->SetCollisionEnabled(true, false);
     if (ok)
       if (auto* sensor = fsm->Sensor()) sensor->SetEnabled(true);
-    collision->Logger().Log(engine::text::Format("Collision: {0}. Close to player.", ok ? "True" : "False"));
+    // Both texts written out: this can repeat every frame while the switch is refused, and a
+    // formatted line would allocate each time.
+    collision->Logger().Log(ok ? "Collision: True. Close to player." : "Collision: False. Close to player.");
   }
 }
 
