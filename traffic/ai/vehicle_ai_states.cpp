@@ -169,7 +169,11 @@ void SwitchLaneState::OnEnterState(const std::optional<VehicleAIState>&) {
     GoTo(S::AdaptiveBrake);
     return;
   }
-  const LaneClearResult r = sensor->CheckLane(LaneClearArgs(t.chosenLane));
+  // The choice has just checked that lane with the same arguments, in the same frame and with
+  // nothing moved since: its answer stands for the check again.
+  const LaneClearResult r = static_cast<std::size_t>(t.chosenLane) < _lists.results.size()
+                                ? _lists.results[static_cast<std::size_t>(t.chosenLane)]
+                                : sensor->CheckLane(LaneClearArgs(t.chosenLane));
   if (t.chosenLane == startLane && r.isClear) {
     GoTo(S::CheckSensors);
     return;

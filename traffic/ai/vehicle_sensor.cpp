@@ -141,10 +141,13 @@ LaneClearResult VehicleSensor::CheckLane(const LaneClearArgs& args) {
     return result;
   }
   const float spacing = GetWaypointSpacing();
+  engine::physics::PhysicsWorld& physics = engine::physics::Physics::World();
   bool occupied = false;
+  // Each segment's end is the next one's start: one lane lookup per point.
+  engine::Vector3 b = path->GetWaypointPosition(lane, s) + Up * rayHeight;
   for (int i = 0; i < n; ++i) {
-    const engine::Vector3 a = path->GetWaypointPosition(lane, s + i) + Up * rayHeight;
-    const engine::Vector3 b = path->GetWaypointPosition(lane, s + i + 1) + Up * rayHeight;
+    const engine::Vector3 a = b;
+    b = path->GetWaypointPosition(lane, s + i + 1) + Up * rayHeight;
     const engine::Vector3 delta = b - a;
     const float length = glm::length(delta);
     const engine::Vector3 dir = length < MinSegmentLength ? engine::Vector3(0) : delta / length;
@@ -170,8 +173,7 @@ LaneClearResult VehicleSensor::CheckLane(const LaneClearArgs& args) {
     for (int j = 0; j < args.rayCount; ++j) {
       const engine::Vector3 origin = a + glm::cross(dir, Up) * RayOffset(j, args.rayCount, args.rayWidth);
       engine::physics::RaycastHit hit;
-      if (!engine::physics::Physics::Raycast(origin, dir, hit, length, _trafficAndPlayerMask,
-                                    engine::physics::QueryTriggerInteraction::Ignore))
+      if (!physics.Raycast(origin, dir, hit, length, _trafficAndPlayerMask, engine::physics::QueryTriggerInteraction::Ignore))
         continue;
       if (IsOwn(hit.collider)) continue;
       if (IsPlayer(hit.collider)) {
