@@ -143,6 +143,25 @@ TEST_F(AIBehaviourTest, LevelWithThePlayerCountsAsBehindWithNoCap) {
   EXPECT_FLOAT_EQ(opponent->Engine().MaxPower(), ai->BaseMaxPower());
 }
 
+TEST_F(AIBehaviourTest, TheGapFollowsAnotherPlayerCarAndAPathAddedLater) {
+  Build(2, 30);
+  SetSpeed(player, 100);
+  SetSpeed(opponent, 100);
+  Frames(1);
+  EXPECT_FALSE(ai->IsBehindPlayer());
+  // The player now drives a car 40 m further on, whose path comes a frame after it.
+  auto* next = MakeCar("NextPlayer", Vector3(0, 0.5f, 70));
+  services.vehicles->active = next;
+  Frames(1);
+  EXPECT_FALSE(ai->IsBehindPlayer());  // no path on that car yet: nothing judged
+  TestPath* nextPath = AddPath(next);
+  nextPath->mainPath = std::make_unique<VehiclePathRuntimeData>(nextPath, road.get());
+  Place(next, nextPath, 70);
+  Frames(1);
+  EXPECT_TRUE(ai->IsBehindPlayer());
+  EXPECT_FLOAT_EQ(ai->DistanceBehindPlayer(), 40.0f);
+}
+
 TEST_F(AIBehaviourTest, ACarStandingStillIsPutBackOnItsPathEveryThreeSeconds) {
   Build(2, 10);
   Seconds(2.9);
