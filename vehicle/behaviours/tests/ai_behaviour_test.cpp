@@ -6,6 +6,7 @@
 
 #include "core/vehicles/vehicle_path_behaviour_interface.h"
 #include "core/vehicles/vehicle_path_runtime_data.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/camera/camera.h"
 #include "engine/indicators/off_screen_indicator.h"
 #include "engine/ui/canvas.h"
@@ -281,6 +282,18 @@ TEST_F(TargetIndicatorTest, ABoxOnScreenInTheBandAnArrowAndDistanceOffScreen) {
   EXPECT_TRUE(Target().needArrowIndicator);
   EXPECT_TRUE(Target().needDistanceText);
   EXPECT_EQ(Target().imageOffset, engine::Vector2(0));
+}
+
+TEST_F(TargetIndicatorTest, ADrivingOpponentWithItsIndicatorAllocatesNothingPerFrame) {
+  SetSpeed(player, 100);
+  SetSpeed(opponent, 100);
+  Frames(30);  // capped for being far ahead, the driver braking, the indicator on screen
+  const long long before = engine::alloccount::g_allocations.load();
+  Frames(120);
+  EXPECT_EQ(engine::alloccount::g_allocations.load() - before, 0);
+  EXPECT_TRUE(ai->FSM().IsRunning());
+  EXPECT_LT(ai->FSM().MaxTargetSpeed, 1000);
+  EXPECT_TRUE(indicator->isVisible);
 }
 
 TEST_F(TargetIndicatorTest, TheBandsEndsCountAsInside) {
