@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -133,10 +134,16 @@ struct Race {
     Layers::ResetToDefaults();
     Debug::SetConsoleEnabled(true);
   }
-  // Drivers whose machine is running.
-  int RunningDrivers() const {
+  // Drivers whose machine is running and whose car is still on the road surface, upright.
+  int DriversOnTheRoad() const {
     int n = 0;
-    for (const auto& m : machines) n += m->IsRunning() ? 1 : 0;
+    for (const auto& m : machines) {
+      const auto* car = m->Vehicle();
+      if (!m->IsRunning() || !car) continue;
+      const Vector3 at = car->GetTransform()->Position();
+      const bool onRoad = std::abs(at.x) < 4 * kLaneWidth && at.y > -0.5f && at.y < 2.0f;
+      n += onRoad && car->GetTransform()->Up().y > 0.7f ? 1 : 0;
+    }
     return n;
   }
   World world;
@@ -187,7 +194,7 @@ void BM_OpponentsFrame(benchmark::State& state) {
   state.counters["step_p99_pct"] = pct(stepsMs, 0.99);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max(frames, 1LL));
   state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
-  state.counters["opponents"] = static_cast<double>(race.RunningDrivers());
+  state.counters["opponents"] = static_cast<double>(race.DriversOnTheRoad());
   state.counters["traffic_cars"] = static_cast<double>(race.movement->ActiveVehicleCount());
   float top = 0;
   for (auto* car : race.cars) top = std::max(top, car->Speed());
