@@ -109,8 +109,18 @@ float VehicleSensor::GetCutOffRange() const {
 VehicleSensor::SphereOutcome VehicleSensor::Sphere(const engine::Vector3& at, engine::LayerMask mask, bool playerBlocks,
                                                    float minSpeedRatio) {
   if (mask.value == 0) return SphereOutcome::Nothing;
-  const int n = engine::physics::Physics::OverlapSphereNonAlloc(at, SphereRadius, std::span<engine::physics::Collider*>(_overlapBuffer),
-                                                       mask, engine::physics::QueryTriggerInteraction::Ignore);
+  engine::physics::PhysicsWorld& physics = engine::physics::Physics::World();
+  const std::span<engine::physics::Collider*> buffer(_overlapBuffer);
+  // The first spheres of a lane check sit inside the own car, and a sphere deep in a box costs
+  // Bullet a full penetration solve (about five times a box test) only for the hit to be dropped
+  // as our own. The cube around the sphere holds everything the sphere can touch: when the cube
+  // finds nothing but the own car (and was not cut short), neither can the sphere.
+  const int inCube = physics.OverlapBoxNonAlloc(at, engine::Vector3(SphereRadius), buffer, engine::Quat::Identity(), mask,
+                                                engine::physics::QueryTriggerInteraction::Ignore);
+  bool onlyOwn = static_cast<std::size_t>(inCube) < buffer.size();
+  for (int i = 0; onlyOwn && i < inCube; ++i) onlyOwn = !_overlapBuffer[i] || IsOwn(_overlapBuffer[i]);
+  if (onlyOwn) return SphereOutcome::Nothing;
+  const int n = physics.OverlapSphereNonAlloc(at, SphereRadius, buffer, mask, engine::physics::QueryTriggerInteraction::Ignore);
   const float own = Car() && Car()->GetRigidbody() ? glm::length(Car()->GetRigidbody()->Velocity()) : 0.0f;
   bool player = false;
   for (int i = 0; i < n; ++i) {
