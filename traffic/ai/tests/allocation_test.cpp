@@ -34,7 +34,7 @@ TEST_F(DriverAllocations, AWeavingDriverAllocatesNothingPerFrame) {
   path->mainPath = std::make_unique<VehiclePathRuntimeData>(path, road.get());
   for (int k = 0; k < 4; ++k) path->mainPath->SetLaneWaypointIndex(k, start);
   path->mainPath->SetCurrentLane(startLane);
-  // Slower cars ahead in every lane, staggered, so that the driver keeps changing lanes.
+  // Slower cars ahead, staggered over the lanes, so that the driver keeps changing lanes.
   const float blocks[][2] = {{1, 45}, {0, 120}, {1, 200}, {0, 280}, {2, 330}};
   for (const auto& [lane, z] : blocks)
     Block(Vector3(lane * LaneWidth, 0, z), "TrafficVehicle", Vector3(0, 0, 8));
