@@ -329,3 +329,36 @@ TEST_F(RoadMovementTest, CarsWithoutContactsKeepToAClimbingLanesHeight) {
     EXPECT_NEAR(p.y, 0.1f * p.z, 0.05f);
   }
 }
+
+// What a car is around a racer driving along +z: a body near it, kinematic ahead within reach,
+// without a body behind it past the switch distance; its sensor casts rays only while the racer
+// can be in their corridor (the lane order answers otherwise).
+TEST_F(RoadMovementTest, AroundARacerCarsAreBodiesByDistanceAndCastRaysOnlyWhereItCanBeMet) {
+  auto longRoad = scene::MakeRoad("LongRoad", {LaneDirection::Forward, LaneDirection::Forward}, 400);
+  auto* moves = GameObject::Create("Movement - LongRoad")->AddComponent<TrafficRoadMovement>();
+  auto* racer = GameObject::Create("Racer");
+  racer->GetTransform()->SetPosition(Vector3(0, 0, 400));
+  moves->SetObserver(racer->GetTransform());
+  struct Case {
+    const char* what;
+    int lane;
+    float z;
+    bool body, kinematic, rays;
+  } cases[] = {
+      {"10 m ahead in its lane", 0, 410, true, false, false},
+      {"10 m behind in its lane", 0, 390, true, false, true},
+      {"beside it in the next lane", 1, 398, true, false, false},
+      {"20 m behind", 0, 380, true, false, false},
+      {"40 m ahead", 0, 440, true, true, false},
+      {"40 m behind", 0, 360, false, true, false},
+  };
+  moves->Setup(longRoad.get(), 1, static_cast<int>(std::size(cases)), LaneDirection::Forward);
+  for (const Case& c : cases) ASSERT_TRUE(moves->AddVehicle(scene::MakeCar(c.what), c.lane, static_cast<int>(c.z / 2), 36));
+  moves->UpdatePhysicsSwitch();
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(!moves->SlotIsOutOfReach(i), cases[i].body);
+    EXPECT_EQ(moves->SlotIsKinematic(i), cases[i].kinematic);
+    EXPECT_EQ(moves->SlotCastsRays(i), cases[i].rays);
+  }
+}
