@@ -626,9 +626,15 @@ void TrafficRoadMovement::StepMovement(float dt) {
 
   const float turn = dt * 5.0f;
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
-    if (!IsUsedVehicle(i)) continue;
     const auto s = static_cast<std::size_t>(i);
+    if (slotStates[s] != SlotUsed || !IsUsedVehicle(i)) continue;
     TrafficVehicle* v = vehicles[s].Get();
+    if (outOfReachFlags[s] && (v->isFollowingRoad || !_heldFlags[s])) {
+      // Most cars: out of reach, their bodies kinematic and parked, so nothing pushes them and
+      // the bodies are not even read.
+      if (v->isFollowingRoad) DriveOutOfReach(i, turn);
+      continue;
+    }
     auto* body = v->vehicleRigidbody.Get();
     if (!body) continue;
     engine::Transform* t = v->GetTransform();
