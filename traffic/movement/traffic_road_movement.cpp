@@ -151,6 +151,29 @@ Vector3 TrafficRoadMovement::GetLaneWaypoint(int lane, int index) const {
   return allWaypointPositions[static_cast<std::size_t>(flat)];
 }
 
+bool TrafficRoadMovement::UnseenCarNear(int lane, const Vector3& a, const Vector3& b, float margin) const {
+  if (!isInitialized) return false;
+  const Vector3 ab = b - a;
+  const float len = engine::Vec3::SqrMagnitude(ab);
+  for (int i = 0; i < maxTrafficVehicleCount; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    if (slotStates[s] != SlotUsed || currentLaneIndexes[s] != lane) continue;
+    const TrafficVehicle* v = vehicles[s].Get();
+    if (!v) continue;
+    const auto* body = v->vehicleRigidbody.Get();
+    if (body && body->IsSimulated() && !outOfReachFlags[s]) continue;  // the line check sees it
+    float halfLength = CarHalfLength;
+    Vector3 min, max;
+    if (body && body->GetLocalBounds(min, max)) halfLength = std::max(max.z, -min.z);
+    const float limit = (halfLength + margin) * (halfLength + margin);
+    // A car on its lane is where its slot says; one that left it, where its transform is.
+    const Vector3 p = v->isFollowingRoad ? vehiclePositions[s] : v->GetTransform()->Position();
+    const float t = len > 1e-8f ? engine::Mathf::Clamp01(engine::Vec3::Dot(p - a, ab) / len) : 0.0f;
+    if (engine::Vec3::SqrMagnitude(p - (a + ab * t)) < limit) return true;
+  }
+  return false;
+}
+
 int TrafficRoadMovement::AllocateSlot() {
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     const int state = slotStates[static_cast<std::size_t>(i)];

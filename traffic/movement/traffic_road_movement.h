@@ -48,6 +48,10 @@ class TrafficRoadMovement : public engine::Component {
   void SetAllInputs(const vehicles::TrafficVehicleInput& input);
   void SetSlotInput(int slot, const vehicles::TrafficVehicleInput& input);
   [[nodiscard]] engine::Vector3 GetLaneWaypoint(int lane, int index) const;
+  // Whether a car of the lane that the physics scene cannot see (its body out of the
+  // simulation, or none) reaches within `margin` of the stretch from a to b, its centre being
+  // closer than half its length plus the margin: what a line check for a clear stretch misses.
+  [[nodiscard]] bool UnseenCarNear(int lane, const engine::Vector3& a, const engine::Vector3& b, float margin) const;
 
   // One physics step of movement (what FixedUpdate runs); public for tests and benchmarks.
   void StepMovement(float dt);

@@ -20,6 +20,10 @@ using roads::LaneData;
 using vehicles::TrafficVehicle;
 
 namespace {
+// Half a car's length: a new car stands at least this clear of the end of a car the line
+// check cannot see, so the two do not overlap.
+constexpr float kPlacementClearance = 2.2f;
+
 int RandomIntInclusive(int min, int max) {
   if (max < min) std::swap(min, max);
   static std::mt19937 fallback{12345};
@@ -367,19 +371,22 @@ TrafficVehicle* TrafficSpawner::PlaceVehicles(bool first, int k, int r, const La
   const int c0 = cursor;
   int left = std::max(gap, 1);
   const int count = lane.WaypointCount();
+  movement::TrafficRoadMovement& movement = *roadMovements[static_cast<std::size_t>(r)];
   for (int j = c0; j != y; j += step) {
     const int next = j + step;
     if (j < 0 || j >= count || next < 0 || next >= count) break;
     const Vector3 up(0, 0.5f, 0);
     engine::physics::RaycastHit hit;
-    if (engine::physics::Physics::Linecast(lane.laneWaypoints[static_cast<std::size_t>(next)] + up,
-                                           lane.laneWaypoints[static_cast<std::size_t>(j)] + up, hit,
-                                           placementBlockMask)) {
+    const Vector3 from = lane.laneWaypoints[static_cast<std::size_t>(next)];
+    const Vector3 to = lane.laneWaypoints[static_cast<std::size_t>(j)];
+    // Cars far from every racer have no body in the physics scene for the line check to meet:
+    // the road's slots are asked too.
+    if (engine::physics::Physics::Linecast(from + up, to + up, hit, placementBlockMask) ||
+        movement.UnseenCarNear(k, from, to, kPlacementClearance)) {
       cursor = next;
       return nullptr;
     }
     if (--left > 0) continue;
-    movement::TrafficRoadMovement& movement = *roadMovements[static_cast<std::size_t>(r)];
     cursor = next;
     // Only take a car once it has somewhere to go: a car taken for a full road would never
     // be put back.

@@ -323,3 +323,36 @@ TEST_F(TrafficSpawnerTest, ASpawnerThatDidNotInitialiseStaysIdle) {
   EXPECT_FALSE(idle->IsSpawning());
   EXPECT_EQ(idle->ActiveVehicleCount(), 0);
 }
+
+TEST_F(TrafficSpawnerTest, NewCarsKeepClearOfCarsWithoutBodies) {
+  WriteConfig(200);
+  level.trafficRoads.emplace_back(RoadRecord({54, 72}, {1, 1}, 0));
+  auto* sp = MakeSpawner({road.get()}, {&level.trafficRoads[0]->segments[0]});
+  sp->StartSpawning();  // nothing asked yet; later passes place from 70 waypoints ahead
+  ASSERT_EQ(sp->ActiveVehicleCount(), 0);
+  movement::TrafficRoadMovement* movement = sp->RoadMovements()[0];
+  // The only racer is far away: every car of the road leaves the physics scene.
+  Transform* racer = GameObject::Create("FarRacer")->GetTransform();
+  racer->SetPosition(Vector3(0, 0, -5000));
+  movement->SetObserver(racer);
+  std::vector<TrafficVehicle*> unseen;
+  for (int w : {95, 115, 135}) {
+    auto* car = source->GetVehicle(&model);
+    ASSERT_TRUE(movement->AddVehicle(car, 0, w, 54));
+    unseen.push_back(car);
+  }
+  Steps(1);
+  for (auto* car : unseen) ASSERT_TRUE(movement->SlotIsOutOfReach(car->vehicleIndex));
+
+  level.trafficRoads[0]->segments[0].laneProperties[0].trafficDensity = 30;
+  sp->RunSpawnPass();
+  int placed = 0;
+  for (auto* car : CarsOnLane(0)) {
+    if (std::find(unseen.begin(), unseen.end(), car) != unseen.end()) continue;
+    ++placed;
+    for (auto* other : unseen)
+      EXPECT_GE(Vec3::Distance(car->GetTransform()->Position(), other->GetTransform()->Position()), 4.4f)
+          << "placed at waypoint " << car->initialWaypointIndex << " beside the car at " << other->initialWaypointIndex;
+  }
+  EXPECT_GT(placed, 0);  // the stretches between them still take cars
+}
