@@ -113,6 +113,10 @@ void TrafficRoadMovement::InitializeAsync(const roads::RoadData* road) {
   _heldFlags.assign(slots, 0);
   _aims.assign(slots, Vector3(0));
   _looks.assign(slots, engine::Quaternion(1, 0, 0, 0));
+  _posePositions.assign(slots, Vector3(0));
+  _poseRotations.assign(slots, engine::Quaternion(1, 0, 0, 0));
+  _live.assign(slots, 0);
+  _following.assign(slots, 0);
   _rayFlags.assign(slots, 1);
   _rideHeights.assign(slots, 0.0f);
   _canRide.assign(slots, 0);
@@ -320,6 +324,8 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
   const Vector3 dir = UnitOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
   const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
   t->SetPositionAndRotation(p, rotation);
+  _posePositions[s] = t->Position();
+  _poseRotations[s] = t->Rotation();
   if (auto* body = vehicle->vehicleRigidbody.Get()) {
     body->SetPosition(p);
     body->SetRotation(rotation);
@@ -451,9 +457,12 @@ void TrafficRoadMovement::UpdatePhysicsSwitch() {
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     const auto s = static_cast<std::size_t>(i);
     if (slotStates[s] != SlotUsed) continue;
-    engine::Transform* t = vehicleTransforms[s].Get();
-    if (!t) continue;
-    const Vector3 p = t->Position();
+    // A car riding its lane out of reach is where the movement last put it; the others are
+    // read from their transforms.
+    const bool parked = outOfReachFlags[s] && _heldFlags[s];
+    engine::Transform* t = parked ? nullptr : vehicleTransforms[s].Get();
+    if (!parked && !t) continue;
+    const Vector3 p = parked ? _posePositions[s] : t->Position();
     // The nearest racer, and whether any racer can reach the car: what is more than the switch
     // distance behind a racer is beyond its sensors, which look ahead and only a few metres
     // back (the car comes back within the switch distance, should it catch up).
@@ -474,6 +483,8 @@ void TrafficRoadMovement::UpdatePhysicsSwitch() {
       _rayFlags[s] = 0;  // nothing in reach of its rays but the road's own cars
       continue;
     }
+    if (!t) t = vehicleTransforms[s].Get();
+    if (!t) continue;
     TrafficVehicle* v = vehicles[s].Get();
     // Beside a racer the car rests on the road by its contacts, as any body, and the racer meets
     // it exactly as it would; farther off it rides its lane.
@@ -502,6 +513,11 @@ void TrafficRoadMovement::SetOutOfReach(int slot, bool out) {
   outOfReachFlags[s] = out ? 1 : 0;
   TrafficVehicle* v = vehicles[s].Get();
   if (!v) return;
+  if (out) {
+    const engine::Transform* t = v->GetTransform();
+    _posePositions[s] = t->Position();
+    _poseRotations[s] = t->Rotation();
+  }
   if (auto* body = v->vehicleRigidbody.Get()) {
     // Back in reach it is a kinematic body until the write-back drives it.
     if (out && !body->IsKinematic()) SetKinematic(slot, true);
@@ -513,13 +529,15 @@ void TrafficRoadMovement::AnswerFarSensors() {
   // Used slots ordered by lane, then by how far along the road they are. The order barely
   // changes from one step to the next: it is kept, and an insertion sort mends it.
   std::size_t kept = 0;
+  // Which slots hold a live car, and which of those follow their lane, the write-back has just
+  // seen: the cars themselves are not asked again.
   for (const int slot : _laneOrder) {
-    if (IsUsedVehicle(slot)) _laneOrder[kept++] = slot;
+    if (_live[static_cast<std::size_t>(slot)]) _laneOrder[kept++] = slot;
     else _inLaneOrder[static_cast<std::size_t>(slot)] = 0;
   }
   _laneOrder.resize(kept);
   for (int i = 0; i < maxTrafficVehicleCount; ++i)
-    if (!_inLaneOrder[static_cast<std::size_t>(i)] && IsUsedVehicle(i)) {
+    if (!_inLaneOrder[static_cast<std::size_t>(i)] && _live[static_cast<std::size_t>(i)]) {
       _laneOrder.push_back(i);
       _inLaneOrder[static_cast<std::size_t>(i)] = 1;
     }
@@ -542,7 +560,7 @@ void TrafficRoadMovement::AnswerFarSensors() {
     TrafficVehicle* v = vehicles[s].Get();
     auto* sensor = v->Sensor();
     if (!sensor) continue;
-    if (_rayFlags[s] || !v->isFollowingRoad) {
+    if (_rayFlags[s] || !_following[s]) {
       sensor->SetLaneAnswer(-1);
       continue;
     }
@@ -557,7 +575,7 @@ void TrafficRoadMovement::AnswerFarSensors() {
     for (std::size_t j = k + 1; j < _laneOrder.size(); ++j) {
       const auto o = static_cast<std::size_t>(_laneOrder[j]);
       if (currentLaneIndexes[o] != currentLaneIndexes[s]) break;
-      const Vector3 d = (vehicles[o]->isFollowingRoad ? vehiclePositions[o] : vehicleTransforms[o]->Position()) - p;
+      const Vector3 d = (_following[o] ? vehiclePositions[o] : vehicleTransforms[o]->Position()) - p;
       const float ahead = engine::Vec3::Dot(d, f);
       if (ahead <= 0) continue;
       if (ahead > reach) break;
@@ -650,8 +668,11 @@ void TrafficRoadMovement::StepMovement(float dt) {
   const float turn = dt * 5.0f;
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     const auto s = static_cast<std::size_t>(i);
+    _live[s] = 0;
     if (slotStates[s] != SlotUsed || !IsUsedVehicle(i)) continue;
+    _live[s] = 1;
     TrafficVehicle* v = vehicles[s].Get();
+    _following[s] = v->isFollowingRoad ? 1 : 0;
     if (outOfReachFlags[s] && (v->isFollowingRoad || !_heldFlags[s])) {
       // Most cars: out of reach, their bodies kinematic and parked, so nothing pushes them and
       // the bodies are not even read.
@@ -684,6 +705,7 @@ void TrafficRoadMovement::StepMovement(float dt) {
     const Vector3 next = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1);
     if (engine::Vec3::SqrMagnitude(position - next) > RoadLossDistance * RoadLossDistance) {
       v->isFollowingRoad = false;
+      _following[s] = 0;
       if (!body->IsKinematic()) body->SetVelocity(Vector3(0));
       currentWaypointIndexes[s] = -1;
     }
@@ -699,7 +721,7 @@ void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
   const auto s = static_cast<std::size_t>(slot);
   TrafficVehicle* v = vehicles[s].Get();
   engine::Transform* t = v->GetTransform();
-  const Vector3 position = t->Position();
+  const Vector3 position = _posePositions[s];
   const int lane = currentLaneIndexes[s];
   int& index = currentWaypointIndexes[s];
   Vector3 cur = GetLaneWaypoint(lane, index);
@@ -717,10 +739,10 @@ void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
     vehiclePositions[s] = target;
   }
   Vector3 d;
-  if (!UnitOf(Vector3(next.x - position.x, next.y - cur.y, next.z - position.z), d)) d = t->Forward();
+  const engine::Quaternion from = _poseRotations[s];
+  if (!UnitOf(Vector3(next.x - position.x, next.y - cur.y, next.z - position.z), d)) d = from * Vector3(0, 0, 1);
   // Far from every racer a linear blend of the rotations passes for the spherical one; a car
   // already on its heading keeps its rotation. On a straight stretch the aim repeats.
-  const engine::Quaternion from = t->Rotation();
   if (d != _aims[s]) {
     _aims[s] = d;
     _looks[s] = LookAlong(d);
@@ -734,10 +756,16 @@ void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
   }
   if (engine::Vec3::SqrMagnitude(position - next) > RoadLossDistance * RoadLossDistance) {
     v->isFollowingRoad = false;
+    _following[s] = 0;
     index = -1;
   }
-  if (rotation == from) t->SetPosition(target);
-  else t->SetPositionAndRotation(target, rotation);
+  if (rotation == from) {
+    t->SetPosition(target);
+  } else {
+    t->SetPositionAndRotation(target, rotation);
+    _poseRotations[s] = glm::normalize(rotation);
+  }
+  _posePositions[s] = target;
   v->speed = vehicleCurrentSpeeds[s];
 }
 

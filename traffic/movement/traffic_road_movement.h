@@ -153,6 +153,13 @@ class TrafficRoadMovement : public engine::Component {
   std::vector<std::uint8_t> _heldFlags;
   std::vector<engine::Vector3> _aims;         // the last aim of a car out of reach
   std::vector<engine::Quaternion> _looks;     // and its look rotation
+  // The world pose of a car out of reach, which only this movement moves while its body is out
+  // of the simulation: read here instead of from its transform.
+  std::vector<engine::Vector3> _posePositions;
+  std::vector<engine::Quaternion> _poseRotations;
+  // Per step, from the write-back: the slot holds a live car, and that car follows its lane.
+  std::vector<std::uint8_t> _live;
+  std::vector<std::uint8_t> _following;
   std::vector<std::uint8_t> _rayFlags;
   std::vector<float> _rideHeights;  // above the lane's height
   std::vector<std::uint8_t> _canRide;  // a road under it and colliders to rest on it
