@@ -117,6 +117,12 @@ void TrafficRoadMovement::InitializeAsync(const roads::RoadData* road) {
   _poseRotations.assign(slots, engine::Quaternion(1, 0, 0, 0));
   _live.assign(slots, 0);
   _following.assign(slots, 0);
+  _transforms.assign(slots, nullptr);
+  _syncedWaypoints.assign(slots, std::numeric_limits<int>::min());
+  _hasSensor.assign(slots, 0);
+  _sensorReach.assign(slots, 0.0f);
+  _sensorSide.assign(slots, 0.0f);
+  _laneAnswers.assign(slots, -1);
   _rayFlags.assign(slots, 1);
   _rideHeights.assign(slots, 0.0f);
   _canRide.assign(slots, 0);
@@ -285,6 +291,8 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
 
   auto* sensor = vehicle->Sensor();
   if (sensor) sensor->SetLaneAnswer(-1);
+  _laneAnswers[s] = -1;
+  ReadSensor(slot, sensor);
   const bool clear = !sensor || sensor->IsPathClear();
   const float startSpeed = clear ? speed : speed * 0.5f;
   if (body) body->SetVelocity(dir * startSpeed);
@@ -295,6 +303,8 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   vehiclePositions[s] = p;
   vehicleForwardVectors[s] = dir;
   vehicleTransforms[s] = t;
+  _transforms[s] = t;
+  _syncedWaypoints[s] = std::numeric_limits<int>::min();
   kinematicFlags[s] = 0;
   currentWaypointIndexes[s] = waypoint;
   slotStates[s] = SlotUsed;
@@ -346,6 +356,7 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
   vehicleForwardVectors[s] = dir;
   kinematicFlags[s] = 0;
   currentWaypointIndexes[s] = waypoint;
+  _syncedWaypoints[s] = std::numeric_limits<int>::min();
   SetSlotInput(slot, TrafficVehicleInput(1, 0));
   vehicle->isFollowingRoad = true;
   vehicle->initialLaneIndex = lane;
@@ -414,12 +425,32 @@ void TrafficRoadMovement::FixedUpdate() {
 }
 
 void TrafficRoadMovement::SyncVehicleWaypoints() {
+  // Only the cars whose waypoint moved since the last copy are touched.
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
-    if (!IsUsedVehicle(i)) continue;
-    TrafficVehicle* v = vehicles[static_cast<std::size_t>(i)].Get();
-    v->currentWaypointIndex = currentWaypointIndexes[static_cast<std::size_t>(i)];
+    const auto s = static_cast<std::size_t>(i);
+    if (slotStates[s] != SlotUsed || currentWaypointIndexes[s] == _syncedWaypoints[s] || !IsUsedVehicle(i)) continue;
+    TrafficVehicle* v = vehicles[s].Get();
+    v->currentWaypointIndex = currentWaypointIndexes[s];
     v->nextWaypointIndex = v->currentWaypointIndex + 1;
+    _syncedWaypoints[s] = currentWaypointIndexes[s];
   }
+}
+
+void TrafficRoadMovement::ReadSensor(int slot, vehicles::TrafficVehicleSensorBehaviour* sensor) {
+  const auto s = static_cast<std::size_t>(slot);
+  _hasSensor[s] = sensor ? 1 : 0;
+  if (!sensor) return;
+  // The rays start ahead of the car and meet the tail of the car ahead.
+  _sensorReach[s] = sensor->SensorLength() + sensor->sensorOffset.z + CarHalfLength;
+  _sensorSide[s] = sensor->sensorWidth * 0.5f + CarHalfWidth;
+}
+
+void TrafficRoadMovement::SetLaneAnswer(int slot, int answer) {
+  const auto s = static_cast<std::size_t>(slot);
+  if (_laneAnswers[s] == answer) return;
+  _laneAnswers[s] = static_cast<std::int8_t>(answer);
+  if (TrafficVehicle* v = vehicles[s].Get())
+    if (auto* sensor = v->Sensor()) sensor->SetLaneAnswer(answer);
 }
 
 void TrafficRoadMovement::AddObserver(engine::Transform* observer) {
@@ -493,6 +524,7 @@ void TrafficRoadMovement::UpdatePhysicsSwitch() {
     // a car that left its lane, in the rays' corridor.
     bool rays = !observed;
     auto* sensor = v ? v->Sensor() : nullptr;
+    ReadSensor(i, sensor);
     if (sensor && !rays && !out) {
       const Vector3 f = t->Forward();
       const float length = sensor->SensorLength() + sensor->sensorOffset.z;
@@ -557,11 +589,10 @@ void TrafficRoadMovement::AnswerFarSensors() {
   for (std::size_t k = 0; k < _laneOrder.size(); ++k) {
     const int slot = _laneOrder[k];
     const auto s = static_cast<std::size_t>(slot);
-    TrafficVehicle* v = vehicles[s].Get();
-    auto* sensor = v->Sensor();
-    if (!sensor) continue;
+    // From the slot's copy of its sensor: the car and its sensor are only told a new answer.
+    if (!_hasSensor[s]) continue;
     if (_rayFlags[s] || !_following[s]) {
-      sensor->SetLaneAnswer(-1);
+      SetLaneAnswer(slot, -1);
       continue;
     }
     // The rays start a metre ahead of the car and meet the tail of the car ahead: blocked when
@@ -571,7 +602,8 @@ void TrafficRoadMovement::AnswerFarSensors() {
     bool clear = true;
     const Vector3 p = vehiclePositions[s];
     const Vector3 f = vehicleForwardVectors[s];
-    const float reach = sensor->SensorLength() + sensor->sensorOffset.z + CarHalfLength;
+    const float reach = _sensorReach[s];
+    const float sideReach = _sensorSide[s];
     for (std::size_t j = k + 1; j < _laneOrder.size(); ++j) {
       const auto o = static_cast<std::size_t>(_laneOrder[j]);
       if (currentLaneIndexes[o] != currentLaneIndexes[s]) break;
@@ -580,11 +612,11 @@ void TrafficRoadMovement::AnswerFarSensors() {
       if (ahead <= 0) continue;
       if (ahead > reach) break;
       const float side = engine::Vec3::Magnitude(d - f * ahead);
-      if (side > sensor->sensorWidth * 0.5f + CarHalfWidth) continue;
+      if (side > sideReach) continue;
       clear = false;
       break;
     }
-    sensor->SetLaneAnswer(clear ? 1 : 0);
+    SetLaneAnswer(slot, clear ? 1 : 0);
   }
 }
 
@@ -681,7 +713,7 @@ void TrafficRoadMovement::StepMovement(float dt) {
     }
     auto* body = v->vehicleRigidbody.Get();
     if (!body) continue;
-    engine::Transform* t = v->GetTransform();
+    engine::Transform* t = _transforms[s];
     if (!body->IsKinematic()) {
       // Keeps a driven car planted and upright.
       body->AddForce(t->Up() * -200.0f, engine::physics::ForceMode::Impulse);
@@ -720,7 +752,7 @@ void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
   // Most of the road's cars are here every step: each waypoint is read once.
   const auto s = static_cast<std::size_t>(slot);
   TrafficVehicle* v = vehicles[s].Get();
-  engine::Transform* t = v->GetTransform();
+  engine::Transform* t = _transforms[s];
   const Vector3 position = _posePositions[s];
   const int lane = currentLaneIndexes[s];
   int& index = currentWaypointIndexes[s];

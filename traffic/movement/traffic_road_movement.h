@@ -131,6 +131,9 @@ class TrafficRoadMovement : public engine::Component {
   // The lane answers of the far cars' sensors: the car ahead in the same lane, from the slots.
   void AnswerFarSensors();
   void OnVehicleInputChanged(int slot, const vehicles::TrafficVehicleInput& input);
+  // Keeps the slot's copy of its sensor's reach; the sensor may be none.
+  void ReadSensor(int slot, vehicles::TrafficVehicleSensorBehaviour* sensor);
+  void SetLaneAnswer(int slot, int answer);
   void ReleaseResources();
   [[nodiscard]] bool IsUsedVehicle(int slot) const;
 
@@ -160,6 +163,18 @@ class TrafficRoadMovement : public engine::Component {
   // Per step, from the write-back: the slot holds a live car, and that car follows its lane.
   std::vector<std::uint8_t> _live;
   std::vector<std::uint8_t> _following;
+  // The slot's car's transform, valid while the car's handle in `vehicles` is: the two go
+  // together with their object, and the handle is checked first.
+  std::vector<engine::Transform*> _transforms;
+  // The waypoint last copied to the car (INT_MIN: none yet).
+  std::vector<int> _syncedWaypoints;
+  // Of the slot's sensor, for the lane answers: whether there is one, how far ahead and to the
+  // side it meets a car, and the answer it was last given. Read again whenever the car is in
+  // reach of a racer.
+  std::vector<std::uint8_t> _hasSensor;
+  std::vector<float> _sensorReach;
+  std::vector<float> _sensorSide;
+  std::vector<std::int8_t> _laneAnswers;
   std::vector<std::uint8_t> _rayFlags;
   std::vector<float> _rideHeights;  // above the lane's height
   std::vector<std::uint8_t> _canRide;  // a road under it and colliders to rest on it
