@@ -154,13 +154,6 @@ void TrafficRoadMovement::InitializeAsync(const roads::RoadData* road) {
   isInitialized = true;
 }
 
-Vector3 TrafficRoadMovement::GetLaneWaypoint(int lane, int index) const {
-  if (totalWaypointCount <= 0 || lane < 0 || lane >= static_cast<int>(laneStartIndexes.Length())) return Vector3(0);
-  int flat = laneStartIndexes[static_cast<std::size_t>(lane)] + index;
-  flat = engine::Mathf::Clamp(flat, 0, totalWaypointCount - 1);
-  return allWaypointPositions[static_cast<std::size_t>(flat)];
-}
-
 bool TrafficRoadMovement::UnseenCarNear(int lane, const Vector3& a, const Vector3& b, float margin) const {
   if (!isInitialized) return false;
   const Vector3 ab = b - a;
@@ -402,7 +395,10 @@ void TrafficRoadMovement::SetSlotInput(int slot, const TrafficVehicleInput& inpu
   if (slot < 0 || slot >= maxTrafficVehicleCount) return;
   const auto s = static_cast<std::size_t>(slot);
   vehicleInputs[s] = input;
-  if (TrafficVehicle* v = vehicles[s].Get()) v->input = input;
+  if (TrafficVehicle* v = vehicles[s].Get()) {
+    v->input = input;
+    if (auto* sensor = v->Sensor()) sensor->InputChanged();
+  }
 }
 
 void TrafficRoadMovement::OnVehicleInputChanged(int slot, const TrafficVehicleInput& input) {

@@ -47,7 +47,13 @@ class TrafficRoadMovement : public engine::Component {
   void PlaceVehicleOnLane(vehicles::TrafficVehicle* vehicle, int lane, int waypoint, float speedMs = -1);
   void SetAllInputs(const vehicles::TrafficVehicleInput& input);
   void SetSlotInput(int slot, const vehicles::TrafficVehicleInput& input);
-  [[nodiscard]] engine::Vector3 GetLaneWaypoint(int lane, int index) const;
+  [[nodiscard]] engine::Vector3 GetLaneWaypoint(int lane, int index) const {
+    // Inline: the write-back looks up a few waypoints per car every step.
+    if (totalWaypointCount <= 0 || lane < 0 || lane >= static_cast<int>(laneStartIndexes.Length())) return engine::Vector3(0);
+    int flat = laneStartIndexes.Data()[lane] + index;  // both checked here
+    flat = flat < 0 ? 0 : (flat > totalWaypointCount - 1 ? totalWaypointCount - 1 : flat);
+    return allWaypointPositions.Data()[flat];
+  }
   // Whether a car of the lane that the physics scene cannot see (its body out of the
   // simulation, or none) reaches within `margin` of the stretch from a to b, its centre being
   // closer than half its length plus the margin: what a line check for a clear stretch misses.

@@ -39,6 +39,7 @@ void TrafficVehicle::OnCreated() {
 void TrafficVehicle::SetInput(float throttle, float brake) {
   if (engine::Mathf::Approximately(throttle, input.throttle) && engine::Mathf::Approximately(brake, input.brake)) return;
   input = TrafficVehicleInput(throttle, brake);
+  if (auto* sensor = Sensor()) sensor->InputChanged();
   OnInputChanged.Invoke(vehicleIndex, input);
 }
 

@@ -55,10 +55,12 @@ bool TrafficVehicleSensorBehaviour::IsPathClear() {
 }
 
 void TrafficVehicleSensorBehaviour::Update() {
+  if (_laneAnswer >= 0 && _laneAnswer == _appliedAnswer) return;
   TrafficVehicle* car = Vehicle();
   if (!car || !car->isFollowingRoad || !isSensorActive) return;
   if (IsPathClear()) car->SetInput(1, 0);
   else car->SetInput(0, 1);
+  _appliedAnswer = _laneAnswer;  // rays (-1) are cast again every frame
 }
 
 }  // namespace traffic::vehicles

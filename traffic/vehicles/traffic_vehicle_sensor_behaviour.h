@@ -27,7 +27,12 @@ class TrafficVehicleSensorBehaviour : public TrafficVehicleBehaviour {
   // Far from the player nothing but traffic of the road can be ahead, and the road movement
   // knows the order of its cars in each lane: it answers for the rays (1 clear, 0 blocked),
   // -1 hands the check back to the rays.
-  void SetLaneAnswer(int answer) { _laneAnswer = answer; }
+  void SetLaneAnswer(int answer) {
+    _laneAnswer = answer;
+    _appliedAnswer = -1;
+  }
+  // The car's input was set by someone else: the next frame applies the answer again.
+  void InputChanged() { _appliedAnswer = -1; }
   [[nodiscard]] int LaneAnswer() const { return _laneAnswer; }
 
   template <class V>
@@ -43,6 +48,9 @@ class TrafficVehicleSensorBehaviour : public TrafficVehicleBehaviour {
 
  private:
   int _laneAnswer = -1;
+  // The lane answer last turned into the car's input: until the answer or the input changes,
+  // applying it again would change nothing, and the car is not touched.
+  int _appliedAnswer = -1;
 };
 
 }  // namespace traffic::vehicles
