@@ -471,7 +471,10 @@ void TrafficRoadMovement::GatherObservers() {
   _lostPositions.clear();
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    if (slotStates[s] != SlotUsed || !IsUsedVehicle(i) || vehicles[s]->isFollowingRoad) continue;
+    // A car riding its lane out of reach was following it at the last step, and its body is out
+    // of the simulation, where no ray meets it: it is not asked.
+    if (slotStates[s] != SlotUsed || (outOfReachFlags[s] && _heldFlags[s])) continue;
+    if (!IsUsedVehicle(i) || vehicles[s]->isFollowingRoad) continue;
     if (engine::Transform* t = vehicleTransforms[s].Get()) _lostPositions.push_back(t->Position());
   }
 }
