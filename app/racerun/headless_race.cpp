@@ -41,6 +41,7 @@ struct HeadlessRace::Impl {
   std::weak_ptr<LevelRaceStateManager> manager;  // the level scope owns it
   std::unique_ptr<ScriptedDriver> driver;
   std::optional<HeadlessRaceResult::Traffic> trafficCounts;
+  bool scriptedDriver = true;
   engine::Subscription created;
   engine::Subscription states;
   int driveHook = -1;
@@ -88,6 +89,7 @@ struct HeadlessRace::Impl {
   void Drive() {
     LevelRaceStateManager* m = Manager();
     if (!m) return;
+    if (!scriptedDriver) return;
     if (m->IsInState(RaceStateType::PreFailState)) m->GiveUpAtPreFail();
     if (!driver) {
       RaceCar* car = m->PlayerCar();
@@ -130,6 +132,7 @@ engine::Task<core::mainfsm::MainGameFSM*> StartGame() {
 
 engine::Task<bool> HeadlessRace::LoadAndStart() {
   Impl& m = *_impl;
+  m.scriptedDriver = scriptedDriver;
   race::level::InstallLevelRace();
   LevelRaceStateManager::Options().withTraffic = m.withTraffic;
   try {
