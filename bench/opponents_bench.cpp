@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -133,6 +134,18 @@ struct Race {
     Layers::ResetToDefaults();
     Debug::SetConsoleEnabled(true);
   }
+  // Drivers whose machine is running and whose car is still on the road surface, upright.
+  int DriversOnTheRoad() const {
+    int n = 0;
+    for (const auto& m : machines) {
+      const auto* car = m->Vehicle();
+      if (!m->IsRunning() || !car) continue;
+      const Vector3 at = car->GetTransform()->Position();
+      const bool onRoad = std::abs(at.x) < 4 * kLaneWidth && at.y > -0.5f && at.y < 2.0f;
+      n += onRoad && car->GetTransform()->Up().y > 0.7f ? 1 : 0;
+    }
+    return n;
+  }
   World world;
   std::vector<vehiclekit::VehicleController*> cars;
   std::vector<std::unique_ptr<traffic::ai::VehicleAIFSM>> machines;
@@ -140,30 +153,52 @@ struct Race {
   traffic::movement::TrafficRoadMovement* movement = nullptr;
 };
 
-// Arg: 1 with the five drivers running, 0 the same cars without them.
+// Arg: 1 with the five drivers running, 0 the same cars without them. Counters: the whole frame
+// and its fixed step (physics and everything in FixedUpdate) as shares of 16.7 ms, median and
+// 99th percentile, and the heap allocations per steady frame, with the count of cars on the road.
 void BM_OpponentsFrame(benchmark::State& state) {
   Race race(state.range(0) != 0);
-  std::vector<double> ms;
-  ms.reserve(4096);
+  using Clock = std::chrono::steady_clock;
+  // The fixed step runs between the end of the frame's input and the after-physics point.
+  Clock::time_point stepBegin{};
+  double stepMs = 0;
+  const int inputHook = race.world.AddHook(LoopHook::Input, [&] { stepBegin = Clock::now(); });
+  const int afterHook = race.world.AddHook(LoopHook::AfterPhysics, [&] {
+    stepMs = std::chrono::duration<double, std::milli>(Clock::now() - stepBegin).count();
+  });
+  std::vector<double> frameMs, stepsMs;
+  frameMs.reserve(4096);
+  stepsMs.reserve(4096);
   const long long before = engine::alloccount::g_allocations.load();
   long long frames = 0, allocatingFrames = 0;
   for (auto _ : state) {
     const long long at = engine::alloccount::g_allocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     race.world.Step(kStep);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    stepsMs.push_back(stepMs);
     ++frames;
     if (engine::alloccount::g_allocations.load() != at) ++allocatingFrames;
   }
-  std::sort(ms.begin(), ms.end());
-  const auto pct = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, size_t(q * ms.size()))]; };
-  state.counters["median % of 16.7 ms"] = pct(0.5) / 16.7 * 100;
-  state.counters["p99 % of 16.7 ms"] = pct(0.99) / 16.7 * 100;
-  state.counters["allocs/frame"] = static_cast<double>(engine::alloccount::g_allocations.load() - before) / double(frames);
-  state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
+  const long long allocations = engine::alloccount::g_allocations.load() - before;
+  race.world.RemoveHook(inputHook);
+  race.world.RemoveHook(afterHook);
+  const auto pct = [](std::vector<double>& v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))] / 16.7 * 100;
+  };
+  state.counters["frame_median_pct"] = pct(frameMs, 0.5);
+  state.counters["frame_p99_pct"] = pct(frameMs, 0.99);
+  state.counters["step_median_pct"] = pct(stepsMs, 0.5);
+  state.counters["step_p99_pct"] = pct(stepsMs, 0.99);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max(frames, 1LL));
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+  state.counters["opponents"] = static_cast<double>(race.DriversOnTheRoad());
+  state.counters["traffic_cars"] = static_cast<double>(race.movement->ActiveVehicleCount());
   float top = 0;
   for (auto* car : race.cars) top = std::max(top, car->Speed());
-  state.counters["top km/h"] = top;
+  state.counters["top_kmh"] = top;
 }
 BENCHMARK(BM_OpponentsFrame)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -122,9 +122,12 @@ void BM_HeadlessRaceBeatTheClock(benchmark::State& state) { RunRace(state, "Prog
 void BM_HeadlessRaceFreeDrive(benchmark::State& state) { RunRace(state, "Progression_7"); }
 // Three computer opponents with the traffic.
 void BM_HeadlessRaceClassic(benchmark::State& state) { RunRace(state, "Progression_5"); }
+// Three computer opponents knocked out one by one at the checkpoints.
+void BM_HeadlessRaceKnockOut(benchmark::State& state) { RunRace(state, "Progression_6"); }
 BENCHMARK(BM_HeadlessRaceBeatTheClock)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessRaceFreeDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessRaceClassic)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessRaceKnockOut)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

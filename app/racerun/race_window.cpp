@@ -10,7 +10,6 @@
 #include "core/mainfsm/game_state.h"
 #include "core/mainfsm/main_game_fsm.h"
 #include "core/startup/core_service.h"
-#include "engine/assets/addressables.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
@@ -136,16 +135,7 @@ void RaceWindowView::OnGamePlay() {
   sun->GetTransform()->SetEulerAngles({50, -30, 0});
   sun->AddComponent<engine::render::Light>();
 
-  engine::Task<> controls = AddControls(parent);
-  controls.Forget();
   std::printf("%s\n", kRaceKeysLine);
-}
-
-engine::Task<> RaceWindowView::AddControls(engine::Transform* parent) {
-  // The keyboard presses the touch controls' buttons; the car reads them like a touch.
-  engine::Task<engine::GameObject*> make = engine::assets::Addressables::InstantiateAsync("UI/TouchControls", parent);
-  engine::GameObject* controls = co_await make;
-  if (!controls) engine::Debug::LogError("RaceWindow:: the touch controls did not load; the car cannot be driven");
 }
 
 void RaceWindowView::OnKeys() {

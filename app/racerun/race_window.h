@@ -20,8 +20,8 @@ inline constexpr const char* kMenuKeysLine = "keys: Enter plays your current lev
 
 // What a level shows and answers in a window while its scene content and screens are not built:
 // the main camera with the race's vehicle camera (the camera service picks it), the road and the
-// ground, the keyboard controls, and keys that make the calls the menu, pause and result screens
-// would make. One per world; each level it sees played gets its own set, gone with its scope.
+// ground, and keys that make the calls the menu, pause and result screens would make (the game
+// scene's touch controls take the driving keys). One per world; each level it sees played gets its own set, gone with its scope.
 class RaceWindowView {
  public:
   RaceWindowView();
@@ -32,7 +32,6 @@ class RaceWindowView {
  private:
   void OnGamePlay();
   void OnKeys();
-  static engine::Task<> AddControls(engine::Transform* parent);
 
   engine::Subscription _states;
   engine::Subscription _levelLoaded;

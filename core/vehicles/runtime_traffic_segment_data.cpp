@@ -44,7 +44,7 @@ void RuntimeTrafficSegmentData::Refresh() {
       if (!_reportedMissingLane) {
         engine::Debug::LogError("RuntimeTrafficSegmentData: segment " + std::to_string(i) + " of traffic road " +
                                     std::to_string(trafficRoadLevelDataIndex) + " has no entry for lane " +
-                                    std::to_string(lane),
+                                    std::to_string(lane) + " (the level needs one per lane of the main road)",
                                 pathBehaviour->PathLogContext());
         _reportedMissingLane = true;
       }

@@ -51,8 +51,6 @@ std::optional<MouseButton> FromSdlButton(Uint8 button) {
   }
 }
 
-constexpr int kMouseFinger = 0;
-
 }  // namespace
 
 SdlInputBackend::SdlInputBackend(int width, int height) : _width(std::max(width, 1)), _height(std::max(height, 1)) {
@@ -75,6 +73,25 @@ glm::vec2 SdlInputBackend::ToScreen(int x, int y) const {
   return {static_cast<float>(x), static_cast<float>(_height - 1 - y)};
 }
 
+glm::vec2 SdlInputBackend::FingerToScreen(float x, float y) const {
+  const float w = static_cast<float>(_width), h = static_cast<float>(_height);
+  return {std::clamp(x * w, 0.0f, w - 1), std::clamp((1.0f - y) * h, 0.0f, h - 1)};
+}
+
+int SdlInputBackend::FingerSlot(std::int64_t touchDevice, std::int64_t finger) const {
+  for (const HeldFinger& f : _fingers)
+    if (f.touchDevice == touchDevice && f.finger == finger) return f.id;
+  return -1;
+}
+
+int SdlInputBackend::FreeFingerId() const {
+  for (int id = 0;; ++id) {
+    const bool taken = id == _mouseFinger ||
+                       std::any_of(_fingers.begin(), _fingers.end(), [id](const HeldFinger& f) { return f.id == id; });
+    if (!taken) return id;
+  }
+}
+
 void SdlInputBackend::ReleaseAll() {
   for (std::size_t i = 0; i < _held.size(); ++i) {
     if (_held[i]) _pending.keys.push_back(KeyEvent{static_cast<KeyCode>(i), false});
@@ -82,8 +99,10 @@ void SdlInputBackend::ReleaseAll() {
   }
   for (int b = 0; b < kMouseButtonCount; ++b)
     _pending.mouseButtons.push_back(MouseButtonEvent{static_cast<MouseButton>(b), false});
-  if (_touching) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Cancel, kMouseFinger, _mouse});
-  _touching = false;
+  if (_mouseFinger >= 0) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Cancel, _mouseFinger, _mouse});
+  _mouseFinger = -1;
+  for (const HeldFinger& f : _fingers) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Cancel, f.id, f.position});
+  _fingers.clear();
 }
 
 void SdlInputBackend::HandleEvent(const SDL_Event& e) {
@@ -102,21 +121,53 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
       _pending.text += e.text.text;
       break;
     case SDL_MOUSEMOTION:
+      // SDL copies a touch screen's first finger as a mouse; the finger itself is the touch.
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       _mouse = ToScreen(e.motion.x, e.motion.y);
       _pending.mousePosition = _mouse;
-      if (_touching) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Move, kMouseFinger, _mouse});
+      if (_mouseFinger >= 0) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Move, _mouseFinger, _mouse});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const auto button = FromSdlButton(e.button.button);
       if (!button) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       _mouse = ToScreen(e.button.x, e.button.y);
       _pending.mousePosition = _mouse;
       _pending.mouseButtons.push_back(MouseButtonEvent{*button, down});
-      if (*button == MouseButton::Left && _mouseAsTouch && down != _touching) {
-        _touching = down;
-        _pending.touches.push_back(TouchEvent{down ? TouchEvent::Kind::Down : TouchEvent::Kind::Up, kMouseFinger, _mouse});
+      // A touch that began lifts with the button, even if the mouse stopped being a touch meanwhile.
+      if (*button == MouseButton::Left && down && _mouseAsTouch && _mouseFinger < 0) {
+        _mouseFinger = FreeFingerId();
+        _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Down, _mouseFinger, _mouse});
+      } else if (*button == MouseButton::Left && !down && _mouseFinger >= 0) {
+        _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Up, _mouseFinger, _mouse});
+        _mouseFinger = -1;
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // A mouse that SDL copies as a finger is already the mouse touch.
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      const glm::vec2 at = FingerToScreen(e.tfinger.x, e.tfinger.y);
+      int id = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        if (id >= 0) break;  // a repeated down of a finger already held
+        id = FreeFingerId();
+        _fingers.push_back(HeldFinger{e.tfinger.touchId, e.tfinger.fingerId, id, at});
+        _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Down, id, at});
+        break;
+      }
+      if (id < 0) break;  // a finger that went down before the window had it
+      auto it = std::find_if(_fingers.begin(), _fingers.end(), [id](const HeldFinger& f) { return f.id == id; });
+      it->position = at;
+      if (e.type == SDL_FINGERMOTION) {
+        _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Move, id, at});
+      } else {
+        _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Up, id, at});
+        _fingers.erase(it);
       }
       break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "engine/input/input_backend.h"
 
@@ -7,8 +9,10 @@ union SDL_Event;
 
 namespace engine::input {
 
-// Input from the desktop window: the left mouse button is finger 0, arrows and WASD are keys,
-// and left/right (arrows or A/D) also turn an emulated device so the tilt schemes can be driven.
+// Input from the desktop window: fingers on a touch screen and the left mouse button are
+// touches (each with the smallest finger id free when it went down, so the mouse alone is
+// finger 0), arrows and WASD are keys, and left/right (arrows or A/D) also turn an emulated
+// device so the tilt schemes can be driven.
 class SdlInputBackend final : public InputBackend {
  public:
   SdlInputBackend(int width, int height);
@@ -32,11 +36,25 @@ class SdlInputBackend final : public InputBackend {
 
  private:
   [[nodiscard]] glm::vec2 ToScreen(int x, int y) const;
+  // A finger's normalised window position (0 ... 1, origin top left) in screen pixels.
+  [[nodiscard]] glm::vec2 FingerToScreen(float x, float y) const;
   void ReleaseAll();
+  // The game's id for a platform finger; -1 when it is not down.
+  [[nodiscard]] int FingerSlot(std::int64_t touchDevice, std::int64_t finger) const;
+  [[nodiscard]] int FreeFingerId() const;
+
+  // A platform finger held now and the id the game knows it by.
+  struct HeldFinger {
+    std::int64_t touchDevice;
+    std::int64_t finger;
+    int id;
+    glm::vec2 position;
+  };
+  std::vector<HeldFinger> _fingers;
+  int _mouseFinger = -1;  // the left button's finger id while it is held as a touch
 
   InputFrame _pending;
   std::array<bool, static_cast<std::size_t>(KeyCode::Count)> _held{};
-  bool _touching = false;
   bool _mouseAsTouch = true;
   bool _gyroscopeEnabled = false;
   bool _motionSent = false;

@@ -144,14 +144,18 @@ void EventSystem::Process() {
   std::vector<PointerSample> samples;
   for (const input::Touch& t : input::Input::Touches()) samples.push_back({t.fingerId, t.phase, t.position});
   // The mouse is a pointer while its left button is held, so a resting cursor blocks nothing.
+  // While there are touches it is left out: a window reports its left button as a touch too,
+  // and one press must not reach a handler twice.
   using input::MouseButton;
   Vector2 mouse = input::Input::MousePosition();
-  if (input::Input::GetMouseButtonDown(MouseButton::Left))
-    samples.push_back({-1, input::TouchPhase::Began, mouse});
-  else if (input::Input::GetMouseButtonUp(MouseButton::Left))
-    samples.push_back({-1, input::TouchPhase::Ended, mouse});
-  else if (input::Input::GetMouseButton(MouseButton::Left))
-    samples.push_back({-1, input::TouchPhase::Moved, mouse});
+  if (samples.empty()) {
+    if (input::Input::GetMouseButtonDown(MouseButton::Left))
+      samples.push_back({-1, input::TouchPhase::Began, mouse});
+    else if (input::Input::GetMouseButtonUp(MouseButton::Left))
+      samples.push_back({-1, input::TouchPhase::Ended, mouse});
+    else if (input::Input::GetMouseButton(MouseButton::Left))
+      samples.push_back({-1, input::TouchPhase::Moved, mouse});
+  }
 
   // Pointers that vanished without an end (the event system was off, the touch was lost) end now.
   for (auto it = _pointers.begin(); it != _pointers.end();) {

@@ -11,7 +11,8 @@
 
 namespace engine::ui {
 
-// One pointer (a finger, or the mouse while its left button is held, id -1) as the handlers see it.
+// One pointer (a finger, or the mouse while its left button is held and no finger is down, id -1)
+// as the handlers see it.
 // Positions are screen pixels, origin bottom left.
 struct PointerEventData {
   int pointerId = 0;

@@ -27,6 +27,7 @@
 #include "race/wiring/player_path_for_traffic.h"
 #include "race/wiring/race_event_bridge.h"
 #include "race/wiring/race_level_adapters.h"
+#include "race/wiring/race_tutorial_pause.h"
 #include "race/wiring/traffic_for_race.h"
 #include "race/wiring/vehicle_adapters.h"
 #include "services/ads/ad_service.h"
@@ -422,6 +423,11 @@ void InstallLevelRace() {
   core::startup::LevelLifetimeScope::AddInstaller([](engine::di::ContainerBuilder& builder) {
     builder.RegisterEntryPoint<LevelRaceStateManager>()
         .As<core::level::ILevelRace, states::RaceStateManager, LevelRaceStateManager>();
+    // The tutorial steps pause the level's race through it.
+    builder.Register<contracts::IRaceTutorialPause>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
+      return std::static_pointer_cast<contracts::IRaceTutorialPause>(
+          std::make_shared<wiring::RaceMachineTutorialPause>(*r.Resolve<states::RaceStateManager>()));
+    });
   });
 }
 

@@ -62,6 +62,9 @@ class CourseProgressTrackerModule : public RaceTrackerModule {
   int _endIndex = 0;
   int _currentIndex = 0;
   float _courseLength = 0;
+  // The distance left from _distanceLeftIndex (-1: none worked out yet).
+  int _distanceLeftIndex = -1;
+  float _distanceLeft = 0;
 };
 
 class GameplayDynamicsTrackerModule : public RaceTrackerModule {

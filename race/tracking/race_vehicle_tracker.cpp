@@ -111,6 +111,7 @@ void CourseProgressTrackerModule::Initialize(const contracts::RaceLevelContext& 
                                   : level.raceData.finishLineTransformData.position;
   lane.GetClosestWaypoint(end, _endIndex);
   _currentIndex = _startIndex;
+  _distanceLeftIndex = -1;
   _courseLength = lane.GetDistanceBetweenWaypoints(_startIndex, _endIndex);
 }
 
@@ -126,9 +127,13 @@ void CourseProgressTrackerModule::Tick(VehicleTrackData& live) {
     const float p = static_cast<float>(_currentIndex - _startIndex) / static_cast<float>(_endIndex - _startIndex);
     live.RacePositionPercentage = p < 0 ? 0.0f : std::min(p, 1.0f) * 100.0f;
   }
-  // Metres of lane still ahead, measured along the path (none once past the end).
-  live.DistanceLeftToFinish =
-      _currentIndex >= _endIndex ? 0.0f : _lane->GetDistanceBetweenWaypoints(_currentIndex, _endIndex);
+  // Metres of lane still ahead, measured along the path (none once past the end). The walk
+  // along the lane is redone only when the car has reached another point.
+  if (_currentIndex != _distanceLeftIndex) {
+    _distanceLeftIndex = _currentIndex;
+    _distanceLeft = _currentIndex >= _endIndex ? 0.0f : _lane->GetDistanceBetweenWaypoints(_currentIndex, _endIndex);
+  }
+  live.DistanceLeftToFinish = _distanceLeft;
 }
 
 void CourseProgressTrackerModule::WriteResult(RaceResultData& result) {

@@ -99,6 +99,8 @@ Json CarBehavioursJson(const CarSpec& car) {
                       behaviour("VehicleCollisionBehaviour"), behaviour("FlipOverBehaviour")});
 }
 
+}  // namespace
+
 // The race's touch controls: the arrow, throttle and brake buttons, the layout sources the
 // schemes move the arrows and the brake to, the gas-and-brake pad, the swerve slider, the tilt
 // reader, and the keyboard as their source in a window.
@@ -118,18 +120,36 @@ Json TouchControlsJson() {
   const Vector2 bottomLeft(0, 0), bottomRight(1, 0), middleLeft(0, 0.5f), middleRight(1, 0.5f);
   const Vector2 buttonSize(180, 180);
   const Color button(1, 1, 1, 0.35f);
-  auto buttonObj = [&](const char* name, Vector2 anchor, Vector2 pos) {
-    return Obj(name, Json::array({rect(anchor, anchor, pos, buttonSize), image(button),
-                                  Json::object({{"$type", "Engine.VehicleKit.MobileInputButton"}})}));
+  // Each kit button is pressed by the fingers on it.
+  auto pressable = [] {
+    return std::vector<Json>{Json::object({{"$type", "Engine.VehicleKit.MobileInputButton"}}),
+                             Json::object({{"$type", "Vehicle.Input.TouchControlButton"}})};
+  };
+  auto buttonObj = [&](const char* name, Vector2 anchor, Vector2 pos, Vector2 size, const Color& color,
+                       const char* label = nullptr, int fontSize = 0) {
+    Json components = Json::array({rect(anchor, anchor, pos, size), image(color)});
+    for (auto& c : pressable()) components.push_back(std::move(c));
+    Json children = Json::array();
+    // What the button does, written on it; the text lets the press through to the button.
+    if (label)
+      children.push_back(Obj("Label", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                                   Json::object({{"$type", "Engine.UI.Text"}, {"_text", label},
+                                                                 {"_font", "DejaVuSans-Bold"}, {"_fontSize", fontSize},
+                                                                 {"_alignment", 4}, {"_color", Col(Color(1, 1, 1, 0.9f))}})})));
+    return Obj(name, components, children);
   };
   auto layout = [&](const char* name, Vector2 anchor, Vector2 pos) {
     return Obj(name, Json::array({rect(anchor, anchor, pos, buttonSize)}));
   };
   Json buttons = Json::array(
-      {buttonObj("Button_SteerLeft", bottomLeft, {150, 150}), buttonObj("Button_SteerRight", bottomLeft, {370, 150}),
-       buttonObj("Button_Throttle", bottomRight, {-150, 150}), buttonObj("Button_Brake", bottomLeft, {590, 150}),
-       Obj("Button_FullScreenBrake", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), image(Color(1, 1, 1, 0)),
-                                                  Json::object({{"$type", "Engine.VehicleKit.MobileInputButton"}})}))});
+      {buttonObj("Button_SteerLeft", bottomLeft, {150, 150}, buttonSize, button, "\u25C0", 80),
+       buttonObj("Button_SteerRight", bottomLeft, {370, 150}, buttonSize, button, "\u25B6", 80),
+       buttonObj("Button_Throttle", bottomRight, {-150, 150}, buttonSize, button, "GAS", 48),
+       buttonObj("Button_Brake", bottomLeft, {590, 150}, buttonSize, button, "BRAKE", 40)});
+  // The screen-wide brake lies under every other control, so the arrows and the throttle on it
+  // still take their own presses.
+  Json fullScreenBrake = buttonObj("Button_FullScreenBrake", {0, 0}, {0, 0}, {0, 0}, Color(1, 1, 1, 0));
+  fullScreenBrake["components"][0]["_anchorMax"] = v2(1, 1);
   Json layouts = Json::array({layout("Position_LeftLeftBottom", bottomLeft, {150, 150}),
                               layout("Position_LeftLeftMid", middleLeft, {150, 0}),
                               layout("Position_RightLeftBottom", bottomLeft, {370, 150}),
@@ -174,12 +194,14 @@ Json TouchControlsJson() {
                                                {"rotatingHandle", ref("SwerveSlider/SliderArea/RotatingHandle")},
                                                {"sliderArea", ref("SwerveSlider/SliderArea")},
                                                {"rotatingHandleImage", ref("SwerveSlider/SliderArea/RotatingHandle")}})}),
-                    Json::array({Obj("SliderArea", Json::array({rect({0, 0}, {0, 0}, {0, 0}, {600, 120}), image(Color(1, 1, 1, 0.2f), false)}),
+                    // Anchored at the centre, where a local point of the slider's area starts,
+                    // so a press puts the track right under the finger.
+                    Json::array({Obj("SliderArea", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}), image(Color(1, 1, 1, 0.2f), false)}),
                                      Json::array({Obj("Handle", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110}),
                                                                              image(Color(1, 1, 1, 0.5f), false)})),
                                                   Obj("RotatingHandle", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160}, {140, 140}),
                                                                                      image(Color(1, 1, 1, 0.6f), false)}))}))}));
-  Json children = Json::array({Obj("Layout", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), layouts), swerve, pad,
+  Json children = Json::array({Obj("Layout", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), layouts), fullScreenBrake, swerve, pad,
                                Obj("Gyro", Json::array({Json::object({{"$type", "Vehicle.Input.GyroCarController"}})}))});
   for (auto& b : buttons) children.push_back(b);
   Json provider = Json::object({{"$type", "Vehicle.Input.MobileVehicleInputProviderForPrototype"},
@@ -199,11 +221,16 @@ Json TouchControlsJson() {
                                 {"_gasAndBrakeSlider", ref("GasBrakePad")},
                                 {"steeringSwerveSlider", ref("SwerveSlider")},
                                 {"gyroCarController", ref("Gyro")}});
+  // Laid out for 1920x1080 and scaled to the screen as the game's other canvases are.
+  Json scaler = Json::object({{"$type", "Engine.UI.CanvasScaler"}, {"_uiScaleMode", 1},
+                              {"_referenceResolution", v2(1920, 1080)}, {"_matchWidthOrHeight", 0.5}});
   return Obj("TouchControls",
-             Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), Json::object({{"$type", "Engine.UI.Canvas"}}), provider,
+             Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), Json::object({{"$type", "Engine.UI.Canvas"}}), scaler, provider,
                           Json::object({{"$type", "Vehicle.Input.KeyboardVehicleControls"}, {"provider", ref("")}})}),
              children);
 }
+
+namespace {
 
 // Overtake, crash and speed scoring: traffic on its layer, a three-second combo window.
 Json GameplayDynamicsSettingsJson() {
@@ -278,6 +305,14 @@ Json SceneJson(const std::string& name) {
   Json objects = Json::array({CoreComponentsJson(name == "Starter")});
   if (name == "Starter")
     objects.push_back(Obj("GameStarter", Json::array({Json::object({{"$type", "Core.Startup.GameStarterBehaviour"}})})));
+  if (name == "Game") {
+    // The race's touch controls wait hidden under the menu; a level's map shows them.
+    Json controls = TouchControlsJson();
+    controls["active"] = false;
+    objects.push_back(controls);
+    objects.push_back(Obj("RaceInterface", Json::array({Json::object(
+                                               {{"$type", "Vehicle.Input.RaceTouchControls"}, {"controls", Json::object({{"$ref", "TouchControls"}})}})})));
+  }
   if (name == "Garage") {
     Json floor = Obj("GarageFloor", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
                                                                {"_center", V3(Vector3(0, -0.05f, 0))},

@@ -10,6 +10,9 @@ namespace tools::content_gen {
 std::vector<GeneratedFile> BuildGameContent();
 // Their catalog entries, in a fixed order.
 std::vector<engine::serialization::Json> GameCatalogEntries();
+// The race's touch controls: one canvas with every scheme's widgets (a prefab, and part of
+// the game scene).
+engine::serialization::Json TouchControlsJson();
 // The coin reward of each level number.
 engine::serialization::Json LevelRewardsJson();
 

@@ -1,6 +1,8 @@
 #include "tools/content_gen/traffic_content.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
@@ -202,27 +204,52 @@ Json TrafficSystemLevelJson(const MapLayout& layout, const MapRoads& roads, int 
                                           {"chanceOfSpawning", F(laneTraffic.weights[type])}}));
       lanes.push_back(Json::object({{"laneIndex", k}, {"laneSpeed", laneTraffic.speed}, {"permittedTrafficVehicleTypes", permitted}}));
     }
-    // Segments along the player's forward lanes; the player's lane picks the entry, and entry k
-    // fills traffic lane k.
-    const int playerLanes = 2;
-    int longest = 0;
-    for (int p = 0; p < playerLanes; ++p) longest = std::max(longest, roads.mainRoad->lanes[p].WaypointCount());
+    // The player's lane on the main road picks a segment's entry, so every segment has one entry
+    // per main-road lane, oncoming lanes included; entry k fills traffic lane k (entries past this
+    // road's lanes only place the player). The segments cut all lanes at the same places along
+    // the road, each lane counted in its own direction: an oncoming lane's waypoints start at the
+    // far end, so its first segment holds its last waypoints.
+    const traffic::roads::RoadData& main = *roads.mainRoad;
+    const traffic::roads::LaneData& raceLane = main.lanes[0];
+    std::vector<int> cuts;
+    for (int c = 0; c < raceLane.WaypointCount(); c += kSegmentWaypoints) cuts.push_back(c);
+    cuts.push_back(raceLane.WaypointCount());
+    const int laneCount = main.lanes.size();
+    // bounds[k][j]: the waypoint of main-road lane k at cut j.
+    std::vector<std::vector<int>> bounds(static_cast<std::size_t>(laneCount));
+    for (int k = 0; k < laneCount; ++k) {
+      const traffic::roads::LaneData& lane = main.lanes[k];
+      const bool oncoming = lane.direction != raceLane.direction;
+      auto& b = bounds[static_cast<std::size_t>(k)];
+      for (std::size_t j = 0; j < cuts.size(); ++j) {
+        int index = 0;
+        if (j == 0)
+          index = oncoming ? lane.WaypointCount() : 0;
+        else if (j + 1 == cuts.size())
+          index = oncoming ? 0 : lane.WaypointCount();
+        else
+          lane.GetClosestWaypoint(raceLane.laneWaypoints[static_cast<std::size_t>(cuts[j])], index);
+        b.push_back(index);
+      }
+    }
     Json segments = Json::array();
     const int densities[] = {4, 5, 6, 5};
-    for (int s = 0, start = 0; start < longest; ++s, start += kSegmentWaypoints) {
-      const int end = std::min(start + kSegmentWaypoints, longest);
+    for (int s = 0; s + 1 < static_cast<int>(cuts.size()); ++s) {
       const int density = densities[(s + mapIndex + t) % 4] - (t == 1 ? 1 : 0);
       Json props = Json::array();
-      for (int k = 0; k < road.lanes.size(); ++k) {
+      for (int k = 0; k < laneCount; ++k) {
+        const auto& b = bounds[static_cast<std::size_t>(k)];
+        const int a = b[static_cast<std::size_t>(s)], z = b[static_cast<std::size_t>(s + 1)];
         const bool wide = (s + k) % 3 == 2;
         props.push_back(Json::object({{"laneIndex", k},
                                       {"isActive", true},
-                                      {"startWaypointIndex", start},
-                                      {"endWaypointIndex", end},
+                                      {"startWaypointIndex", std::min(a, z)},
+                                      {"endWaypointIndex", std::max(a, z)},
                                       {"trafficDensity", density},
                                       {"spawnDistanceMin", Meter(wide ? 10 : 8)},
                                       {"spawnDistanceMax", Meter(wide ? 14 : 10)}}));
       }
+      const int start = cuts[static_cast<std::size_t>(s)], end = cuts[static_cast<std::size_t>(s + 1)];
       segments.push_back(Json::object({{"roadIndex", t},
                                        {"segmentIndex", s},
                                        {"segmentLength", F(static_cast<float>((end - start) * kWaypointStep))},

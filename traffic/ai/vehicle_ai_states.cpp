@@ -97,6 +97,13 @@ void FollowLaneState::OnExitState(const VehicleAIState&) { Throttle(0); }
 
 // ---- SwitchLane
 
+SwitchLaneState::LaneLists::LaneLists() { Reserve(ReservedLanes); }
+
+void SwitchLaneState::LaneLists::Reserve(std::size_t lanes) {
+  for (auto* list : {&near, &two, &far}) list->reserve(lanes);
+  results.reserve(lanes);
+}
+
 TargetLaneData SwitchLaneState::ChooseTargetLane(VehicleAIFSM& fsm, core::vehicles::VehiclePathRuntimeData& path,
                                                  VehicleSensor& sensor, int currentTarget) {
   LaneLists lists;
@@ -108,6 +115,7 @@ TargetLaneData SwitchLaneState::ChooseTargetLane(VehicleAIFSM& fsm, core::vehicl
   if (fsm.IsBehindPlayer() && fsm.DistanceBehindPlayer() > 30.0f) return TargetLaneData(-1);
   const int c = path.CurrentLane();
   const int n = path.RoadData() ? static_cast<int>(path.RoadData()->lanes.size()) : 0;
+  lists.Reserve(static_cast<std::size_t>(std::max(n, 0)));
   auto& [near, two, far, results] = lists;
   near.clear();
   two.clear();
@@ -161,7 +169,11 @@ void SwitchLaneState::OnEnterState(const std::optional<VehicleAIState>&) {
     GoTo(S::AdaptiveBrake);
     return;
   }
-  const LaneClearResult r = sensor->CheckLane(LaneClearArgs(t.chosenLane));
+  // The choice has just checked that lane with the same arguments, in the same frame and with
+  // nothing moved since: its answer stands for the check again.
+  const LaneClearResult r = static_cast<std::size_t>(t.chosenLane) < _lists.results.size()
+                                ? _lists.results[static_cast<std::size_t>(t.chosenLane)]
+                                : sensor->CheckLane(LaneClearArgs(t.chosenLane));
   if (t.chosenLane == startLane && r.isClear) {
     GoTo(S::CheckSensors);
     return;

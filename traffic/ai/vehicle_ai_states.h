@@ -93,8 +93,13 @@ class SwitchLaneState final : public VehicleAIStateBase {
   [[nodiscard]] VehicleAIState GetStateID() const override { return VehicleAIState::SwitchLane; }
   void OnTick() override;
   static constexpr float MinObstacleDistance = 13.0f;
-  // Lists the choice works in; kept by the state so that a choice allocates nothing once warm.
+  // Lists the choice works in, kept by the state and sized up front for a wide road, so that a
+  // lane change in the middle of a race allocates nothing.
   struct LaneLists {
+    static constexpr std::size_t ReservedLanes = 16;
+    LaneLists();
+    // Room for a road of `lanes` lanes (allocates only past ReservedLanes).
+    void Reserve(std::size_t lanes);
     std::vector<int> near, two, far;
     std::vector<LaneClearResult> results;
   };

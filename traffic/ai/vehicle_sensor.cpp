@@ -109,8 +109,18 @@ float VehicleSensor::GetCutOffRange() const {
 VehicleSensor::SphereOutcome VehicleSensor::Sphere(const engine::Vector3& at, engine::LayerMask mask, bool playerBlocks,
                                                    float minSpeedRatio) {
   if (mask.value == 0) return SphereOutcome::Nothing;
-  const int n = engine::physics::Physics::OverlapSphereNonAlloc(at, SphereRadius, std::span<engine::physics::Collider*>(_overlapBuffer),
-                                                       mask, engine::physics::QueryTriggerInteraction::Ignore);
+  engine::physics::PhysicsWorld& physics = engine::physics::Physics::World();
+  const std::span<engine::physics::Collider*> buffer(_overlapBuffer);
+  // The first spheres of a lane check sit inside the own car, and a sphere deep in a box costs
+  // Bullet a full penetration solve (about five times a box test) only for the hit to be dropped
+  // as our own. The cube around the sphere holds everything the sphere can touch: when the cube
+  // finds nothing but the own car (and was not cut short), neither can the sphere.
+  const int inCube = physics.OverlapBoxNonAlloc(at, engine::Vector3(SphereRadius), buffer, engine::Quat::Identity(), mask,
+                                                engine::physics::QueryTriggerInteraction::Ignore);
+  bool onlyOwn = static_cast<std::size_t>(inCube) < buffer.size();
+  for (int i = 0; onlyOwn && i < inCube; ++i) onlyOwn = !_overlapBuffer[i] || IsOwn(_overlapBuffer[i]);
+  if (onlyOwn) return SphereOutcome::Nothing;
+  const int n = physics.OverlapSphereNonAlloc(at, SphereRadius, buffer, mask, engine::physics::QueryTriggerInteraction::Ignore);
   const float own = Car() && Car()->GetRigidbody() ? glm::length(Car()->GetRigidbody()->Velocity()) : 0.0f;
   bool player = false;
   for (int i = 0; i < n; ++i) {
@@ -141,10 +151,13 @@ LaneClearResult VehicleSensor::CheckLane(const LaneClearArgs& args) {
     return result;
   }
   const float spacing = GetWaypointSpacing();
+  engine::physics::PhysicsWorld& physics = engine::physics::Physics::World();
   bool occupied = false;
+  // Each segment's end is the next one's start: one lane lookup per point.
+  engine::Vector3 b = path->GetWaypointPosition(lane, s) + Up * rayHeight;
   for (int i = 0; i < n; ++i) {
-    const engine::Vector3 a = path->GetWaypointPosition(lane, s + i) + Up * rayHeight;
-    const engine::Vector3 b = path->GetWaypointPosition(lane, s + i + 1) + Up * rayHeight;
+    const engine::Vector3 a = b;
+    b = path->GetWaypointPosition(lane, s + i + 1) + Up * rayHeight;
     const engine::Vector3 delta = b - a;
     const float length = glm::length(delta);
     const engine::Vector3 dir = length < MinSegmentLength ? engine::Vector3(0) : delta / length;
@@ -170,8 +183,7 @@ LaneClearResult VehicleSensor::CheckLane(const LaneClearArgs& args) {
     for (int j = 0; j < args.rayCount; ++j) {
       const engine::Vector3 origin = a + glm::cross(dir, Up) * RayOffset(j, args.rayCount, args.rayWidth);
       engine::physics::RaycastHit hit;
-      if (!engine::physics::Physics::Raycast(origin, dir, hit, length, _trafficAndPlayerMask,
-                                    engine::physics::QueryTriggerInteraction::Ignore))
+      if (!physics.Raycast(origin, dir, hit, length, _trafficAndPlayerMask, engine::physics::QueryTriggerInteraction::Ignore))
         continue;
       if (IsOwn(hit.collider)) continue;
       if (IsPlayer(hit.collider)) {

@@ -1,7 +1,10 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,21 @@ class ITutorialReferenceFactory {
 class TutorialObjectRefs {
  public:
   virtual ~TutorialObjectRefs() = default;
+};
+
+// A scene object that hands its scene references to the logics of tutorial steps, by step id.
+class ITutorialReferenceProvider {
+ public:
+  virtual ~ITutorialReferenceProvider() = default;
+  [[nodiscard]] virtual const std::set<std::string>& StepIds() const = 0;
+  [[nodiscard]] virtual const std::map<std::string, std::shared_ptr<TutorialObjectRefs>>& ReferencesByStepId() const = 0;
+  [[nodiscard]] virtual const std::map<std::string, std::type_index>& ReferenceTypesByStepId() const = 0;
+  virtual void SetDataReferences(const std::string& stepId) = 0;
+  // Every id of StepIds, in set order.
+  virtual void SetAllDataReferences() {
+    for (const std::string& id : StepIds()) SetDataReferences(id);
+  }
+  virtual void InitializeReferences() = 0;
 };
 
 // One step of a checkpoint's condition list.

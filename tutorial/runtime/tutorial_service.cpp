@@ -207,7 +207,10 @@ data::TutorialData* TutorialService::GetTutorialData(const std::string& tutorial
 }
 
 data::TutorialStepData* TutorialService::GetStepData(const std::string& tutorialId, const std::string& stepUniqueId) const {
-  for (const auto& cp : Find(tutorialId).Checkpoints)
+  // Scene objects ask for their steps whatever the content holds: an unknown tutorial has none.
+  auto it = _tutorials.find(tutorialId);
+  if (it == _tutorials.end()) return nullptr;
+  for (const auto& cp : it->second->Checkpoints)
     if (auto* step = cp->GetStepData(stepUniqueId)) return step;
   return nullptr;
 }

@@ -107,6 +107,7 @@ class TutorialService final : public ITutorialService {
 
   engine::Task<> StartTutorialAsync(std::string tutorialId);
   [[nodiscard]] data::TutorialData* GetTutorialData(const std::string& tutorialId) const;
+  // The step of that unique id; none when the tutorial or the step is unknown.
   [[nodiscard]] data::TutorialStepData* GetStepData(const std::string& tutorialId, const std::string& stepUniqueId) const;
   [[nodiscard]] data::TutorialCheckpointData* GetCheckpointData(const std::string& tutorialId,
                                                                 const std::string& checkpointUniqueId) const;

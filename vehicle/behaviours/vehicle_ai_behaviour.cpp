@@ -11,7 +11,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/text/format.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "traffic/ai/vehicle_ai_data.h"
 #include "traffic/ai/vehicle_sensor.h"
@@ -24,10 +23,9 @@
 namespace vehicle::behaviours {
 
 namespace {
-core::vehicles::VehiclePathRuntimeData* MainPathOf(engine::vehiclekit::VehicleController* car) {
+core::vehicles::IVehiclePathBehaviour* FindPathBehaviour(engine::vehiclekit::VehicleController* car) {
   if (!car || !car->GetGameObject()) return nullptr;
-  auto* path = car->GetGameObject()->GetComponentInChildren<core::vehicles::IVehiclePathBehaviour>(true);
-  return path ? path->MainSteerPathData() : nullptr;
+  return car->GetGameObject()->GetComponentInChildren<core::vehicles::IVehiclePathBehaviour>(true);
 }
 
 // The lane both cars are compared on: the second lane where the road has one, else the first.
@@ -137,7 +135,9 @@ void VehicleAIBehaviour::UpdatePlayerCollisions() {
     const bool ok = collision->SetCollisionEnabled(true, false);
     if (ok)
       if (auto* sensor = fsm->Sensor()) sensor->SetEnabled(true);
-    collision->Logger().Log(engine::text::Format("Collision: {0}. Close to player.", ok ? "True" : "False"));
+    // Both texts written out: this can repeat every frame while the switch is refused, and a
+    // formatted line would allocate each time.
+    collision->Logger().Log(ok ? "Collision: True. Close to player." : "Collision: False. Close to player.");
   }
 }
 
@@ -145,8 +145,8 @@ void VehicleAIBehaviour::UpdateCatchUp() {
   if (!IsInitialized() || !(baseMaxPower > 0)) return;
   auto* car = GetVehicleController();
   auto* player = _vehicleService ? _vehicleService->ActiveLocalVehicle() : nullptr;
-  auto* own = MainPathOf(car);
-  auto* theirs = MainPathOf(player);
+  auto* own = MainPathOf(car, _ownPath, _ownPathCar);
+  auto* theirs = MainPathOf(player, _playerPath, _playerPathCar);
   // Without both main paths there is no gap to keep.
   if (!car || !player || !own || !theirs) return;
   const int lane = std::min(GapLane(*own), GapLane(*theirs));
@@ -178,6 +178,19 @@ void VehicleAIBehaviour::UpdateCatchUp() {
     const float playerSpeed = player->GetRigidbody() ? glm::length(player->GetRigidbody()->Velocity()) : 0.0f;
     RequestRespawn(playerSpeed * CatchUpSpeedFactor);
   }
+}
+
+core::vehicles::VehiclePathRuntimeData* VehicleAIBehaviour::MainPathOf(engine::vehiclekit::VehicleController* car,
+                                                                      PathLookup& kept, const void*& keptFor) {
+  // A search through the car's objects every frame would cost more than the rest of the
+  // catch-up: the path behaviour found is kept while it lives and the car is the same.
+  if (keptFor != car || !kept.Get()) {
+    core::vehicles::IVehiclePathBehaviour* found = FindPathBehaviour(car);
+    kept = PathLookup(dynamic_cast<engine::Component*>(found), found);
+    keptFor = car;
+  }
+  auto* path = kept.Get();
+  return path ? path->MainSteerPathData() : nullptr;
 }
 
 void VehicleAIBehaviour::CheckStuck() {

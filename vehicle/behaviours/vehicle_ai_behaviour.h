@@ -11,6 +11,10 @@
 namespace engine::physics {
 struct Collision;
 }
+namespace core::vehicles {
+class IVehiclePathBehaviour;
+class VehiclePathRuntimeData;
+}  // namespace core::vehicles
 
 namespace vehicle::behaviours {
 
@@ -73,6 +77,10 @@ class VehicleAIBehaviour final : public VehicleBehaviour, public traffic::ai::IV
   void CheckPlayerContact();
   void UpdatePlayerCollisions();
   void RequestRespawn(float speed);
+  using PathLookup = traffic::ai::ComponentInterface<core::vehicles::IVehiclePathBehaviour>;
+  // The main path of the car, through the lookup kept for it.
+  static core::vehicles::VehiclePathRuntimeData* MainPathOf(engine::vehiclekit::VehicleController* car,
+                                                            PathLookup& kept, const void*& keptFor);
   void OnVehicleCollision(const engine::physics::Collision& collision);
   [[nodiscard]] VehicleCollisionBehaviour* Collision() const;
 
@@ -85,6 +93,9 @@ class VehicleAIBehaviour final : public VehicleBehaviour, public traffic::ai::IV
   int playerLayer = -1;
   engine::Ref<VehicleCollisionBehaviour> collisionBehaviour;
   engine::Ref<VehicleCrashBehaviour> crashBehaviour;
+  PathLookup _ownPath, _playerPath;
+  const void* _ownPathCar = nullptr;
+  const void* _playerPathCar = nullptr;
   engine::Subscription _collisionSub, _raceFinishedSub, _respawnRestoredSub;
 };
 

@@ -1,6 +1,11 @@
 #include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
 
+#include "engine/tasks/awaiters.h"
+#include "engine/tasks/cancellation.h"
+#include "foundation/injection/service_locator.h"
 #include "foundation/utilities/other_extensions.h"
+#include "tutorial/runtime/tutorial_service.h"
+#include "vehicle/behaviours/traffic_detection_step.h"
 
 namespace vehicle::behaviours {
 
@@ -17,8 +22,29 @@ void VehicleTrafficDetectorBehaviour::OnCreated() {
 
 void VehicleTrafficDetectorBehaviour::InitializeReferences() {
   _stepIds = {StepId};
-  // The step logic of the overtake tutorial binds itself to this behaviour through the
-  // tutorial service once that service is part of the game.
+  _referencesByStepId.clear();
+  _referenceTypesByStepId.clear();
+  SetAllDataReferences();
+}
+
+void VehicleTrafficDetectorBehaviour::SetDataReferences(const std::string& stepId) { BindStepLogicAsync(stepId).Forget(); }
+
+engine::Task<> VehicleTrafficDetectorBehaviour::BindStepLogicAsync(std::string stepId) {
+  const engine::CancellationToken destroyed = GetCancellationTokenOnDestroy();
+  // The tutorial service lives in the main scope only; the main scope's class sits above this
+  // library, so the wait is for the service itself. A car destroyed first stops the wait.
+  std::shared_ptr<tutorial::runtime::TutorialService> tutorials;
+  while (!foundation::injection::ServiceLocator::TryResolve(tutorials)) {
+    auto nextFrame = engine::WaitForEndOfFrame(destroyed);
+    co_await nextFrame;
+  }
+  tutorial::data::TutorialStepData* step = tutorials->GetStepData(TutorialId, stepId);
+  if (!step) co_return;
+  auto logic = std::make_shared<TrafficDetectionStep>(step);
+  auto references = std::make_shared<TrafficDetectionStep::References>();
+  references->VehicleTrafficDetectorBehaviour = this;
+  logic->SetReferences(std::move(references));
+  step->StepLogic = std::move(logic);
 }
 
 void VehicleTrafficDetectorBehaviour::HandleTrafficDetected(detection::VehicleDetector::Detectable*) {

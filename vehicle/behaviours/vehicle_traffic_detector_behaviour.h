@@ -1,11 +1,15 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <typeindex>
 
 #include "engine/core/type_name.h"
 #include "engine/tasks/completion_source.h"
+#include "engine/tasks/task.h"
+#include "tutorial/data/tutorial_data.h"
 #include "vehicle/behaviours/vehicle_behaviour.h"
 #include "vehicle/detection/detection.h"
 
@@ -13,9 +17,11 @@ namespace vehicle::behaviours {
 
 // Tells the overtake tutorial when a traffic car first comes close to the player's car: waits
 // for the car's detector to report one, stops the detector and completes the awaitable the
-// tutorial step waits on. Only the first detection counts.
-class VehicleTrafficDetectorBehaviour : public VehicleBehaviour {
+// tutorial step waits on. Only the first detection counts. It binds itself to that step's
+// logic (TrafficDetectionStep) once the tutorial service can be reached.
+class VehicleTrafficDetectorBehaviour : public VehicleBehaviour, public tutorial::data::ITutorialReferenceProvider {
  public:
+  static constexpr const char* TutorialId = "OvertakeExplanation";
   static constexpr const char* StepId = "OvertakeExplanation.1.1.0";
 
   VehicleTrafficDetectorBehaviour() = default;
@@ -28,7 +34,18 @@ class VehicleTrafficDetectorBehaviour : public VehicleBehaviour {
   // Completed at the first detection; cancelled by ResetDetection or when the behaviour goes.
   std::optional<engine::TaskCompletionSource<>> TrafficVehicleDetectionCts;
 
-  [[nodiscard]] const std::set<std::string>& StepIds() const { return _stepIds; }
+  [[nodiscard]] const std::set<std::string>& StepIds() const override { return _stepIds; }
+  [[nodiscard]] const std::map<std::string, std::shared_ptr<tutorial::data::TutorialObjectRefs>>& ReferencesByStepId()
+      const override {
+    return _referencesByStepId;
+  }
+  [[nodiscard]] const std::map<std::string, std::type_index>& ReferenceTypesByStepId() const override {
+    return _referenceTypesByStepId;
+  }
+  // Binds the step's logic in the background once the tutorial service is reachable; a step the
+  // tutorial content does not hold gets none.
+  void SetDataReferences(const std::string& stepId) override;
+  void InitializeReferences() override;
   // Called by the tutorial step when it is disposed: no detection is reported any more.
   void ResetDetection();
 
@@ -50,9 +67,11 @@ class VehicleTrafficDetectorBehaviour : public VehicleBehaviour {
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:
-  void InitializeReferences();
+  engine::Task<> BindStepLogicAsync(std::string stepId);
 
   std::set<std::string> _stepIds;
+  std::map<std::string, std::shared_ptr<tutorial::data::TutorialObjectRefs>> _referencesByStepId;
+  std::map<std::string, std::type_index> _referenceTypesByStepId;
   std::uint64_t _detectSubscription = 0;
 };
 

@@ -195,7 +195,8 @@ void GasBrakeController::Update() {
     }
     if (isSwiping && own) {
       const float height = PadHeight();
-      const float dy = own->position.y - lastSwipePosition.y;
+      // The finger travels in screen pixels, the pad's height is in canvas pixels.
+      const float dy = (own->position.y - lastSwipePosition.y) / engine::ui::RectTransformUtility::ScaleOf(_rectTransform.Get());
       lastSwipePosition = own->position;
       if (height > 0) MoveLever((dy + leverPosition * height) / height);
     }

@@ -4,6 +4,8 @@
 #include "vehicle/input/accelerometer_settings_panel.h"
 #include "vehicle/input/control_widgets.h"
 #include "vehicle/input/gas_and_brake_slider.h"
+#include "vehicle/input/race_touch_controls.h"
+#include "vehicle/input/touch_control_button.h"
 #include "vehicle/input/vehicle_input_provider.h"
 
 namespace vehicle::input {
@@ -12,7 +14,8 @@ void RegisterInputTypes() {
   engine::serialization::TypeRegistry::Instance().RegisterAll<GasBrakeController, SwerveSlider, GyroCarController,
                                                               MobileVehicleInputProviderForPrototype, KeyboardVehicleControls,
                                                               GasAndBrakeSlider, SliderHandlerCheck,
-                                                              AccelerometerSettingsPanel>();
+                                                              AccelerometerSettingsPanel, TouchControlButton,
+                                                              RaceTouchControls>();
 }
 
 }  // namespace vehicle::input

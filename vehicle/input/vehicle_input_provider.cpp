@@ -9,6 +9,7 @@
 #include "foundation/injection/service_locator.h"
 #include "foundation/localdata/storage.h"
 #include "services/audio/haptic_feedback_service.h"
+#include "vehicle/input/touch_control_button.h"
 
 namespace vehicle::input {
 
@@ -214,12 +215,18 @@ void KeyboardVehicleControls::Update() {
   const bool right = Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D);
   const bool up = Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W);
   const bool down = Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S);
-  // Buttons that the scheme hides ignore the press (a hidden button is never pressed).
-  if (p->steerLeftButton) p->steerLeftButton->SetPressed(left);
-  if (p->steerRightButton) p->steerRightButton->SetPressed(right);
-  if (p->throttleButton) p->throttleButton->SetPressed(up);
-  if (p->_normalBrakeButton) p->_normalBrakeButton->SetPressed(down);
-  if (p->_fullScreenBrakeButton) p->_fullScreenBrakeButton->SetPressed(down);
+  // Buttons that the scheme hides ignore the press (a hidden button is never pressed). An
+  // on-screen button adds the keys to its fingers, so a finger's press stands while no key is held.
+  auto press = [](engine::vehiclekit::MobileInputButton* button, bool held) {
+    if (!button) return;
+    if (auto* touch = button->GetGameObject()->GetComponent<TouchControlButton>()) touch->SetHeldByKeys(held);
+    else button->SetPressed(held);
+  };
+  press(p->steerLeftButton.Get(), left);
+  press(p->steerRightButton.Get(), right);
+  press(p->throttleButton.Get(), up);
+  press(p->_normalBrakeButton.Get(), down);
+  press(p->_fullScreenBrakeButton.Get(), down);
   const float steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
   // Keys stand in for the tilt only where the device cannot tilt.
   if (p->gyroCarController && !Input::SupportsGyroscope()) p->gyroCarController->SetEmulatedRoll(steer * emulatedTiltDegrees);

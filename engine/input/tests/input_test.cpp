@@ -251,6 +251,16 @@ class SdlInputTest : public engine::testing::WorldFixture {
     }
     return e;
   }
+  // A finger of a touch screen at a normalised window point (origin top left).
+  static SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 7) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
   static SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
     SDL_Event e{};
     e.type = type;
@@ -300,6 +310,53 @@ TEST_F(SdlInputTest, LeftMouseIsFingerZeroWithTheOriginAtTheBottomLeft) {
   Frames(1);
   EXPECT_EQ(Input::TouchCount(), 0);
   EXPECT_TRUE(Input::GetMouseButtonDown(MouseButton::Left));
+}
+
+TEST_F(SdlInputTest, FingersAreTouchesInWindowPixelsEachWithItsOwnSmallId) {
+  // The platform's finger ids are large and arbitrary; the game's are the smallest free.
+  SdlInputBackend::Forward(Finger(SDL_FINGERDOWN, 90001, 0.25f, 0.25f));
+  SdlInputBackend::Forward(Mouse(SDL_MOUSEBUTTONDOWN, 640, 360));
+  SdlInputBackend::Forward(Finger(SDL_FINGERDOWN, 90002, 1.0f, 1.0f));
+  Frames(1);
+  ASSERT_EQ(Input::TouchCount(), 3);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(320, 540));
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);  // the mouse
+  EXPECT_EQ(Input::GetTouch(2).fingerId, 2);
+  EXPECT_EQ(Input::GetTouch(2).position, glm::vec2(1279, 0));  // the far corner stays on screen
+
+  SdlInputBackend::Forward(Finger(SDL_FINGERMOTION, 90001, 0.5f, 0.25f));
+  SdlInputBackend::Forward(Finger(SDL_FINGERUP, 90002, 1.0f, 1.0f));
+  Frames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(640, 540));
+  EXPECT_EQ(Input::GetTouch(2).phase, TouchPhase::Ended);
+
+  // SDL's copies (a finger as a mouse, the mouse as a finger) are not second touches.
+  SDL_Event copied = Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+  copied.button.which = SDL_TOUCH_MOUSEID;
+  SdlInputBackend::Forward(copied);
+  SdlInputBackend::Forward(Finger(SDL_FINGERDOWN, 5, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));
+  SdlInputBackend::Forward(Finger(SDL_FINGERDOWN, 90003, 0.5f, 0.5f));
+  Frames(1);
+  ASSERT_EQ(Input::TouchCount(), 3);
+  EXPECT_EQ(Input::GetTouch(2).fingerId, 2);  // the freed id again
+  EXPECT_EQ(Input::GetTouch(2).phase, TouchPhase::Began);
+
+  SdlInputBackend::Forward(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Frames(1);
+  for (const Touch& t : Input::Touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled) << t.fingerId;
+  Frames(1);
+  EXPECT_EQ(Input::TouchCount(), 0);
+
+  // The mouse's touch lifts with its button even when it stopped counting as a touch meanwhile.
+  SdlInputBackend::Forward(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+  Frames(1);
+  sdl->SetMouseAsTouch(false);
+  SdlInputBackend::Forward(Mouse(SDL_MOUSEBUTTONUP, 10, 10));
+  Frames(1);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
 TEST_F(SdlInputTest, SteeringKeysTurnTheEmulatedDeviceAndLetItComeBack) {

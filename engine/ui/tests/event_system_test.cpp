@@ -197,6 +197,21 @@ TEST_F(EventSystemTest, TheMouseIsAPointerOnlyWhileItsButtonIsHeld) {
   EXPECT_EQ(rec->lastPointerId, -1);
 }
 
+// A window reports its left button both as the mouse and as a touch: one press, one click.
+TEST_F(EventSystemTest, AMouseThatATouchMirrorsPressesOnce) {
+  auto* rec = button->GetGameObject()->AddComponent<Recorder>();
+  std::int64_t f = Next();
+  Script().MouseMove(f, {150, 150});
+  Script().MouseDown(f, input::MouseButton::Left);
+  Script().TouchDown(f, 0, {150, 150});
+  Script().MouseUp(f + 1, input::MouseButton::Left);
+  Script().TouchUp(f + 1, 0, {150, 150});
+  Frames(3);
+  EXPECT_EQ(clickCount, 1);
+  EXPECT_EQ(rec->events, (std::vector<std::string>{"down", "up"}));  // the button takes the click
+  EXPECT_EQ(rec->lastPointerId, 0);
+}
+
 TEST_F(EventSystemTest, SliderFollowsThePressAndTheDragAlongItsRectangle) {
   Image* track = MakeImage("Slider", canvas->GetTransform(), {500, 200}, {400, 40});
   auto* slider = track->GetGameObject()->AddComponent<Slider>();

@@ -5,8 +5,10 @@
 #include "app/types/types.h"
 #include "core/level/level_data.h"
 #include "core/level/race_series_data.h"
+#include "core/scenes/scene_loader.h"
 #include "devtools/economy/prototype_game_economy_data.h"
 #include "engine/assets/addressables.h"
+#include "engine/assets/asset_reference.h"
 #include "engine/assets/data_asset.h"
 #include "engine/assets/prefab.h"
 #include "engine/assets/resources.h"
@@ -17,6 +19,7 @@
 #include "engine/physics/collider.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/vehiclekit/vehicle_controller.h"
+#include "engine/vehiclekit/vehicle_input.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/tests/game_content_fixture.h"
 #include "tools/content_gen/game_content.h"
@@ -125,6 +128,50 @@ TEST_F(GameContent, TouchControlsLoadWithEveryWidgetAndTheKeyboardDrivesThem) {
   script.KeyDown(world->GetTime().frameCount, engine::input::KeyCode::LeftArrow);
   Frames(2);
   EXPECT_FLOAT_EQ(provider->GetSteeringInput(), -1);
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// The game scene serves the menu and the race: its touch controls show only while a level's
+// map is loaded, and come back with the scheme saved meanwhile.
+TEST_F(GameContent, TheGameSceneShowsTheTouchControlsWhileALevelMapIsLoaded) {
+  using core::scenes::AdditiveSceneType;
+  using core::scenes::SceneLoader;
+  using vehicle::input::ControllerType;
+  using vehicle::input::MobileVehicleInputProviderForPrototype;
+  SceneLoader::RegisterMainScenesFromContent();
+  world->Scenes().LoadScene("Game");
+  SceneLoader::DetectCurrentMainScene();
+  Frames(1);
+  auto* provider = world->FindObjectOfType<MobileVehicleInputProviderForPrototype>(true);
+  ASSERT_NE(provider, nullptr);
+  auto settings = std::make_shared<vehicle::input::LocalVehicleControlSettings>();
+  provider->SetControlData(settings);
+  GameObject* controls = provider->GetGameObject();
+  EXPECT_FALSE(controls->ActiveInHierarchy());
+  EXPECT_TRUE(engine::vehiclekit::VehicleInputProvider::Providers().empty());
+
+  assets::AssetReference map(ContentGuid("Maps/CoastalHighway"));
+  auto load = [&] {
+    auto task = SceneLoader::LoadSubScene(&map, AdditiveSceneType::MapScene, false);
+    EXPECT_TRUE(FramesUntil([&] { return task.IsCompleted(); }));
+    Frames(1);
+  };
+  auto unload = [&] {
+    auto task = SceneLoader::UnloadSubSceneAsync(&map, AdditiveSceneType::MapScene);
+    EXPECT_TRUE(FramesUntil([&] { return task.IsCompleted(); }));
+    Frames(1);
+  };
+  load();
+  EXPECT_TRUE(controls->ActiveInHierarchy());
+  EXPECT_EQ(engine::vehiclekit::VehicleInputProvider::Providers().size(), 1u);
+  EXPECT_TRUE(provider->steerLeftButton->IsActive());  // the first-run scheme's arrows
+  unload();
+  EXPECT_FALSE(controls->ActiveInHierarchy());
+  settings->currentController = ControllerType::AutoGasSwerve;
+  load();
+  EXPECT_TRUE(controls->ActiveInHierarchy());
+  EXPECT_FALSE(provider->steerLeftButton->IsActive());
+  EXPECT_TRUE(provider->steeringSwerveSlider->GetGameObject()->ActiveSelf());
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/types/types.h"
 #include "core/level/level_data.h"
@@ -55,6 +58,9 @@ TEST_F(TrafficContent, EveryLevelCarriesLaneSpeedsDensitiesAndAtLeastThreeModels
       types.insert(data->VehicleType().Id());
     }
     EXPECT_EQ(types.size(), 3u);
+    auto* mainRoad = Load<traffic::roads::RoadData>(level->roadDataField.roadData.RuntimeKey());
+    ASSERT_NE(mainRoad, nullptr);
+    ASSERT_EQ(mainRoad->lanes[2].direction, traffic::roads::LaneDirection::Backward);
     const auto& roads = level->trafficSystemLevelData.trafficRoads;
     ASSERT_EQ(roads.size(), 2u);
     for (const auto& road : roads) {
@@ -67,13 +73,28 @@ TEST_F(TrafficContent, EveryLevelCarriesLaneSpeedsDensitiesAndAtLeastThreeModels
         EXPECT_EQ(lane.permittedTrafficVehicleTypes.size(), 3u);
       }
       ASSERT_GT(road->segments.size(), 3u);
-      int expectedStart = 0;
-      for (const auto& segment : road->segments) {
-        ASSERT_EQ(segment.laneProperties.size(), road->lanes.size());
-        EXPECT_EQ(segment.laneProperties[0].startWaypointIndex, expectedStart);
-        expectedStart = segment.laneProperties[0].endWaypointIndex;
-        for (const auto& p : segment.laneProperties) EXPECT_GE(p.trafficDensity, 3);
+      // The player's main-road lane picks the entry: on every lane, oncoming ones included, each
+      // waypoint lies in exactly one segment.
+      const int mainLanes = mainRoad->lanes.size();
+      for (int k = 0; k < mainLanes; ++k) {
+        SCOPED_TRACE("main lane " + std::to_string(k));
+        std::vector<int> cover(static_cast<std::size_t>(mainRoad->lanes[k].WaypointCount()), 0);
+        for (const auto& segment : road->segments) {
+          ASSERT_EQ(static_cast<int>(segment.laneProperties.size()), mainLanes);
+          const auto& p = segment.laneProperties[static_cast<std::size_t>(k)];
+          EXPECT_EQ(p.laneIndex, k);
+          EXPECT_GE(p.trafficDensity, 3);
+          ASSERT_GE(p.startWaypointIndex, 0);
+          ASSERT_LE(p.endWaypointIndex, static_cast<int>(cover.size()));
+          for (int w = p.startWaypointIndex; w < p.endWaypointIndex; ++w) ++cover[static_cast<std::size_t>(w)];
+        }
+        EXPECT_EQ(std::count(cover.begin(), cover.end(), 1), static_cast<long>(cover.size()));
       }
+      // Along the race the first segment starts at the start of the race lane and, on an
+      // oncoming lane, at the end of that lane.
+      const auto& first = road->segments.front().laneProperties;
+      EXPECT_EQ(first[0].startWaypointIndex, 0);
+      EXPECT_EQ(first[2].endWaypointIndex, mainRoad->lanes[2].WaypointCount());
     }
   }
   EXPECT_EQ(log.Count(LogType::Error), 0);

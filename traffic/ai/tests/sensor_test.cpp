@@ -99,6 +99,26 @@ TEST_F(VehicleSensorTest, ForwardRaysSeeWhatIsAheadOnlyWhileEnabled) {
   EXPECT_EQ(r.hit.collider, nullptr);
 }
 
+TEST_F(VehicleSensorTest, OnlyWhatTouchesTheFirstSphereBlocksNotWhatLiesInItsCorners) {
+  Build(3, 1);
+  const Vector3 centre = path->mainPath->GetWaypointPosition(0, path->mainPath->GetWaypointIndex(0)) + Vector3(0, 0.5f, 0);
+  GameObject* go = GameObject::Create("Debris");
+  go->SetLayer(Layers::NameToLayer("TrafficVehicle"));
+  go->AddComponent<physics::BoxCollider>()->SetSize(Vector3(0.16f));
+  // Beside the lane's rays (0.5 m either side), inside the 1 m sphere or only in the cube around it.
+  const struct {
+    Vector3 offset;
+    bool blocks;
+  } cases[] = {{{0.6f, 0, 0}, true}, {{0.9f, 0, 0.9f}, false}, {{-0.9f, 0.9f, -0.9f}, false}};
+  for (const auto& c : cases) {
+    go->GetTransform()->SetPosition(centre + c.offset);
+    Frames(1);
+    const auto r = S().CheckLane(LaneClearArgs(0));
+    EXPECT_EQ(r.isClear, !c.blocks) << c.offset.x << " " << c.offset.z;
+    EXPECT_EQ(r.hit.collider, nullptr);
+  }
+}
+
 TEST_F(VehicleSensorTest, ACarJustBehindBlocksUnlessTheOwnCarOutrunsIt) {
   Build(3, 1);
   SetSpeed(72);  // 20 m/s

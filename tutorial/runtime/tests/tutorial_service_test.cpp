@@ -109,6 +109,7 @@ TEST_F(TutorialServiceTest, AManualStepWaitsForItsCompletion) {
 TEST_F(TutorialServiceTest, AnUnknownTutorialFails) {
   TutorialService service(&container, record);
   EXPECT_EQ(service.GetTutorialData("Nope"), nullptr);
+  EXPECT_EQ(service.GetStepData("Nope", "Nope.1.1"), nullptr);  // asked by scene objects: none, not a throw
   auto run = service.StartTutorialAsync("Nope");
   EXPECT_TRUE(run.IsFaulted());
 }

@@ -6,6 +6,7 @@
 
 #include "core/vehicles/vehicle_path_behaviour_interface.h"
 #include "core/vehicles/vehicle_path_runtime_data.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/camera/camera.h"
 #include "engine/indicators/off_screen_indicator.h"
 #include "engine/ui/canvas.h"
@@ -143,6 +144,25 @@ TEST_F(AIBehaviourTest, LevelWithThePlayerCountsAsBehindWithNoCap) {
   EXPECT_FLOAT_EQ(opponent->Engine().MaxPower(), ai->BaseMaxPower());
 }
 
+TEST_F(AIBehaviourTest, TheGapFollowsAnotherPlayerCarAndAPathAddedLater) {
+  Build(2, 30);
+  SetSpeed(player, 100);
+  SetSpeed(opponent, 100);
+  Frames(1);
+  EXPECT_FALSE(ai->IsBehindPlayer());
+  // The player now drives a car 40 m further on, whose path comes a frame after it.
+  auto* next = MakeCar("NextPlayer", Vector3(0, 0.5f, 70));
+  services.vehicles->active = next;
+  Frames(1);
+  EXPECT_FALSE(ai->IsBehindPlayer());  // no path on that car yet: nothing judged
+  TestPath* nextPath = AddPath(next);
+  nextPath->mainPath = std::make_unique<VehiclePathRuntimeData>(nextPath, road.get());
+  Place(next, nextPath, 70);
+  Frames(1);
+  EXPECT_TRUE(ai->IsBehindPlayer());
+  EXPECT_FLOAT_EQ(ai->DistanceBehindPlayer(), 40.0f);
+}
+
 TEST_F(AIBehaviourTest, ACarStandingStillIsPutBackOnItsPathEveryThreeSeconds) {
   Build(2, 10);
   Seconds(2.9);
@@ -262,6 +282,18 @@ TEST_F(TargetIndicatorTest, ABoxOnScreenInTheBandAnArrowAndDistanceOffScreen) {
   EXPECT_TRUE(Target().needArrowIndicator);
   EXPECT_TRUE(Target().needDistanceText);
   EXPECT_EQ(Target().imageOffset, engine::Vector2(0));
+}
+
+TEST_F(TargetIndicatorTest, ADrivingOpponentWithItsIndicatorAllocatesNothingPerFrame) {
+  SetSpeed(player, 100);
+  SetSpeed(opponent, 100);
+  Frames(30);  // capped for being far ahead, the driver braking, the indicator on screen
+  const long long before = engine::alloccount::g_allocations.load();
+  Frames(120);
+  EXPECT_EQ(engine::alloccount::g_allocations.load() - before, 0);
+  EXPECT_TRUE(ai->FSM().IsRunning());
+  EXPECT_LT(ai->FSM().MaxTargetSpeed, 1000);
+  EXPECT_TRUE(indicator->isVisible);
 }
 
 TEST_F(TargetIndicatorTest, TheBandsEndsCountAsInside) {
