@@ -88,6 +88,7 @@ class LevelRaceVehicles final : public contracts::IRaceVehicleService {
     return _owned.back().get();
   }
   [[nodiscard]] RaceCar* ActiveCar() const { return dynamic_cast<RaceCar*>(_active); }
+  [[nodiscard]] bool SpawnedAny() const { return !_owned.empty(); }
 
  private:
   std::shared_ptr<traffic::ai::IVehicleService> _scope;
@@ -355,7 +356,7 @@ void LevelRaceStateManager::Dispose() {
   parts.disposed = true;
   // A race left before its unload (the level scope ended under it) takes its cars and traffic
   // with it; after an unload both are gone already.
-  if (!IsInState(contracts::RaceStateType::UnloadState)) {
+  if (!IsInState(contracts::RaceStateType::UnloadState) && parts.vehicles.SpawnedAny()) {
     parts.spawner.ReleaseAllVehicles();
     parts.vehicles.Clear();
   }

@@ -40,6 +40,7 @@ class VehicleFollowCamera final : public InjectableGameCamera, public IGameCamer
   IGameCamera* AsGameCamera() override { return this; }
   // A car spawned again after a crash or a restart is followed from the next frame.
   void LateUpdate() override;
+  [[nodiscard]] bool WantsFrameCallbacks() const override { return true; }
 
  private:
   void Bind();
