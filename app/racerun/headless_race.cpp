@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <exception>
+#include <random>
+#include <thread>
 
 #include "app/racerun/race_levels.h"
 #include "app/racerun/scripted_driver.h"
@@ -15,6 +18,7 @@
 #include "core/startup/game_bootstrapper.h"
 #include "core/startup/game_scopes.h"
 #include "engine/core/log.h"
+#include "engine/tasks/awaiters.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -42,6 +46,7 @@ struct HeadlessRace::Impl {
   std::unique_ptr<ScriptedDriver> driver;
   std::optional<HeadlessRaceResult::Traffic> trafficCounts;
   bool scriptedDriver = true;
+  std::mt19937 seeded;  // the world's random numbers as the run began
   engine::Subscription created;
   engine::Subscription states;
   int driveHook = -1;
@@ -112,6 +117,9 @@ HeadlessRace::~HeadlessRace() {
 
 namespace {
 
+// Past the longest start-up (its analytics wait is at most 6 s).
+constexpr long long kLevelLoadFrame = 1200;
+
 // The game's own start-up, without the start scene: the main scope, its services and the main
 // game state machine. Nothing to do once it has run in this world.
 engine::Task<core::mainfsm::MainGameFSM*> StartGame() {
@@ -133,6 +141,7 @@ engine::Task<core::mainfsm::MainGameFSM*> StartGame() {
 engine::Task<bool> HeadlessRace::LoadAndStart() {
   Impl& m = *_impl;
   m.scriptedDriver = scriptedDriver;
+  m.seeded = engine::World::Current().Random();
   race::level::InstallLevelRace();
   LevelRaceStateManager::Options().withTraffic = m.withTraffic;
   try {
@@ -146,6 +155,10 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
       engine::Task<> scene = core::scenes::SceneLoader::LoadMainScene(core::scenes::MainSceneType::Game, machine->Progress);
       co_await scene;
     }
+    // The start-up waits on worker threads for a varying number of frames: the level loads at a
+    // fixed frame and with the random numbers as the run was seeded, so a seeded run repeats.
+    co_await engine::WaitUntil([] { return engine::Time::FrameCount() >= kLevelLoadFrame; });
+    engine::World::Current().Random() = m.seeded;
     auto creation = ServiceLocator::Resolve<core::level::LevelCreationService>();
     if (!creation) throw engine::InvalidOperationError("no level creation service");
     engine::Task<std::shared_ptr<core::level::LevelStartContext>> make =
@@ -223,6 +236,14 @@ float HeadlessRace::PlayerSpeedKmh() const {
 
 const traffic::roads::RoadData* HeadlessRace::MainRoad() const {
   return _impl->context ? _impl->context->mainRoadData.Result() : nullptr;
+}
+
+bool StepUntilStarted(engine::World& world, const engine::Task<bool>& start, int maxFrames) {
+  for (int i = 0; i < maxFrames && !start.IsCompleted(); ++i) {
+    world.Step(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return start.IsCompleted();
 }
 
 std::string SummaryLine(const HeadlessRaceResult& r) {

@@ -9,6 +9,9 @@
 #include "race/contracts/race_records.h"
 #include "race/contracts/race_type.h"
 
+namespace engine {
+class World;
+}
 namespace traffic::roads {
 class RoadData;
 }
@@ -69,6 +72,11 @@ class HeadlessRace {
   struct Impl;
   std::unique_ptr<Impl> _impl;
 };
+
+// Steps the world until the race's start has completed. The game's start-up hands work to worker
+// threads (the device list, the flags' cache); each frame leaves them a moment, or a fast game
+// clock would run out of frames before they answer. False when the budget ran out first.
+bool StepUntilStarted(engine::World& world, const engine::Task<bool>& start, int maxFrames = 36000);
 
 // The summary line: "result: <race kind> won|lost time <driving s> score <n> reward <coins>",
 // then " place <p>/<n>" against opponents and " traffic spawned <n> despawned <n> overtaken <n>" with traffic.
