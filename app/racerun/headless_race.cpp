@@ -155,10 +155,13 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
       engine::Task<> scene = core::scenes::SceneLoader::LoadMainScene(core::scenes::MainSceneType::Game, machine->Progress);
       co_await scene;
     }
-    // The start-up waits on worker threads for a varying number of frames: the level loads at a
-    // fixed frame and with the random numbers as the run was seeded, so a seeded run repeats.
-    co_await engine::WaitUntil([] { return engine::Time::FrameCount() >= kLevelLoadFrame; });
-    engine::World::Current().Random() = m.seeded;
+    // The start-up waits on worker threads for a varying number of frames: a scripted run loads
+    // the level at a fixed frame and with the random numbers as it was seeded, so it repeats. A
+    // player at the keyboard is not kept waiting for that.
+    if (m.scriptedDriver) {
+      co_await engine::WaitUntil([] { return engine::Time::FrameCount() >= kLevelLoadFrame; });
+      engine::World::Current().Random() = m.seeded;
+    }
     auto creation = ServiceLocator::Resolve<core::level::LevelCreationService>();
     if (!creation) throw engine::InvalidOperationError("no level creation service");
     engine::Task<std::shared_ptr<core::level::LevelStartContext>> make =
