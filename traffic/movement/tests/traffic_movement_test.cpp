@@ -231,6 +231,12 @@ TEST_F(RoadMovementTest, AFarCarBrakesForASlowerOneAheadInItsLaneWithoutABody) {
   EXPECT_LT(fast->speed, 10.5f);                // braked to the slow car's pace
   EXPECT_NEAR(beside->speed, 20.0f, 1e-3f);     // a car of the other lane blocks nothing
   EXPECT_GT(slow->GetTransform()->Position().z - fast->GetTransform()->Position().z, 4.4f);
+  // Whoever sets its input, the lane's answer holds from the next frame (one without a step).
+  const TrafficVehicleInput held = fast->input;
+  far->SetSlotInput(1, TrafficVehicleInput(held.brake, held.throttle));
+  Frames(1, 0.001f);
+  EXPECT_FLOAT_EQ(fast->input.throttle, held.throttle);
+  EXPECT_FLOAT_EQ(fast->input.brake, held.brake);
 
   // The player comes near: the body is back where the car is, for contacts and rays.
   observer->GetTransform()->SetPosition(fast->GetTransform()->Position() - Vector3(0, 0, 30));
