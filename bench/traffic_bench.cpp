@@ -3,6 +3,8 @@
 // allocations of steady frames while traffic spawns and despawns around a moving player.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -178,15 +180,30 @@ struct Race {
 void BM_RaceStep(benchmark::State& state) {
   // Args: traffic cars, whether they carry their forward sensors.
   Race race(static_cast<int>(state.range(0)), state.range(1) != 0);
-  for (auto _ : state) race.world.Step(kStep);
+  long long steps = 0, dynamic = 0, riding = 0, kinematic = 0, bodiless = 0, samples = 0;
+  for (auto _ : state) {
+    race.world.Step(kStep);
+    if (++steps % 50 != 0) continue;
+    state.PauseTiming();
+    ++samples;
+    for (int i = 0; i < race.movement->SlotCount(); ++i) {
+      if (race.movement->SlotState(i) != 1) continue;
+      if (race.movement->SlotIsOutOfReach(i)) ++bodiless;
+      else if (race.movement->SlotIsKinematic(i)) ++kinematic;
+      else if (race.movement->SlotRidesLane(i)) ++riding;
+      else ++dynamic;
+    }
+    state.ResumeTiming();
+  }
+  const double n = std::max<double>(1.0, static_cast<double>(samples));
   state.counters["traffic"] = race.movement->ActiveVehicleCount();
-  int kinematic = 0;
-  for (int i = 0; i < race.movement->SlotCount(); ++i)
-    if (race.movement->SlotState(i) == 1 && race.movement->SlotIsKinematic(i)) ++kinematic;
-  state.counters["kinematic"] = kinematic;
-  state.counters["bodies"] = race.world.GetExtension<PhysicsWorld>().BodyCount();
+  state.counters["dynamic"] = static_cast<double>(dynamic) / n;
+  state.counters["riding"] = static_cast<double>(riding) / n;
+  state.counters["kinematic"] = static_cast<double>(kinematic) / n;
+  state.counters["no body"] = static_cast<double>(bodiless) / n;
 }
 BENCHMARK(BM_RaceStep)->Args({0, 1})->Args({200, 1})->Args({200, 0})->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
 
 // ---- Steady frames with spawning and despawning ----
 

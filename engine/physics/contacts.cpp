@@ -20,6 +20,7 @@ void WorldImpl::CollectContacts() {
     for (auto* pairs : {&previousPairs, &currentPairs}) pairs->reserve(256);
     for (auto* points : {&previousPoints, &currentPoints}) points->reserve(1024);
     rawPoints.reserve(1024);
+    flippedPoints.reserve(1024);
   }
   std::swap(previousPairs, currentPairs);
   std::swap(previousPoints, currentPoints);

@@ -31,6 +31,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       _angularDrag(o._angularDrag),
       _constraints(o._constraints),
       _interpolation(o._interpolation),
+      _excludeLayers(o._excludeLayers),
       _useGravity(o._useGravity),
       _isKinematic(o._isKinematic),
       _simulated(o._simulated) {}
@@ -87,6 +88,22 @@ void Rigidbody::SetUseGravity(bool use) {
   _useGravity = use;
   if (_node) _world->Impl().ApplyBodySettings(*_node, false);
 }
+void Rigidbody::SetExcludeLayers(LayerMask layers) {
+  if (_excludeLayers.value == layers.value) return;
+  _excludeLayers = layers;
+  // Re-adding drops the pairs that no longer pass and finds the ones that now do.
+  if (_node) _world->Impl().ApplyBodySettings(*_node, true);
+}
+
+bool Rigidbody::GetLocalBounds(Vector3& min, Vector3& max) const {
+  if (!_node || _node->compound->getNumChildShapes() == 0) return false;
+  btVector3 mn, mx;
+  _node->compound->getAabb(btTransform::getIdentity(), mn, mx);
+  min = FromBt(mn) + _centerOfMass;
+  max = FromBt(mx) + _centerOfMass;
+  return true;
+}
+
 void Rigidbody::SetIsKinematic(bool kinematic) {
   if (_isKinematic == kinematic) return;
   _isKinematic = kinematic;

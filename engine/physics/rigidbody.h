@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/core/type_name.h"
 #include "engine/physics/physics_types.h"
@@ -74,6 +75,15 @@ class Rigidbody final : public Component {
   [[nodiscard]] bool IsSimulated() const { return _simulated; }
   void SetSimulated(bool simulated);
 
+  // Layers none of its colliders touch, on top of each collider's own exclusions (none by
+  // default). Kept while the body is parked.
+  [[nodiscard]] LayerMask ExcludeLayers() const { return _excludeLayers; }
+  void SetExcludeLayers(LayerMask layers);
+
+  // The box around its solid colliders in its transform's own frame; false when it has none
+  // (or is not in a world).
+  bool GetLocalBounds(Vector3& min, Vector3& max) const;
+
   [[nodiscard]] bool IsSleeping() const;
   void WakeUp();
   void Sleep();
@@ -120,6 +130,7 @@ class Rigidbody final : public Component {
   float _angularDrag = 0.05f;
   RigidbodyConstraints _constraints = RigidbodyConstraints::None;
   RigidbodyInterpolation _interpolation = RigidbodyInterpolation::None;
+  LayerMask _excludeLayers;
   bool _useGravity = true;
   bool _isKinematic = false;
   bool _simulated = true;

@@ -177,6 +177,7 @@ void WorldImpl::UpdateBodyInfo(BodyNode& b) {
     b.info.layerBits |= Bit(c->layer);
     b.info.acceptBits |= c->accept;
   }
+  b.info.acceptBits &= ~b.rb->ExcludeLayers().value;
 }
 
 void WorldImpl::ApplyBodySettings(BodyNode& b, bool readd) {

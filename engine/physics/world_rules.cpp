@@ -16,7 +16,9 @@
 namespace engine::physics::detail {
 bool WorldImpl::CollidersMayTouch(const ColliderNode& a, const ColliderNode& b) {
   if (a.body && a.body == b.body) return false;
-  return (a.accept & Bit(b.layer)) && (b.accept & Bit(a.layer));
+  const std::uint32_t acceptA = a.body ? a.accept & ~a.body->rb->ExcludeLayers().value : a.accept;
+  const std::uint32_t acceptB = b.body ? b.accept & ~b.body->rb->ExcludeLayers().value : b.accept;
+  return (acceptA & Bit(b.layer)) && (acceptB & Bit(a.layer));
 }
 
 bool WorldImpl::ObjectsMayTouch(const ObjectInfo& a, const ObjectInfo& b) {

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/bullet_bridge.h"
 #include "engine/physics/rigidbody.h"
@@ -129,7 +130,22 @@ void VehicleController::OnAfterDeserialize() {
   SetTuning(VehicleTuning::LoadFile(path));
 }
 
-VehicleController::~VehicleController() { DropSimulation(); }
+namespace {
+// The enabled cars of one world.
+struct EnabledCars {
+  std::vector<VehicleController*> cars;
+};
+}  // namespace
+
+const std::vector<VehicleController*>& VehicleController::Enabled() {
+  return World::Current().GetExtension<EnabledCars>().cars;
+}
+
+VehicleController::~VehicleController() {
+  DropSimulation();
+  if (!World::HasCurrent()) return;
+  if (auto* list = World::Current().FindExtension<EnabledCars>()) std::erase(list->cars, this);
+}
 
 void VehicleController::SetTuning(const VehicleTuning& tuning) {
   std::string why;
@@ -204,6 +220,8 @@ void VehicleController::Setup() {
 
 void VehicleController::OnEnable() {
   Component::OnEnable();
+  auto& enabled = World::Current().GetExtension<EnabledCars>().cars;
+  if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.push_back(this);
   if (!_initialized) Setup();
   if (_rigidbody)
     _collisionSub = _rigidbody->OnCollisionEnter.SubscribeScoped(
@@ -215,6 +233,7 @@ void VehicleController::OnEnable() {
 }
 
 void VehicleController::OnDisable() {
+  if (auto* list = World::Current().FindExtension<EnabledCars>()) std::erase(list->cars, this);
   DropSimulation();
   _collisionSub.Reset();
   _collisionExitSub.Reset();

@@ -80,6 +80,10 @@ class VehicleController final : public Component {
 
   [[nodiscard]] bool IsInitialized() const { return _initialized; }
 
+  // The enabled cars of the current world, in the order they were enabled (traffic keeps
+  // bodies near each of them).
+  [[nodiscard]] static const std::vector<VehicleController*>& Enabled();
+
   // A wheel radius below this is taken as this (metres), so no step divides by nothing.
   static constexpr float kMinWheelRadius = 0.01f;
   // Stability control reckons with at least this wheelbase (metres).

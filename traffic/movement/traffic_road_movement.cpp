@@ -13,6 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/jobs/job_system.h"
 #include "engine/physics/physics.h"
+#include "engine/vehiclekit/vehicle_controller.h"
 #include "traffic/vehicles/traffic_vehicle_sensor_behaviour.h"
 
 namespace traffic::movement {
@@ -28,10 +29,52 @@ constexpr float RoadLossDistance = 20.0f;
 constexpr float CarHalfLength = 2.2f;
 constexpr float CarHalfWidth = 0.9f;
 
+// A car's body (a racer's or a traffic car's) reaches this far ahead of or behind its centre,
+// and this far to its side, plus what it covers in a step: a sensor ray can only meet a car
+// whose centre is inside the rays' corridor widened by these.
+constexpr float BodyReach = 3.0f + 2.0f;
+constexpr float BodySide = 0.9f + 0.6f;
+// How fast a car riding its lane is brought back onto the lane's height (per second), and the
+// most that adds to its vertical speed.
+constexpr float RideStiffness = 10.0f;
+constexpr float RideMaxCorrection = 3.0f;
+// A driven body resting on the road sinks 1 to 6 cm into it under the downward push each step;
+// a riding car keeps that depth, so it stands where a resting one would.
+constexpr float RideSink = 0.04f;
+
 Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
   const float sq = engine::Vec3::SqrMagnitude(v);
   if (!(sq > 1e-12f) || std::isnan(sq)) return fallback;
   return v / std::sqrt(sq);
+}
+
+// Whether a car centred at q can be in the corridor that a sensor at p looking along f sweeps.
+bool InSensorPath(const Vector3& p, const Vector3& f, float length, float halfWidth, const Vector3& q) {
+  const float dx = q.x - p.x, dz = q.z - p.z;
+  const float ahead = dx * f.x + dz * f.z;
+  if (ahead < -BodyReach || ahead > length + BodyReach) return false;
+  const float side = std::fabs(dx * f.z - dz * f.x);
+  return side < halfWidth + BodySide;
+}
+
+bool UnitOf(const Vector3& v, Vector3& unit) {
+  const float sq = engine::Vec3::SqrMagnitude(v);
+  if (!(sq > 1e-12f) || std::isnan(sq)) return false;
+  unit = v / std::sqrt(sq);
+  return true;
+}
+
+// The look rotation of a unit direction with the world up, from half angles: the far cars turn
+// every step, and this is a few times cheaper than building the rotation matrix.
+engine::Quaternion LookAlong(const Vector3& f) {
+  const float h = std::sqrt(f.x * f.x + f.z * f.z);
+  if (h < 1e-4f) return engine::Quat::LookRotation(f);
+  const float cosYaw = f.z / h;
+  const float cy = std::sqrt(std::max(0.0f, (1 + cosYaw) * 0.5f));
+  const float sy = std::copysign(std::sqrt(std::max(0.0f, (1 - cosYaw) * 0.5f)), f.x);
+  const float cp = std::sqrt(std::max(0.0f, (1 + h) * 0.5f));
+  const float sp = std::copysign(std::sqrt(std::max(0.0f, (1 - h) * 0.5f)), -f.y);
+  return engine::Quaternion(cy * cp, cy * sp, sy * cp, -sy * sp);
 }
 }  // namespace
 
@@ -67,7 +110,19 @@ void TrafficRoadMovement::InitializeAsync(const roads::RoadData* road) {
   vehicles.assign(slots, {});
   kinematicFlags.assign(slots, 0);
   outOfReachFlags.assign(slots, 0);
+  _heldFlags.assign(slots, 0);
+  _aims.assign(slots, Vector3(0));
+  _looks.assign(slots, engine::Quaternion(1, 0, 0, 0));
+  _rayFlags.assign(slots, 1);
+  _rideHeights.assign(slots, 0.0f);
+  _canRide.assign(slots, 0);
+  _laneOrder.clear();
   _laneOrder.reserve(slots);
+  _inLaneOrder.assign(slots, 0);
+  _lostPositions.reserve(slots);
+  _observerPositions.reserve(16);
+  _observerForwards.reserve(16);
+  _roadMask = engine::LayerMask::GetMask({"Road"});
   _inputSubscriptions.clear();
   _inputSubscriptions.resize(slots);
 
@@ -111,13 +166,57 @@ void TrafficRoadMovement::SetKinematic(int slot, bool kinematic) {
   kinematicFlags[s] = kinematic ? 1 : 0;
 }
 
-Vector3 TrafficRoadMovement::SnapToRoad(const Vector3& waypoint) const {
-  static const engine::LayerMask roadMask = engine::LayerMask::GetMask({"Road"});
+Vector3 TrafficRoadMovement::SnapToRoad(const Vector3& waypoint, float* road) const {
   engine::physics::RaycastHit hit;
   if (engine::physics::Physics::Raycast(waypoint + Vector3(0, 1, 0), Vector3(0, -1, 0), hit,
-                                        std::numeric_limits<float>::infinity(), roadMask))
+                                        std::numeric_limits<float>::infinity(), _roadMask)) {
+    if (road) *road = hit.point.y;
     return hit.point + Vector3(0, 0.5f, 0);
+  }
   return waypoint;
+}
+
+void TrafficRoadMovement::MeasureRideHeight(int slot, float waypointHeight, float placedHeight, float roadHeight) {
+  const auto s = static_cast<std::size_t>(slot);
+  _rideHeights[s] = placedHeight - waypointHeight;
+  _canRide[s] = 0;
+  const TrafficVehicle* v = vehicles[s].Get();
+  auto* body = v ? v->vehicleRigidbody.Get() : nullptr;
+  Vector3 min, max;
+  if (!body || std::isnan(roadHeight) || !body->GetLocalBounds(min, max)) return;
+  // Resting on the road: the lowest point of its colliders on the road's surface.
+  _rideHeights[s] = roadHeight - min.y - RideSink - waypointHeight;
+  _canRide[s] = 1;
+}
+
+Vector3 TrafficRoadMovement::OnLane(int slot, Vector3 p) const {
+  p.y = LaneHeightAt(slot, p) + _rideHeights[static_cast<std::size_t>(slot)];
+  return p;
+}
+
+void TrafficRoadMovement::RideLane(int slot, bool ride) {
+  const auto s = static_cast<std::size_t>(slot);
+  if (ride && !_canRide[s]) ride = false;  // no road (or no collider) to ride: a plain body
+  if ((_heldFlags[s] != 0) == ride) return;
+  _heldFlags[s] = ride ? 1 : 0;
+  TrafficVehicle* v = vehicles[s].Get();
+  auto* body = v ? v->vehicleRigidbody.Get() : nullptr;
+  if (!body) return;
+  body->SetUseGravity(!ride);
+  body->SetExcludeLayers(ride ? _roadMask : engine::LayerMask::Nothing());
+}
+
+float TrafficRoadMovement::LaneHeightAt(int slot, const Vector3& p) const {
+  const auto s = static_cast<std::size_t>(slot);
+  return LaneHeightBetween(GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s]),
+                           GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1), p);
+}
+
+float TrafficRoadMovement::LaneHeightBetween(const Vector3& cur, const Vector3& next, const Vector3& p) {
+  const float dx = next.x - cur.x, dz = next.z - cur.z;
+  const float len = dx * dx + dz * dz;
+  const float t = len > 1e-8f ? engine::Mathf::Clamp01(((p.x - cur.x) * dx + (p.z - cur.z) * dz) / len) : 0.0f;
+  return cur.y + (next.y - cur.y) * t;
 }
 
 bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int waypoint, float laneSpeedKmh) {
@@ -136,7 +235,8 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   SetOutOfReach(slot, false);
   SetKinematic(slot, false);
 
-  const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint));
+  float road = std::numeric_limits<float>::quiet_NaN();
+  const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint), &road);
   engine::Transform* t = vehicle->GetTransform();
   const Vector3 dir = UnitOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
   const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
@@ -151,6 +251,10 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   vehicle->trafficRoadIndex = roadIndex;
   vehicle->laneIndex = lane;
   engine::physics::Physics::SyncTransforms();
+  MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, road);
+  _heldFlags[s] = 0;
+  RideLane(slot, true);
+  _rayFlags[s] = 1;
 
   auto* sensor = vehicle->Sensor();
   if (sensor) sensor->SetLaneAnswer(-1);
@@ -187,7 +291,8 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
   if (lane < 0 || lane >= static_cast<int>(_laneWaypointCounts.size())) return;
   const auto s = static_cast<std::size_t>(slot);
   const float speed = speedMs >= 0 ? speedMs : vehicleMaxSpeeds[s];
-  const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint));
+  float road = std::numeric_limits<float>::quiet_NaN();
+  const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint), &road);
   engine::Transform* t = vehicle->GetTransform();
   const Vector3 dir = UnitOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
   const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
@@ -201,6 +306,10 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
   vehicle->trafficRoadIndex = roadIndex;
   vehicle->laneIndex = lane;
   engine::physics::Physics::SyncTransforms();
+  if (vehicles[s].Get() == vehicle) {
+    MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, road);
+    RideLane(slot, true);
+  }
   vehicleMaxSpeeds[s] = speed;
   vehicleCurrentSpeeds[s] = speed;
   currentLaneIndexes[s] = lane;
@@ -221,6 +330,7 @@ bool TrafficRoadMovement::FreeSlot(int slot) {
     return false;
   }
   const auto s = static_cast<std::size_t>(slot);
+  RideLane(slot, false);  // as a body of its own again, for whoever takes the car next
   slotStates[s] = SlotFreed;
   --_activeVehicleCount;
   _inputSubscriptions[s].Reset();
@@ -283,18 +393,83 @@ void TrafficRoadMovement::SyncVehicleWaypoints() {
   }
 }
 
-void TrafficRoadMovement::UpdatePhysicsSwitch() {
-  engine::Transform* observer = playerTransform.Get();
-  const float limit = switchToRigidbodyDistance * switchToRigidbodyDistance;
+void TrafficRoadMovement::AddObserver(engine::Transform* observer) {
+  if (!observer) return;
+  for (const auto& o : _observers)
+    if (o.Get() == observer) return;
+  _observers.emplace_back(observer);
+}
+
+void TrafficRoadMovement::GatherObservers() {
+  _observerPositions.clear();
+  _observerForwards.clear();
+  const auto add = [this](const engine::Transform& t) {
+    _observerPositions.push_back(t.Position());
+    _observerForwards.push_back(t.Forward());
+  };
+  if (engine::Transform* player = playerTransform.Get()) add(*player);
+  for (const auto& o : _observers)
+    if (engine::Transform* t = o.Get()) add(*t);
+  if (observeRacers)
+    for (const auto* car : engine::vehiclekit::VehicleController::Enabled()) add(*car->GetTransform());
+  _lostPositions.clear();
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
-    if (slotStates[static_cast<std::size_t>(i)] != SlotUsed) continue;
-    engine::Transform* t = vehicleTransforms[static_cast<std::size_t>(i)].Get();
+    const auto s = static_cast<std::size_t>(i);
+    if (slotStates[s] != SlotUsed || !IsUsedVehicle(i) || vehicles[s]->isFollowingRoad) continue;
+    if (engine::Transform* t = vehicleTransforms[s].Get()) _lostPositions.push_back(t->Position());
+  }
+}
+
+void TrafficRoadMovement::UpdatePhysicsSwitch() {
+  GatherObservers();
+  const bool observed = !_observerPositions.empty();
+  const float limit = switchToRigidbodyDistance * switchToRigidbodyDistance;
+  const float reach = outOfReachDistance * outOfReachDistance;
+  for (int i = 0; i < maxTrafficVehicleCount; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    if (slotStates[s] != SlotUsed) continue;
+    engine::Transform* t = vehicleTransforms[s].Get();
     if (!t) continue;
-    const float sq = observer ? engine::Vec3::SqrMagnitude(observer->Position() - t->Position()) : 0.0f;
-    const bool far = observer && sq > limit;
-    kinematicFlags[static_cast<std::size_t>(i)] = far ? 1 : 0;
-    const bool out = far && sq > outOfReachDistance * outOfReachDistance;
-    if (out != (outOfReachFlags[static_cast<std::size_t>(i)] != 0)) SetOutOfReach(i, out);
+    const Vector3 p = t->Position();
+    // The nearest racer, and whether any racer can reach the car: what is more than the switch
+    // distance behind a racer is beyond its sensors, which look ahead and only a few metres
+    // back (the car comes back within the switch distance, should it catch up).
+    float sq = observed ? std::numeric_limits<float>::infinity() : 0.0f;
+    bool inReach = !observed;
+    for (std::size_t k = 0; k < _observerPositions.size(); ++k) {
+      const Vector3 d = p - _observerPositions[k];
+      const float dsq = engine::Vec3::SqrMagnitude(d);
+      sq = std::min(sq, dsq);
+      if (dsq <= limit || (dsq <= reach && engine::Vec3::Dot(d, _observerForwards[k]) > -switchToRigidbodyDistance))
+        inReach = true;
+    }
+    const bool far = sq > limit;
+    kinematicFlags[s] = far ? 1 : 0;
+    const bool out = far && !inReach;
+    if (out != (outOfReachFlags[s] != 0)) SetOutOfReach(i, out);
+    if (out && _heldFlags[s]) {
+      _rayFlags[s] = 0;  // nothing in reach of its rays but the road's own cars
+      continue;
+    }
+    TrafficVehicle* v = vehicles[s].Get();
+    // Beside a racer the car rests on the road by its contacts, as any body, and the racer meets
+    // it exactly as it would; farther off it rides its lane.
+    if (v && v->isFollowingRoad) RideLane(i, sq > besideRacerDistance * besideRacerDistance);
+    // Rays only where they could meet something the lane order does not know of: a racer, or
+    // a car that left its lane, in the rays' corridor.
+    bool rays = !observed;
+    auto* sensor = v ? v->Sensor() : nullptr;
+    if (sensor && !rays && !out) {
+      const Vector3 f = t->Forward();
+      const float length = sensor->SensorLength() + sensor->sensorOffset.z;
+      const float halfWidth = sensor->sensorWidth * 0.5f;
+      const float corridor = length + BodyReach + halfWidth + BodySide;
+      for (std::size_t k = 0; k < _observerPositions.size() && !rays && sq < corridor * corridor; ++k)
+        rays = InSensorPath(p, f, length, halfWidth, _observerPositions[k]);
+      for (std::size_t k = 0; k < _lostPositions.size() && !rays; ++k)
+        rays = InSensorPath(p, f, length, halfWidth, _lostPositions[k]);
+    }
+    _rayFlags[s] = rays ? 1 : 0;
   }
 }
 
@@ -312,37 +487,54 @@ void TrafficRoadMovement::SetOutOfReach(int slot, bool out) {
 }
 
 void TrafficRoadMovement::AnswerFarSensors() {
-  // Used slots ordered by lane, then by how far along the road they are.
-  _laneOrder.clear();
+  // Used slots ordered by lane, then by how far along the road they are. The order barely
+  // changes from one step to the next: it is kept, and an insertion sort mends it.
+  std::size_t kept = 0;
+  for (const int slot : _laneOrder) {
+    if (IsUsedVehicle(slot)) _laneOrder[kept++] = slot;
+    else _inLaneOrder[static_cast<std::size_t>(slot)] = 0;
+  }
+  _laneOrder.resize(kept);
   for (int i = 0; i < maxTrafficVehicleCount; ++i)
-    if (IsUsedVehicle(i)) _laneOrder.push_back(i);
-  std::sort(_laneOrder.begin(), _laneOrder.end(), [&](int a, int b) {
+    if (!_inLaneOrder[static_cast<std::size_t>(i)] && IsUsedVehicle(i)) {
+      _laneOrder.push_back(i);
+      _inLaneOrder[static_cast<std::size_t>(i)] = 1;
+    }
+  const auto before = [&](int a, int b) {
     const int la = currentLaneIndexes[static_cast<std::size_t>(a)], lb = currentLaneIndexes[static_cast<std::size_t>(b)];
     if (la != lb) return la < lb;
     const int wa = currentWaypointIndexes[static_cast<std::size_t>(a)], wb = currentWaypointIndexes[static_cast<std::size_t>(b)];
     if (wa != wb) return wa < wb;
     return a < b;
-  });
+  };
+  for (std::size_t k = 1; k < _laneOrder.size(); ++k) {
+    const int slot = _laneOrder[k];
+    std::size_t j = k;
+    for (; j > 0 && before(slot, _laneOrder[j - 1]); --j) _laneOrder[j] = _laneOrder[j - 1];
+    _laneOrder[j] = slot;
+  }
   for (std::size_t k = 0; k < _laneOrder.size(); ++k) {
     const int slot = _laneOrder[k];
     const auto s = static_cast<std::size_t>(slot);
     TrafficVehicle* v = vehicles[s].Get();
     auto* sensor = v->Sensor();
     if (!sensor) continue;
-    if (!kinematicFlags[s] || !v->isFollowingRoad) {
+    if (_rayFlags[s] || !v->isFollowingRoad) {
       sensor->SetLaneAnswer(-1);
       continue;
     }
     // The rays start a metre ahead of the car and meet the tail of the car ahead: blocked when
     // that gap is within the sensor's length.
+    // From the slots' own positions and headings (the transforms only for cars that left their
+    // lane, whose slot positions no longer follow them).
     bool clear = true;
-    const Vector3 p = vehicleTransforms[s]->Position();
-    const Vector3 f = vehicleTransforms[s]->Forward();
+    const Vector3 p = vehiclePositions[s];
+    const Vector3 f = vehicleForwardVectors[s];
     const float reach = sensor->SensorLength() + sensor->sensorOffset.z + CarHalfLength;
     for (std::size_t j = k + 1; j < _laneOrder.size(); ++j) {
       const auto o = static_cast<std::size_t>(_laneOrder[j]);
       if (currentLaneIndexes[o] != currentLaneIndexes[s]) break;
-      const Vector3 d = vehicleTransforms[o]->Position() - p;
+      const Vector3 d = (vehicles[o]->isFollowingRoad ? vehiclePositions[o] : vehicleTransforms[o]->Position()) - p;
       const float ahead = engine::Vec3::Dot(d, f);
       if (ahead <= 0) continue;
       if (ahead > reach) break;
@@ -361,9 +553,10 @@ Vector3 TrafficRoadMovement::GetMoveDirection(int slot, const Vector3& p) const 
   const int index = currentWaypointIndexes[s];
   const Vector3 cur = GetLaneWaypoint(lane, index);
   const Vector3 next = GetLaneWaypoint(lane, index + 1);
+  Vector3 d;
+  if (UnitOf(Vector3(next.x - p.x, next.y - cur.y, next.z - p.z), d)) return d;
   const TrafficVehicle* v = vehicles[s].Get();
-  const Vector3 fallback = v ? v->GetTransform()->Forward() : Vector3(0, 0, 1);
-  return UnitOr(Vector3(next.x - p.x, next.y - cur.y, next.z - p.z), fallback);
+  return v ? v->GetTransform()->Forward() : Vector3(0, 0, 1);
 }
 
 void TrafficRoadMovement::DriveRigidbody(int slot) {
@@ -376,7 +569,18 @@ void TrafficRoadMovement::DriveRigidbody(int slot) {
   const Vector3 d = GetMoveDirection(slot, position);
   v->direction = d;
   const float speed = vehicleCurrentSpeeds[s];
-  body->SetVelocity(Vector3(d.x * speed, body->Velocity().y, d.z * speed));
+  float vy = body->Velocity().y;
+  if (_heldFlags[s]) {
+    // Along the lane's slope, pulled back onto its height after a bump.
+    const Vector3 cur = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s]);
+    const Vector3 to = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1) - cur;
+    const float run = std::sqrt(to.x * to.x + to.z * to.z);
+    const float slope = run > 1e-4f ? to.y / run : 0.0f;
+    const float gap = OnLane(slot, position).y - position.y;
+    vy = slope * speed * std::sqrt(d.x * d.x + d.z * d.z) +
+         engine::Mathf::Clamp(gap * RideStiffness, -RideMaxCorrection, RideMaxCorrection);
+  }
+  body->SetVelocity(Vector3(d.x * speed, vy, d.z * speed));
   const Vector3 next = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1);
   if (engine::Vec3::SqrMagnitude(position - next) < 4.0f) ++currentWaypointIndexes[s];
   vehiclePositions[s] = position;
@@ -384,8 +588,11 @@ void TrafficRoadMovement::DriveRigidbody(int slot) {
 
 void TrafficRoadMovement::DriveKinematic(int slot) {
   const auto s = static_cast<std::size_t>(slot);
-  const Vector3 target = vehiclePositions[s];
-  if (engine::Vec3::SqrMagnitude(target) < 1e-6f) return;
+  if (engine::Vec3::SqrMagnitude(vehiclePositions[s]) < 1e-6f) return;
+  // The job climbs steeply as a car nears its next waypoint on a slope (it aims level at the
+  // waypoint but rises by the whole segment): without a road to rest on the car keeps to the
+  // lane's height instead.
+  const Vector3 target = vehiclePositions[s] = OnLane(slot, vehiclePositions[s]);
   TrafficVehicle* v = vehicles[s].Get();
   auto* body = v->vehicleRigidbody.Get();
   if (!body) return;
@@ -419,9 +626,15 @@ void TrafficRoadMovement::StepMovement(float dt) {
 
   const float turn = dt * 5.0f;
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
-    if (!IsUsedVehicle(i)) continue;
     const auto s = static_cast<std::size_t>(i);
+    if (slotStates[s] != SlotUsed || !IsUsedVehicle(i)) continue;
     TrafficVehicle* v = vehicles[s].Get();
+    if (outOfReachFlags[s] && (v->isFollowingRoad || !_heldFlags[s])) {
+      // Most cars: out of reach, their bodies kinematic and parked, so nothing pushes them and
+      // the bodies are not even read.
+      if (v->isFollowingRoad) DriveOutOfReach(i, turn);
+      continue;
+    }
     auto* body = v->vehicleRigidbody.Get();
     if (!body) continue;
     engine::Transform* t = v->GetTransform();
@@ -430,7 +643,10 @@ void TrafficRoadMovement::StepMovement(float dt) {
       body->AddForce(t->Up() * -200.0f, engine::physics::ForceMode::Impulse);
       body->AddTorque(engine::Vec3::Cross(t->Forward(), Vector3(0, 1, 0)) * 20.0f, engine::physics::ForceMode::Force);
     }
-    if (!v->isFollowingRoad) continue;
+    if (!v->isFollowingRoad) {
+      if (_heldFlags[s]) RideLane(i, false);
+      continue;
+    }
     if (outOfReachFlags[s]) {
       DriveOutOfReach(i, turn);
       continue;
@@ -438,7 +654,7 @@ void TrafficRoadMovement::StepMovement(float dt) {
     if (kinematicFlags[s]) DriveKinematic(i);
     else DriveRigidbody(i);
     const Vector3 position = t->Position();
-    const engine::Quaternion look = engine::Quat::LookRotation(GetMoveDirection(i, position));
+    const engine::Quaternion look = LookAlong(GetMoveDirection(i, position));
     const engine::Quaternion rotation = engine::Quat::Slerp(body->Rotation(), look, turn);
     if (body->IsKinematic()) body->MoveRotation(rotation);
     else body->SetRotation(rotation);
@@ -456,25 +672,49 @@ void TrafficRoadMovement::StepMovement(float dt) {
 // As DriveKinematic and the rest of the write-back do for a kinematic body (which reaches its
 // pose in the following simulation step), with the transform put there in one move.
 void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
+  // Most of the road's cars are here every step: each waypoint is read once.
   const auto s = static_cast<std::size_t>(slot);
   TrafficVehicle* v = vehicles[s].Get();
   engine::Transform* t = v->GetTransform();
   const Vector3 position = t->Position();
-  const Vector3 target = vehiclePositions[s];
-  const bool moves = engine::Vec3::SqrMagnitude(target) >= 1e-6f;
-  if (moves) {
+  const int lane = currentLaneIndexes[s];
+  int& index = currentWaypointIndexes[s];
+  Vector3 cur = GetLaneWaypoint(lane, index);
+  Vector3 next = GetLaneWaypoint(lane, index + 1);
+  Vector3 target = position;
+  if (engine::Vec3::SqrMagnitude(vehiclePositions[s]) >= 1e-6f) {
     kinematicFlags[s] = 1;
-    const Vector3 next = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1);
-    if (engine::Vec3::SqrMagnitude(position - next) < 1.0f) ++currentWaypointIndexes[s];
+    if (engine::Vec3::SqrMagnitude(position - next) < 1.0f) {
+      ++index;
+      cur = next;
+      next = GetLaneWaypoint(lane, index + 1);
+    }
+    target = vehiclePositions[s];
+    target.y = LaneHeightBetween(cur, next, target) + _rideHeights[s];
+    vehiclePositions[s] = target;
   }
-  const engine::Quaternion look = engine::Quat::LookRotation(GetMoveDirection(slot, position));
-  const engine::Quaternion rotation = glm::normalize(engine::Quat::Slerp(t->Rotation(), look, turn));
-  const Vector3 next = GetLaneWaypoint(currentLaneIndexes[s], currentWaypointIndexes[s] + 1);
+  Vector3 d;
+  if (!UnitOf(Vector3(next.x - position.x, next.y - cur.y, next.z - position.z), d)) d = t->Forward();
+  // Far from every racer a linear blend of the rotations passes for the spherical one; a car
+  // already on its heading keeps its rotation. On a straight stretch the aim repeats.
+  const engine::Quaternion from = t->Rotation();
+  if (d != _aims[s]) {
+    _aims[s] = d;
+    _looks[s] = LookAlong(d);
+  }
+  engine::Quaternion look = _looks[s];
+  const float cosine = from.w * look.w + from.x * look.x + from.y * look.y + from.z * look.z;
+  engine::Quaternion rotation = from;
+  if (std::fabs(cosine) < 1.0f - 1e-7f) {
+    if (cosine < 0) look = -look;
+    rotation = glm::normalize(from + (look - from) * engine::Mathf::Clamp01(turn));
+  }
   if (engine::Vec3::SqrMagnitude(position - next) > RoadLossDistance * RoadLossDistance) {
     v->isFollowingRoad = false;
-    currentWaypointIndexes[s] = -1;
+    index = -1;
   }
-  t->SetPositionAndRotation(moves ? target : position, rotation);
+  if (rotation == from) t->SetPosition(target);
+  else t->SetPositionAndRotation(target, rotation);
   v->speed = vehicleCurrentSpeeds[s];
 }
 

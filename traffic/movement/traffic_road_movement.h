@@ -53,8 +53,12 @@ class TrafficRoadMovement : public engine::Component {
   void StepMovement(float dt);
   void UpdatePhysicsSwitch();
   void SyncVehicleWaypoints();
-  // The observer for the physics switch; the main camera's object when none is set.
+  // The player for the physics switch; the main camera's object when none is set.
   void SetObserver(engine::Transform* observer) { playerTransform = observer; }
+  // Another racer: traffic near it gets bodies as near the player, so that its sensors see
+  // the cars and it meets them. Every vehicle-kit car of the world counts as one already
+  // while observeRacers is on.
+  void AddObserver(engine::Transform* observer);
 
   [[nodiscard]] bool IsInitialized() const { return isInitialized; }
   [[nodiscard]] int SlotState(int slot) const { return slotStates[static_cast<std::size_t>(slot)]; }
@@ -62,19 +66,33 @@ class TrafficRoadMovement : public engine::Component {
   [[nodiscard]] float SlotSpeed(int slot) const { return vehicleCurrentSpeeds[static_cast<std::size_t>(slot)]; }
   [[nodiscard]] bool SlotIsKinematic(int slot) const { return kinematicFlags[static_cast<std::size_t>(slot)] != 0; }
   [[nodiscard]] bool SlotIsOutOfReach(int slot) const { return outOfReachFlags[static_cast<std::size_t>(slot)] != 0; }
+  // The car rides its lane's height as a body that touches vehicles but not the road.
+  [[nodiscard]] bool SlotRidesLane(int slot) const { return _heldFlags[static_cast<std::size_t>(slot)] != 0; }
+  // Its sensor casts rays (a racer or a car that left its lane is within their reach);
+  // otherwise the lane order answers.
+  [[nodiscard]] bool SlotCastsRays(int slot) const { return _rayFlags[static_cast<std::size_t>(slot)] != 0; }
   [[nodiscard]] int SlotCount() const { return maxTrafficVehicleCount; }
   [[nodiscard]] const roads::RoadData* Road() const { return roadData; }
   [[nodiscard]] int RoadIndex() const { return roadIndex; }
 
   float acceleration = 5;     // m/s² at full throttle
   float deceleration = 30;    // m/s² at full brake
-  // Cars farther than this from the observer are moved kinematically: a kinematic body costs
-  // a fraction of a driven one in the step, and only cars near the player can touch it.
-  float switchToRigidbodyDistance = 60;
-  // Cars farther than this are out of reach of the player and of the sensors of the cars it can
-  // touch (switch distance + sensor length + a car): their bodies leave the simulation and only
-  // their transforms move.
+  // Cars farther than this from every racer are moved kinematically. Only what can touch a
+  // racer needs to be a driven body: a racer at 250 km/h meeting oncoming traffic at 80 km/h
+  // closes about 2 m a step, so a car 25 m off turns dynamic some ten steps before the two
+  // bodies (each under 2.5 m from its centre to its nose) can meet.
+  float switchToRigidbodyDistance = 25;
+  // Cars farther than this from every racer, or farther than the switch distance behind each,
+  // are out of reach of the racers and of their sensors (a computer opponent looks up to about
+  // 75 m ahead and a few metres back): their bodies leave the simulation and only their
+  // transforms move.
   float outOfReachDistance = 100;
+  // Driven cars this near a racer (the two bodies touch from about 5 m, centre to centre) rest
+  // on the road by their contacts, as a racer meets them; the others ride their lane's height
+  // without touching the road.
+  float besideRacerDistance = 6;
+  // Every enabled vehicle-kit car of the world is a racer for the physics switch.
+  bool observeRacers = true;
 
  protected:
   void Update() override;
@@ -85,11 +103,26 @@ class TrafficRoadMovement : public engine::Component {
   void InitializeAsync(const roads::RoadData* road);
   int AllocateSlot();
   void SetKinematic(int slot, bool kinematic);
-  engine::Vector3 SnapToRoad(const engine::Vector3& waypoint) const;
+  // The point half a metre above the road under the waypoint (the waypoint itself without a
+  // road there); `road` gets the road's height, or stays as it was.
+  engine::Vector3 SnapToRoad(const engine::Vector3& waypoint, float* road = nullptr) const;
+  // Where the slot's car, placed at a height over a waypoint and a road (NaN: none) of their
+  // heights, rides above its lane's height: resting on the road, else where it was placed.
+  void MeasureRideHeight(int slot, float waypointHeight, float placedHeight, float roadHeight);
+  // The point at its lane's height plus the slot's ride height.
+  [[nodiscard]] engine::Vector3 OnLane(int slot, engine::Vector3 p) const;
   engine::Vector3 GetMoveDirection(int slot, const engine::Vector3& position) const;
   void DriveRigidbody(int slot);
   void DriveKinematic(int slot);
   void SetOutOfReach(int slot, bool out);
+  // A car on its lane rides the lane's height: no gravity and no road contacts, which are
+  // most of a driven body's cost; a car that left its lane falls and slides as any body.
+  void RideLane(int slot, bool ride);
+  [[nodiscard]] float LaneHeightAt(int slot, const engine::Vector3& position) const;
+  // The height of the lane between two waypoints where it passes the point.
+  [[nodiscard]] static float LaneHeightBetween(const engine::Vector3& cur, const engine::Vector3& next,
+                                               const engine::Vector3& p);
+  void GatherObservers();
   void DriveOutOfReach(int slot, float turn);
   // The lane answers of the far cars' sensors: the car ahead in the same lane, from the slots.
   void AnswerFarSensors();
@@ -113,7 +146,19 @@ class TrafficRoadMovement : public engine::Component {
   std::vector<engine::Ref<vehicles::TrafficVehicle>> vehicles;
   std::vector<std::uint8_t> kinematicFlags;
   std::vector<std::uint8_t> outOfReachFlags;
-  std::vector<int> _laneOrder;  // used slots by lane, then distance along it
+  std::vector<std::uint8_t> _heldFlags;
+  std::vector<engine::Vector3> _aims;         // the last aim of a car out of reach
+  std::vector<engine::Quaternion> _looks;     // and its look rotation
+  std::vector<std::uint8_t> _rayFlags;
+  std::vector<float> _rideHeights;  // above the lane's height
+  std::vector<std::uint8_t> _canRide;  // a road under it and colliders to rest on it
+  std::vector<int> _laneOrder;  // used slots by lane, then distance along it; kept step to step
+  std::vector<std::uint8_t> _inLaneOrder;
+  std::vector<engine::Ref<engine::Transform>> _observers;
+  std::vector<engine::Vector3> _observerPositions;
+  std::vector<engine::Vector3> _observerForwards;
+  std::vector<engine::Vector3> _lostPositions;  // cars of the road that left their lane
+  engine::LayerMask _roadMask;
   std::vector<engine::Subscription> _inputSubscriptions;
   int maxTrafficVehicleCount = 20;
   const roads::RoadData* roadData = nullptr;

@@ -71,14 +71,18 @@ TrafficBodyBehaviour* TrafficVehicle::Body() {
 }
 
 TrafficVehicleSensorBehaviour* TrafficVehicle::Sensor() {
-  if (!_sensorLooked || !_sensor) {
+  // The road movement asks every step: a car without a sensor is not searched again until it is
+  // taken from its pool anew.
+  if (!_sensorLooked || (_sensorFound && !_sensor)) {
     _sensor = GetBehaviour<TrafficVehicleSensorBehaviour>();
     _sensorLooked = true;
+    _sensorFound = _sensor.Get() != nullptr;
   }
   return _sensor.Get();
 }
 
 void TrafficVehicle::OnGetFromPool() {
+  if (!_sensorFound) _sensorLooked = false;
   if (auto* body = Body()) body->ApplyColor(_vehicleData);
 }
 

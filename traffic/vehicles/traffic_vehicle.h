@@ -84,7 +84,7 @@ class TrafficVehicle : public foundation::behaviours::BehaviourController, publi
   engine::Subscription _collisionSubscription;
   engine::Ref<TrafficBodyBehaviour> _body;
   engine::Ref<TrafficVehicleSensorBehaviour> _sensor;
-  bool _bodyLooked = false, _sensorLooked = false;
+  bool _bodyLooked = false, _sensorLooked = false, _sensorFound = false;
 };
 
 }  // namespace traffic::vehicles

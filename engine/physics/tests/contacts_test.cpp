@@ -225,5 +225,42 @@ TEST_F(FilterTest, ExcludeLayersOfAColliderTakeEffectOnTheNextStep) {
   EXPECT_EQ(rec.enter, 2);
 }
 
+// A body's exclusions cover all its colliders, and it keeps touching the layers it does not
+// exclude (here a second box on layer 9).
+TEST_F(FilterTest, ExcludeLayersOfABodyTakeEffectOnTheNextStep) {
+  Rigidbody* other = MakeBox({3, 0.5f, 0});
+  other->GetGameObject()->SetLayer(9);
+  Steps(10);
+  box->SetExcludeLayers(LayerMask(1u << 0));  // the ground's layer
+  box->SetUseGravity(false);
+  box->SetVelocity({3, -0.01f, 0});
+  Steps(1);
+  EXPECT_EQ(rec.exit, 1);
+  box->SetVelocity({3, 0, 0});
+  Steps(50);
+  EXPECT_EQ(rec.enter, 2);  // met the other box
+  EXPECT_GT(other->Position().x, 3.05f);
+  box->SetExcludeLayers(LayerMask());
+  box->SetUseGravity(true);
+  Steps(30);
+  EXPECT_NEAR(box->Position().y, 0.5f, 0.05f);  // on the ground again
+}
+
+TEST_F(FilterTest, LocalBoundsCoverTheSolidCollidersInTheBodysOwnFrame) {
+  GameObject* go = GameObject::Create("Car");
+  go->GetTransform()->SetPosition({10, 2, 0});
+  go->GetTransform()->SetRotation(Quat::Euler(0, 90, 0));
+  go->AddComponent<BoxCollider>(Vector3(1.8f, 1.4f, 4.4f), Vector3(0, 0.9f, 0));
+  auto* body = go->AddComponent<Rigidbody>();
+  Vector3 min, max;
+  ASSERT_TRUE(body->GetLocalBounds(min, max));
+  EXPECT_NEAR(min.y, 0.2f, 1e-4f);
+  EXPECT_NEAR(max.y, 1.6f, 1e-4f);
+  EXPECT_NEAR(max.z - min.z, 4.4f, 1e-4f);
+  EXPECT_NEAR(max.x - min.x, 1.8f, 1e-4f);
+  auto* empty = GameObject::Create("Empty")->AddComponent<Rigidbody>();
+  EXPECT_FALSE(empty->GetLocalBounds(min, max));
+}
+
 }  // namespace
 }  // namespace engine::physics::testing

@@ -77,5 +77,18 @@ TEST_F(DefaultCarTest, StaysUprightAndStraightAtTopSpeed) {
   EXPECT_LT(maxSpeed, 300.0f);
 }
 
+TEST_F(DefaultCarTest, TheWorldListsItsEnabledCarsInTheOrderTheyWereEnabled) {
+  VehicleController* a = MakeCar({0, 1, 0});
+  VehicleController* b = MakeCar({5, 1, 0});
+  EXPECT_EQ(VehicleController::Enabled(), (std::vector<VehicleController*>{a, b}));
+  a->SetEnabled(false);
+  EXPECT_EQ(VehicleController::Enabled(), (std::vector<VehicleController*>{b}));
+  a->SetEnabled(true);
+  EXPECT_EQ(VehicleController::Enabled(), (std::vector<VehicleController*>{b, a}));
+  Object::Destroy(b->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(VehicleController::Enabled(), (std::vector<VehicleController*>{a}));
+}
+
 }  // namespace
 }  // namespace engine::vehiclekit::testing

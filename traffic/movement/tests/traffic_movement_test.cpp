@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/jobs/job_system.h"
+#include "engine/physics/physics.h"
+#include "engine/vehiclekit/vehicle_controller.h"
 #include "traffic/movement/tests/traffic_test_scene.h"
 #include "traffic/movement/traffic_movement_job.h"
 #include "traffic/movement/traffic_road_movement.h"
@@ -240,3 +242,123 @@ TEST_F(RoadMovementTest, AFarCarBrakesForASlowerOneAheadInItsLaneWithoutABody) {
 }
 
 }  // namespace
+
+// A computer opponent far ahead of the player meets traffic with bodies, so its sensor sees the
+// car ahead in its lane instead of driving through it; away from every racer the car rides its
+// lane's height without touching the road.
+TEST_F(RoadMovementTest, TrafficNearAnOpponentFarAheadOfThePlayerHasABody) {
+  auto longRoad = scene::MakeRoad("LongRoad", {LaneDirection::Forward, LaneDirection::Forward}, 400);
+  auto* moves = GameObject::Create("Movement - LongRoad")->AddComponent<TrafficRoadMovement>();
+  auto* player = GameObject::Create("Player");
+  moves->SetObserver(player->GetTransform());
+  moves->Setup(longRoad.get(), 1, 4, LaneDirection::Forward);
+  engine::physics::testing::MakeGround(40, 1000, 10, 300)->SetLayer(Layers::NameToLayer("Road"));
+  auto* opponent = GameObject::Create("Opponent");
+  opponent->SetLayer(Layers::NameToLayer("PlayerVehicle"));
+  opponent->GetTransform()->SetPosition(Vector3(0, 0.5f, 300));
+  opponent->AddComponent<engine::vehiclekit::VehicleController>();
+  auto* ahead = scene::MakeCar("Ahead");
+  auto* alone = scene::MakeCar("Alone");
+  ASSERT_TRUE(moves->AddVehicle(ahead, 0, 170, 36));  // 40 m ahead of the opponent
+  ASSERT_TRUE(moves->AddVehicle(alone, 1, 60, 36));   // far from both
+  Steps(3);
+  EXPECT_FALSE(moves->SlotIsOutOfReach(0));
+  EXPECT_TRUE(ahead->vehicleRigidbody->IsSimulated());
+  EXPECT_TRUE(moves->SlotIsOutOfReach(1));
+  engine::physics::RaycastHit hit;
+  const Vector3 from = opponent->GetTransform()->Position() + Vector3(0, 0.3f, 2.5f);
+  ASSERT_TRUE(engine::physics::Physics::Raycast(from, Vector3(0, 0, 1), hit, 60,
+                                                engine::LayerMask::GetMask({"TrafficVehicle"})));
+  EXPECT_EQ(hit.rigidbody, ahead->vehicleRigidbody.Get());
+
+  // Nobody counts it a racer any more: the car is beyond reach as far from the player.
+  moves->observeRacers = false;
+  Steps(1);
+  EXPECT_TRUE(moves->SlotIsOutOfReach(0));
+}
+
+TEST_F(RoadMovementTest, ADrivenCarAwayFromRacersRidesItsLaneAndFallsOnceItLeavesIt) {
+  auto* observer = GameObject::Create("Observer");
+  movement->SetObserver(observer->GetTransform());
+  observer->GetTransform()->SetPosition(Vector3(0, 0, 5));
+  auto* car = scene::MakeCar();
+  ASSERT_TRUE(movement->AddVehicle(car, 0, 10, 36));  // 15 m from the observer
+  Seconds(0.5, 0.02f);
+  EXPECT_TRUE(movement->SlotRidesLane(0));
+  EXPECT_FALSE(car->vehicleRigidbody->UseGravity());
+  // Resting on the ground's top (y = 0) like a body at rest would, a few centimetres sunk in.
+  EXPECT_NEAR(car->GetTransform()->Position().y, 0.75f, 0.06f);
+  car->isFollowingRoad = false;
+  Steps(1);
+  EXPECT_FALSE(movement->SlotRidesLane(0));
+  EXPECT_TRUE(car->vehicleRigidbody->UseGravity());
+}
+
+// On a climbing lane the job aims level at the next waypoint but rises by the whole segment, so
+// a car it moves alone climbs off the lane as it nears each waypoint; cars without a road to
+// rest on keep to the lane's height.
+TEST_F(RoadMovementTest, CarsWithoutContactsKeepToAClimbingLanesHeight) {
+  auto hill = std::make_unique<roads::RoadData>();
+  hill->SetName("Hill");
+  auto lane = std::make_unique<roads::LaneData>();
+  lane->direction = LaneDirection::Forward;
+  for (int i = 0; i < 400; ++i) lane->laneWaypoints.emplace_back(-30.0f, 0.2f * i, 2.0f * i);  // off the ground
+  lane->splineIndexes.emplace_back(0, 400);
+  hill->AddLane(std::move(lane));
+  auto* moves = GameObject::Create("Movement - Hill")->AddComponent<TrafficRoadMovement>();
+  auto* observer = GameObject::Create("Observer");
+  moves->SetObserver(observer->GetTransform());
+  moves->Setup(hill.get(), 1, 2, LaneDirection::Forward);
+  struct Case {
+    int waypoint;
+    bool kinematic;  // else without a body
+  } cases[] = {{20, true}, {100, false}};
+  std::vector<vehicles::TrafficVehicle*> cars;
+  for (const Case& c : cases) {
+    cars.push_back(scene::MakeCar());
+    ASSERT_TRUE(moves->AddVehicle(cars.back(), 0, c.waypoint, 72));
+  }
+  Seconds(1.0, 0.02f);
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    SCOPED_TRACE(cases[i].kinematic ? "kinematic" : "no body");
+    EXPECT_EQ(moves->SlotIsOutOfReach(static_cast<int>(i)), !cases[i].kinematic);
+    EXPECT_TRUE(moves->SlotIsKinematic(static_cast<int>(i)));
+    EXPECT_TRUE(cars[i]->isFollowingRoad);
+    const Vector3 p = cars[i]->GetTransform()->Position();
+    EXPECT_GT(p.z, 2.0f * cases[i].waypoint + 15.0f);  // it drove on
+    EXPECT_NEAR(p.y, 0.1f * p.z, 0.05f);
+  }
+}
+
+// What a car is around a racer driving along +z: a body near it, kinematic ahead within reach,
+// without a body behind it past the switch distance; its sensor casts rays only while the racer
+// can be in their corridor (the lane order answers otherwise).
+TEST_F(RoadMovementTest, AroundARacerCarsAreBodiesByDistanceAndCastRaysOnlyWhereItCanBeMet) {
+  auto longRoad = scene::MakeRoad("LongRoad", {LaneDirection::Forward, LaneDirection::Forward}, 400);
+  auto* moves = GameObject::Create("Movement - LongRoad")->AddComponent<TrafficRoadMovement>();
+  auto* racer = GameObject::Create("Racer");
+  racer->GetTransform()->SetPosition(Vector3(0, 0, 400));
+  moves->SetObserver(racer->GetTransform());
+  struct Case {
+    const char* what;
+    int lane;
+    float z;
+    bool body, kinematic, rays;
+  } cases[] = {
+      {"10 m ahead in its lane", 0, 410, true, false, false},
+      {"10 m behind in its lane", 0, 390, true, false, true},
+      {"beside it in the next lane", 1, 398, true, false, false},
+      {"20 m behind", 0, 380, true, false, false},
+      {"40 m ahead", 0, 440, true, true, false},
+      {"40 m behind", 0, 360, false, true, false},
+  };
+  moves->Setup(longRoad.get(), 1, static_cast<int>(std::size(cases)), LaneDirection::Forward);
+  for (const Case& c : cases) ASSERT_TRUE(moves->AddVehicle(scene::MakeCar(c.what), c.lane, static_cast<int>(c.z / 2), 36));
+  moves->UpdatePhysicsSwitch();
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(!moves->SlotIsOutOfReach(i), cases[i].body);
+    EXPECT_EQ(moves->SlotIsKinematic(i), cases[i].kinematic);
+    EXPECT_EQ(moves->SlotCastsRays(i), cases[i].rays);
+  }
+}
