@@ -8,6 +8,7 @@
 
 #include "app/options/options.h"
 #include "app/racerun/race_run.h"
+#include "app/racerun/race_window.h"
 #include "app/types/types.h"
 #include "core/mainfsm/game_state.h"
 #include "core/mainfsm/main_game_fsm.h"
@@ -22,6 +23,7 @@
 #include "engine/sdk/device/device_info.h"
 #include "foundation/fsm/base_fsm.h"
 #include "foundation/localdata/storage.h"
+#include "race/level/level_race.h"
 #include "tutorial/data/tutorial_local_data.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -134,31 +136,67 @@ int RunHeadless(engine::World& world, const Options& options) {
   return 1;
 }
 
-// Windowed: the real clock drives the frame.
+// Windowed: the real clock drives the frame. One frame of the window: false once the window
+// closes or the screenshot asked for has been taken (its result in exitCode).
+class WindowFrames {
+ public:
+  WindowFrames(engine::World& world, engine::window::Window& window, const Options& options)
+      : _world(world), _window(window), _options(options),
+        _render(world.GetExtension<engine::render::RenderSystem>()),
+        _pipeline(world.GetExtension<engine::render::RenderPipelineSettings>()),
+        _last(std::chrono::steady_clock::now()) {}
+
+  bool Step(int& exitCode) {
+    if (engine::Application::QuitRequested()) return false;
+    if (!_window.PumpEvents()) {
+      engine::Application::Quit();
+      return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::chrono::duration<float>(now - _last).count();
+    _last = now;
+    _world.Step(dt);
+    if (!_options.screenshot.empty() && ++_frame >= _options.frames) {
+      exitCode = _render.SaveScreenshot(_options.screenshot) ? 0 : 1;
+      return false;
+    }
+    _window.Present();
+    std::this_thread::sleep_for(engine::render::FrameWait(now, std::chrono::steady_clock::now(), _pipeline.targetFrameRate));
+    return true;
+  }
+  // The renderer's GL objects go while the window's context still exists.
+  ~WindowFrames() { _render.SetBackend(nullptr); }
+
+ private:
+  engine::World& _world;
+  engine::window::Window& _window;
+  const Options& _options;
+  engine::render::RenderSystem& _render;
+  const engine::render::RenderPipelineSettings& _pipeline;
+  std::chrono::steady_clock::time_point _last;
+  long long _frame = 0;
+};
+
 int RunWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
   auto& render = world.GetExtension<engine::render::RenderSystem>();
   engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
+  // Until the menu's and the race's screens exist, keys stand in for their buttons.
+  app::racerun::RaceWindowView view;
   world.Scenes().LoadSceneAsync("Starter");
-  auto last = std::chrono::steady_clock::now();
-  const auto& pipeline = world.GetExtension<engine::render::RenderPipelineSettings>();
+  WindowFrames frames(world, window, options);
   int rc = 0;
-  for (int frame = 1; !engine::Application::QuitRequested(); ++frame) {
-    if (!window.PumpEvents()) engine::Application::Quit();
-    auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    world.Step(dt);
-    if (!options.screenshot.empty() && frame >= options.frames) {
-      rc = render.SaveScreenshot(options.screenshot) ? 0 : 1;
-      break;
-    }
-    window.Present();
-    std::this_thread::sleep_for(
-        engine::render::FrameWait(now, std::chrono::steady_clock::now(), pipeline.targetFrameRate));
+  while (frames.Step(rc)) {
   }
-  // The renderer's GL objects go while the window's context still exists.
-  render.SetBackend(nullptr);
   return rc;
+}
+
+// A level's race in a window, driven with the keyboard.
+int RunRaceWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
+  auto& render = world.GetExtension<engine::render::RenderSystem>();
+  engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
+  WindowFrames frames(world, window, options);
+  return app::racerun::RunRaceInWindow(*options.race, !options.noTraffic,
+                                       [&frames](int& exitCode) { return frames.Step(exitCode); });
 }
 
 }  // namespace
@@ -169,7 +207,9 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool noDisplay = !(x11 && *x11) && !(wayland && *wayland);
+  // A video driver asked for by name (SDL_VIDEODRIVER=offscreen) is a display of its own.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool noDisplay = !(x11 && *x11) && !(wayland && *wayland) && !(driver && *driver);
   const auto parsed = app::options::Parse(std::vector<std::string_view>(argv + 1, argv + argc), noDisplay);
   if (parsed.error) {
     std::fprintf(stderr, "laneweave: %s\n\n%s", parsed.error->c_str(), app::options::Usage().c_str());
@@ -185,22 +225,28 @@ int main(int argc, char** argv) {
   app::RegisterGameTypes();
   engine::World world;
   if (options.seed) world.SetRandomSeed(*options.seed);
-  // A race run is always headless: the scripted driver plays on the game clock.
-  if (options.race) {
+  if (options.race && *options.race == "list") {
     engine::StartEngine(world, {});
-    if (*options.race == "list") return app::racerun::RunRaceList(world);
-    return app::racerun::RunHeadlessRace(world, *options.race, !options.noTraffic);
+    return app::racerun::RunRaceList(world);
   }
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
       PrepareGame(world, options);
+      race::level::InstallLevelRace();
+      if (options.race) return RunRaceWindowed(world, *window, options);
       return RunWindowed(world, *window, options);
     }
     std::printf("No usable display: running headless.\n");
   }
+  // Headless, a race is played by the scripted driver on the game clock.
+  if (options.race) {
+    engine::StartEngine(world, {});
+    return app::racerun::RunHeadlessRace(world, *options.race, !options.noTraffic);
+  }
   // Pictures only when one is asked for: drawing costs time a plain run does not need.
   engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
   PrepareGame(world, options);
+  race::level::InstallLevelRace();
   return RunHeadless(world, options);
 }

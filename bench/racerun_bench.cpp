@@ -63,7 +63,7 @@ void RunRace(benchmark::State& state, const char* levelId) {
     }
     app::racerun::HeadlessRace race(*entry);
     auto start = race.LoadAndStart();
-    world.StepUntil([&start] { return start.IsCompleted(); }, 600);
+    app::racerun::StepUntilStarted(world, start);
     if (!start.Result()) {
       state.SkipWithError("the level did not load");
       return;

@@ -76,7 +76,7 @@ const std::vector<OptionSpec>& OptionTable() {
          if (!o.ads) return "--ads takes watch, close, fail or nofill, not '" + std::string(text) + "'";
          return std::nullopt;
        }},
-      {"--race", "list|ID", "print every level id with its race kind, or play that level's race headless with a scripted driver",
+      {"--race", "list|ID", "print every level id with its race kind, or play that level's race: in a window with the keyboard, headless with a scripted driver",
        Path(&Options::race, "--race", "list or a level id")},
       {"--no-traffic", nullptr, "with --race: no traffic on the roads", Switch(&Options::noTraffic)},
       {"--help", nullptr, "print this text and exit", Switch(&Options::help)},

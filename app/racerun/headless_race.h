@@ -9,6 +9,9 @@
 #include "race/contracts/race_records.h"
 #include "race/contracts/race_type.h"
 
+namespace engine {
+class World;
+}
 namespace traffic::roads {
 class RoadData;
 }
@@ -33,9 +36,10 @@ struct HeadlessRaceResult {
   std::optional<Traffic> traffic;
 };
 
-// One race of a level played headless by the scripted driver: the level's map, a level scope
-// with the car's services, the level spawner, the race state machine and the driver, all on
-// the current world. Each race state entered goes to the state callback.
+// One race of a level played by the scripted driver, loaded as the game loads a level: the
+// game's services, the game scene, a Debug start of the level through the main game state
+// machine, whose level scope makes and starts the race; the driver takes the player's car from
+// the race. Each race state entered goes to the state callback.
 class HeadlessRace {
  public:
   // With traffic the level's traffic spawner fills the roads and the driver keeps clear of it.
@@ -46,6 +50,9 @@ class HeadlessRace {
 
   // Told the name of every race state entered, from the load state on; set before LoadAndStart.
   std::function<void(const std::string&)> onStateEntered;
+  // The scripted driver takes the player's car; off, the player's own controls drive it (a
+  // window's keyboard). Set before LoadAndStart.
+  bool scriptedDriver = true;
   // Loads the map and the roads and starts the race; false (logged) when the level cannot be
   // played.
   engine::Task<bool> LoadAndStart();
@@ -65,6 +72,11 @@ class HeadlessRace {
   struct Impl;
   std::unique_ptr<Impl> _impl;
 };
+
+// Steps the world until the race's start has completed. The game's start-up hands work to worker
+// threads (the device list, the flags' cache); each frame leaves them a moment, or a fast game
+// clock would run out of frames before they answer. False when the budget ran out first.
+bool StepUntilStarted(engine::World& world, const engine::Task<bool>& start, int maxFrames = 36000);
 
 // The summary line: "result: <race kind> won|lost time <driving s> score <n> reward <coins>",
 // then " place <p>/<n>" against opponents and " traffic spawned <n> despawned <n> overtaken <n>" with traffic.

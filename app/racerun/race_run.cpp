@@ -1,9 +1,12 @@
 #include "app/racerun/race_run.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "app/racerun/headless_race.h"
 #include "app/racerun/race_levels.h"
+#include "app/racerun/race_window.h"
+#include "core/startup/game_bootstrapper.h"
 #include "engine/core/time.h"
 #include "foundation/fsm/base_fsm.h"
 #include "race/contracts/race_state_type.h"
@@ -52,8 +55,13 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withT
   HeadlessRace race(*entry, withTraffic);
   race.onStateEntered = [](const std::string& state) { std::printf("race state: %s\n", state.c_str()); };
   auto start = race.LoadAndStart();
-  if (!RunToEnd(world, start, 600) || start.IsFaulted() || !start.Result()) {
+  if (!StepUntilStarted(world, start) || start.IsFaulted() || !start.Result()) {
     std::fprintf(stderr, "laneweave: the level %s could not be loaded for a race\n", levelId.c_str());
+    // Nothing may resume into a world that has ended: the start-up's workers finish first.
+    for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
+      world.Step(1.0f / 60.0f);
+      std::this_thread::yield();
+    }
     return 1;
   }
   // Twenty minutes of game time is far beyond any level's course.
@@ -67,6 +75,40 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withT
   }
   std::printf("%s\n", SummaryLine(result).c_str());
   return 0;
+}
+
+int RunRaceInWindow(const std::string& levelId, bool withTraffic, const std::function<bool(int& exitCode)>& frame) {
+  int code = 0;
+  auto load = LoadRaceLevels();
+  while (!load.IsCompleted())
+    if (!frame(code)) return code;
+  if (load.IsFaulted()) {
+    std::fprintf(stderr, "laneweave: the race series did not load\n");
+    return 1;
+  }
+  const auto levels = load.Result();
+  const RaceLevelEntry* entry = FindRaceLevel(levels, levelId);
+  if (!entry) {
+    std::fprintf(stderr, "laneweave: no level '%s' (scripts/run --race list shows them)\n", levelId.c_str());
+    return 2;
+  }
+  std::printf("race: %s\n", entry->id.c_str());
+  RaceWindowView view;
+  HeadlessRace race(*entry, withTraffic);
+  race.scriptedDriver = false;
+  race.onStateEntered = [](const std::string& state) { std::printf("race state: %s\n", state.c_str()); };
+  auto start = race.LoadAndStart();
+  bool reported = false;
+  while (frame(code)) {
+    if (start.IsCompleted() && !reported) {
+      reported = true;
+      if (start.IsFaulted() || !start.Result()) {
+        std::fprintf(stderr, "laneweave: the level %s could not be loaded for a race\n", levelId.c_str());
+        return 1;
+      }
+    }
+  }
+  return code;
 }
 
 }  // namespace app::racerun

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/racerun/race_car.h"
+#include "race/level/level_race_car.h"
 #include "engine/core/time.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "traffic/roads/road_data.h"

@@ -9,9 +9,13 @@ namespace traffic::roads {
 class RoadData;
 }
 
+namespace race::level {
+class RaceCar;
+}  // namespace race::level
+
 namespace app::racerun {
 
-class RaceCar;
+using race::level::RaceCar;
 
 // The headless run's test driver: once the race hands the car to the player it holds the gas
 // down and steers at a point of its lane a little ahead. With traffic it moves to a free

@@ -16,6 +16,7 @@
 #include "services/quality/types.h"
 #include "services/analytics/types.h"
 #include "services/native/types.h"
+#include "race/level/types.h"
 #include "race/states/types.h"
 #include "race/wiring/types.h"
 #include "traffic/ai/types.h"
@@ -69,6 +70,7 @@ void RegisterGameTypes() {
   ui::widgets::RegisterWidgetsTypes();
   race::states::RegisterStatesTypes();
   race::wiring::RegisterWiringTypes();
+  race::level::RegisterLevelRaceTypes();
   core::startup::RegisterStartupTypes();
 }
 

@@ -293,6 +293,8 @@ engine::Task<bool> MainGameFSM::LoadLevel(std::shared_ptr<level::LevelStartConte
     co_return false;
   }
   PendingLevelContext = context;
+  // Known before the load: the race reads it as it starts, ahead of "level_start".
+  if (context) context->levelStartType = startType;
   co_await ChangeStateAsync(GameState::LoadGameScene);
   if (CurrentStateId() != GameState::GamePlay || CurrentLevelContext != context) co_return false;
   SendLevelStartEvent(*context, startType);

@@ -296,18 +296,17 @@ void World::QueueDestroy(Object* o) {
   } else {
     o->MarkDestroyPending();
   }
-  _destroyQueue.push_back(o);
+  // Its life, not the object: something else may free it before the queue runs (a scene unload
+  // destroys its objects at once), and the life then reads as none.
+  _destroyQueue.push_back(o->Life());
 }
 
 void World::ProcessDestroyQueue() {
   for (int round = 0; round < 16 && !_destroyQueue.empty(); ++round) {
-    std::vector<Object*> queue;
+    std::vector<std::shared_ptr<detail::ObjectLife>> queue;
     queue.swap(_destroyQueue);
-    // An object can be dead already when its parent went first; check through the life block.
-    std::vector<std::shared_ptr<detail::ObjectLife>> lives;
-    lives.reserve(queue.size());
-    for (Object* o : queue) lives.push_back(o->Life());
-    for (auto& life : lives) {
+    // An object can be dead already when its parent or its scene went first.
+    for (auto& life : queue) {
       Object* o = life->object;
       if (!o) continue;
       if (auto* go = dynamic_cast<GameObject*>(o)) DestroyGameObjectNow(go);

@@ -171,7 +171,7 @@ class World {
   bool _frameComponentsDirty = false;
   std::vector<Component*> _startQueue;
   std::vector<Component*> _startWorking;
-  std::vector<Object*> _destroyQueue;
+  std::vector<std::shared_ptr<detail::ObjectLife>> _destroyQueue;  // lives of the queued objects
   std::vector<Component*> _batched;
   int _batchDepth = 0;
 

@@ -131,6 +131,12 @@ class IRaceSceneHooks {
   virtual void ApplyLevelOverriders() = 0;
   virtual void ReapplyControllerType() = 0;
   virtual void SetLevelReady(bool vehiclesSpawned, bool levelReady) = 0;
+  // Loads the level's roads and points the level at its main road; a level handed in with its
+  // road loaded already has nothing to load.
+  virtual engine::Task<> LoadRoadDataAsync(RaceLevelContext& level) {
+    (void)level;
+    co_return;
+  }
   // Releases the level's loaded road data.
   virtual void ReleaseLevelAssets() = 0;
 };

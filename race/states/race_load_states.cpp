@@ -14,6 +14,10 @@ engine::Task<> RaceLoadState::EnterCustomActionsAsync() {
   if (!s.vehicles || !s.spawner) throw engine::InvalidOperationError("RaceLoadState: the race has no vehicle service or spawner");
   const contracts::RaceLevelData& level = _ctx.level.levelData;
   if (s.scene) s.scene->ApplyWeather(level);
+  if (s.scene) {
+    engine::Task<> roads = s.scene->LoadRoadDataAsync(_ctx.level);
+    co_await roads;
+  }
   if (s.scene) s.scene->SetLevelReady(false, false);
   if (s.scene) s.scene->SetRainLens(level.rainy);
 

@@ -16,6 +16,9 @@ class ContentRacePropSpawner : public contracts::IRacePropSpawner {
   // The props go under the parent (the level scope's object); none puts them at the root.
   explicit ContentRacePropSpawner(engine::Transform* propParent) : _parent(propParent) {}
 
+  // The parent of the props placed from now on.
+  void SetParent(engine::Transform* propParent) { _parent = propParent; }
+
   [[nodiscard]] bool HasProp(contracts::RacePropKind kind) const override;
   engine::Task<> SpawnProp(contracts::RacePropKind kind, const contracts::RacePoint& at, int index) override;
 

@@ -47,15 +47,21 @@ bool ShowsLevel(RaceScreen screen) { return screen >= RaceScreen::RaceVictoryScr
 }  // namespace
 
 void NavigatorRaceScreens::Show(RaceScreen screen) {
+  const ScreenType type = ScreenTypeOf(screen);
+  if (skipScreensWithoutProvider && !ui::screens::ScreenNavigator::FindProvider(type.Category())) return;
   ui::screens::ScreenData data;
   if (_level && ShowsLevel(screen)) {
     if (screen == RaceScreen::RaceVictoryScreen || screen == RaceScreen::RaceDefeatScreen) data = _level;
     else data = &_level->raceData;
   }
-  ui::screens::ScreenNavigator::Show(ScreenTypeOf(screen), data);
+  ui::screens::ScreenNavigator::Show(type, data);
 }
 
-void NavigatorRaceScreens::Hide(RaceScreen screen) { ui::screens::ScreenNavigator::Hide(ScreenTypeOf(screen)); }
+void NavigatorRaceScreens::Hide(RaceScreen screen) {
+  const ScreenType type = ScreenTypeOf(screen);
+  if (skipScreensWithoutProvider && !ui::screens::ScreenNavigator::FindProvider(type.Category())) return;
+  ui::screens::ScreenNavigator::Hide(type);
+}
 
 void NavigatorRaceScreens::ShowPopupWithDelay(contracts::RacePopup popup, float showDelay, float hideDelay) {
   if (_popups) _popups(popup, showDelay, hideDelay);

@@ -19,6 +19,12 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
   explicit NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups = {})
       : _level(level), _popups(std::move(popups)) {}
 
+  // The level of the race now starting.
+  void SetLevel(const core::level::LevelData* level) { _level = level; }
+  // Screens whose provider is not loaded are left out quietly instead of logged as missing:
+  // the race goes on without them.
+  bool skipScreensWithoutProvider = false;
+
   void Show(contracts::RaceScreen screen) override;
   void Hide(contracts::RaceScreen screen) override;
   void ShowPopupWithDelay(contracts::RacePopup popup, float showDelay, float hideDelay) override;

@@ -2,9 +2,13 @@
 
 #include "engine/serialization/type_registry.h"
 #include "vehicle/cameras/injectable_game_camera.h"
+#include "vehicle/cameras/vehicle_follow_camera.h"
 
 namespace vehicle::cameras {
 
-void RegisterCamerasTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<GarageCamera>(); }
+void RegisterCamerasTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<GarageCamera>();
+  engine::serialization::TypeRegistry::Instance().RegisterAll<VehicleFollowCamera>();
+}
 
 }  // namespace vehicle::cameras

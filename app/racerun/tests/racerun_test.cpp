@@ -104,7 +104,7 @@ TEST_F(RaceRunTest, TheScriptedDriverWinsACatchAndBreakOnItsLane) {
   std::vector<std::string> states;
   race.onStateEntered = [&states](const std::string& s) { states.push_back(s); };
   auto start = race.LoadAndStart();
-  ASSERT_TRUE(FramesUntil([&start] { return start.IsCompleted(); }, 600));
+  ASSERT_TRUE(StepUntilStarted(*world, start));
   ASSERT_TRUE(start.Result());
 
   const int lane = entry->level->mainPlayerStartPosition.laneIndex;

@@ -43,6 +43,9 @@ void LevelStartContext::ReleaseAssets() {
   mainRoadData = {};
   if (trafficRoadData)
     for (const auto& r : *trafficRoadData) ReleaseResponse(r);
+  // A reload of the same level loads its traffic roads again: the released ones must not stay
+  // listed in front of them.
+  trafficRoadData.reset();
 }
 
 int LevelStartContext::GetDisplayedLevelNumber() const {

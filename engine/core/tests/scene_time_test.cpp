@@ -42,6 +42,24 @@ TEST_F(SceneTest, AdditiveLoadAndUnloadRaiseEventsInOrder) {
                                               "unloaded Garage"}));
 }
 
+// The destroy queue runs at the end of the frame; a scene unloaded earlier in that frame has
+// already freed the object queued, and the queue must pass over it.
+TEST_F(SceneTest, AnObjectQueuedForDestroyAndFreedByItsScenesUnloadIsPassedOver) {
+  auto& sm = world->Scenes();
+  sm.RegisterScene("Main", [](Scene&) {});
+  sm.RegisterScene("Level", [](Scene&) { GameObject::Create("car")->AddComponent<Component>(); });
+  sm.LoadScene("Main");
+  auto op = sm.LoadSceneAsync("Level", LoadSceneMode::Additive);
+  ASSERT_TRUE(FramesUntil([&] { return op.IsDone(); }, 10));
+  Ref<GameObject> car(op.GetScene()->GetRootGameObjects()[0]);
+  Object::Destroy(car->GetComponent<Component>());
+  Object::Destroy(car.Get());
+  auto un = sm.UnloadSceneAsync(op.GetScene());
+  ASSERT_TRUE(FramesUntil([&] { return un.IsDone(); }, 10));
+  Frames(2);
+  EXPECT_FALSE(car);
+}
+
 TEST_F(SceneTest, ActivationWaitsUntilAllowedAndPersistentObjectsSurvive) {
   auto& sm = world->Scenes();
   sm.RegisterScene("A", [](Scene&) { GameObject::Create("in-a"); });

@@ -10,6 +10,10 @@
 #include "engine/testing/world_fixture.h"
 #include "vehicle/cameras/game_camera_service.h"
 #include "vehicle/cameras/injectable_game_camera.h"
+#include "vehicle/cameras/vehicle_follow_camera.h"
+#include "engine/di/container.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "vehicle/contracts/vehicle_contracts.h"
 
 namespace vehicle::cameras {
 namespace {
@@ -129,6 +133,41 @@ TEST_F(CameraServiceTest, GarageCameraRegistersOnLevelLoadAndOrbitsTheSpawnPoint
   Frames(1);
   EXPECT_EQ(nullptr, shared->Find(GameCameraType::GarageCamera));
   GameCameraLevelEvents::OnLevelLoaded.Invoke();  // nobody listens any more
+}
+
+struct FakeVehicles final : vehicle::contracts::IVehicleService {
+  engine::vehiclekit::VehicleController* ActiveLocalVehicle() const override { return car; }
+  engine::vehiclekit::VehicleController* car = nullptr;
+};
+
+// The race's vehicle camera: registered when the level loads, raised by the switch to the vehicle
+// camera, and behind whichever car is the player's, also one spawned after it was switched to.
+TEST_F(CameraServiceTest, VehicleFollowCameraIsTheVehicleCameraAndFollowsThePlayersCar) {
+  auto vehicles = std::make_shared<FakeVehicles>();
+  auto level = std::make_shared<GameCameraService>();
+  engine::di::ContainerBuilder builder;
+  builder.RegisterInstance<vehicle::contracts::IVehicleService>(vehicles);
+  builder.RegisterInstance<IGameCameraService>(std::static_pointer_cast<IGameCameraService>(level));
+  auto container = builder.Build();
+  auto* go = engine::GameObject::Create("VehicleCamera");
+  auto* vcam = go->AddComponent<engine::camera::VirtualCamera>();
+  auto* camera = go->AddComponent<VehicleFollowCamera>();
+  camera->Inject(*container);
+  auto* first = engine::GameObject::Create("Car")->AddComponent<engine::vehiclekit::VehicleController>();
+  vehicles->car = first;
+  GameCameraLevelEvents::OnLevelLoaded.Invoke();
+  ASSERT_EQ(camera, dynamic_cast<VehicleFollowCamera*>(level->Find(GameCameraType::VehicleCameraType)));
+  level->SwitchCamera(GameCameraType::VehicleCameraType, std::nullopt);
+  EXPECT_EQ(11, vcam->Priority());
+  EXPECT_EQ(first->GetTransform(), vcam->Follow());
+  EXPECT_EQ(first->GetTransform(), vcam->LookAt());
+  EXPECT_EQ(engine::camera::BodyMode::Follow, vcam->Body());
+  auto* second = engine::GameObject::Create("Car")->AddComponent<engine::vehiclekit::VehicleController>();
+  vehicles->car = second;
+  Frames(1);
+  EXPECT_EQ(second->GetTransform(), vcam->Follow());
+  GameCameraLevelEvents::OnRaceUnloaded.Invoke();
+  EXPECT_EQ(nullptr, level->Find(GameCameraType::VehicleCameraType));
 }
 
 }  // namespace

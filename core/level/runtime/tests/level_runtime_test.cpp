@@ -117,6 +117,12 @@ TEST_F(LevelRuntime, TrafficRoadsKeepTheirPlacesWhenOneFailsAndReleaseForgetsThe
   level->ReleaseAssets();
   EXPECT_FALSE(level->mainRoadData.IsSuccess());
   EXPECT_EQ(level->mainRoadData.Result(), nullptr);
+  EXPECT_FALSE(level->trafficRoadData);
+  // A restart loads the same context again: one entry per road, none left from before.
+  Await(level->LoadRoadDataAsync());
+  ASSERT_TRUE(level->trafficRoadData);
+  EXPECT_EQ(level->trafficRoadData->size(), roads.size());
+  level->ReleaseAssets();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/racerun/race_car.h"
+#include "race/level/level_race_car.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@
 #include "vehicle/behaviours/vehicle_gameplay_dynamics.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
 
-namespace app::racerun {
+namespace race::level {
 
 namespace {
 
@@ -175,4 +175,4 @@ RaceCar::RaceCar(engine::vehiclekit::VehicleController& controller, const traffi
     : RaceCarViews(&controller, mainRoad), KitRaceVehicle(controller, PartsOf(*this)), _controller(&controller) {}
 RaceCar::~RaceCar() = default;
 
-}  // namespace app::racerun
+}  // namespace race::level

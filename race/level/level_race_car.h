@@ -11,7 +11,7 @@ namespace traffic::roads {
 class RoadData;
 }
 
-namespace app::racerun {
+namespace race::level {
 
 // The behaviours of a freshly spawned car as the race reads them. A car's path trackers are
 // built once the level's cars stand and its gameplay dynamics come with the race's release, so
@@ -39,4 +39,4 @@ class RaceCar final : private RaceCarViews, public race::wiring::KitRaceVehicle 
   engine::Ref<engine::vehiclekit::VehicleController> _controller;
 };
 
-}  // namespace app::racerun
+}  // namespace race::level

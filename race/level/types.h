@@ -1,0 +1,7 @@
+#pragma once
+
+namespace race::level {
+
+void RegisterLevelRaceTypes();
+
+}  // namespace race::level

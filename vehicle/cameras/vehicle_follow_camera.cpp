@@ -1,0 +1,38 @@
+#include "vehicle/cameras/vehicle_follow_camera.h"
+
+#include "engine/camera/virtual_camera.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "vehicle/contracts/vehicle_contracts.h"
+
+namespace vehicle::cameras {
+
+void VehicleFollowCamera::Inject(engine::di::IObjectResolver& resolver) {
+  InjectableGameCamera::Inject(resolver);
+  if (auto vehicles = resolver.TryResolve<vehicle::contracts::IVehicleService>()) _vehicles = std::move(vehicles);
+}
+
+void VehicleFollowCamera::OnActivated() {
+  _isActive = true;
+  Bind();
+}
+
+void VehicleFollowCamera::LateUpdate() {
+  if (!_isActive) return;
+  engine::camera::VirtualCamera* vcam = GetVirtualCamera();
+  engine::vehiclekit::VehicleController* car = _vehicles ? _vehicles->ActiveLocalVehicle() : nullptr;
+  if (vcam && car && vcam->Follow() != car->GetTransform()) Bind();
+}
+
+void VehicleFollowCamera::Bind() {
+  engine::camera::VirtualCamera* vcam = GetVirtualCamera();
+  engine::vehiclekit::VehicleController* car = _vehicles ? _vehicles->ActiveLocalVehicle() : nullptr;
+  if (!vcam || !car) return;
+  vcam->SetBody(engine::camera::BodyMode::Follow);
+  vcam->SetAim(engine::camera::AimMode::LookAt);
+  vcam->SetFollow(car->GetTransform());
+  vcam->SetLookAt(car->GetTransform());
+  vcam->SetFollowOffset(followOffset);
+  vcam->SetLookAtOffset(lookAtOffset);
+}
+
+}  // namespace vehicle::cameras
