@@ -38,7 +38,7 @@ TEST_F(KnockOutRace, PlaysToItsEndWithTheOpponentsOnTheRoad) {
   ASSERT_NE(entry, nullptr);
   HeadlessRace race(*entry, true);
   auto start = race.LoadAndStart();
-  ASSERT_TRUE(FramesUntil([&start] { return start.IsCompleted(); }, 600));
+  ASSERT_TRUE(app::racerun::StepUntilStarted(*world, start));
   ASSERT_TRUE(start.Result());
   ASSERT_TRUE(FramesUntil([&race] { return race.IsOver(); }, app::racerun::kMaxRaceFrames));
   auto finish = race.Finish();
