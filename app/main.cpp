@@ -10,6 +10,7 @@
 #include "app/racerun/race_run.h"
 #include "app/racerun/race_window.h"
 #include "app/types/types.h"
+#include "core/level/runtime/level_start_context.h"
 #include "core/mainfsm/game_state.h"
 #include "core/mainfsm/main_game_fsm.h"
 #include "core/records/level_local_data.h"
@@ -109,6 +110,14 @@ int RunHeadless(engine::World& world, const Options& options) {
   for (long long i = 0; i < limit && !engine::Application::QuitRequested(); ++i) {
     world.Step(dt);
     if (!options.framesGiven && GameStarterBehaviour::RunOutcome() != GameStarterBehaviour::Outcome::Running) break;
+  }
+  // A new player's first level is in once its race has started: stopping while the race still
+  // loads its cars would cut those loads off.
+  if (!options.framesGiven && GameStarterBehaviour::RunOutcome() == GameStarterBehaviour::Outcome::TutorialLevel) {
+    bool raceStarted = false;
+    engine::Subscription started =
+        core::level::RaceEvents::OnRaceStarted().SubscribeScoped([&raceStarted] { raceStarted = true; });
+    for (int i = 0; i < 1200 && !raceStarted && !engine::Application::QuitRequested(); ++i) world.Step(dt);
   }
   if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) {
     DrainStartup(world);

@@ -52,9 +52,13 @@ void VehicleAIFSM::Setup(engine::vehiclekit::VehicleController* car) {
   engine::GameObject* go = car->GetGameObject();
   pathBehaviour = FindOnCar<core::vehicles::IVehiclePathBehaviour>(go);
   aiBehaviour = FindOnCar<IVehicleAIHost>(go);
+  _raceDirection.reset();
   if (auto* path = PathData()) {
     targetLane = path->CurrentLane();
     path->SetCurrentLane(targetLane);
+    const auto* road = path->RoadData();
+    if (road && targetLane >= 0 && targetLane < static_cast<int>(road->lanes.size()))
+      _raceDirection = road->lanes[targetLane].direction;
   }
   if (auto* stabilizer = car->SteeringStabilizer()) {
     stabilizer->shouldCenterLane = true;
@@ -82,6 +86,13 @@ std::optional<engine::Vector3> VehicleAIFSM::SteeringTarget() const {
   const float spacing = VehicleAIDataContainer::WaypointSpacing();
   const int ahead = static_cast<int>(std::ceil(LookAheadMetres(car->Speed()) / spacing));
   return path->GetWaypointPosition(lane, index + ahead);
+}
+
+bool VehicleAIFSM::RunsRaceDirection(int lane) const {
+  auto* path = PathData();
+  const auto* road = path ? path->RoadData() : nullptr;
+  if (!road || lane < 0 || lane >= static_cast<int>(road->lanes.size())) return false;
+  return !_raceDirection || road->lanes[lane].direction == *_raceDirection;
 }
 
 core::vehicles::VehiclePathRuntimeData* VehicleAIFSM::PathData() const {

@@ -11,6 +11,7 @@
 #include "foundation/fsm/async_fsm.h"
 #include "traffic/ai/vehicle_ai_data.h"
 #include "traffic/ai/vehicle_ai_state.h"
+#include "traffic/roads/lane_direction.h"
 
 namespace engine::vehiclekit {
 class VehicleController;
@@ -71,9 +72,18 @@ class VehicleAIFSM : public foundation::fsm::AsyncFSM<VehicleAIState> {
   [[nodiscard]] std::optional<VehicleAIState> DefaultState() const override { return VehicleAIState::CheckSensors; }
 
   // Binds the machine to a spawned car: input off automatic, the stabiliser, path, driver and
-  // collision hooks found on the car, the followed lane kept, lane centring on, the sensor made,
-  // the cap at 1000. Once, before StartFSM. A missing car is an argument error.
+  // collision hooks found on the car, the followed lane kept (its direction becomes the race
+  // direction), lane centring on, the sensor made, the cap at 1000. Once, before StartFSM. A
+  // missing car is an argument error.
   void Setup(engine::vehiclekit::VehicleController* car);
+
+  // The way the driver races: the direction of the lane it followed at Setup; none before, or
+  // when the car had no road then.
+  [[nodiscard]] std::optional<traffic::roads::LaneDirection> RaceDirection() const { return _raceDirection; }
+  // A lane the driver may drive on: one of the road that runs the race direction (any lane of
+  // the road while that direction is unknown). A road may carry oncoming lanes beside the race's
+  // own; taking one would turn the car round.
+  [[nodiscard]] bool RunsRaceDirection(int lane) const;
 
   [[nodiscard]] int GetInitialMaxTargetSpeed() const { return _initialMaxTargetSpeed; }
   void SetMaxTargetSpeed(int kmh) { MaxTargetSpeed = kmh; }
@@ -111,6 +121,7 @@ class VehicleAIFSM : public foundation::fsm::AsyncFSM<VehicleAIState> {
   [[nodiscard]] std::optional<engine::Vector3> SteeringTarget() const;
   int _initialMaxTargetSpeed = UncappedSpeed;
   bool _steeringBound = false;
+  std::optional<traffic::roads::LaneDirection> _raceDirection;
 };
 
 // Every machine made through the level scope, in creation order; the scope's end stops them all.

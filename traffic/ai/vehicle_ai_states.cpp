@@ -124,7 +124,8 @@ TargetLaneData SwitchLaneState::ChooseTargetLane(VehicleAIFSM& fsm, core::vehicl
   float bestDistance = 0, targetDistance = 0;
   int bestLane = -1;
   for (int k = 0; k < n; ++k) {
-    if (!path.IsLaneWithinReach(k)) continue;  // its result stays empty
+    // An oncoming lane is never a choice; like a lane out of reach its result stays empty.
+    if (!fsm.RunsRaceDirection(k) || !path.IsLaneWithinReach(k)) continue;
     const LaneClearResult r = sensor.CheckLane(LaneClearArgs(k));
     results[k] = r;
     const int away = std::abs(k - c);
@@ -339,8 +340,8 @@ void FollowStripState::OnEnterState(const std::optional<VehicleAIState>&) {
   const float sign = path->RoadData()->lanes[0].direction == traffic::roads::LaneDirection::Forward ? 1.0f : -1.0f;
   const int lower = std::clamp(c - 1, 0, n - 1);
   const int upper = std::clamp(c + 1, 0, n - 1);
-  const bool lowerUsable = lower != c && path->IsLaneWithinReach(lower);
-  const bool upperUsable = upper != c && path->IsLaneWithinReach(upper);
+  const bool lowerUsable = lower != c && Machine()->RunsRaceDirection(lower) && path->IsLaneWithinReach(lower);
+  const bool upperUsable = upper != c && Machine()->RunsRaceDirection(upper) && path->IsLaneWithinReach(upper);
   const float offset = lowerUsable ? lowerSideOffset : upperUsable ? upperSideOffset : 0.0f;
   path->waypointOffset = sign * offset;
   Throttle(GetSpeed() < 150.0f ? 1.0f : 0.5f);

@@ -103,6 +103,7 @@ class SwitchLaneState final : public VehicleAIStateBase {
     std::vector<int> near, two, far;
     std::vector<LaneClearResult> results;
   };
+  // The lane to move to; only lanes that run the race direction are considered.
   static TargetLaneData ChooseTargetLane(VehicleAIFSM& fsm, core::vehicles::VehiclePathRuntimeData& path,
                                          VehicleSensor& sensor, int currentTarget);
   static TargetLaneData ChooseTargetLane(VehicleAIFSM& fsm, core::vehicles::VehiclePathRuntimeData& path,

@@ -293,7 +293,9 @@ bool VehicleSensor::HasAnyClearLane() {
   if (!path || !path->RoadData()) return false;
   const int lanes = static_cast<int>(path->RoadData()->lanes.size());
   for (int i = 0; i < lanes; ++i)
-    if (path->IsLaneWithinReach(i) && CheckLane(LaneClearArgs(i)).isClear && IsLaneChangePathClear(i)) return true;
+    if (_owner->RunsRaceDirection(i) && path->IsLaneWithinReach(i) && CheckLane(LaneClearArgs(i)).isClear &&
+        IsLaneChangePathClear(i))
+      return true;
   return false;
 }
 

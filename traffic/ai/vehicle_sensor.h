@@ -65,6 +65,7 @@ class VehicleSensor {
   [[nodiscard]] LaneClearResult CheckForward(const LaneClearArgs& args);
   [[nodiscard]] LaneClearResult CheckLane(const LaneClearArgs& args);
   [[nodiscard]] bool IsLaneChangePathClear(int lane);
+  // Some lane that runs the race direction is clear ahead and reachable.
   [[nodiscard]] bool HasAnyClearLane();
 
   [[nodiscard]] float GetSensorRange() const;

@@ -1,10 +1,12 @@
 #include "vehicle/spawners/vehicle_spawner.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
 #include "core/records/local_settings_data.h"
+#include "core/vehicles/vehicle_path_runtime_data.h"
 #include "core/vehicles/vehicle_data_container.h"
 #include "engine/core/errors.h"
 #include "engine/core/layers.h"
@@ -33,6 +35,37 @@ SpawnState& State() { return engine::World::Current().GetExtension<SpawnState>()
 
 void Release(const foundation::loader::LoadResponse<engine::GameObject>& response) {
   if (response.ProvidedAssetHandle()) response.ProvidedAssetHandle()->Release();
+}
+
+// The lane a car is put back on: the lane it follows when that one runs the car's race
+// direction (the direction of the lane it was spawned on), else the nearest lane that does. A
+// road may carry oncoming lanes beside the race's own: a car put back on one of those would
+// face back along the course and drive off the road's start.
+int RespawnLane(core::vehicles::VehiclePathRuntimeData& steer, const vehicle::behaviours::VehiclePathBehaviour& path) {
+  const int current = steer.CurrentLane();
+  const traffic::roads::RoadData* road = steer.RoadData();
+  const int count = road ? road->lanes.size() : 0;
+  const auto onRoad = [count](int lane) { return lane >= 0 && lane < count; };
+  if (!onRoad(current)) return current;
+  const int start = path.StartLaneIndex();
+  const traffic::roads::LaneDirection race = road->lanes[onRoad(start) ? start : current].direction;
+  if (road->lanes[current].direction == race) return current;
+  const auto& points = steer.GetLanePoints();
+  const engine::Vector3 at = steer.GetVehiclePosition();
+  int best = current;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (int lane = 0; lane < count && lane < static_cast<int>(points.size()); ++lane) {
+    const auto& lanePoints = points[static_cast<std::size_t>(lane)];
+    int index = 0;
+    if (road->lanes[lane].direction != race || lanePoints.empty() || !steer.TryGetWaypointIndex(lane, index)) continue;
+    index = std::clamp(index, 0, static_cast<int>(lanePoints.size()) - 1);
+    const float d = engine::Vec3::Distance(at, lanePoints[static_cast<std::size_t>(index)]);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = lane;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -127,17 +160,22 @@ void VehicleSpawner::PlaceOnPath(VehicleController* vehicle, float speed) {
     engine::Debug::LogError("PlaceOnPath: the car has no main steer path");
     return;
   }
+  steer->SetCurrentLane(RespawnLane(*steer, *path));
   const engine::Vector3 current = steer->GetCurrentWaypointPosition();
   const engine::Vector3 next = steer->GetNextWaypointPosition();
-  PlaceVehicle(vehicle, current);
-  auto* body = vehicle->GetRigidbody();
-  if (!body) return;
   const engine::Vector3 ahead = next - current;
-  body->SetIsKinematic(true);
-  if (engine::Vec3::Magnitude(ahead) > 0.00001f) vehicle->GetGameObject()->GetTransform()->SetRotation(engine::Quat::LookRotation(ahead));
+  const bool hasHeading = engine::Vec3::Magnitude(ahead) > 0.00001f;
+  auto* body = vehicle->GetRigidbody();
+  // Turned before it is placed: the road probe starts at the first wheel, which must stand where
+  // it will stand. Probed with the old heading, a car that faced off the road's end missed the
+  // road and was left at the lane's height.
+  if (body) body->SetIsKinematic(true);
+  if (hasHeading) vehicle->GetGameObject()->GetTransform()->SetRotation(engine::Quat::LookRotation(ahead));
+  PlaceVehicle(vehicle, current);
+  if (!body) return;
   body->SetAngularVelocity(engine::Vector3(0));
   body->SetIsKinematic(false);
-  body->SetVelocity(engine::Vec3::Magnitude(ahead) > 0.00001f ? engine::Vec3::Normalized(ahead) * speed : engine::Vector3(0));
+  body->SetVelocity(hasHeading ? engine::Vec3::Normalized(ahead) * speed : engine::Vector3(0));
 }
 
 void VehicleSpawner::NotifyVehicleRemoved(VehicleController* vehicle) {

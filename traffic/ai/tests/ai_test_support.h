@@ -77,6 +77,26 @@ inline std::unique_ptr<traffic::roads::RoadData> StraightRoad(int lanes, int poi
   return road;
 }
 
+// A road laid out as the generated main roads are: lanes 0 and 1 run +z at x = 0 and 3.5,
+// lanes 2 and 3 run back towards -z at x = -3.5 and -7 (lane 2 is the index neighbour of lane 1
+// but lies beside lane 0).
+inline std::unique_ptr<traffic::roads::RoadData> RoadWithOncomingLanes(int points = 400) {
+  auto road = std::make_unique<traffic::roads::RoadData>();
+  const float xs[] = {0.0f, LaneWidth, -LaneWidth, -2 * LaneWidth};
+  for (int k = 0; k < 4; ++k) {
+    const bool oncoming = k >= 2;
+    auto lane = std::make_unique<traffic::roads::LaneData>();
+    lane->direction = oncoming ? traffic::roads::LaneDirection::Backward : traffic::roads::LaneDirection::Forward;
+    for (int i = 0; i < points; ++i) {
+      const int along = oncoming ? points - 1 - i : i;
+      lane->laneWaypoints.emplace_back(xs[k], 0.0f, -100.0f + along * Spacing);
+    }
+    lane->splineIndexes.emplace_back(0, points);
+    road->AddLane(std::move(lane));
+  }
+  return road;
+}
+
 // A box on a layer, with a body moving at the velocity (no gravity), standing on the lane.
 inline physics::Rigidbody* Block(const Vector3& at, const char* layer = "TrafficVehicle",
                                  const Vector3& velocity = Vector3(0)) {
@@ -96,11 +116,13 @@ class AIScene : public engine::testing::PhysicsSceneFixture {
  protected:
   AIScene() { app::RegisterGameTypes(); }
 
-  void Build(int lanes, int lane, float z = 0.0f) {
-    road = StraightRoad(lanes);
+  void Build(int lanes, int lane, float z = 0.0f) { BuildOn(StraightRoad(lanes), lane, z); }
+  // The car on the given road's lane, at z.
+  void BuildOn(std::unique_ptr<traffic::roads::RoadData> onRoad, int lane, float z = 0.0f) {
+    road = std::move(onRoad);
     GameObject* go = GameObject::Create("Opponent");
     go->SetLayer(Layers::NameToLayer("PlayerVehicle"));
-    go->GetTransform()->SetPosition(Vector3(lane * LaneWidth, 0.5f, z));
+    go->GetTransform()->SetPosition(Vector3(road->lanes[lane].laneWaypoints.front().x, 0.5f, z));
     car = go->AddComponent<vehiclekit::VehicleController>();
     path = go->AddComponent<TestPath>();
     path->car = car;

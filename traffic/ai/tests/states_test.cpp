@@ -218,3 +218,42 @@ TEST_F(VehicleAIStates, ClosingOnSlowerTrafficBrakesByTheTable) {
   EXPECT_FLOAT_EQ(Throttle(), 0.0f);
   Object::Destroy(tuning);
 }
+
+// The generated main roads carry two oncoming lanes beside the race's two, and lane 2 (oncoming)
+// is the index neighbour of lane 1: a driver there must never turn into it.
+TEST_F(VehicleAIStates, OnTheRightmostForwardLaneASlowCarAheadNeverSendsTheDriverIntoOncomingLanes) {
+  struct Case {
+    bool leftLaneFree;
+    int expectedLane;  // -1: no lane is taken
+  } cases[] = {{false, -1}, {true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leftLaneFree ? "lane 0 free" : "lane 0 blocked");
+    BuildOn(RoadWithOncomingLanes(), 1);
+    ASSERT_EQ(fsm->RaceDirection(), traffic::roads::LaneDirection::Forward);
+    auto* tuning = new traffic::ai::VehicleAIData();
+    tuning->canFollowStrip = foundation::scriptable::Reference<bool>(false);
+    fsm->aiData = tuning;
+    std::vector<physics::Rigidbody*> slow{Block(Ahead(1, 30), "TrafficVehicle")};
+    if (!c.leftLaneFree) slow.push_back(Block(Ahead(0, 30), "TrafficVehicle"));
+    Frames(1);
+    for (auto* body : slow) body->SetVelocity(Vector3(0, 0, 20 / 3.6f));
+    Settle(1);
+    SetSpeed(80);
+    for (int i = 0; i < 10; ++i) {
+      const auto t = SwitchLaneState::ChooseTargetLane(*fsm, *path->mainPath, *fsm->Sensor(), fsm->targetLane);
+      EXPECT_EQ(t.chosenLane, c.expectedLane);
+    }
+    // The oncoming lanes are clear, yet no lane counts as clear for the strip's end either.
+    EXPECT_EQ(fsm->Sensor()->HasAnyClearLane(), c.leftLaneFree);
+    Enter(S::FollowLane);
+    Tick();
+    EXPECT_NE(Current(), S::FollowLane);
+    EXPECT_EQ(path->mainPath->CurrentLane(), c.leftLaneFree ? 0 : 1);
+    EXPECT_EQ(fsm->targetLane, c.leftLaneFree ? 0 : 1);
+    fsm->StopFSM();
+    for (auto* body : slow) Object::Destroy(body->GetGameObject());
+    Object::Destroy(car->GetGameObject());
+    Object::Destroy(tuning);
+    Frames(1);
+  }
+}

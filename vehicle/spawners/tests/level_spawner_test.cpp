@@ -142,6 +142,61 @@ TEST_F(LevelSpawnerTest, PlacedOnThePathTheCarFacesTheNextPointAndMovesAtTheSpee
   EXPECT_NEAR(engine::Vec3::Magnitude(car->GetRigidbody()->Velocity()), 0.0f, 1e-5f);
 }
 
+// A road with an oncoming lane (x = -4, running back to z = 0) beside the two forward ones, on a
+// surface that starts where the road starts: a car put back on the path must face the race's
+// way and stand on the road, whichever lane its path last followed and wherever it was facing.
+TEST_F(LevelSpawnerTest, PutBackOnThePathTheCarFacesTheRaceDirectionOnTheRoad) {
+  auto oncoming = std::make_unique<traffic::roads::LaneData>();
+  oncoming->direction = traffic::roads::LaneDirection::Backward;
+  for (int i = 49; i >= 0; --i) oncoming->laneWaypoints.push_back({-4.0f, 0.0f, 5.0f * static_cast<float>(i)});
+  road.AddLane(std::move(oncoming));
+  auto* surface = engine::GameObject::Create("Road");
+  surface->SetLayer(8);
+  surface->GetTransform()->SetPosition({0, -0.5f, 125});
+  surface->AddComponent<engine::physics::BoxCollider>(Vector3(40, 1, 250));
+  engine::physics::Physics::SyncTransforms();
+  VehicleController* car = SpawnCar(engine::Quat::Identity(), 1, 10);
+  ASSERT_NE(car, nullptr);
+  auto* path = PathOf(car);
+  ASSERT_NE(path, nullptr);
+  ASSERT_TRUE(FramesUntil([path] { return path->GetVehicleController() != nullptr; }, 30));
+  path->mainSteerPathData = std::make_unique<core::vehicles::VehiclePathRuntimeData>(path, &road);
+  auto& steer = *path->mainSteerPathData;
+  struct Case {
+    const char* what;
+    int lane, point;  // the lane the path follows and its point there (along the lane)
+    float heading;    // the car's yaw before, degrees
+    int expectedLane;
+  } cases[] = {
+      {"oncoming lane at the road's start", 2, 49, 180, 0},
+      {"oncoming lane mid-road", 2, 25, 180, 0},
+      {"own lane at the road's start, facing back", 0, 0, 180, 0},
+      {"own lane mid-road, turned sideways", 1, 20, 90, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    const Vector3 at = road.lanes[c.lane].laneWaypoints[static_cast<std::size_t>(c.point)];
+    const int alongForward = static_cast<int>(at.z / 5.0f);
+    steer.SetLaneWaypointIndex(0, alongForward);
+    steer.SetLaneWaypointIndex(1, alongForward);
+    steer.SetLaneWaypointIndex(2, 49 - alongForward);
+    steer.SetLaneWaypointIndex(c.lane, c.point);
+    car->GetGameObject()->GetTransform()->SetPositionAndRotation(at + Vector3(0, 1, 0), engine::Quat::Euler(0, c.heading, 0));
+    engine::physics::Physics::SyncTransforms();
+    spawner.PlaceOnPath(car, 10.0f);
+    EXPECT_EQ(steer.CurrentLane(), c.expectedLane);
+    ExpectSameRotation(car->GetRigidbody()->Rotation(), engine::Quat::Identity());
+    EXPECT_NEAR(car->GetRigidbody()->Velocity().z, 10.0f, 1e-3f);
+    const Vector3 placed = car->GetGameObject()->GetTransform()->Position();
+    EXPECT_NEAR(placed.x, road.lanes[c.expectedLane].laneWaypoints.front().x, 1e-3f);
+    EXPECT_NEAR(placed.z, at.z, 1e-3f);
+    const auto& wheel = *car->Wheels().front();
+    EXPECT_NEAR(wheel.WorldPosition().y, 2.0f * wheel.Radius(), 0.02f);
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "Could not detect road below vehicle"));
+  }
+}
+
 TEST_F(LevelSpawnerTest, MissingRoadOrLaneFailsTheSpawnAndListsNoCar) {
   auto* catalogue = core::vehicles::VehicleDataContainer::Instance();
   ASSERT_NE(catalogue, nullptr);
