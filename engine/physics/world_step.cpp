@@ -69,8 +69,10 @@ void WorldImpl::WriteInterpolatedPoses() {
   ++suppressListeners;
   for (auto& bp : bodies) {
     BodyNode& b = *bp;
+    // Parked bodies first: the node is already in cache, the body component may not be.
+    if (b.parked) continue;
     const RigidbodyInterpolation mode = b.rb->Interpolation();
-    if (mode == RigidbodyInterpolation::None || b.rb->IsKinematic() || b.parked) continue;
+    if (mode == RigidbodyInterpolation::None || b.rb->IsKinematic()) continue;
     Vector3 p;
     Quaternion q;
     if (mode == RigidbodyInterpolation::Interpolate) {

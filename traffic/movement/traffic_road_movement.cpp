@@ -23,6 +23,8 @@ using vehicles::TrafficVehicle;
 using vehicles::TrafficVehicleInput;
 
 namespace {
+// The downward push on a driven traffic car: 200 N·s a step at the default 0.02 s step.
+constexpr float kStabilisingForce = 200.0f / 0.02f;
 constexpr float KmhToMs = 0.277778f;
 constexpr float RoadLossDistance = 20.0f;
 // A traffic car's body, for the far sensors' answer (the content's cars are about 4.4 x 1.8 m).
@@ -714,8 +716,9 @@ void TrafficRoadMovement::StepMovement(float dt) {
     if (!body) continue;
     engine::Transform* t = _transforms[s];
     if (!body->IsKinematic()) {
-      // Keeps a driven car planted and upright.
-      body->AddForce(t->Up() * -200.0f, engine::physics::ForceMode::Impulse);
+      // Keeps a driven car planted and upright. The push was tuned as 200 N·s per step at the
+      // default 50 Hz step; as a force it stays the same push whatever the step rate.
+      body->AddForce(t->Up() * -kStabilisingForce, engine::physics::ForceMode::Force);
       body->AddTorque(engine::Vec3::Cross(t->Forward(), Vector3(0, 1, 0)) * 20.0f, engine::physics::ForceMode::Force);
     }
     if (!v->isFollowingRoad) {

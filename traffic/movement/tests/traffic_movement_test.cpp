@@ -283,6 +283,31 @@ TEST_F(RoadMovementTest, TrafficNearAnOpponentFarAheadOfThePlayerHasABody) {
   EXPECT_TRUE(moves->SlotIsOutOfReach(0));
 }
 
+// The push that keeps a driven car planted is a force, so a car beside a racer sits the same
+// whatever the physics step; as a push per step it doubled with a 100 Hz step.
+TEST_F(RoadMovementTest, ADrivenCarsDownwardPushDoesNotDependOnTheStepRate) {
+  auto* observer = GameObject::Create("Observer");
+  movement->SetObserver(observer->GetTransform());
+  float fallSpeed[2] = {};
+  const float steps[2] = {0.02f, 0.01f};
+  for (int i = 0; i < 2; ++i) {
+    Time::SetFixedDeltaTime(steps[i]);
+    auto* car = scene::MakeCar();
+    ASSERT_TRUE(movement->AddVehicle(car, i, 10, 0));
+    observer->GetTransform()->SetPosition(car->GetTransform()->Position());
+    // Lifted clear of the ground, so only gravity and the push act on it for a moment.
+    car->vehicleRigidbody->SetPosition(car->GetTransform()->Position() + Vector3(0, 20, 0));
+    Seconds(0.1, steps[i]);
+    fallSpeed[i] = -car->vehicleRigidbody->Velocity().y;
+    ASSERT_TRUE(movement->FreeSlot(0) || movement->FreeSlot(1));
+    Object::Destroy(car->GetGameObject());
+    Steps(1);
+  }
+  Time::SetFixedDeltaTime(0.02f);
+  EXPECT_GT(fallSpeed[0], 1.0f);
+  EXPECT_NEAR(fallSpeed[1], fallSpeed[0], 0.1f * fallSpeed[0]);
+}
+
 TEST_F(RoadMovementTest, ADrivenCarAwayFromRacersRidesItsLaneAndFallsOnceItLeavesIt) {
   auto* observer = GameObject::Create("Observer");
   movement->SetObserver(observer->GetTransform());
