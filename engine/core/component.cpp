@@ -62,4 +62,8 @@ Object* ObjectMap::Find(const Object* original) const {
   return nullptr;
 }
 
+void Component::FixedUpdate() { World::Current().LeaveFramePhase(this, World::FramePhase::Fixed); }
+void Component::Update() { World::Current().LeaveFramePhase(this, World::FramePhase::Update); }
+void Component::LateUpdate() { World::Current().LeaveFramePhase(this, World::FramePhase::Late); }
+
 }  // namespace engine

@@ -54,9 +54,11 @@ class Component : public Object {
   virtual void OnCreated() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The defaults take the component out of that pass for good, so the world only visits the
+  // components that do work in it. An override must not call these.
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroyed() {}
   // Transform and other passive components skip the per-frame lists.
@@ -71,7 +73,7 @@ class Component : public Object {
 
   GameObject* _gameObject = nullptr;
   std::unique_ptr<CancellationTokenSource> _destroyCts;
-  std::int32_t _worldIndex = -1;
+  std::int32_t _phaseIndex[3] = {-1, -1, -1};  // place in the world's fixed, update and late lists
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

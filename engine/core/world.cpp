@@ -55,7 +55,7 @@ void World::ClearAll() {
       if (go->IsAlive()) DestroyGameObjectNow(go);
   }
   _objects.clear();
-  _frameComponents.clear();
+  for (auto& list : _frameLists) list.items.clear();
   _startQueue.clear();
   _destroyQueue.clear();
 }
@@ -87,8 +87,10 @@ GameObject* World::NewGameObject(std::string name, Scene* scene) {
 
 void World::RegisterComponent(Component* c) {
   if (c->WantsFrameCallbacks()) {
-    c->_worldIndex = static_cast<std::int32_t>(_frameComponents.size());
-    _frameComponents.push_back(c);
+    for (int p = 0; p < 3; ++p) {
+      c->_phaseIndex[p] = static_cast<std::int32_t>(_frameLists[p].items.size());
+      _frameLists[p].items.push_back(c);
+    }
   }
   if (_batchDepth > 0) {
     c->_lifecyclePending = true;
@@ -224,11 +226,7 @@ void World::Step(float dt) {
     t.fixedAccumulator -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    const std::size_t n = _frameComponents.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = _frameComponents[i];
-      if (c && c->_started && c->_enabledCalled && !c->IsDestroyPending()) Guard([c] { c->FixedUpdate(); }, c);
-    }
+    RunFramePass(FramePhase::Fixed);
     RunHooks(LoopHook::PrePhysics);
     RunHooks(LoopHook::Physics);
     TickTasks(PlayerLoopTiming::FixedUpdate);
@@ -239,22 +237,10 @@ void World::Step(float dt) {
   RunHooks(LoopHook::AfterPhysics);
 
   RunStarts();
-  {
-    const std::size_t n = _frameComponents.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = _frameComponents[i];
-      if (c && c->_started && c->_enabledCalled && !c->IsDestroyPending()) Guard([c] { c->Update(); }, c);
-    }
-  }
+  RunFramePass(FramePhase::Update);
   RunHooks(LoopHook::Update);
   TickTasks(PlayerLoopTiming::Update);
-  {
-    const std::size_t n = _frameComponents.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = _frameComponents[i];
-      if (c && c->_started && c->_enabledCalled && !c->IsDestroyPending()) Guard([c] { c->LateUpdate(); }, c);
-    }
-  }
+  RunFramePass(FramePhase::Late);
   TickTasks(PlayerLoopTiming::LateUpdate);
   TickTasks(PlayerLoopTiming::PostLateUpdate);
   RunHooks(LoopHook::PostLateUpdate);
@@ -313,17 +299,45 @@ void World::ProcessDestroyQueue() {
       else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
     }
   }
-  if (_frameComponentsDirty) {
+  for (int p = 0; p < 3; ++p) {
+    FrameList& list = _frameLists[p];
+    if (!list.dirty) continue;
     std::size_t w = 0;
-    for (std::size_t r = 0; r < _frameComponents.size(); ++r) {
-      if (Component* c = _frameComponents[r]) {
-        c->_worldIndex = static_cast<std::int32_t>(w);
-        _frameComponents[w++] = c;
+    for (std::size_t r = 0; r < list.items.size(); ++r) {
+      if (Component* c = list.items[r]) {
+        c->_phaseIndex[p] = static_cast<std::int32_t>(w);
+        list.items[w++] = c;
       }
     }
-    _frameComponents.resize(w);
-    _frameComponentsDirty = false;
+    list.items.resize(w);
+    list.dirty = false;
   }
+}
+
+// Components added during a pass are visited from the next one: the count is taken first.
+void World::RunFramePass(FramePhase phase) {
+  auto& items = _frameLists[static_cast<int>(phase)].items;
+  const std::size_t n = items.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = items[i];
+    if (!c || !c->_started || !c->_enabledCalled || c->IsDestroyPending()) continue;
+    switch (phase) {
+      case FramePhase::Fixed: Guard([c] { c->FixedUpdate(); }, c); break;
+      case FramePhase::Update: Guard([c] { c->Update(); }, c); break;
+      case FramePhase::Late: Guard([c] { c->LateUpdate(); }, c); break;
+    }
+  }
+}
+
+void World::LeaveFramePhase(Component* c, FramePhase phase) {
+  const int p = static_cast<int>(phase);
+  FrameList& list = _frameLists[p];
+  const auto slot = static_cast<std::size_t>(c->_phaseIndex[p]);
+  if (c->_phaseIndex[p] >= 0 && slot < list.items.size() && list.items[slot] == c) {
+    list.items[slot] = nullptr;
+    list.dirty = true;
+  }
+  c->_phaseIndex[p] = -1;
 }
 
 namespace {
@@ -338,11 +352,7 @@ void World::EndComponent(Component* c) {
   c->_destroyed = true;
   if (c->_awoken && c != c->_gameObject->_transform) Guard([c] { c->OnDestroyed(); }, c);
   if (c->_destroyCts) c->_destroyCts->Cancel();
-  const auto slot = static_cast<std::size_t>(c->_worldIndex);
-  if (c->_worldIndex >= 0 && slot < _frameComponents.size() && _frameComponents[slot] == c) {
-    _frameComponents[slot] = nullptr;
-    _frameComponentsDirty = true;
-  }
+  for (int p = 0; p < 3; ++p) LeaveFramePhase(c, static_cast<FramePhase>(p));
   if (c->_startQueued) ForgetComponent(_startQueue, c);
   if (c->_lifecyclePending) ForgetComponent(_batched, c);
   c->MarkDead();

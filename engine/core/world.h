@@ -136,7 +136,12 @@ class World {
   }
 
   [[nodiscard]] std::size_t ObjectCount() const { return _objects.size() - _freeObjectSlots; }
-  [[nodiscard]] std::size_t FrameComponentCount() const { return _frameComponents.size(); }
+  // The frame passes, in the order a step runs them.
+  enum class FramePhase { Fixed = 0, Update = 1, Late = 2 };
+  // The components the pass visits (those that have not shown they do nothing in it).
+  [[nodiscard]] std::size_t FrameComponentCount(FramePhase phase = FramePhase::Update) const {
+    return _frameLists[static_cast<int>(phase)].items.size();
+  }
 
  private:
   friend class GameObject;
@@ -158,6 +163,8 @@ class World {
   void RunHooks(LoopHook hook);
   void TickTasks(PlayerLoopTiming timing);
   void ClearAll();
+  void LeaveFramePhase(Component* c, FramePhase phase);
+  void RunFramePass(FramePhase phase);
 
   Scheduler _scheduler;
   TimeState _time;
@@ -167,8 +174,13 @@ class World {
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<std::int32_t> _freeSlots;
   std::size_t _freeObjectSlots = 0;
-  std::vector<Component*> _frameComponents;
-  bool _frameComponentsDirty = false;
+  // One list per pass; a component leaves a pass's list the first time it turns out to have
+  // nothing to do there (see Component::Update).
+  struct FrameList {
+    std::vector<Component*> items;
+    bool dirty = false;
+  };
+  FrameList _frameLists[3];
   std::vector<Component*> _startQueue;
   std::vector<Component*> _startWorking;
   std::vector<std::shared_ptr<detail::ObjectLife>> _destroyQueue;  // lives of the queued objects

@@ -66,6 +66,45 @@ TEST_F(LifecycleTest, RunsCallbacksInEngineOrder) {
       << "an object marked for destruction gets no more updates";
 }
 
+// Only updates: the world stops visiting it in the fixed and late passes after one frame.
+class UpdateOnly : public Component {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+class StartOnly : public Component {
+ protected:
+  void Start() override {}
+};
+
+TEST_F(LifecycleTest, APassLeavesOutComponentsWithNothingToDoInIt) {
+  world->GetTime().fixedDeltaTime = 1.0f / 60.0f;
+  using Phase = World::FramePhase;
+  const std::size_t fixed0 = world->FrameComponentCount(Phase::Fixed);
+  const std::size_t update0 = world->FrameComponentCount(Phase::Update);
+  const std::size_t late0 = world->FrameComponentCount(Phase::Late);
+  auto* go = GameObject::Create("a");
+  auto* updating = go->AddComponent<UpdateOnly>();
+  go->AddComponent<StartOnly>();
+  go->AddComponent<Recorder>("r");
+  Frames(2);
+  EXPECT_EQ(world->FrameComponentCount(Phase::Fixed), fixed0 + 1);  // the recorder
+  EXPECT_EQ(world->FrameComponentCount(Phase::Update), update0 + 2);
+  EXPECT_EQ(world->FrameComponentCount(Phase::Late), late0 + 1);
+  EXPECT_EQ(updating->updates, 2);
+  // The recorder still gets every pass, in order, after the others left.
+  calls.clear();
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r:FixedUpdate", "r:Update", "r:LateUpdate"}));
+  EXPECT_EQ(updating->updates, 3);
+  Object::Destroy(go);
+  Frames(1);
+  EXPECT_EQ(world->FrameComponentCount(Phase::Update), update0);
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
   world->GetTime().fixedDeltaTime = 1.0f;  // keep fixed steps out of the record
   auto* go = GameObject::Create("a");
