@@ -22,6 +22,17 @@ bool RunToEnd(engine::World& world, engine::Task<T>& task, int maxFrames) {
   return task.IsCompleted() || world.StepUntil([&] { return task.IsCompleted(); }, maxFrames);
 }
 
+// The level of the id, announced; none (said why) when it is not in the series.
+const RaceLevelEntry* AnnounceLevel(const std::vector<RaceLevelEntry>& levels, const std::string& levelId) {
+  const RaceLevelEntry* entry = FindRaceLevel(levels, levelId);
+  if (!entry) {
+    std::fprintf(stderr, "laneweave: no level '%s' (scripts/run --race list shows them)\n", levelId.c_str());
+    return nullptr;
+  }
+  std::printf("race: %s\n", entry->id.c_str());
+  return entry;
+}
+
 }  // namespace
 
 int RunRaceList(engine::World& world) {
@@ -46,12 +57,8 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withT
     return 1;
   }
   const auto levels = load.Result();
-  const RaceLevelEntry* entry = FindRaceLevel(levels, levelId);
-  if (!entry) {
-    std::fprintf(stderr, "laneweave: no level '%s' (scripts/run --race list shows them)\n", levelId.c_str());
-    return 2;
-  }
-  std::printf("race: %s\n", entry->id.c_str());
+  const RaceLevelEntry* entry = AnnounceLevel(levels, levelId);
+  if (!entry) return 2;
   HeadlessRace race(*entry, withTraffic);
   race.onStateEntered = [](const std::string& state) { std::printf("race state: %s\n", state.c_str()); };
   auto start = race.LoadAndStart();
@@ -87,12 +94,8 @@ int RunRaceInWindow(const std::string& levelId, bool withTraffic, const std::fun
     return 1;
   }
   const auto levels = load.Result();
-  const RaceLevelEntry* entry = FindRaceLevel(levels, levelId);
-  if (!entry) {
-    std::fprintf(stderr, "laneweave: no level '%s' (scripts/run --race list shows them)\n", levelId.c_str());
-    return 2;
-  }
-  std::printf("race: %s\n", entry->id.c_str());
+  const RaceLevelEntry* entry = AnnounceLevel(levels, levelId);
+  if (!entry) return 2;
   RaceWindowView view;
   HeadlessRace race(*entry, withTraffic);
   race.scriptedDriver = false;
