@@ -132,11 +132,82 @@ void ScriptedDriver::PlanAroundTraffic(float& throttle, float& brake) {
   }
 }
 
+void ScriptedDriver::EndReversing() {
+  if (!_reversing) return;
+  _reversing = false;
+  _reverseLeft = 0;
+  if (auto* controller = _car.Controller()) controller->Transmission().SetGear(1);
+}
+
+bool ScriptedDriver::Unstick(float throttle, float& steering) {
+  auto* controller = _car.Controller();
+  const float dt = std::max(engine::Time::DeltaTime(), 0.0f);
+  if (_reversing) {
+    _reverseLeft -= dt;
+    if (_reverseLeft > 0) {
+      steering = _reverseSteer;
+      return true;
+    }
+    EndReversing();
+    _stuckTime = 0;
+    return false;
+  }
+  const float speed = std::abs(_car.ForwardSpeed());
+  if (speed >= kStuckSpeed) {
+    _stuckTime = 0;
+    // Rolling freely again: the next jam starts with a lane change again.
+    if (speed >= 3 * kStuckSpeed) _escapes = 0;
+    return false;
+  }
+  // Waiting on the brake behind a car does not count; the pushes past it in between add up.
+  if (throttle < 0.5f) return false;
+  _stuckTime += dt;
+  if (_stuckTime < kStuckSeconds) return false;
+  _stuckTime = 0;
+  ++_escapes;
+  const int lanes = _road ? _road->lanes.size() : 0;
+  if (_escapes % 2 == 1 && lanes > 1) {
+    // Around the obstacle: the lane with the most room, either direction, as a last resort
+    // (not one that runs on this lane's own line).
+    int best = -1;
+    float bestGap = -1;
+    race::contracts::IRaceVehiclePath* path = _car.Path();
+    const engine::Vector3 here = path ? path->GetWaypointPosition(_lane, path->GetWaypointIndex(_lane)) : engine::Vector3();
+    for (int lane = 0; lane < lanes; ++lane) {
+      if (lane == _lane || !path) continue;
+      const engine::Vector3 there = path->GetWaypointPosition(lane, path->GetWaypointIndex(lane));
+      if (engine::Vec3::Magnitude(there - here) < 1.0f) continue;
+      const float gap = GapOnLane(lane, -3.0f);
+      if (gap > bestGap) bestGap = gap, best = lane;
+    }
+    if (best >= 0) {
+      _lane = best;
+      _sinceLaneChange = 0;
+      _lastGap = kClear;
+      _closing = 0;
+      _stalledFrames = -kStallFrames;
+    }
+    return false;
+  }
+  // The lane change did not free it: back up, the wheels turned away from where it heads, so the
+  // nose swings towards the new lane, then try again.
+  if (!controller) return false;
+  controller->Transmission().SetGear(-1);
+  _reversing = true;
+  _reverseLeft = kReverseSeconds;
+  _reverseSteer = -steering;
+  steering = _reverseSteer;
+  return true;
+}
+
 void ScriptedDriver::Drive() {
   // While the race holds the car (run-up, end) its input is the race's.
-  if (!_car.Controller() || !_car.AutoInput()) return;
+  if (!_car.Controller() || !_car.AutoInput()) {
+    EndReversing();
+    return;
+  }
   float throttle = 1, brake = 0;
-  PlanAroundTraffic(throttle, brake);
+  if (!_reversing) PlanAroundTraffic(throttle, brake);
   race::contracts::IRaceVehiclePath* path = _car.Path();
   float steering = 0;
   if (path) {
@@ -150,8 +221,11 @@ void ScriptedDriver::Drive() {
       const engine::Vector3 right = engine::Vec3::Normalized(engine::Vector3(forward.z, 0, -forward.x));
       const float sideways = toTarget.x * right.x + toTarget.z * right.z;
       steering = std::clamp(sideways / kFullLockMetres, -1.0f, 1.0f);
+      // Spun round: the target is behind, so turn fully, not drive on the wrong way.
+      if (toTarget.x * forward.x + toTarget.z * forward.z < 0) steering = sideways < 0 ? -1.0f : 1.0f;
     }
   }
+  if (Unstick(throttle, steering)) throttle = 1, brake = 0;
   auto& input = _car.Controller()->Input();
   input.SetThrottle(throttle);
   input.SetBrake(brake);

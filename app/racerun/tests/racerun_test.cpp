@@ -8,7 +8,10 @@
 #include "app/racerun/race_levels.h"
 #include "app/types/types.h"
 #include "core/level/level_data.h"
+#include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/testing/world_fixture.h"
 #include "traffic/roads/road_data.h"
@@ -141,6 +144,44 @@ TEST_F(RaceRunTest, TheScriptedDriverWinsACatchAndBreakOnItsLane) {
   EXPECT_GT(result.drivingSeconds, 5.0f);
   EXPECT_EQ(states, (std::vector<std::string>{"LoadState", "StartState", "ProgressState", "EndState", "UnloadState"}));
   EXPECT_FALSE(log.Contains(engine::LogType::Error, "Could not detect road below vehicle"));
+}
+
+// A wall across its lane ahead (a wreck that does not move): the driver does not wait at it for
+// ever but works its way round, to the lane beyond it.
+TEST_F(RaceRunTest, TheScriptedDriverGetsRoundAWallAcrossItsLane) {
+  const auto levels = Levels();
+  const RaceLevelEntry* entry = FindRaceLevel(levels, "Progression_1");
+  ASSERT_NE(entry, nullptr);
+  HeadlessRace race(*entry);
+  auto start = race.LoadAndStart();
+  ASSERT_TRUE(StepUntilStarted(*world, start));
+  ASSERT_TRUE(start.Result());
+  ASSERT_TRUE(FramesUntil([&] { return race.CurrentState() == "ProgressState" && race.PlayerSpeedKmh() > 30; }, 60 * 30));
+  const int lane = entry->level->mainPlayerStartPosition.laneIndex;
+  const auto& points = race.MainRoad()->lanes[lane].laneWaypoints;
+  auto nearest = [&points](const engine::Vector3& p) {
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(points.size()); ++i)
+      if (engine::Vec3::Magnitude(points[i] - p) < engine::Vec3::Magnitude(points[best] - p)) best = i;
+    return best;
+  };
+  const int wallAt = nearest(race.PlayerPosition()) + 15;
+  engine::GameObject* wall = engine::GameObject::Create("Wall");
+  wall->SetLayer(engine::Layers::NameToLayer("Road"));
+  wall->GetTransform()->SetPositionAndRotation(points[wallAt] + engine::Vector3(0, 1, 0),
+                                               engine::Quat::LookRotation(points[wallAt + 1] - points[wallAt]));
+  wall->AddComponent<engine::physics::BoxCollider>()->SetSize(engine::Vector3(3.2f, 2, 1));
+  bool stopped = false;
+  EXPECT_TRUE(FramesUntil(
+      [&] {
+        stopped = stopped || race.PlayerSpeedKmh() < 3;
+        return race.IsOver() || nearest(race.PlayerPosition()) > wallAt + 5;
+      },
+      60 * 60));
+  EXPECT_TRUE(stopped) << "the wall never stopped the car";
+  EXPECT_GT(nearest(race.PlayerPosition()), wallAt + 5);
+  auto finish = race.Finish();
+  ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
 }
 
 }  // namespace
