@@ -81,7 +81,13 @@ class RaceCarViews::DynamicsView final : public race::contracts::IRaceGameplayDy
 
  private:
   vehicle::behaviours::VehicleGameplayDynamics* Get(bool add) const {
-    if (auto* d = Cached(_dynamics, _car.Get())) return d;
+    // Only this view adds the behaviour, so a car found without it (a computer opponent) is not
+    // searched again on every read.
+    if (_dynamics) return _dynamics.Get();
+    if (!_absent) {
+      if (auto* d = Cached(_dynamics, _car.Get())) return d;
+      _absent = true;
+    }
     if (!add) return nullptr;
     auto* controller = BehavioursOf(_car.Get());
     if (!controller) return nullptr;
@@ -95,6 +101,7 @@ class RaceCarViews::DynamicsView final : public race::contracts::IRaceGameplayDy
   }
   engine::Ref<engine::vehiclekit::VehicleController> _car;
   mutable engine::Ref<vehicle::behaviours::VehicleGameplayDynamics> _dynamics;
+  mutable bool _absent = false;
 };
 
 // Lane progress from the car's main steer path; before the path behaviour has built it, the
