@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/level/types.h"
-#include "core/level_audio/types.h"
+#include "app/types/types.h"
 #include "core/mainfsm/game_state.h"
 #include "core/mainfsm/main_game_fsm.h"
 #include "core/scenes/scene_loader.h"
@@ -15,34 +14,10 @@
 #include "core/startup/game_bootstrapper.h"
 #include "core/startup/game_starter_behaviour.h"
 #include "core/startup/plain_game_screens.h"
-#include "core/startup/types.h"
-#include "core/vehicles/types.h"
-#include "devtools/economy/types.h"
 #include "engine/testing/world_fixture.h"
-#include "foundation/behaviours/types.h"
 #include "foundation/fsm/base_fsm.h"
 #include "foundation/injection/service_locator.h"
-#include "foundation/loader/types.h"
 #include "foundation/localdata/storage.h"
-#include "foundation/pooling/types.h"
-#include "foundation/presets/types.h"
-#include "foundation/scriptable/types.h"
-#include "foundation/sheets/types.h"
-#include "services/analytics/types.h"
-#include "services/fps/types.h"
-#include "services/native/types.h"
-#include "services/quality/types.h"
-#include "traffic/roads/types.h"
-#include "tutorial/data/types.h"
-#include "ui/common/types.h"
-#include "vehicle/behaviours/types.h"
-#include "vehicle/cameras/types.h"
-#include "vehicle/detection/types.h"
-#include "vehicle/input/types.h"
-#include "vehicle/lights/types.h"
-#include "ui/runtime/types.h"
-#include "ui/screens/types.h"
-#include "ui/widgets/types.h"
 
 namespace flow_test {
 
@@ -50,32 +25,7 @@ namespace flow_test {
 class FlowFixture : public engine::testing::WorldFixture {
  protected:
   FlowFixture() {
-    foundation::behaviours::RegisterBehavioursTypes();
-    foundation::loader::RegisterLoaderTypes();
-    foundation::pooling::RegisterPoolingTypes();
-    foundation::presets::RegisterPresetsTypes();
-    foundation::scriptable::RegisterScriptableTypes();
-    foundation::sheets::RegisterSheetsTypes();
-    traffic::roads::RegisterRoadsTypes();
-    core::vehicles::RegisterVehiclesTypes();
-    core::level_audio::RegisterLevelAudioTypes();
-    services::quality::RegisterQualityTypes();
-    services::fps::RegisterFpsTypes();
-    services::analytics::RegisterAnalyticsTypes();
-    services::native::RegisterNativeTypes();
-    core::level::RegisterLevelTypes();
-    devtools::economy::RegisterEconomyTypes();
-    tutorial::data::RegisterTutorialDataTypes();
-    ui::common::RegisterCommonTypes();
-    ui::screens::RegisterScreensTypes();
-    ui::runtime::RegisterRuntimeTypes();
-    ui::widgets::RegisterWidgetsTypes();
-    vehicle::behaviours::RegisterBehavioursTypes();
-    vehicle::input::RegisterInputTypes();
-    vehicle::detection::RegisterDetectionTypes();
-    vehicle::cameras::RegisterCamerasTypes();
-    vehicle::lights::RegisterLightsTypes();
-    core::startup::RegisterStartupTypes();
+    app::RegisterGameTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
     screens = std::make_shared<core::startup::PlainGameScreens>();
     screens->onProgress = [this](float p) { progress.push_back(p); };
