@@ -1,31 +1,48 @@
 # The dependency rule, checked at every configure:
-#   - engine/ uses only engine/; foundation/ uses engine/ and foundation/; the game uses all three;
-#     tools/ may use anything;
-#   - the DEPS of the libraries form a graph without cycles;
+#   - every library has a rank (below); it may use only libraries of its own rank and lower ones:
+#       engine < foundation < data < systems < race < game < app < tools
+#     data: the records, level data, catalogue and contracts that every system reads;
+#     systems: vehicle, traffic, ui, tutorial, services, devtools; game: the composition of the
+#     game (start-up, scopes, main state machine); tools, benchmarks and fuzzers use anything;
+#   - the DEPS of the libraries form a graph without cycles, and so do the top-level folders of
+#     one rank: two systems that need each other meet through a data-rank contract library;
 #   - a file includes headers only of its own library and of the libraries in its DEPS closure;
 #     a test also of its TEST_DEPS closure and of engine_testing (the fixture, not its DEPS).
 # An included path maps to the library of the deepest folder holding it
 # ("engine/physics/internal/x.h" is engine_physics). game_library() records what this reads.
 
-# Layer rank of a folder's first path element: a library may use only ranks up to its own.
+set(GAME_RANK_NAMES engine foundation data systems race game app tools)
+# Folder prefix -> rank; the longest prefix wins.
+set(GAME_RANK_TABLE
+  engine=0 foundation=1
+  core=2 traffic/roads=2 vehicle/inputtypes=2 vehicle/contracts=2 services/contracts=2
+  race/contracts=2 tutorial/contracts=2 devtools/utilities=2
+  vehicle=3 traffic=3 ui=3 tutorial=3 services=3 devtools=3
+  race=4 game=5 app=6 tools=7 bench=7 fuzz=7)
+
 function(_game_layer_of reldir out)
-  string(REGEX REPLACE "/.*" "" top "${reldir}")
-  if(top STREQUAL "engine")
-    set(${out} 0 PARENT_SCOPE)
-  elseif(top STREQUAL "foundation")
-    set(${out} 1 PARENT_SCOPE)
-  elseif(top STREQUAL "tools")
-    set(${out} 3 PARENT_SCOPE)
-  else()
-    set(${out} 2 PARENT_SCOPE)
-  endif()
+  set(_best -1)
+  set(_rank 7)
+  foreach(entry ${GAME_RANK_TABLE})
+    string(REPLACE "=" ";" _pair "${entry}")
+    list(GET _pair 0 _prefix)
+    list(GET _pair 1 _r)
+    if(reldir STREQUAL _prefix OR reldir MATCHES "^${_prefix}/")
+      string(LENGTH "${_prefix}" _len)
+      if(_len GREATER _best)
+        set(_best ${_len})
+        set(_rank ${_r})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${_rank} PARENT_SCOPE)
 endfunction()
 
 function(game_check_dependencies)
   get_property(_libs GLOBAL PROPERTY GAME_LIBRARIES)
   set(_errors "")
   set(_indirect "")
-  set(_layer_names engine foundation game tools)
+  set(_layer_names ${GAME_RANK_NAMES})
 
   # Folder -> library, and each library's game-library deps.
   foreach(lib ${_libs})
@@ -41,10 +58,11 @@ function(game_check_dependencies)
       foreach(dep ${_raw})
         if(DEFINED _dir_${dep})
           list(APPEND _${kind}_${lib} ${dep})
-          if(_layer_${dep} GREATER _layer_${lib})
+          # Tests may reach up (a flow test plays the whole game); the library itself may not.
+          if(kind STREQUAL "DEPS" AND _layer_${dep} GREATER _layer_${lib})
             list(GET _layer_names ${_layer_${lib}} _from)
             list(GET _layer_names ${_layer_${dep}} _to)
-            list(APPEND _errors "${lib} (${_from}) lists ${dep} (${_to}) in its ${kind}: ${_from} code must not know ${_to} code (${_dir_${lib}}/CMakeLists.txt)")
+            list(APPEND _errors "${lib} (${_dir_${lib}}, rank ${_from}) lists ${dep} (${_dir_${dep}}, rank ${_to}) in its ${kind}: ${_from} code must not use ${_to} code; move what it needs down to rank ${_from} or lower, or let the ${_to} side hand it in (${_dir_${lib}}/CMakeLists.txt)")
           endif()
         elseif(NOT dep MATCHES "::" AND NOT TARGET ${dep} AND NOT dep MATCHES "^-"
                AND (kind STREQUAL "DEPS" OR GAME_BUILD_TESTS))  # test helpers exist only with tests
@@ -98,6 +116,73 @@ function(game_check_dependencies)
       list(APPEND _order ${lib})
     endforeach()
     list(REMOVE_ITEM _left ${_peeled})
+  endwhile()
+
+  # Folders of one rank: a graph of (top-level folder, rank) nodes without cycles. Lower ranks
+  # cannot close a cycle (every edge goes down or stays), so only same-rank edges are walked.
+  set(_fnodes "")
+  foreach(lib ${_libs})
+    string(REGEX REPLACE "/.*" "" _top "${_dir_${lib}}")
+    set(_fnode_${lib} "${_top}")
+    if(_layer_${lib} GREATER 1 AND _layer_${lib} LESS 7)
+      foreach(dep ${_DEPS_${lib}})
+        string(REGEX REPLACE "/.*" "" _dtop "${_dir_${dep}}")
+        if(NOT _dtop STREQUAL _top AND _layer_${dep} EQUAL _layer_${lib})
+          if(NOT DEFINED "_fedge_${_top}_${_dtop}")
+            set("_fedge_${_top}_${_dtop}" "${lib} lists ${dep}")
+            list(APPEND "_fout_${_top}" ${_dtop})
+            list(APPEND _fnodes ${_top} ${_dtop})
+          endif()
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _fnodes)
+  set(_fleft ${_fnodes})
+  while(_fleft)
+    set(_fpeeled "")
+    foreach(n ${_fleft})
+      set(_ready TRUE)
+      foreach(d ${_fout_${n}})
+        if(d IN_LIST _fleft)
+          set(_ready FALSE)
+          break()
+        endif()
+      endforeach()
+      if(_ready)
+        list(APPEND _fpeeled ${n})
+      endif()
+    endforeach()
+    if(NOT _fpeeled)
+      list(GET _fleft 0 _at)
+      set(_path "")
+      while(NOT _at IN_LIST _path)
+        list(APPEND _path ${_at})
+        foreach(d ${_fout_${_at}})
+          if(d IN_LIST _fleft)
+            set(_at ${d})
+            break()
+          endif()
+        endforeach()
+      endwhile()
+      list(FIND _path ${_at} _start)
+      list(SUBLIST _path ${_start} -1 _cycle)
+      list(APPEND _cycle ${_at})
+      list(JOIN _cycle " -> " _text)
+      set(_why "")
+      list(LENGTH _cycle _n)
+      math(EXPR _last "${_n} - 2")
+      foreach(i RANGE 0 ${_last})
+        math(EXPR j "${i} + 1")
+        list(GET _cycle ${i} _a)
+        list(GET _cycle ${j} _b)
+        list(APPEND _why "${_fedge_${_a}_${_b}}")
+      endforeach()
+      list(JOIN _why "; " _whytext)
+      list(APPEND _errors "the folders ${_text} point at each other within one rank (${_whytext}): move what both sides need into a data-rank contract library that both list")
+      break()
+    endif()
+    list(REMOVE_ITEM _fleft ${_fpeeled})
   endwhile()
 
   # DEPS closures, leaves first.
@@ -160,7 +245,7 @@ function(game_check_dependencies)
           if(_layer_${_target} GREATER _layer_${lib})
             list(GET _layer_names ${_layer_${lib}} _from)
             list(GET _layer_names ${_layer_${_target}} _to)
-            set(_why "${_from} code must not know ${_to} code")
+            set(_why "${_dir_${lib}} (rank ${_from}) must not use ${_dir_${_target}} (rank ${_to}); move what it needs down to rank ${_from} or lower, or let the ${_to} side hand it in")
           else()
             set(_why "add ${_target} to ${_fix} in ${_dir_${lib}}/CMakeLists.txt")
           endif()

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "foundation/injection/service_locator.h"
-#include "services/analytics/i_analytics_hub.h"
+#include "services/contracts/event_sink.h"
 
 namespace core::records {
 
 void ReportUserProperty(const std::string& name, const std::string& value) {
-  std::shared_ptr<services::analytics::IAnalyticsHub> hub;
-  if (foundation::injection::ServiceLocator::TryResolve(hub) && hub) hub->SetUserProperty(name, value);
+  std::shared_ptr<services::contracts::IEventSink> sink;
+  if (foundation::injection::ServiceLocator::TryResolve(sink) && sink) sink->SetUserProperty(name, value);
 }
 
 }  // namespace core::records

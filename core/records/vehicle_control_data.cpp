@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "foundation/injection/service_locator.h"
-#include "services/featureflags/i_feature_flag_service.h"
+#include "services/contracts/flag_source.h"
 
 namespace core::records {
 
@@ -15,7 +15,7 @@ using engine::serialization::Json;
 using vehicle::inputtypes::ParseControllerType;
 
 void VehicleControlData::SetDefaultData(VehicleControlData& data) {
-  std::shared_ptr<services::featureflags::IFeatureFlagService> flags;
+  std::shared_ptr<services::contracts::IFlagSource> flags;
   foundation::injection::ServiceLocator::TryResolve(flags);
   if (!flags || !flags->IsInitialized()) {
     engine::Debug::LogError("Could not access feature flag service. Assigning default controller.");
@@ -23,7 +23,7 @@ void VehicleControlData::SetDefaultData(VehicleControlData& data) {
     data.enableAssist = kDefaultAssist;
   } else {
     try {
-      const nlohmann::json settings = flags->GetFeatureValue<nlohmann::json>("TQL_ControllerData", nlohmann::json::object());
+      const nlohmann::json settings = flags->GetFeatureJson("TQL_ControllerData").value_or(nlohmann::json::object());
       std::string name;
       std::optional<bool> assist;
       if (settings.is_object()) {

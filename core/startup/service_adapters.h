@@ -25,6 +25,9 @@ class AnalyticsEventSink final : public services::contracts::IEventSink {
  public:
   explicit AnalyticsEventSink(std::shared_ptr<services::analytics::IAnalyticsHub> hub) : _hub(std::move(hub)) {}
   void ReportEvent(const std::string& name, services::contracts::EventParameters parameters) override;
+  void SetUserProperty(const std::string& name, const std::string& value) override {
+    if (_hub) _hub->SetUserProperty(name, value);
+  }
 
  private:
   std::shared_ptr<services::analytics::IAnalyticsHub> _hub;

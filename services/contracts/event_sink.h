@@ -29,6 +29,8 @@ class IEventSink {
  public:
   virtual ~IEventSink() = default;
   virtual void ReportEvent(const std::string& name, EventParameters parameters) = 0;
+  // A user property ("max_car", "current_currency", "max_level").
+  virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
 };
 
 // Keeps what it was sent, for tests and the debug tools.
@@ -41,6 +43,9 @@ class RecordingEventSink final : public IEventSink {
   void ReportEvent(const std::string& name, EventParameters parameters) override {
     sent.push_back({name, std::move(parameters)});
   }
+  void SetUserProperty(const std::string& name, const std::string& value) override {
+    properties.emplace_back(name, value);
+  }
   [[nodiscard]] int Count(const std::string& name) const {
     int n = 0;
     for (const auto& s : sent) n += s.name == name ? 1 : 0;
@@ -52,6 +57,7 @@ class RecordingEventSink final : public IEventSink {
     return nullptr;
   }
   std::vector<Sent> sent;
+  std::vector<std::pair<std::string, std::string>> properties;
 };
 
 }  // namespace services::contracts

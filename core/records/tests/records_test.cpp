@@ -11,8 +11,8 @@
 #include "core/records/types.h"
 #include "core/records/user_data.h"
 #include "core/records/vehicle_control_data.h"
-#include "services/analytics/i_analytics_hub.h"
-#include "services/featureflags/i_feature_flag_service.h"
+#include "services/contracts/event_sink.h"
+#include "services/contracts/flag_source.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/resources.h"
 #include "engine/prefs/prefs.h"
@@ -28,30 +28,19 @@ using vehicle::inputtypes::ControllerType;
 
 namespace {
 
-class FakeAnalytics final : public services::analytics::IAnalyticsHub {
+class FakeAnalytics final : public services::contracts::IEventSink {
  public:
-  [[nodiscard]] const foundation::utilities::InfoLogger& Logger() const override { return _logger; }
-  void ReportEvent(const std::string&) override {}
-  void ReportEvent(const std::string&, services::analytics::EventParameters*) override {}
-  [[nodiscard]] bool IsReady() const override { return true; }
-  engine::Task<> InitializeAsync() override { co_return; }
+  void ReportEvent(const std::string&, services::contracts::EventParameters) override {}
   void SetUserProperty(const std::string& name, const std::string& value) override { properties[name] = value; }
   std::map<std::string, std::string> properties;
-
- private:
-  foundation::utilities::InfoLogger _logger{"FakeAnalytics", "white", false};
 };
 
-class FakeFlags final : public services::featureflags::IFeatureFlagService {
+class FakeFlags final : public services::contracts::IFlagSource {
  public:
-  engine::Task<bool> InitializeAsync(nlohmann::json, engine::CancellationToken) override { co_return true; }
-  engine::Task<bool> RefreshAsync(std::optional<nlohmann::json>, engine::CancellationToken) override { co_return true; }
-  [[nodiscard]] std::optional<nlohmann::json> FindFeatureValue(const std::string& key) const override {
+  [[nodiscard]] std::optional<nlohmann::json> GetFeatureJson(std::string_view key) const override {
     if (key != "TQL_ControllerData" || controllerData.is_null()) return std::nullopt;
     return nlohmann::json::parse(controllerData.dump());
   }
-  std::uint64_t SubscribeFeaturesChanged(std::function<void()>) override { return 0; }
-  void UnsubscribeFeaturesChanged(std::uint64_t) override {}
   [[nodiscard]] bool IsInitialized() const override { return initialized; }
   bool initialized = true;
   Json controllerData;
@@ -63,8 +52,8 @@ std::shared_ptr<FakeFlags> g_flags;
 class ServicesScope final : public foundation::injection::LifetimeScopeWrapper<ServicesScope> {
  protected:
   void Configure(engine::di::ContainerBuilder& b) override {
-    b.RegisterInstance(g_analytics).As<services::analytics::IAnalyticsHub>();
-    if (g_flags) b.RegisterInstance(g_flags).As<services::featureflags::IFeatureFlagService>();
+    b.RegisterInstance(g_analytics).As<services::contracts::IEventSink>();
+    if (g_flags) b.RegisterInstance(g_flags).As<services::contracts::IFlagSource>();
   }
 };
 
