@@ -18,6 +18,7 @@
 #include "core/records/user_data.h"
 #include "core/scenes/scene_loader.h"
 #include "core/startup/game_bootstrapper.h"
+#include "core/startup/game_scopes.h"
 #include "core/startup/game_starter_behaviour.h"
 #include "core/startup/plain_game_screens.h"
 #include "engine/sdk/ads/ad_mediation.h"
@@ -242,7 +243,7 @@ int main(int argc, char** argv) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
       PrepareGame(world, options);
-      race::level::InstallLevelRace();
+      core::startup::LevelLifetimeScope::InstallRace();
       if (options.race) return RunRaceWindowed(world, *window, options);
       return RunWindowed(world, *window, options);
     }
@@ -256,6 +257,6 @@ int main(int argc, char** argv) {
   // Pictures only when one is asked for: drawing costs time a plain run does not need.
   engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
   PrepareGame(world, options);
-  race::level::InstallLevelRace();
+  core::startup::LevelLifetimeScope::InstallRace();
   return RunHeadless(world, options);
 }

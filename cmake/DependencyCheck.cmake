@@ -17,6 +17,7 @@ set(GAME_RANK_TABLE
   engine=0 foundation=1
   core=2 traffic/roads=2 vehicle/inputtypes=2 vehicle/contracts=2 services/contracts=2
   race/contracts=2 tutorial/contracts=2 devtools/utilities=2
+  core/startup=5 core/mainfsm=5 devtools/economy=2 vehicle/lights=2
   vehicle=3 traffic=3 ui=3 tutorial=3 services=3 devtools=3
   race=4 game=5 app=6 tools=7 bench=7 fuzz=7)
 
@@ -62,7 +63,7 @@ function(game_check_dependencies)
           if(kind STREQUAL "DEPS" AND _layer_${dep} GREATER _layer_${lib})
             list(GET _layer_names ${_layer_${lib}} _from)
             list(GET _layer_names ${_layer_${dep}} _to)
-            list(APPEND _errors "${lib} (${_dir_${lib}}, rank ${_from}) lists ${dep} (${_dir_${dep}}, rank ${_to}) in its ${kind}: ${_from} code must not use ${_to} code; move what it needs down to rank ${_from} or lower, or let the ${_to} side hand it in (${_dir_${lib}}/CMakeLists.txt)")
+            list(APPEND _errors "${lib} (${_dir_${lib}}, rank ${_from}) lists ${dep} (${_dir_${dep}}, rank ${_to}) in its ${kind}: ${_from} code must not use ${_to} code: move what it needs down to rank ${_from} or lower, or let the ${_to} side hand it in (${_dir_${lib}}/CMakeLists.txt)")
           endif()
         elseif(NOT dep MATCHES "::" AND NOT TARGET ${dep} AND NOT dep MATCHES "^-"
                AND (kind STREQUAL "DEPS" OR GAME_BUILD_TESTS))  # test helpers exist only with tests
@@ -245,7 +246,7 @@ function(game_check_dependencies)
           if(_layer_${_target} GREATER _layer_${lib})
             list(GET _layer_names ${_layer_${lib}} _from)
             list(GET _layer_names ${_layer_${_target}} _to)
-            set(_why "${_dir_${lib}} (rank ${_from}) must not use ${_dir_${_target}} (rank ${_to}); move what it needs down to rank ${_from} or lower, or let the ${_to} side hand it in")
+            set(_why "${_dir_${lib}} (rank ${_from}) must not use ${_dir_${_target}} (rank ${_to}): move what it needs down to rank ${_from} or lower, or let the ${_to} side hand it in")
           else()
             set(_why "add ${_target} to ${_fix} in ${_dir_${lib}}/CMakeLists.txt")
           endif()

@@ -142,7 +142,7 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
   Impl& m = *_impl;
   m.scriptedDriver = scriptedDriver;
   m.seeded = engine::World::Current().Random();
-  race::level::InstallLevelRace();
+  core::startup::LevelLifetimeScope::InstallRace();
   LevelRaceStateManager::Options().withTraffic = m.withTraffic;
   try {
     engine::Task<core::mainfsm::MainGameFSM*> game = StartGame();

@@ -23,7 +23,7 @@ void VehicleControlData::SetDefaultData(VehicleControlData& data) {
     data.enableAssist = kDefaultAssist;
   } else {
     try {
-      const nlohmann::json settings = flags->GetFeatureJson("TQL_ControllerData").value_or(nlohmann::json::object());
+      const Json settings = flags->GetFeatureJson("TQL_ControllerData").value_or(Json::object());
       std::string name;
       std::optional<bool> assist;
       if (settings.is_object()) {

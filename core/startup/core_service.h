@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "core/level/runtime/level_flow.h"
 #include "core/mainfsm/main_game_fsm.h"
 
 namespace core::startup {
@@ -14,10 +15,25 @@ class ICoreService {
   virtual void SetGameFSM(std::shared_ptr<mainfsm::MainGameFSM> machine) = 0;
 };
 
-class CoreService final : public ICoreService {
+// Also the level flow a running level asks for restarts and the next level; before the machine
+// exists there is no level and every load answers false.
+class CoreService final : public ICoreService, public level::ILevelFlow {
  public:
   [[nodiscard]] mainfsm::MainGameFSM* GameFSM() const override { return _gameFSM.get(); }
   void SetGameFSM(std::shared_ptr<mainfsm::MainGameFSM> machine) override { _gameFSM = std::move(machine); }
+
+  [[nodiscard]] std::shared_ptr<level::LevelStartContext> CurrentLevelContext() const override {
+    return _gameFSM ? _gameFSM->CurrentLevelContext : nullptr;
+  }
+  [[nodiscard]] engine::Task<bool> LoadLevel(std::shared_ptr<level::LevelStartContext> context,
+                                             level::LevelStartType startType) override {
+    if (!_gameFSM) return engine::FromResult(false);
+    return _gameFSM->LoadLevel(std::move(context), startType);
+  }
+  [[nodiscard]] engine::Task<bool> LoadNextLevel() override {
+    if (!_gameFSM) return engine::FromResult(false);
+    return _gameFSM->LoadNextLevel();
+  }
 
  private:
   std::shared_ptr<mainfsm::MainGameFSM> _gameFSM;

@@ -7,6 +7,7 @@
 #include "core/startup/service_adapters.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "race/level/level_race.h"
 #include "foundation/injection/service_locator.h"
 #include "services/ads/ad_service.h"
 #include "services/ads/ad_unit_ids.h"
@@ -17,7 +18,7 @@
 #include "services/audio/haptic_feedback_service.h"
 #include "services/featureflags/feature_flag_installer.h"
 #include "services/featureflags/i_feature_flag_service.h"
-#include "traffic/ai/service/vehicle_service.h"
+#include "vehicle/spawners/vehicle_service.h"
 #include "traffic/ai/vehicle_ai_fsm.h"
 #include "tutorial/runtime/tutorial_service.h"
 #include "vehicle/cameras/game_camera_service.h"
@@ -31,7 +32,7 @@ using engine::di::IObjectResolver;
 using engine::di::Lifetime;
 
 void MainLifetimeScope::Configure(ContainerBuilder& builder) {
-  builder.Register<CoreService>(Lifetime::Singleton).As<ICoreService, CoreService>();
+  builder.Register<CoreService>(Lifetime::Singleton).As<ICoreService, level::ILevelFlow, CoreService>();
   builder.Register<level::LevelCreationService>(Lifetime::Singleton).AsSelf();
   services::analytics::InstallAnalyticsServices(builder);
   services::featureflags::InstallFeatureFlagServices(builder);
@@ -103,8 +104,8 @@ void MainLifetimeScope::OnDestroyed() {
 void MainMenuLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::MainMenuVehicleSpawner>(Lifetime::Singleton)
       .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner>();
-  builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
-      .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
+  builder.Register<vehicle::spawners::VehicleService>(Lifetime::Singleton)
+      .As<vehicle::contracts::IVehicleService, vehicle::spawners::VehicleService>();
   builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
       .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();
 }
@@ -120,11 +121,24 @@ void LevelLifetimeScope::AddInstaller(Installer installer) {
 }
 void LevelLifetimeScope::ClearInstallers() { engine::World::Current().GetExtension<LevelInstallers>().list.clear(); }
 
+namespace {
+struct LevelRaceInstalled {
+  bool done = false;
+};
+}  // namespace
+
+void LevelLifetimeScope::InstallRace() {
+  auto& installed = engine::World::Current().GetExtension<LevelRaceInstalled>();
+  if (installed.done) return;
+  installed.done = true;
+  AddInstaller(race::level::RegisterLevelRace);
+}
+
 void LevelLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::LevelVehicleSpawner>(Lifetime::Singleton)
       .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner, vehicle::spawners::LevelVehicleSpawner>();
-  builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
-      .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
+  builder.Register<vehicle::spawners::VehicleService>(Lifetime::Singleton)
+      .As<vehicle::contracts::IVehicleService, vehicle::spawners::VehicleService>();
   builder.Register<level::LevelService>(Lifetime::Singleton).As<level::ILevelService, level::LevelService>();
   builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
       .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();

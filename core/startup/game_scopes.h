@@ -32,6 +32,8 @@ class LevelLifetimeScope final : public foundation::injection::LifetimeScopeWrap
   // computer drivers).
   static void AddInstaller(Installer installer);
   static void ClearInstallers();
+  // Adds the race to every level scope of this world made from now on. Once per world.
+  static void InstallRace();
 
  protected:
   void Configure(engine::di::ContainerBuilder& builder) override;

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "foundation/injection/service_locator.h"
 #include "foundation/localdata/storage.h"
-#include "traffic/ai/service/vehicle_service.h"
+#include "vehicle/spawners/vehicle_service.h"
 #include "ui/screens/race_loading_screen.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_type.h"
@@ -82,7 +82,7 @@ engine::Task<> PlainGameScreens::ShowGarageCar(std::shared_ptr<bool>, mainfsm::M
       rotation = point->GetTransform()->Rotation();
     }
     auto* car = co_await spawner->Spawn(config, nullptr, position, rotation);
-    std::shared_ptr<traffic::ai::IVehicleService> vehicles;
+    std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
     if (ServiceLocator::TryResolveFromScopeType<MainMenuLifetimeScope>(vehicles)) vehicles->SetActiveLocalVehicle(car);
     engine::Debug::Log("Garage:: showing " + config->vehicleId);
   } catch (const std::exception& e) {

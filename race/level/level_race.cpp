@@ -6,10 +6,8 @@
 #include "core/level/level_property_overriders.h"
 #include "core/level/race_series_data.h"
 #include "core/level/runtime/level_creation_service.h"
-#include "core/mainfsm/main_game_fsm.h"
+#include "core/level/runtime/level_flow.h"
 #include "core/records/user_data.h"
-#include "core/startup/core_service.h"
-#include "core/startup/game_scopes.h"
 #include "core/vehicles/vehicle_data_container.h"
 #include "devtools/economy/prototype_game_economy_data.h"
 #include "engine/core/errors.h"
@@ -34,7 +32,7 @@
 #include "services/analytics/i_analytics_hub.h"
 #include "services/analytics/i_attribution_service.h"
 #include "services/audio/i_audio_service.h"
-#include "traffic/ai/service/vehicle_service.h"
+#include "vehicle/spawners/vehicle_service.h"
 #include "traffic/spawner/traffic_spawner.h"
 #include "vehicle/behaviours/vehicle_behaviour_controller.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
@@ -69,7 +67,7 @@ std::string StartTypeName(core::level::LevelStartType type) {
 // scope's vehicle service on the same player car.
 class LevelRaceVehicles final : public contracts::IRaceVehicleService {
  public:
-  explicit LevelRaceVehicles(std::shared_ptr<traffic::ai::IVehicleService> scope) : _scope(std::move(scope)) {}
+  explicit LevelRaceVehicles(std::shared_ptr<vehicle::contracts::IVehicleService> scope) : _scope(std::move(scope)) {}
   const std::vector<IRaceVehicle*>& GetAllVehicles() const override { return _all; }
   IRaceVehicle* ActiveLocalVehicle() const override { return _active; }
   void SetActiveLocalVehicle(IRaceVehicle* vehicle) override {
@@ -91,7 +89,7 @@ class LevelRaceVehicles final : public contracts::IRaceVehicleService {
   [[nodiscard]] bool SpawnedAny() const { return !_owned.empty(); }
 
  private:
-  std::shared_ptr<traffic::ai::IVehicleService> _scope;
+  std::shared_ptr<vehicle::contracts::IVehicleService> _scope;
   std::vector<std::unique_ptr<RaceCar>> _owned;  // kept after Clear: trackers may still read them
   std::vector<IRaceVehicle*> _all;
   IRaceVehicle* _active = nullptr;
@@ -178,38 +176,35 @@ class LevelSceneHooks final : public contracts::IRaceSceneHooks {
   std::shared_ptr<core::level::ILevelService> _levels;
 };
 
-// The main game state machine, as the race asks it to load levels.
+// The main game flow, as the race asks it to load levels.
 class MainMachineLevelLoader final : public contracts::IRaceLevelLoader {
  public:
-  MainMachineLevelLoader(std::shared_ptr<core::startup::ICoreService> core,
+  MainMachineLevelLoader(std::shared_ptr<core::level::ILevelFlow> flow,
                          const std::shared_ptr<core::level::LevelStartContext>& own)
-      : _core(std::move(core)), _own(own) {}
+      : _flow(std::move(flow)), _own(own) {}
   // The race whose own level this answers with; set once the race exists.
   void SetRace(const states::RaceStateManager* race) { _race = race; }
   engine::Task<> ReloadLevel(int restartType) override {
-    core::mainfsm::MainGameFSM* machine = Machine();
-    if (!machine || !machine->CurrentLevelContext) co_return;
-    engine::Task<bool> load =
-        machine->LoadLevel(machine->CurrentLevelContext, static_cast<core::level::LevelStartType>(restartType));
+    std::shared_ptr<core::level::LevelStartContext> current = _flow ? _flow->CurrentLevelContext() : nullptr;
+    if (!current) co_return;
+    engine::Task<bool> load = _flow->LoadLevel(current, static_cast<core::level::LevelStartType>(restartType));
     co_await load;
   }
   engine::Task<> LoadNextLevel() override {
-    core::mainfsm::MainGameFSM* machine = Machine();
-    if (!machine) co_return;
-    engine::Task<bool> load = machine->LoadNextLevel();
+    if (!_flow) co_return;
+    engine::Task<bool> load = _flow->LoadNextLevel();
     co_await load;
   }
   const contracts::RaceLevelContext* CurrentLevelContext() const override {
-    core::mainfsm::MainGameFSM* machine = Machine();
-    if (!machine || !machine->CurrentLevelContext) return nullptr;
-    if (_race && machine->CurrentLevelContext == _own) return &_race->LevelContext();
-    _other = ToRaceLevelContext(*machine->CurrentLevelContext);
+    std::shared_ptr<core::level::LevelStartContext> current = _flow ? _flow->CurrentLevelContext() : nullptr;
+    if (!current) return nullptr;
+    if (_race && current == _own) return &_race->LevelContext();
+    _other = ToRaceLevelContext(*current);
     return &_other;
   }
 
  private:
-  [[nodiscard]] core::mainfsm::MainGameFSM* Machine() const { return _core ? _core->GameFSM() : nullptr; }
-  std::shared_ptr<core::startup::ICoreService> _core;
+  std::shared_ptr<core::level::ILevelFlow> _flow;
   const states::RaceStateManager* _race = nullptr;
   const std::shared_ptr<core::level::LevelStartContext>& _own;
   mutable contracts::RaceLevelContext _other;
@@ -220,11 +215,11 @@ class MainMachineLevelLoader final : public contracts::IRaceLevelLoader {
 // What the level scope hands the race, made from the scope's services before the race exists.
 struct LevelRaceParts {
   explicit LevelRaceParts(engine::di::IObjectResolver& r)
-      : scopeVehicles(r.TryResolve<traffic::ai::IVehicleService>()),
+      : scopeVehicles(r.TryResolve<vehicle::contracts::IVehicleService>()),
         spawnerService(r.TryResolve<vehicle::spawners::IVehicleSpawner>()),
         cameraService(r.TryResolve<vehicle::cameras::IGameCameraService>()),
         levelService(r.TryResolve<core::level::ILevelService>()),
-        core(r.TryResolve<core::startup::ICoreService>()),
+        flow(r.TryResolve<core::level::ILevelFlow>()),
         audioService(r.TryResolve<services::audio::IAudioService>()),
         ads(r.TryResolve<services::ads::IAdService>()),
         analytics(r.TryResolve<services::analytics::IAnalyticsHub>()),
@@ -282,11 +277,11 @@ struct LevelRaceParts {
     return c;
   }
 
-  std::shared_ptr<traffic::ai::IVehicleService> scopeVehicles;
+  std::shared_ptr<vehicle::contracts::IVehicleService> scopeVehicles;
   std::shared_ptr<vehicle::spawners::IVehicleSpawner> spawnerService;
   std::shared_ptr<vehicle::cameras::IGameCameraService> cameraService;
   std::shared_ptr<core::level::ILevelService> levelService;
-  std::shared_ptr<core::startup::ICoreService> core;
+  std::shared_ptr<core::level::ILevelFlow> flow;
   std::shared_ptr<services::audio::IAudioService> audioService;
   std::shared_ptr<services::ads::IAdService> ads;
   std::shared_ptr<services::analytics::IAnalyticsHub> analytics;
@@ -317,7 +312,7 @@ std::unique_ptr<LevelRaceParts> MakeParts(engine::di::IObjectResolver& resolver)
   return std::make_unique<LevelRaceParts>(resolver);
 }
 states::RaceServices WithLoader(LevelRaceParts& parts) {
-  parts.loader = std::make_unique<MainMachineLevelLoader>(parts.core, parts.context);
+  parts.loader = std::make_unique<MainMachineLevelLoader>(parts.flow, parts.context);
   states::RaceServices services = parts.services;
   services.levelLoader = parts.loader.get();
   return services;
@@ -411,24 +406,13 @@ contracts::RaceLevelContext ToRaceLevelContext(const core::level::LevelStartCont
   return rc;
 }
 
-namespace {
-struct LevelRaceInstalled {
-  bool done = false;
-};
-}  // namespace
-
-void InstallLevelRace() {
-  auto& installed = engine::World::Current().GetExtension<LevelRaceInstalled>();
-  if (installed.done) return;
-  installed.done = true;
-  core::startup::LevelLifetimeScope::AddInstaller([](engine::di::ContainerBuilder& builder) {
-    builder.RegisterEntryPoint<LevelRaceStateManager>()
-        .As<core::level::ILevelRace, states::RaceStateManager, LevelRaceStateManager>();
-    // The tutorial steps pause the level's race through it.
-    builder.Register<contracts::IRaceTutorialPause>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
-      return std::static_pointer_cast<contracts::IRaceTutorialPause>(
-          std::make_shared<wiring::RaceMachineTutorialPause>(*r.Resolve<states::RaceStateManager>()));
-    });
+void RegisterLevelRace(engine::di::ContainerBuilder& builder) {
+  builder.RegisterEntryPoint<LevelRaceStateManager>()
+      .As<core::level::ILevelRace, states::RaceStateManager, LevelRaceStateManager>();
+  // The tutorial steps pause the level's race through it.
+  builder.Register<contracts::IRaceTutorialPause>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
+    return std::static_pointer_cast<contracts::IRaceTutorialPause>(
+        std::make_shared<wiring::RaceMachineTutorialPause>(*r.Resolve<states::RaceStateManager>()));
   });
 }
 

@@ -75,9 +75,9 @@ class LevelRaceStateManager final : private LevelRacePartsHolder,
 // The race's view of a level start context; the road is filled in by the race's load.
 [[nodiscard]] contracts::RaceLevelContext ToRaceLevelContext(const core::level::LevelStartContext& context);
 
-// Adds the race to every level scope of the current world made from now on: the race state
-// machine as the scope's entry point, also resolved as core::level::ILevelRace. Once per world.
-void InstallLevelRace();
+// Registers the race in a level scope: the race state machine as the scope's entry point, also
+// resolved as core::level::ILevelRace, and the tutorial pause over it.
+void RegisterLevelRace(engine::di::ContainerBuilder& builder);
 
 }  // namespace race::level
 

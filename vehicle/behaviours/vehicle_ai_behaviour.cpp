@@ -144,7 +144,7 @@ void VehicleAIBehaviour::UpdatePlayerCollisions() {
 void VehicleAIBehaviour::UpdateCatchUp() {
   if (!IsInitialized() || !(baseMaxPower > 0)) return;
   auto* car = GetVehicleController();
-  auto* player = _vehicleService ? _vehicleService->ActiveLocalVehicle() : nullptr;
+  auto* player = _vehicleService ? _vehicleService->GetActiveLocalVehicle() : nullptr;
   auto* own = MainPathOf(car, _ownPath, _ownPathCar);
   auto* theirs = MainPathOf(player, _playerPath, _playerPathCar);
   // Without both main paths there is no gap to keep.

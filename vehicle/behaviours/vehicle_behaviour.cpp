@@ -61,7 +61,7 @@ void VehicleBehaviour::RemoveBehaviour() {
 std::optional<bool> VehicleBehaviour::TryCheckIsLocalPlayer() {
   if (isLocalPlayerChecked) return isLocalPlayer;
   if (!_vehicleService) return std::nullopt;
-  engine::vehiclekit::VehicleController* active = _vehicleService->ActiveLocalVehicle();
+  engine::vehiclekit::VehicleController* active = _vehicleService->GetActiveLocalVehicle();
   engine::vehiclekit::VehicleController* mine = GetVehicleController();
   if (!active) return std::nullopt;
   isLocalPlayer = mine && active->GetGameObject() == mine->GetGameObject();

@@ -5,7 +5,6 @@
 #include "foundation/injection/service_locator.h"
 #include "foundation/utilities/other_extensions.h"
 #include "tutorial/runtime/tutorial_service.h"
-#include "vehicle/behaviours/traffic_detection_step.h"
 
 namespace vehicle::behaviours {
 
@@ -40,8 +39,8 @@ engine::Task<> VehicleTrafficDetectorBehaviour::BindStepLogicAsync(std::string s
   }
   tutorial::data::TutorialStepData* step = tutorials->GetStepData(TutorialId, stepId);
   if (!step) co_return;
-  auto logic = std::make_shared<TrafficDetectionStep>(step);
-  auto references = std::make_shared<TrafficDetectionStep::References>();
+  auto logic = std::make_shared<tutorial::steps::TrafficDetectionStep>(step);
+  auto references = std::make_shared<tutorial::steps::TrafficDetectionStep::References>();
   references->VehicleTrafficDetectorBehaviour = this;
   logic->SetReferences(std::move(references));
   step->StepLogic = std::move(logic);
@@ -53,6 +52,22 @@ void VehicleTrafficDetectorBehaviour::HandleTrafficDetected(detection::VehicleDe
   if (TrafficVehicleDetectionCts) TrafficVehicleDetectionCts->TrySetResult();
   if (detector && _detectSubscription) detector->OnDetectStart.Unsubscribe(_detectSubscription);
   _detectSubscription = 0;
+}
+
+bool VehicleTrafficDetectorBehaviour::BeginDetecting() {
+  detection::VehicleDetector* detector = trafficVehicleDetector.Get();
+  if (!detector) return false;
+  detector->BeginDetecting();
+  return true;
+}
+
+engine::Task<> VehicleTrafficDetectorBehaviour::DetectionTask() {
+  if (!TrafficVehicleDetectionCts) throw engine::OperationCanceledError();
+  return TrafficVehicleDetectionCts->GetTask();
+}
+
+void VehicleTrafficDetectorBehaviour::StopDetecting() {
+  if (detection::VehicleDetector* detector = trafficVehicleDetector.Get()) detector->StopDetecting();
 }
 
 void VehicleTrafficDetectorBehaviour::ResetDetection() {

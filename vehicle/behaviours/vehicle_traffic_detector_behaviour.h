@@ -10,6 +10,7 @@
 #include "engine/tasks/completion_source.h"
 #include "engine/tasks/task.h"
 #include "tutorial/data/tutorial_data.h"
+#include "tutorial/steps/traffic_detection_step.h"
 #include "vehicle/behaviours/vehicle_behaviour.h"
 #include "vehicle/detection/detection.h"
 
@@ -19,7 +20,9 @@ namespace vehicle::behaviours {
 // for the car's detector to report one, stops the detector and completes the awaitable the
 // tutorial step waits on. Only the first detection counts. It binds itself to that step's
 // logic (TrafficDetectionStep) once the tutorial service can be reached.
-class VehicleTrafficDetectorBehaviour : public VehicleBehaviour, public tutorial::data::ITutorialReferenceProvider {
+class VehicleTrafficDetectorBehaviour : public VehicleBehaviour,
+                                        public tutorial::data::ITutorialReferenceProvider,
+                                        public tutorial::steps::ITrafficDetectionSource {
  public:
   static constexpr const char* TutorialId = "OvertakeExplanation";
   static constexpr const char* StepId = "OvertakeExplanation.1.1.0";
@@ -47,7 +50,14 @@ class VehicleTrafficDetectorBehaviour : public VehicleBehaviour, public tutorial
   void SetDataReferences(const std::string& stepId) override;
   void InitializeReferences() override;
   // Called by the tutorial step when it is disposed: no detection is reported any more.
-  void ResetDetection();
+  void ResetDetection() override;
+
+  // The tutorial step's view of the detector.
+  [[nodiscard]] engine::CancellationToken DetectionLifetime() override { return GetCancellationTokenOnDestroy(); }
+  [[nodiscard]] bool IsWaitingForDetection() const override { return TrafficVehicleDetectionCts.has_value(); }
+  bool BeginDetecting() override;
+  [[nodiscard]] engine::Task<> DetectionTask() override;
+  void StopDetecting() override;
 
   template <class V>
   void VisitFields(V& v) {

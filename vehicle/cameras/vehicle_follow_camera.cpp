@@ -19,13 +19,13 @@ void VehicleFollowCamera::OnActivated() {
 void VehicleFollowCamera::LateUpdate() {
   if (!_isActive) return;
   engine::camera::VirtualCamera* vcam = GetVirtualCamera();
-  engine::vehiclekit::VehicleController* car = _vehicles ? _vehicles->ActiveLocalVehicle() : nullptr;
+  engine::vehiclekit::VehicleController* car = _vehicles ? _vehicles->GetActiveLocalVehicle() : nullptr;
   if (vcam && car && vcam->Follow() != car->GetTransform()) Bind();
 }
 
 void VehicleFollowCamera::Bind() {
   engine::camera::VirtualCamera* vcam = GetVirtualCamera();
-  engine::vehiclekit::VehicleController* car = _vehicles ? _vehicles->ActiveLocalVehicle() : nullptr;
+  engine::vehiclekit::VehicleController* car = _vehicles ? _vehicles->GetActiveLocalVehicle() : nullptr;
   if (!vcam || !car) return;
   vcam->SetBody(engine::camera::BodyMode::Follow);
   vcam->SetAim(engine::camera::AimMode::LookAt);

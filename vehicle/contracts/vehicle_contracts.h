@@ -16,12 +16,15 @@ struct TrafficSystemLevelData;
 // scopes), so the car code needs neither the race nor the game flow to be built.
 namespace vehicle::contracts {
 
-// Hands out the player's car.
+// The player's car as the rest of the scope sees it, and every spawned car.
 class IVehicleService {
  public:
   virtual ~IVehicleService() = default;
   // The local player's car, or none before the race sets it.
-  [[nodiscard]] virtual engine::vehiclekit::VehicleController* ActiveLocalVehicle() const = 0;
+  [[nodiscard]] virtual engine::vehiclekit::VehicleController* GetActiveLocalVehicle() const = 0;
+  virtual void SetActiveLocalVehicle(engine::vehiclekit::VehicleController* vehicle) = 0;
+  // The spawners' own list, not a copy.
+  [[nodiscard]] virtual std::vector<engine::vehiclekit::VehicleController*>& GetAllVehicles() = 0;
 };
 
 // The spawner of the current scope, as the car behaviours use it.

@@ -44,7 +44,7 @@ class RaceWindowKeys : public engine::testing::WorldFixture {
     engine::serialization::LoadProjectSettings(engine::testing::SourceDir() + "/content/project_settings.json");
     app::RegisterGameTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
-    race::level::InstallLevelRace();
+    core::startup::LevelLifetimeScope::InstallRace();
     auto& tutorials = foundation::localdata::Storage::GetData<tutorial::data::TutorialLocalData>();
     for (const char* id : {"ControllerSelection", "NewUserOpening", "OvertakeExplanation"}) tutorials.MarkCompleted(id);
     // The pace keeper: nobody drives, so it is lost after its cooldown.

@@ -37,9 +37,9 @@ class FakeAnalytics final : public services::contracts::IEventSink {
 
 class FakeFlags final : public services::contracts::IFlagSource {
  public:
-  [[nodiscard]] std::optional<nlohmann::json> GetFeatureJson(std::string_view key) const override {
+  [[nodiscard]] std::optional<Json> GetFeatureJson(std::string_view key) const override {
     if (key != "TQL_ControllerData" || controllerData.is_null()) return std::nullopt;
-    return nlohmann::json::parse(controllerData.dump());
+    return Json::parse(controllerData.dump());
   }
   [[nodiscard]] bool IsInitialized() const override { return initialized; }
   bool initialized = true;

@@ -43,8 +43,8 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
   EXPECT_TRUE(log.Contains("Garage:: showing Hatchback"));
   std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
   ASSERT_TRUE((foundation::injection::ServiceLocator::TryResolveFromScopeType<core::startup::MainMenuLifetimeScope>(vehicles)));
-  ASSERT_NE(vehicles->ActiveLocalVehicle(), nullptr);
-  EXPECT_EQ(vehicles->ActiveLocalVehicle()->GetGameObject()->Name().rfind("Hatchback", 0), 0u);
+  ASSERT_NE(vehicles->GetActiveLocalVehicle(), nullptr);
+  EXPECT_EQ(vehicles->GetActiveLocalVehicle()->GetGameObject()->Name().rfind("Hatchback", 0), 0u);
   std::shared_ptr<vehicle::contracts::IGamePhaseSource> phase;
   ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(phase));
   EXPECT_EQ(phase->CurrentGamePhase(), vehicle::contracts::GamePhase::MainMenu);

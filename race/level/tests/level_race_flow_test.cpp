@@ -47,7 +47,7 @@ class LevelRaceFlow : public engine::testing::WorldFixture {
     engine::serialization::LoadProjectSettings(engine::testing::SourceDir() + "/content/project_settings.json");
     app::RegisterGameTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
-    InstallLevelRace();
+    core::startup::LevelLifetimeScope::InstallRace();
     screens = std::make_shared<core::startup::PlainGameScreens>();
     core::startup::GameBootstrapper::SetScreens(screens);
     states = foundation::fsm::BaseFSM<GameState>::OnAnyStateEntered.SubscribeScoped(

@@ -22,7 +22,10 @@ namespace vehicle::behaviours::testing {
 
 struct FakeVehicleService final : contracts::IVehicleService {
   engine::vehiclekit::VehicleController* active = nullptr;
-  engine::vehiclekit::VehicleController* ActiveLocalVehicle() const override { return active; }
+  std::vector<engine::vehiclekit::VehicleController*> all;
+  engine::vehiclekit::VehicleController* GetActiveLocalVehicle() const override { return active; }
+  void SetActiveLocalVehicle(engine::vehiclekit::VehicleController* vehicle) override { active = vehicle; }
+  std::vector<engine::vehiclekit::VehicleController*>& GetAllVehicles() override { return all; }
 };
 
 struct FakeSpawner final : contracts::IVehicleSpawner {

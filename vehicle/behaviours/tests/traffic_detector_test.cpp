@@ -10,7 +10,7 @@
 #include "tutorial/data/tutorial_data.h"
 #include "tutorial/data/tutorial_local_data.h"
 #include "tutorial/runtime/tutorial_service.h"
-#include "vehicle/behaviours/traffic_detection_step.h"
+#include "tutorial/steps/traffic_detection_step.h"
 #include "vehicle/behaviours/types.h"
 #include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
 #include "vehicle/detection/detection.h"
@@ -49,7 +49,7 @@ using tutorial::data::TutorialCheckpointData;
 using tutorial::data::TutorialContainer;
 using tutorial::data::TutorialData;
 using tutorial::data::TutorialStepData;
-using vehicle::behaviours::TrafficDetectionStep;
+using tutorial::steps::TrafficDetectionStep;
 using vehicle::behaviours::VehicleTrafficDetectorBehaviour;
 using vehicle::behaviours::test::FakeTutorialPause;
 using vehicle::behaviours::test::TutorialTestScope;

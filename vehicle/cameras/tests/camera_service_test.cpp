@@ -136,8 +136,11 @@ TEST_F(CameraServiceTest, GarageCameraRegistersOnLevelLoadAndOrbitsTheSpawnPoint
 }
 
 struct FakeVehicles final : vehicle::contracts::IVehicleService {
-  engine::vehiclekit::VehicleController* ActiveLocalVehicle() const override { return car; }
+  engine::vehiclekit::VehicleController* GetActiveLocalVehicle() const override { return car; }
+  void SetActiveLocalVehicle(engine::vehiclekit::VehicleController* vehicle) override { car = vehicle; }
+  std::vector<engine::vehiclekit::VehicleController*>& GetAllVehicles() override { return all; }
   engine::vehiclekit::VehicleController* car = nullptr;
+  std::vector<engine::vehiclekit::VehicleController*> all;
 };
 
 // The race's vehicle camera: registered when the level loads, raised by the switch to the vehicle

@@ -1,19 +1,21 @@
-#include "vehicle/behaviours/traffic_detection_step.h"
+#include "tutorial/steps/traffic_detection_step.h"
 
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/tasks/awaiters.h"
-#include "engine/tasks/cancellation.h"
 #include "foundation/injection/service_locator.h"
 #include "race/contracts/race_tutorial_pause.h"
-#include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
 
-namespace vehicle::behaviours {
+namespace tutorial::steps {
 
-void TrafficDetectionStep::SetReferences(std::shared_ptr<tutorial::data::TutorialObjectRefs> references) {
+void TrafficDetectionStep::SetReferences(std::shared_ptr<data::TutorialObjectRefs> references) {
   _references = std::dynamic_pointer_cast<References>(std::move(references));
-  _behaviour = _references ? _references->VehicleTrafficDetectorBehaviour : engine::Ref<VehicleTrafficDetectorBehaviour>();
+  _behaviour = _references ? _references->VehicleTrafficDetectorBehaviour : engine::Ref<engine::Object>();
+}
+
+ITrafficDetectionSource* TrafficDetectionStep::Source() const {
+  return dynamic_cast<ITrafficDetectionSource*>(_behaviour.Get());
 }
 
 engine::Task<> TrafficDetectionStep::ExecuteAsync() {
@@ -24,12 +26,12 @@ engine::Task<> TrafficDetectionStep::ExecuteAsync() {
 }
 
 engine::Task<> TrafficDetectionStep::ExecuteStepAsync() {
-  VehicleTrafficDetectorBehaviour* behaviour = _behaviour.Get();
-  if (!behaviour) {
+  ITrafficDetectionSource* source = Source();
+  if (!source) {
     engine::Debug::LogError("TrafficDetectionStep:: no traffic detector behaviour to run with");
     co_return;
   }
-  const engine::CancellationToken destroyed = behaviour->GetCancellationTokenOnDestroy();
+  const engine::CancellationToken destroyed = source->DetectionLifetime();
   // The car going away ends the step quietly: the lead-in is cancelled, not failed.
   try {
     auto leadIn = engine::Delay(LeadInSeconds, engine::DelayType::Scaled, destroyed);
@@ -37,22 +39,19 @@ engine::Task<> TrafficDetectionStep::ExecuteStepAsync() {
   } catch (const engine::OperationCanceledError&) {
     co_return;
   }
-  behaviour = _behaviour.Get();
-  if (!behaviour || !behaviour->TrafficVehicleDetectionCts) co_return;  // reset during the lead-in
-  detection::VehicleDetector* detector = behaviour->trafficVehicleDetector.Get();
-  if (!detector) {
+  source = Source();
+  if (!source || !source->IsWaitingForDetection()) co_return;  // reset during the lead-in
+  if (!source->BeginDetecting()) {
     engine::Debug::LogError("TrafficDetectionStep:: the traffic detector behaviour has no detector");
     co_return;
   }
-  detector->BeginDetecting();
   try {
-    auto detected = behaviour->TrafficVehicleDetectionCts->GetTask();
+    auto detected = source->DetectionTask();
     co_await detected;
   } catch (const engine::OperationCanceledError&) {
     co_return;  // reset or destroyed while waiting: nothing to explain
   }
-  if (VehicleTrafficDetectorBehaviour* still = _behaviour.Get())
-    if (detection::VehicleDetector* d = still->trafficVehicleDetector.Get()) d->StopDetecting();
+  if (ITrafficDetectionSource* still = Source()) still->StopDetecting();
 
   std::shared_ptr<race::contracts::IRaceTutorialPause> race;
   if (!foundation::injection::ServiceLocator::TryResolve(race)) {
@@ -64,9 +63,9 @@ engine::Task<> TrafficDetectionStep::ExecuteStepAsync() {
 }
 
 void TrafficDetectionStep::Dispose() {
-  if (VehicleTrafficDetectorBehaviour* behaviour = _behaviour.Get()) behaviour->ResetDetection();
+  if (ITrafficDetectionSource* source = Source()) source->ResetDetection();
   _behaviour.Reset();
   _references.reset();
 }
 
-}  // namespace vehicle::behaviours
+}  // namespace tutorial::steps

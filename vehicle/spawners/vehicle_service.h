@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "vehicle/contracts/vehicle_contracts.h"
+#include "vehicle/spawners/vehicle_spawner.h"
+
+namespace vehicle::spawners {
+
+using engine::vehiclekit::VehicleController;
+
+// The scope's vehicle service: the player's car as the race set it, and the spawners' list.
+class VehicleService final : public contracts::IVehicleService {
+ public:
+  // A car destroyed since it was set reads as none.
+  [[nodiscard]] VehicleController* GetActiveLocalVehicle() const override { return _activeLocalVehicle.Get(); }
+  void SetActiveLocalVehicle(VehicleController* vehicle) override { _activeLocalVehicle = vehicle; }
+  [[nodiscard]] std::vector<VehicleController*>& GetAllVehicles() override { return VehicleSpawner::SpawnedVehicles(); }
+
+ private:
+  engine::Ref<VehicleController> _activeLocalVehicle;
+};
+
+}  // namespace vehicle::spawners
