@@ -47,7 +47,7 @@ std::string RaceListText(const std::vector<RaceLevelEntry>& levels) {
   std::string text;
   for (const auto& e : levels)
     text += e.id + " " +
-            race::contracts::RaceTypeName(static_cast<race::contracts::RaceType>(e.level->raceData.raceType)) + "\n";
+            core::level::RaceTypeName(e.level->raceData.raceType) + "\n";
   return text;
 }
 

@@ -13,27 +13,11 @@
 #include "engine/core/math.h"
 #include "engine/core/type_name.h"
 #include "foundation/utilities/singleton_data_asset.h"
+#include "core/level/race_type.h"
 #include "traffic/roads/road_data_field.h"
 #include "traffic/roads/traffic_level_data.h"
 
 namespace core::level {
-
-// Which race mode a level plays.
-enum class RaceType : std::int32_t {
-  None = 0,
-  BeatTheClock = 1,
-  CatchAndBreak = 2,
-  CheckpointChase = 3,
-  RiskItAll = 4,
-  PaceKeeper = 5,
-  ClassicRace = 6,
-  KnockOut = 7,
-  FreeDrive = 8,
-  TimeScore = 9,
-};
-
-// How a level was started; 0 before its first load.
-enum class LevelStartType : std::int32_t { Main = 1, RestartDuringRace = 2, RestartAfterFail = 3, NextLevel = 4, Debug = 5 };
 
 struct WeatherConditions {
   bool rainy = false;

@@ -315,24 +315,8 @@ std::shared_ptr<services::analytics::IAnalyticsHub> MainGameFSM::GetAnalytics() 
   return _analytics;
 }
 
-namespace {
-std::string StartTypeName(level::LevelStartType t) {
-  switch (t) {
-    case level::LevelStartType::Main: return "Main";
-    case level::LevelStartType::RestartDuringRace: return "RestartDuringRace";
-    case level::LevelStartType::RestartAfterFail: return "RestartAfterFail";
-    case level::LevelStartType::NextLevel: return "NextLevel";
-    case level::LevelStartType::Debug: return "Debug";
-  }
-  return std::to_string(static_cast<int>(t));
-}
-std::string RaceTypeName(level::RaceType t) {
-  static const char* names[] = {"None", "BeatTheClock", "CatchAndBreak", "CheckpointChase", "RiskItAll",
-                                "PaceKeeper", "ClassicRace", "KnockOut", "FreeDrive", "TimeScore"};
-  const int i = static_cast<int>(t);
-  return i >= 0 && i < 10 ? names[i] : std::to_string(i);
-}
-}  // namespace
+using level::RaceTypeName;
+using level::StartTypeName;
 
 void MainGameFSM::SendLevelStartEvent(level::LevelStartContext& context, level::LevelStartType startType) {
   std::string raceId;

@@ -52,17 +52,6 @@ const core::vehicles::VehicleConfig* FindConfig(const std::string& vehicleId) {
   return nullptr;
 }
 
-std::string StartTypeName(core::level::LevelStartType type) {
-  switch (type) {
-    case core::level::LevelStartType::Main: return "Main";
-    case core::level::LevelStartType::RestartDuringRace: return "RestartDuringRace";
-    case core::level::LevelStartType::RestartAfterFail: return "RestartAfterFail";
-    case core::level::LevelStartType::NextLevel: return "NextLevel";
-    case core::level::LevelStartType::Debug: return "Debug";
-  }
-  return std::to_string(static_cast<int>(type));
-}
-
 // The race's list of cars; it owns the race's view of each car it spawned and keeps the level
 // scope's vehicle service on the same player car.
 class LevelRaceVehicles final : public contracts::IRaceVehicleService {
@@ -401,7 +390,7 @@ contracts::RaceLevelContext ToRaceLevelContext(const core::level::LevelStartCont
   rc.tutorialSeriesIndex = core::level::LevelCreationService::TutorialSeriesIndex();
   if (auto* container = core::level::RaceSeriesDataContainer::Instance()) rc.loopStartLevelIndex = container->loopStartLevelIndex;
   rc.isProgressionLevel = context.IsProgressionLevel();
-  rc.startTypeName = StartTypeName(context.levelStartType);
+  rc.startTypeName = core::level::StartTypeName(context.levelStartType);
   rc.mainRoadData = context.mainRoadData.Result();
   return rc;
 }

@@ -34,7 +34,7 @@ contracts::RaceLevelData ToRaceLevelData(const core::level::LevelData& level) {
   const auto& race = level.raceData;
   auto& r = out.raceData;
   // Both enumerations carry the numbers level content stores.
-  r.raceType = static_cast<contracts::RaceType>(static_cast<std::int32_t>(race.raceType));
+  r.raceType = race.raceType;
   r.timeLimit = race.timeLimit;
   r.overtakeBonusSeconds = race.overtakeBonusSeconds;
   r.speedTrap = race.speedTrap;
