@@ -1,5 +1,7 @@
 #include "race/modes/race_mode_base.h"
 
+#include "race/contracts/race_null_services.h"
+
 #include "engine/core/log.h"
 
 namespace race::modes {
@@ -17,8 +19,12 @@ engine::Task<> RaceModeBase::LoadRacePropsAsync(contracts::IRacePropSpawner* pro
 
 void RaceModeBase::Initialize(const RaceModeServices& services, const contracts::RaceLevelContext& context) {
   static const contracts::RaceSettings defaults;
+  static contracts::NullRaceAudio nullAudio;
+  static contracts::NullRaceRecords nullRecords;
   _services = services;
   if (!_services.settings) _services.settings = &defaults;
+  if (!_services.audio) _services.audio = &nullAudio;
+  if (!_services.records) _services.records = &nullRecords;
   _level = context.levelData;
   RaceType = _level.raceData.raceType;
 }
@@ -53,7 +59,7 @@ const contracts::VehicleTrackData& RaceModeBase::PlayerData() const {
 
 int RaceModeBase::RewardKey(const contracts::RaceLevelContext& context) const {
   int key = context.levelIndex + 1;
-  if (_services.records && _services.records->LevelLoopCount() > 0) key += context.loopStartLevelIndex;
+  if (_services.records->LevelLoopCount() > 0) key += context.loopStartLevelIndex;
   return key;
 }
 
@@ -73,7 +79,7 @@ void RaceModeBase::StartOpponents() {
 }
 
 void RaceModeBase::PlaySfx(const std::string& key) {
-  if (_services.audio) _services.audio->PlaySfx(key, 1.0f);
+  _services.audio->PlaySfx(key, 1.0f);
 }
 
 }  // namespace race::modes

@@ -13,8 +13,8 @@ namespace race::modes {
 // What a race mode is given by the race state machine.
 struct RaceModeServices {
   contracts::IRaceVehicleService* vehicles = nullptr;
-  contracts::IRaceAudio* audio = nullptr;      // may be null
-  contracts::IRaceRecords* records = nullptr;  // may be null (no reward key loop offset)
+  contracts::IRaceAudio* audio = nullptr;      // none: a do-nothing one
+  contracts::IRaceRecords* records = nullptr;  // none: a player with nothing saved
   const contracts::RaceSettings* settings = nullptr;
   const contracts::RaceEconomyData* economy = nullptr;  // may be null (no priced parts)
 };

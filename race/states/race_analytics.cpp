@@ -15,16 +15,16 @@ AnalyticsEventParameter Int(float value) {
   return AnalyticsEventParameter::FromInt(static_cast<std::int32_t>(std::trunc(value)));
 }
 std::string Control(const RaceStateContext& ctx) {
-  return ctx.services.records ? ctx.services.records->ControllerTypeName() : std::string();
+  return ctx.services.records->ControllerTypeName();
 }
 std::string Car(const RaceStateContext& ctx) {
-  return ctx.services.records ? ctx.services.records->LastSelectedVehicleId() : std::string();
+  return ctx.services.records->LastSelectedVehicleId();
 }
 }  // namespace
 
 std::string LevelNameForAnalytics(const RaceStateContext& ctx) {
   if (ctx.level.tutorialSeriesIndex >= 0 && ctx.level.seriesIndex == ctx.level.tutorialSeriesIndex) return "tutorial";
-  const int loops = ctx.services.records ? ctx.services.records->LevelLoopCount() : 0;
+  const int loops = ctx.services.records->LevelLoopCount();
   return engine::text::Format("{0}.{1}", ctx.level.levelIndex + 1, loops);
 }
 

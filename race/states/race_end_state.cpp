@@ -16,18 +16,17 @@ void RaceEndState::OnEnterState(const std::optional<RaceStateType>& previous) {
   RaceServices& s = _ctx.services;
   _timeInState = 0;
   _resultShown = false;
-  if (s.records) _ctx.mode->Result.Reward.Grant(*s.records);
+  _ctx.mode->Result.Reward.Grant(*s.records);
   for (contracts::IRaceVehicle* car : s.vehicles->GetAllVehicles()) {
     if (!car) continue;
     if (car->HasAI()) car->StopAI();
     car->SetAutoInput(false);
   }
   SendLevelCompleteEvents();
-  if (s.audio) s.audio->PlayMusic("sfx_raceResultMusic", true);
-  if (s.cameras) s.cameras->SwitchCamera(contracts::GameCameraType::RaceEndCameraType, std::nullopt);
+  s.audio->PlayMusic("sfx_raceResultMusic", true);
+  s.cameras->SwitchCamera(contracts::GameCameraType::RaceEndCameraType, std::nullopt);
   // Without an end camera the sequence lasts 0 s: the popup hides at once and the result follows.
-  if (s.screens)
-    s.screens->ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.0f,
+  s.screens->ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.0f,
                                   std::max(0.0f, _ctx.CurrentCameraDuration() - 1.0f));
 }
 
@@ -59,8 +58,7 @@ void RaceEndState::OnTick() {
 
 void RaceEndState::AdvanceLevelProgress() {
   RaceServices& s = _ctx.services;
-  if (!s.records) return;
-  const contracts::RaceLevelContext* current = s.levelLoader ? s.levelLoader->CurrentLevelContext() : nullptr;
+  const contracts::RaceLevelContext* current = s.levelLoader->CurrentLevelContext();
   if (!current) current = &_ctx.level;
   if (!current->isProgressionLevel) return;
   int seriesIndex = current->seriesIndex;

@@ -13,13 +13,13 @@ engine::Task<> RaceLoadState::EnterCustomActionsAsync() {
   RaceServices& s = _ctx.services;
   if (!s.vehicles || !s.spawner) throw engine::InvalidOperationError("RaceLoadState: the race has no vehicle service or spawner");
   const contracts::RaceLevelData& level = _ctx.level.levelData;
-  if (s.scene) s.scene->ApplyWeather(level);
-  if (s.scene) {
+  s.scene->ApplyWeather(level);
+  {
     engine::Task<> roads = s.scene->LoadRoadDataAsync(_ctx.level);
     co_await roads;
   }
-  if (s.scene) s.scene->SetLevelReady(false, false);
-  if (s.scene) s.scene->SetRainLens(level.rainy);
+  s.scene->SetLevelReady(false, false);
+  s.scene->SetRainLens(level.rainy);
 
   s.vehicles->Clear();
   const contracts::RacePoint& start = level.mainPlayerStartPosition;
@@ -41,16 +41,16 @@ engine::Task<> RaceLoadState::EnterCustomActionsAsync() {
       co_await car->AddComputerDriverAsync(opponent.vehicleAIData);
     }
   }
-  if (s.scene) s.scene->SetLevelReady(true, false);
+  s.scene->SetLevelReady(true, false);
 
   if (level.raceData.raceType != RaceType::None) co_await _ctx.mode->LoadRacePropsAsync(s.props);
 
   co_await engine::WaitForEndOfFrame();
   co_await engine::WaitForEndOfFrame();
-  if (s.scene) s.scene->ApplyLevelOverriders();
+  s.scene->ApplyLevelOverriders();
 
-  if (s.traffic) co_await s.traffic->CreateAndInitialize(_ctx.level);
-  if (s.scene) s.scene->SetLevelReady(true, true);
+  co_await s.traffic->CreateAndInitialize(_ctx.level);
+  s.scene->SetLevelReady(true, true);
 
   contracts::RaceEvents::OnLevelLoaded.Invoke(_ctx.level);
   Change(RaceStateType::StartState);
@@ -62,18 +62,17 @@ engine::Task<> RaceLoadState::EnterCustomActionsAsync() {
 
 engine::Task<> RaceUnloadState::EnterCustomActionsAsync() {
   RaceServices& s = _ctx.services;
-  if (s.audio) s.audio->StopMusic();
+  s.audio->StopMusic();
   if (s.spawner) s.spawner->ReleaseAllVehicles();
   if (s.vehicles) s.vehicles->Clear();
   contracts::RaceEvents::OnRaceEnded.Invoke();
   _ctx.HideScreen(contracts::RaceScreen::LevelScreen);
-  if (s.scene) s.scene->ReleaseLevelAssets();
-  if (s.scene) s.scene->SetRainLens(false);
-  if (s.traffic) s.traffic->Destroy();
+  s.scene->ReleaseLevelAssets();
+  s.scene->SetRainLens(false);
+  s.traffic->Destroy();
   _ctx.level.mainRoadData = nullptr;
   contracts::RaceEvents::OnRaceUnloaded.Invoke();
-  if (s.cameras)
-    if (contracts::IRaceCamera* camera = s.cameras->CurrentRaceCamera()) camera->Stop();
+  if (contracts::IRaceCamera* camera = s.cameras->CurrentRaceCamera()) camera->Stop();
   co_await engine::WaitForEndOfFrame();
 }
 

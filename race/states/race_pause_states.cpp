@@ -45,7 +45,7 @@ void RaceCountdownState::OnEnterState(const std::optional<RaceStateType>&) {
   _stepTime = 0;
   _ctx.ShowScreen(contracts::RaceScreen::RaceCountdownScreen);
   contracts::RaceEvents::OnCountdownTick.Invoke(3);
-  if (_ctx.services.audio) _ctx.services.audio->PlaySfx("sfx_warningTimerSound", 1);
+  _ctx.services.audio->PlaySfx("sfx_warningTimerSound", 1);
 }
 
 void RaceCountdownState::OnTick() {
@@ -54,7 +54,7 @@ void RaceCountdownState::OnTick() {
   if (_stepTime + 1e-4f < StepSeconds) return;
   _count -= 1;
   _stepTime = 0;
-  if (_count > 0 && _ctx.services.audio) _ctx.services.audio->PlaySfx("sfx_warningTimerSound", 1);
+  if (_count > 0) _ctx.services.audio->PlaySfx("sfx_warningTimerSound", 1);
   contracts::RaceEvents::OnCountdownTick.Invoke(_count);
   if (_count == 0) Change(RaceStateType::ProgressState);
 }

@@ -61,13 +61,7 @@ void RacePreFailState::OnExitState(const RaceStateType& next) {
   _failClicked.Reset();
   _rewardClicked.Reset();
   _ctx.HideScreen(contracts::RaceScreen::PreFailScreen);
-  if (next != RaceStateType::EndState) return;
-  auto* dynamics = _ctx.PlayerDynamics();
-  if (dynamics) dynamics->AccumulateModuleValues();
-  _ctx.mode->Finish(_ctx.level);
-  _ctx.HideScreen(contracts::RaceScreen::LevelScreen);
-  if (dynamics) dynamics->ResetModules();
-  contracts::RaceEvents::OnRaceFinished.Invoke();
+  if (next == RaceStateType::EndState) _ctx.FinishRace();
 }
 
 }  // namespace race::states

@@ -7,8 +7,7 @@ namespace race::states {
 void RaceProgressState::OnEnterState(const std::optional<RaceStateType>& previous) {
   if (!previous || *previous != RaceStateType::StartState) return;
   contracts::IRaceVehicle* player = _ctx.Player();
-  if (player && player->HasStabilizer() && _ctx.services.records)
-    player->SetStabilizerEnabled(_ctx.services.records->EnableAssist());
+  if (player && player->HasStabilizer()) player->SetStabilizerEnabled(_ctx.services.records->EnableAssist());
   if (auto* dynamics = _ctx.PlayerDynamics()) dynamics->InitializeModules();
   _trackers = std::make_unique<tracking::RaceTrackerMap>();
   for (contracts::IRaceVehicle* car : _ctx.services.vehicles->GetAllVehicles())
@@ -26,13 +25,7 @@ void RaceProgressState::OnTick() {
 }
 
 void RaceProgressState::OnExitState(const RaceStateType& next) {
-  if (next != RaceStateType::EndState) return;
-  auto* dynamics = _ctx.PlayerDynamics();
-  if (dynamics) dynamics->AccumulateModuleValues();
-  _ctx.mode->Finish(_ctx.level);
-  _ctx.HideScreen(contracts::RaceScreen::LevelScreen);
-  if (dynamics) dynamics->ResetModules();
-  contracts::RaceEvents::OnRaceFinished.Invoke();
+  if (next == RaceStateType::EndState) _ctx.FinishRace();
 }
 
 }  // namespace race::states

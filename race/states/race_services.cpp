@@ -3,19 +3,48 @@
 #include <cstdio>
 #include <random>
 
+#include "race/contracts/race_events.h"
+
 namespace race::states {
 
 void RaceStateContext::SetEngineSound(bool on) const {
   if (!services.vehicles) return;
-  const float volume = on ? (services.records ? services.records->SoundVolume() : 1.0f) : 0.0f;
+  const float volume = on ? services.records->SoundVolume() : 0.0f;
   for (contracts::IRaceVehicle* car : services.vehicles->GetAllVehicles())
     if (car) car->SetEngineSoundVolume(volume);
 }
 
 float RaceStateContext::CurrentCameraDuration() const {
-  if (!services.cameras) return 0;
   contracts::IRaceCamera* camera = services.cameras->CurrentRaceCamera();
   return camera ? camera->SequenceDuration() : 0.0f;
+}
+
+void RaceServices::FillMissingWithNullObjects() {
+  static contracts::NullRaceTraffic nullTraffic;
+  static contracts::NullRaceScreens nullScreens;
+  static contracts::NullRaceCameras nullCameras;
+  static contracts::NullRaceAudio nullAudio;
+  static contracts::NullRaceRecords nullRecords;
+  static contracts::NullRaceLevelLoader nullLoader;
+  static contracts::NullRacePropSpawner nullProps;
+  static contracts::NullRaceSceneHooks nullScene;
+  if (!traffic) traffic = &nullTraffic;
+  if (!screens) screens = &nullScreens;
+  if (!cameras) cameras = &nullCameras;
+  if (!audio) audio = &nullAudio;
+  if (!records) records = &nullRecords;
+  if (!levelLoader) levelLoader = &nullLoader;
+  if (!props) props = &nullProps;
+  if (!scene) scene = &nullScene;
+}
+
+void RaceStateContext::FinishRace() {
+  auto* dynamics = PlayerDynamics();
+  if (dynamics) dynamics->AccumulateModuleValues();
+  mode->Finish(level);
+  HideScreen(contracts::RaceScreen::LevelScreen);
+  if (dynamics) dynamics->ResetModules();
+  contracts::RaceEvents::OnRaceFinished.Invoke();
 }
 
 std::string NewRaceGuid() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "race/contracts/race_null_services.h"
 #include "race/contracts/race_services.h"
 #include "race/contracts/race_settings.h"
 #include "race/modes/race_mode_base.h"
@@ -18,7 +19,9 @@ class IAttributionService;
 namespace race::states {
 
 // Everything the level scope gives one race. Only the vehicle service and the spawner are
-// required; every other piece may be missing and its step is skipped.
+// required; a missing race piece (traffic, screens, cameras, sound, records, level loader, props,
+// scene hooks) is given a do-nothing one when the race is made. Ads and analytics may stay
+// missing: the steps that need them say so.
 struct RaceServices {
   contracts::IRaceVehicleService* vehicles = nullptr;
   contracts::IRaceVehicleSpawner* spawner = nullptr;
@@ -37,6 +40,9 @@ struct RaceServices {
   contracts::RaceEconomyData economy;
   // Makes the race id; a random version-4 GUID when unset.
   std::function<std::string()> newGuid;
+
+  // Points every missing race piece at its do-nothing stand-in.
+  void FillMissingWithNullObjects();
 };
 
 // What the states of one race share: the services, the level and the mode.
@@ -46,15 +52,9 @@ struct RaceStateContext {
   std::unique_ptr<modes::RaceModeBase> mode;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
-  void ShowScreen(contracts::RaceScreen s) const {
-    if (services.screens) services.screens->Show(s);
-  }
-  void HideScreen(contracts::RaceScreen s) const {
-    if (services.screens) services.screens->Hide(s);
-  }
-  void Toast(const std::string& text) const {
-    if (services.screens) services.screens->ShowToast(text);
-  }
+  void ShowScreen(contracts::RaceScreen s) const { services.screens->Show(s); }
+  void HideScreen(contracts::RaceScreen s) const { services.screens->Hide(s); }
+  void Toast(const std::string& text) const { services.screens->ShowToast(text); }
   // Engine sounds of every car muted or back at the saved sound volume.
   void SetEngineSound(bool on) const;
   [[nodiscard]] contracts::IRaceVehicle* Player() const {
@@ -65,9 +65,11 @@ struct RaceStateContext {
     return p ? p->Dynamics() : nullptr;
   }
   [[nodiscard]] float CurrentCameraDuration() const;
-  void ReapplyControllerType() const {
-    if (services.scene) services.scene->ReapplyControllerType();
-  }
+  void ReapplyControllerType() const { services.scene->ReapplyControllerType(); }
+  // The race's finish, whichever state it ends from: the player's dynamics add up their last
+  // values, the mode settles its result, the level screen goes, the dynamics reset and the
+  // finish is announced.
+  void FinishRace();
 };
 
 // A lower-case 8-4-4-4-12 version-4 GUID.

@@ -15,10 +15,8 @@ void RaceStartState::OnEnterState(const std::optional<RaceStateType>& previous) 
   _runUps.clear();
   _timeInState = 0;
   _vehicleCameraOn = false;
-  if (s.audio) {
-    s.audio->StopMusic();
-    s.audio->PlayMusic("sfx_raceBackgroundMusic", false);
-  }
+  s.audio->StopMusic();
+  s.audio->PlayMusic("sfx_raceBackgroundMusic", false);
   _ctx.ShowScreen(contracts::RaceScreen::LevelScreen);
 
   const auto& level = _ctx.level.levelData;
@@ -40,22 +38,20 @@ void RaceStartState::OnEnterState(const std::optional<RaceStateType>& previous) 
 
   const RaceType type = _ctx.mode->RaceType;
   const bool withOpponents = type == RaceType::ClassicRace || type == RaceType::KnockOut;
-  if (s.cameras)
-    s.cameras->SwitchCamera(GameCameraType::RaceStartCameraType,
+  s.cameras->SwitchCamera(GameCameraType::RaceStartCameraType,
                             withOpponents ? RaceCameraType::RaceStartWithAI : RaceCameraType::RaceStart);
-  if (!s.cameras || !s.cameras->CurrentRaceCamera()) {
+  if (!s.cameras->CurrentRaceCamera()) {
     // No start sequence to watch: drive at once, and no objective popup to time.
-    if (s.cameras) s.cameras->SwitchCamera(GameCameraType::VehicleCameraType, std::nullopt);
+    s.cameras->SwitchCamera(GameCameraType::VehicleCameraType, std::nullopt);
     Release();
     return;
   }
-  if (s.screens)
-    s.screens->ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.3f, _ctx.CurrentCameraDuration() - 1.5f);
+  s.screens->ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.3f, _ctx.CurrentCameraDuration() - 1.5f);
 }
 
 void RaceStartState::OnTick() {
   RaceServices& s = _ctx.services;
-  if (!s.cameras || !s.cameras->CurrentRaceCamera()) return;
+  if (!s.cameras->CurrentRaceCamera()) return;
   for (auto& [car, runUp] : _runUps) runUp->Tick();
   _timeInState += engine::Time::DeltaTime();
   const float duration = _ctx.CurrentCameraDuration();

@@ -13,7 +13,10 @@ namespace race::states {
 
 using contracts::RaceStateType;
 
-RaceStateManager::RaceStateManager(RaceServices services) { _ctx.services = std::move(services); }
+RaceStateManager::RaceStateManager(RaceServices services) {
+  _ctx.services = std::move(services);
+  _ctx.services.FillMissingWithNullObjects();
+}
 
 RaceStateManager::~RaceStateManager() { *_ctx.alive = false; }
 
@@ -91,15 +94,12 @@ engine::Task<> RaceStateManager::QuitRace() {
 
 engine::Task<> RaceStateManager::ReloadRace(int restartType) {
   contracts::IRaceLevelLoader* loader = _ctx.services.levelLoader;
-  if (!loader) co_return;
   // The load disposes this manager's scope: nothing of it is touched after the await.
   co_await loader->ReloadLevel(restartType);
 }
 
 engine::Task<> RaceStateManager::LoadNextRace() {
-  contracts::IRaceLevelLoader* loader = _ctx.services.levelLoader;
-  if (!loader) co_return;
-  co_await loader->LoadNextLevel();
+  co_await _ctx.services.levelLoader->LoadNextLevel();
 }
 
 void RaceStateManager::GiveUpAtPreFail() {
