@@ -27,6 +27,8 @@ class RaceModeBase {
 
   // Whether a finished race goes to the pre-fail state first.
   [[nodiscard]] virtual bool CanPreFail() { return false; }
+  // Whether the level's computer opponents race in it (spawned at load, shown at the start).
+  [[nodiscard]] virtual bool HasOpponents() const { return false; }
   // Asked once per frame by the progress state; timed modes tick their timer here.
   [[nodiscard]] virtual bool IsFinished() = 0;
   [[nodiscard]] virtual contracts::RaceRewardData CreateReward(const contracts::RaceLevelContext& context);

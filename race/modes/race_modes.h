@@ -71,6 +71,7 @@ class PaceKeeperRaceMode : public RaceModeBase {
 // A race against computer opponents, decided by position at the line.
 class ClassicRaceMode : public RaceModeBase {
  public:
+  bool HasOpponents() const override { return true; }
   bool IsFinished() override;
   void EvaluateResult() override;
   void SetupTimer(const contracts::RaceLevelData& level) override;
@@ -86,6 +87,8 @@ class ClassicRaceMode : public RaceModeBase {
 // At each checkpoint the last car still at the old count is out.
 class KnockOutRaceMode : public RaceModeBase {
  public:
+  // A knockout without its opponents would be lost on its first frame.
+  bool HasOpponents() const override { return true; }
   bool IsFinished() override;
   void EvaluateResult() override;
   void SetupTimer(const contracts::RaceLevelData& level) override;

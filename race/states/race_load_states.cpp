@@ -28,9 +28,7 @@ engine::Task<> RaceLoadState::EnterCustomActionsAsync() {
   if (!player) throw engine::InvalidOperationError("RaceLoadState: the player's car could not be spawned");
   s.vehicles->SetActiveLocalVehicle(player);
 
-  // Both races against opponents spawn them: a knockout without its opponents would be lost
-  // on its first frame.
-  if (level.raceData.raceType == RaceType::ClassicRace || level.raceData.raceType == RaceType::KnockOut) {
+  if (_ctx.mode->HasOpponents()) {
     for (const contracts::RaceOpponent& opponent : level.raceData.opponentSpawnPoints) {
       const contracts::RacePoint& at = opponent.opponentStartPosition;
       contracts::IRaceVehicle* car = co_await s.spawner->SpawnOnLane(opponent.vehicleId, at.SafeRotation(),

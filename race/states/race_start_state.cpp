@@ -36,10 +36,8 @@ void RaceStartState::OnEnterState(const std::optional<RaceStateType>& previous) 
   }
   engine::Time::SetTimeScale(1);
 
-  const RaceType type = _ctx.mode->RaceType;
-  const bool withOpponents = type == RaceType::ClassicRace || type == RaceType::KnockOut;
   s.cameras->SwitchCamera(GameCameraType::RaceStartCameraType,
-                            withOpponents ? RaceCameraType::RaceStartWithAI : RaceCameraType::RaceStart);
+                          _ctx.mode->HasOpponents() ? RaceCameraType::RaceStartWithAI : RaceCameraType::RaceStart);
   if (!s.cameras->CurrentRaceCamera()) {
     // No start sequence to watch: drive at once, and no objective popup to time.
     s.cameras->SwitchCamera(GameCameraType::VehicleCameraType, std::nullopt);
