@@ -30,8 +30,10 @@ class Subscription {
     }
     return *this;
   }
-  Subscription(const Subscription&) = delete;
-  Subscription& operator=(const Subscription&) = delete;
+  // A copy is empty: the subscription belongs to its holder, so a copied component (a clone)
+  // starts with none and an assigned one keeps its own.
+  Subscription(const Subscription&) {}
+  Subscription& operator=(const Subscription&) { return *this; }
   ~Subscription() { Reset(); }
 
   void Reset() {
@@ -55,8 +57,10 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   Event() : _state(std::make_shared<State>()) {}
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
+  // A copy has no handlers: they were added for the original (a cloned component's events start
+  // empty), and an assigned event keeps its own.
+  Event(const Event&) : Event() {}
+  Event& operator=(const Event&) { return *this; }
 
   // Returns an id for Unsubscribe.
   std::uint64_t Subscribe(Handler handler) { return _state->Add(std::move(handler)); }

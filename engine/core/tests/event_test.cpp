@@ -55,3 +55,29 @@ TEST(Event, InvokeHandlingLetsTheCallerChooseWhatAFailingHandlerDoes) {
 }
 
 }  // namespace
+
+// A cloned component's events and subscriptions start empty; the original keeps its handlers.
+TEST(Event, ACopyStartsWithoutHandlersAndTheOriginalKeepsItsOwn) {
+  engine::Event<int> original;
+  int calls = 0;
+  engine::Subscription sub = original.SubscribeScoped([&](int) { ++calls; });
+
+  engine::Event<int> copy(original);
+  engine::Subscription copiedSub(sub);
+  EXPECT_EQ(copy.Count(), 0u);
+  EXPECT_FALSE(copiedSub.IsActive());
+  copy.Invoke(1);
+  EXPECT_EQ(calls, 0);
+
+  copiedSub.Reset();  // an empty copy ends nothing of the original's
+  original.Invoke(1);
+  EXPECT_EQ(calls, 1);
+
+  engine::Event<int> assigned;
+  int assignedCalls = 0;
+  assigned.Subscribe([&](int) { ++assignedCalls; });
+  assigned = original;
+  assigned.Invoke(1);
+  EXPECT_EQ(assignedCalls, 1);
+  EXPECT_EQ(calls, 1);
+}
