@@ -11,6 +11,8 @@
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/pooling/independent_pool_manager.h"
@@ -213,6 +215,52 @@ TEST_F(TrafficContent, AModelWhoseFirstBodyCannotBePickedGetsNoPoolAndNoCar) {
   ASSERT_NE(suspension, nullptr);
   EXPECT_TRUE(suspension->IsInitialized());
   EXPECT_EQ(log.Count(LogType::Error), 1);
+  provider->SetReleased(true);
+}
+
+// A pooled car of the shipped content, its behaviours started by the frame loop, is touched by
+// the player's body: even a slow contact takes it off its lane (the suspension's own rule; the
+// car's own needs 4 m/s), and a fast one with a non-vehicle body does not.
+TEST_F(TrafficContent, APooledCarLetsGoOfItsLaneAtTheSlowestTouchOfThePlayer) {
+  auto* level = Load<core::level::LevelData>("Levels/Progression_0");
+  ASSERT_NE(level, nullptr);
+  auto provider = std::make_unique<AdvancedTrafficVehicleProvider>();
+  auto load = provider->LoadTrafficVehicleData(&level->map->trafficSystemGameMapData, GameObject::Create("LevelScope"));
+  Await(load);
+  auto pools = provider->LoadVehiclesForPool();
+  Await(pools);
+  struct Case {
+    const char* layer;
+    float speed;
+    bool letsGo;
+  } cases[] = {{"PlayerVehicle", 3, true}, {"Default", 10, false}};
+  float x = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer);
+    TrafficVehicle* car = provider->GetVehicle(provider->LoadedVehicleData()[0]);
+    ASSERT_NE(car, nullptr);
+    Frames(2);
+    Seconds(5.1);  // past the grace of a new car
+    auto* body = car->vehicleRigidbody.Get();
+    ASSERT_NE(body, nullptr);
+    body->SetUseGravity(false);
+    body->SetPosition(Vector3(x, 10, 0));
+    body->SetVelocity(Vector3(0));
+    car->isFollowingRoad = true;
+
+    GameObject* other = GameObject::Create("Other");
+    other->SetLayer(Layers::NameToLayer(c.layer));
+    other->GetTransform()->SetPosition(Vector3(x, 10, -4));
+    other->AddComponent<physics::BoxCollider>(Vector3(1.8f, 1.4f, 4.4f));
+    auto* push = other->AddComponent<physics::Rigidbody>();
+    push->SetUseGravity(false);
+    push->SetVelocity(Vector3(0, 0, c.speed));
+    int contacts = 0;
+    auto sub = car->OnTrafficCollisionEnter.SubscribeScoped([&](const physics::Collision&) { ++contacts; });
+    ASSERT_TRUE(FramesUntil([&] { return contacts > 0; }, 120));
+    EXPECT_EQ(!car->isFollowingRoad, c.letsGo);
+    x += 20;
+  }
   provider->SetReleased(true);
 }
 
