@@ -138,7 +138,7 @@ class BaseFSM : public BaseFSM_Internal {
   engine::Task<> ChangeStateAsync(T next) {
     std::shared_ptr<bool> alive = _alive;
     if (!CanChangeState(next)) {
-      if (isDebugEnabled) engine::Debug::Log(engine::text::Format("Could not change state to {0}", next.UniqueIdentifier()));
+      if (isDebugEnabled) engine::Debug::Log(engine::text::Format("Could not change state to {0}", RefusedTargetText(next)));
       co_return;
     }
     if (!_currentState) throw NoCurrentState();
@@ -178,6 +178,9 @@ class BaseFSM : public BaseFSM_Internal {
  protected:
   // The subclass adds its states and transitions here.
   virtual void OnInitializeFSM() = 0;
+  // How the refusal line of ChangeStateAsync names its target: the key's identity text, unless
+  // a machine's own lines name their states.
+  [[nodiscard]] virtual std::string RefusedTargetText(const T& next) const { return next.UniqueIdentifier(); }
 
   // Allowed with no current state; otherwise only to a target named by the current state's
   // transition list (a state without a list is a key-not-found error), and never to the current

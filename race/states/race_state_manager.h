@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/tasks/task.h"
 #include "foundation/fsm/base_fsm.h"
@@ -48,6 +49,10 @@ class RaceStateManager : public foundation::fsm::BaseFSM<contracts::RaceStateTyp
 
  protected:
   void OnInitializeFSM() override;
+  // The race's lines name its states ("UnloadState"), whichever way the change was asked for.
+  [[nodiscard]] std::string RefusedTargetText(const contracts::RaceStateType& next) const override {
+    return next.EnumName();
+  }
 
  private:
   RaceStateContext _ctx;

@@ -83,7 +83,8 @@ void AdUnitHandlerBase::ReloadAd() {
   isLoading = false;
   ++retryAttempt;
   const float delay = GetRetryDelay();
-  Log(engine::text::Format("[{0}] ReloadAd. Retry attempt: {1}. Retry delay: {2}", handlerName, retryAttempt, delay));
+  // Log puts the handler's tag in front.
+  Log(engine::text::Format("ReloadAd. Retry attempt: {0}. Retry delay: {1}", retryAttempt, delay));
   ReloadAfterDelay(delay).Forget();
 }
 

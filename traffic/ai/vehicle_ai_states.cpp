@@ -300,6 +300,8 @@ void AdaptiveBrakeState::OnTick() {
     // closing up on the player.
     if (!_reportedPlayerAhead) engine::Debug::Log("Player detected in front. Accelerating.");
     _reportedPlayerAhead = true;
+    // As said: the distance rules below would brake for a player standing ahead.
+    return;
   }
   auto* car = Machine()->Vehicle();
   if (!car || !car->GetRigidbody()) return;

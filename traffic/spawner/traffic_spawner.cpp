@@ -194,7 +194,17 @@ void TrafficSpawner::UpdateRoad(int r) {
   for (int k = 0; k < laneCount; ++k) {
     const auto& props = segment->laneProperties[static_cast<std::size_t>(k)];
     const int target = props.laneIndex;
-    if (target < 0 || target >= static_cast<int>(runtime._lanesData.size())) continue;
+    if (target < 0 || target >= static_cast<int>(runtime._lanesData.size())) {
+      if (std::find(_reportedBadLanes.begin(), _reportedBadLanes.end(), &props) == _reportedBadLanes.end()) {
+        _reportedBadLanes.push_back(&props);
+        engine::Debug::LogError(fmt::format("[TrafficSpawner] traffic road {0} ({1}): segment entry {2} names lane {3}, "
+                                            "but the road has {4} lanes; that entry spawns nothing",
+                                            r, runtime.roadData ? runtime.roadData->Name() : std::string(), k, target,
+                                            runtime._lanesData.size()),
+                                this);
+      }
+      continue;
+    }
     auto& lane = runtime._lanesData[static_cast<std::size_t>(target)];
     lane.vehiclesNeedToSpawned = props.trafficDensity;
     SpawnLaneVehicles(r, props, n);
@@ -454,6 +464,7 @@ void TrafficSpawner::Clear() {
   roadMovements.clear();
   runtimeRoads.clear();
   activeVehicles.clear();
+  _reportedBadLanes.clear();
   currentSpawnOffset = &_noOffset;
   config = nullptr;
 }

@@ -144,6 +144,8 @@ class TrafficSpawner : public engine::Component {
   bool debugMode = false;
   int _spawnedCount = 0;
   int _despawnedCount = 0;
+  // Segment entries already reported for a lane the road does not have: said once, not per pass.
+  std::vector<const roads::LaneSpecificSegmentProperties*> _reportedBadLanes;
 };
 
 }  // namespace traffic::spawner

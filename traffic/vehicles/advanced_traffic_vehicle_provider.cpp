@@ -7,6 +7,7 @@
 #include "foundation/loader/addressable_loader.h"
 #include "foundation/loader/provided_asset.h"
 #include "foundation/pooling/independent_pool_manager.h"
+#include "traffic/vehicles/traffic_body_behaviour.h"
 #include "traffic/vehicles/traffic_vehicle.h"
 
 namespace traffic::vehicles {
@@ -92,6 +93,14 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
     if (!vehicle) {
       engine::Debug::LogError("[AdvancedTrafficVehicleProvider] the template of " + model->Name() +
                               " has no TrafficVehicle");
+      engine::Object::Destroy(templ);
+      continue;
+    }
+    // Such a car would fail its initialisation when first driven and run without its other
+    // behaviours (no lights, no sensor, no letting go of the road): none is made.
+    if (auto* body = templ->GetComponentInChildren<TrafficBodyBehaviour>(true); body && !body->HasValidBody()) {
+      engine::Debug::LogError("[AdvancedTrafficVehicleProvider] the template of " + model->Name() +
+                              " has an invalid body[0]; its cars are left out");
       engine::Object::Destroy(templ);
       continue;
     }

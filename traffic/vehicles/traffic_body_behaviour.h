@@ -20,6 +20,10 @@ class TrafficBodyBehaviour : public TrafficVehicleBehaviour {
   std::vector<foundation::rendering::MaterialPickerForRenderer> body;
   engine::Ref<engine::render::Material> bodyMaterial;
 
+  // Whether the first picker finds its renderer's material (or there is no picker at all): a
+  // car without it cannot be initialised.
+  [[nodiscard]] bool HasValidBody() const { return body.empty() || body[0].IsValid(); }
+
   void ApplyVehicleColor();
   // Picks a colour from the model's table; a table without a positive chance is logged and
   // the colour stays.

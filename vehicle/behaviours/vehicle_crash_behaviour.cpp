@@ -93,7 +93,8 @@ void VehicleCrashBehaviour::HandleDynamic(const engine::physics::Collision& coll
     _collisions.emplace_back(engine::Ref<engine::GameObject>(collision.gameObject), CurrentDynamicCollision);
   LatestCollision = CurrentDynamicCollision;
   if (!CurrentDynamicCollision.IsCrash(settings.minCrashMagnitude, settings.minHorizontalCrashMagnitude)) return;
-  if (collision.layer >= 0 && collision.layer < 32 && settings.trafficLayerMask.value == (1u << collision.layer)) {
+  // Any mask that holds the other car's layer: a mask of several traffic layers still honks.
+  if (settings.trafficLayerMask.Contains(collision.layer)) {
     if (_audioService) _audioService->PlayRandomSfxAtPosition(CurrentDynamicCollision.ImpactObjectPosition, _crashHornKeys);
   }
   if (CheckIsLocalPlayer()) {

@@ -19,6 +19,8 @@ OffScreenIndicatorTarget* VehicleTargetIndicatorBehaviour::Target() const { retu
 void VehicleTargetIndicatorBehaviour::OnInitialized() {
   if (auto* c = GetBehaviourController()) _aiBehaviour = c->GetBehaviour<VehicleAIBehaviour>();
   _camera = engine::camera::Camera::Main();
+  // The player does not point at their own car: no target, so the overlay draws no arrow on it.
+  if (CheckIsLocalPlayer()) return;
   if (auto* car = GetVehicleController()) {
     engine::GameObject* go = car->GetGameObject();
     OffScreenIndicatorTarget* target = go->GetComponent<OffScreenIndicatorTarget>();
@@ -30,7 +32,7 @@ void VehicleTargetIndicatorBehaviour::OnInitialized() {
     target->needDistanceText = false;
     _target = target;
   }
-  if (!CheckIsLocalPlayer()) _raceFinishedSub = RaceFinishedEvent().SubscribeScoped([this] { HideIndicators(); });
+  _raceFinishedSub = RaceFinishedEvent().SubscribeScoped([this] { HideIndicators(); });
 }
 
 void VehicleTargetIndicatorBehaviour::OnRemoved() { _raceFinishedSub = {}; }

@@ -91,7 +91,7 @@ class BaseDetector : public engine::Component {
     Logger().Log(engine::text::Format("StartDetection - {0} ({1})", GetGameObject()->Name(), GetGameObject()->GetInstanceID()));
     if (_isDetecting) return;
     _isDetecting = true;
-    RunDetectionLoop().Forget();
+    RunDetectionLoop(++_loopGeneration).Forget();
   }
 
   // Stops the loop and ends every detection, also of the objects the current pass found so far.
@@ -158,9 +158,11 @@ class BaseDetector : public engine::Component {
   }
 
  private:
-  engine::Task<> RunDetectionLoop() {
+  // A loop ends when a newer one has started: a detector stopped and started again within its
+  // interval would otherwise run the old loop, still waiting, beside the new one.
+  engine::Task<> RunDetectionLoop(std::uint64_t generation) {
     auto token = GetCancellationTokenOnDestroy();
-    while (_isDetecting) {
+    while (_isDetecting && generation == _loopGeneration) {
       DetectOnce();
       // The interval is in seconds of game time; a pass never repeats within one frame.
       if (detectionInterval > 0)
@@ -172,13 +174,14 @@ class BaseDetector : public engine::Component {
   void LogDetectable(const char* pattern, Detectable* d) const {
     engine::physics::Collider* c = d->Collider();
     engine::GameObject* go = c ? c->GetGameObject() : nullptr;
-    Logger().Log(engine::text::Format(pattern, static_cast<std::int32_t>(d->Type()), go ? go->Name() : std::string(),
+    Logger().Log(engine::text::Format(pattern, DetectableTypeName(d->Type()), go ? go->Name() : std::string(),
                                       go ? go->GetInstanceID() : 0));
   }
 
   std::vector<Detectable*> _detected;
   std::vector<Detectable*> _found;
   bool _isDetecting = false;
+  std::uint64_t _loopGeneration = 0;
 };
 
 // A world-aligned box around the object (it does not turn with the object).
@@ -215,6 +218,10 @@ enum class VehicleDetectableType : std::int32_t {
   Bit16364 = 16384,  // named as authored; the value is 16384
   All = -1,
 };
+
+// The kind as the log lines name it: "TrafficVehicle", "Vehicle, TrafficVehicle" for several
+// flags, "None", "All"; the number when a bit has no name.
+std::string DetectableTypeName(VehicleDetectableType type);
 
 class VehicleDetectable final : public BaseDetectable<VehicleDetectableType> {
  public:

@@ -130,8 +130,12 @@ engine::Task<VehicleController*> VehicleSpawner::SpawnOnLane(const core::vehicle
     throw std::out_of_range("lane index outside the road");
   }
   const auto& points = roadData->lanes[laneIndex].laneWaypoints;
-  if (waypointIndex < 0 || static_cast<std::size_t>(waypointIndex) >= points.size())
+  if (waypointIndex < 0 || static_cast<std::size_t>(waypointIndex) >= points.size()) {
+    engine::Debug::LogError("roadData.lanes[laneIndex].laneWaypoints[waypointIndex] is outside the lane: waypoint " +
+                            std::to_string(waypointIndex) + " of " + std::to_string(points.size()) + " on lane " +
+                            std::to_string(laneIndex) + " - " + roadData->Name());
     throw std::out_of_range("waypoint index outside the lane");
+  }
   const engine::Vector3 position = points[static_cast<std::size_t>(waypointIndex)];
   engine::GameObject* copy = co_await LoadVehicle(config, parent, position, localRotation);
   VehicleController* controller = InitializeVehicle(copy, position);

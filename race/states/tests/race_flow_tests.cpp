@@ -204,8 +204,11 @@ TEST_F(RaceTest, QuitRaceIsRefusedUntilThePauseOrTheEnd) {
   auto quit = manager->QuitRace();
   ASSERT_TRUE(FramesUntil([&] { return quit.IsCompleted(); }, 5));
   EXPECT_EQ(State(), RaceStateType::UnloadState);
+  manager->isDebugEnabled = true;
   auto again = manager->QuitRace();
   EXPECT_TRUE(again.IsCompleted());
+  EXPECT_TRUE(log.Contains("Could not change state to UnloadState"));
+  EXPECT_FALSE(log.Contains("RaceStateType_UnloadState"));
   EXPECT_EQ(spawner.releases, 1);
 }
 

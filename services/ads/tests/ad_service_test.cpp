@@ -220,6 +220,7 @@ TEST_F(AdServiceTest, DisplayFailureCompletesFalseAndReloads) {
   EXPECT_EQ(blocker->depth, 0);
   EXPECT_EQ(ads.Rewarded().RetryAttempt(), 1);
   EXPECT_TRUE(log.Contains("[RewardedAdHandler] ReloadAd. Retry attempt: 1. Retry delay: 2"));
+  EXPECT_FALSE(log.Contains("[RewardedAdHandler] [RewardedAdHandler]"));  // one tag
   EXPECT_TRUE(log.Contains("Rewarded ad display error: \nTest ad failed to display"));
 }
 

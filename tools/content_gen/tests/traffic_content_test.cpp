@@ -11,6 +11,8 @@
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/pooling/independent_pool_manager.h"
@@ -21,6 +23,7 @@
 #include "traffic/vehicles/traffic_vehicle.h"
 #include "tools/content_gen/tests/game_content_fixture.h"
 #include "traffic/vehicles/traffic_vehicle_sensor_behaviour.h"
+#include "traffic/vehicles/traffic_vehicle_suspension_behaviour.h"
 #include "vehicle/detection/detection.h"
 
 using namespace engine;
@@ -149,6 +152,116 @@ TEST_F(TrafficContent, TheProviderPoolsEachModelAndTakesEveryCarBackAtTheEnd) {
   EXPECT_TRUE(provider->IsReleased());
   EXPECT_EQ(provider->GetVehicle(provider->LoadedVehicleData()[0]), nullptr);
   EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+namespace {
+
+// A traffic model and its template in a content folder of their own; the body picker points at
+// material slot `bodySlot` of a body that has one material.
+void WriteModel(const engine::testing::TempDir& dir, const std::string& name, const std::string& dataGuid,
+                const std::string& templateGuid, int bodySlot) {
+  engine::testing::WriteFile(dir.Path() / (name + ".json"), R"({"$type":"Traffic.Roads.TrafficVehicleData","name":")" +
+                                                                 name + R"(","vehicleTemplateReference":")" + templateGuid +
+                                                                 R"(","_vehicleType":{"_id":1},
+      "_colors":[{"color":{"r":1,"g":0,"b":0,"a":1},"chance":1}]})");
+  engine::testing::WriteFile(dir.Path() / (name + "_Template.json"), R"({"name":")" + name + R"(",
+    "components":[{"$type":"Engine.Physics.Rigidbody"},
+      {"$type":"Engine.Physics.BoxCollider","_size":{"x":1.8,"y":1.4,"z":4.4}},
+      {"$type":"Traffic.Vehicles.TrafficVehicle","vehicleRigidbody":{"$ref":")" + name + R"("},"model":{"$ref":")" + name + R"(/Body"}}],
+    "children":[
+      {"name":"Body","components":[{"$type":"Engine.Render.Renderer","_mesh":"box 1.8x1.4x4.4",
+        "_materials":[{"color":{"r":1,"g":1,"b":1,"a":1}}]}]},
+      {"name":"Behaviours","children":[
+        {"name":"TrafficBodyBehaviour","components":[{"$type":"Traffic.Vehicles.TrafficBodyBehaviour",
+          "body":[{"renderer":{"$ref":")" + name + R"(/Body"},"materialIndex":)" + std::to_string(bodySlot) + R"(}]}]},
+        {"name":"TrafficVehicleSuspensionBehaviour","components":[{"$type":"Traffic.Vehicles.TrafficVehicleSuspensionBehaviour"}]}]}],
+    "layer":"TrafficVehicle"})");
+}
+
+}  // namespace
+
+TEST_F(TrafficContent, AModelWhoseFirstBodyCannotBePickedGetsNoPoolAndNoCar) {
+  engine::testing::TempDir content;
+  WriteModel(content, "Good", "a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1", "b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2", 0);
+  WriteModel(content, "Broken", "c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3", "d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4", 1);
+  engine::testing::WriteFile(content.Path() / "catalog.json", R"({"entries":[
+    {"address":"TrafficVehicles/Good","guid":"a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1","file":"Good.json","type":"DataAsset"},
+    {"address":"TrafficVehicles/Good_Template","guid":"b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2","file":"Good_Template.json","type":"Prefab"},
+    {"address":"TrafficVehicles/Broken","guid":"c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3","file":"Broken.json","type":"DataAsset"},
+    {"address":"TrafficVehicles/Broken_Template","guid":"d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4d4","file":"Broken_Template.json","type":"Prefab"}]})");
+  engine::assets::Addressables::SetContentRoot(content.Str());
+  traffic::roads::TrafficSystemGameMapData map;
+  map.spawnableTrafficVehicles.emplace_back("a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1a1");
+  map.spawnableTrafficVehicles.emplace_back("c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3c3");
+
+  auto provider = std::make_unique<AdvancedTrafficVehicleProvider>();
+  auto load = provider->LoadTrafficVehicleData(&map, GameObject::Create("LevelScope"));
+  Await(load);
+  ASSERT_EQ(provider->LoadedVehicleData().size(), 2u);
+  auto pools = provider->LoadVehiclesForPool();
+  Await(pools);
+  EXPECT_EQ(provider->RegisteredPoolIds().size(), 1u);
+  EXPECT_EQ(log.CountContaining("[AdvancedTrafficVehicleProvider] the template of Broken has an invalid body[0]; "
+                                "its cars are left out"),
+            1);
+  const TrafficVehicleData* good = provider->LoadedVehicleData()[0];
+  const TrafficVehicleData* broken = provider->LoadedVehicleData()[1];
+  ASSERT_EQ(broken->Name(), "Broken");
+  EXPECT_EQ(provider->GetVehicle(broken), nullptr);
+  TrafficVehicle* car = provider->GetVehicle(good);
+  ASSERT_NE(car, nullptr);
+  Frames(2);
+  auto* suspension = car->GetBehaviour<traffic::vehicles::TrafficVehicleSuspensionBehaviour>();
+  ASSERT_NE(suspension, nullptr);
+  EXPECT_TRUE(suspension->IsInitialized());
+  EXPECT_EQ(log.Count(LogType::Error), 1);
+  provider->SetReleased(true);
+}
+
+// A pooled car of the shipped content, its behaviours started by the frame loop, is touched by
+// the player's body: even a slow contact takes it off its lane (the suspension's own rule; the
+// car's own needs 4 m/s), and a fast one with a non-vehicle body does not.
+TEST_F(TrafficContent, APooledCarLetsGoOfItsLaneAtTheSlowestTouchOfThePlayer) {
+  auto* level = Load<core::level::LevelData>("Levels/Progression_0");
+  ASSERT_NE(level, nullptr);
+  auto provider = std::make_unique<AdvancedTrafficVehicleProvider>();
+  auto load = provider->LoadTrafficVehicleData(&level->map->trafficSystemGameMapData, GameObject::Create("LevelScope"));
+  Await(load);
+  auto pools = provider->LoadVehiclesForPool();
+  Await(pools);
+  struct Case {
+    const char* layer;
+    float speed;
+    bool letsGo;
+  } cases[] = {{"PlayerVehicle", 3, true}, {"Default", 10, false}};
+  float x = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layer);
+    TrafficVehicle* car = provider->GetVehicle(provider->LoadedVehicleData()[0]);
+    ASSERT_NE(car, nullptr);
+    Frames(2);
+    Seconds(5.1);  // past the grace of a new car
+    auto* body = car->vehicleRigidbody.Get();
+    ASSERT_NE(body, nullptr);
+    body->SetUseGravity(false);
+    body->SetPosition(Vector3(x, 10, 0));
+    body->SetVelocity(Vector3(0));
+    car->isFollowingRoad = true;
+
+    GameObject* other = GameObject::Create("Other");
+    other->SetLayer(Layers::NameToLayer(c.layer));
+    other->GetTransform()->SetPosition(Vector3(x, 10, -4));
+    other->AddComponent<physics::BoxCollider>(Vector3(1.8f, 1.4f, 4.4f));
+    auto* push = other->AddComponent<physics::Rigidbody>();
+    push->SetUseGravity(false);
+    push->SetVelocity(Vector3(0, 0, c.speed));
+    int contacts = 0;
+    auto sub = car->OnTrafficCollisionEnter.SubscribeScoped([&](const physics::Collision&) { ++contacts; });
+    ASSERT_TRUE(FramesUntil([&] { return contacts > 0; }, 120));
+    EXPECT_EQ(!car->isFollowingRoad, c.letsGo);
+    x += 20;
+  }
+  provider->SetReleased(true);
 }
 
 TEST_F(TrafficContent, ModelsThatShareANameStillGetPoolsOfTheirOwn) {

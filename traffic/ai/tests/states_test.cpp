@@ -200,6 +200,29 @@ TEST_F(VehicleAIStates, ThePlayerRightAheadIsOvertakenAndSaidOnce) {
   Object::Destroy(tuning);
 }
 
+TEST_F(VehicleAIStates, APlayerStandingAheadIsDrivenAtAsSaidOnEveryTick) {
+  Build(3, 1);
+  auto* tuning = new traffic::ai::VehicleAIData();
+  tuning->canFollowStrip = foundation::scriptable::Reference<bool>(false);
+  fsm->aiData = tuning;
+  auto* player = Block(Ahead(1, 30), "PlayerVehicle");
+  Frames(1);
+  fsm->Sensor()->SetEnabled(true);
+  fsm->Sensor()->SetDetectPlayer(true);
+  SetSpeed(130);
+  player->SetVelocity(Vector3(0));
+  Enter(S::FollowLane);
+  fsm->ChangeState(S::AdaptiveBrake);
+  ASSERT_EQ(Current(), S::AdaptiveBrake);
+  for (int i = 0; i < 5; ++i) {
+    Tick();
+    EXPECT_FLOAT_EQ(Brake(), 0.0f) << "tick " << i;
+    EXPECT_FLOAT_EQ(Throttle(), 1.0f) << "tick " << i;
+  }
+  EXPECT_EQ(log.CountContaining("Player detected in front. Accelerating."), 1);
+  Object::Destroy(tuning);
+}
+
 TEST_F(VehicleAIStates, ClosingOnSlowerTrafficBrakesByTheTable) {
   Build(3, 1);
   auto* tuning = new traffic::ai::VehicleAIData();

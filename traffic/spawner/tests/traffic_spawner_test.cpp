@@ -278,6 +278,20 @@ TEST_F(TrafficSpawnerTest, ALaneWithoutLoadedModelsLogsEveryMissingCar) {
   EXPECT_EQ(log.CountContaining("Random vehicle not found to spawn. trafficRoadIndex: 0 laneIndex: 1"), 3);
 }
 
+TEST_F(TrafficSpawnerTest, ASegmentEntryForALaneTheRoadLacksIsSaidOnceAndTheOthersStillFill) {
+  auto record = RoadRecord({54, 72}, {1, 1}, 3);
+  record.segments[0].laneProperties[1].laneIndex = 2;  // the road has lanes 0 and 1
+  level.trafficRoads.emplace_back(record);
+  auto* sp = MakeSpawner({road.get()}, {&level.trafficRoads[0]->segments[0]});
+  sp->StartSpawning();
+  Seconds(2.5);  // two more passes
+  EXPECT_EQ(log.CountContaining("[TrafficSpawner] traffic road 0 (Highway): segment entry 1 names lane 2, but the road "
+                                "has 2 lanes; that entry spawns nothing"),
+            1);
+  EXPECT_EQ(CarsOnLane(0).size(), 3u);
+  EXPECT_TRUE(CarsOnLane(1).empty());
+}
+
 TEST_F(TrafficSpawnerTest, ModelsAreWeightedByTheirTypesChance) {
   roads::TrafficVehicleData van, truck, truck2;
   van._vehicleType = roads::TrafficVehicleType(1);

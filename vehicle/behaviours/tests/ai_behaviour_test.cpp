@@ -317,6 +317,24 @@ TEST_F(TargetIndicatorTest, AfterTheRaceNothingShows) {
   EXPECT_FALSE(Target().needDistanceText);
 }
 
+TEST_F(TargetIndicatorTest, ThePlayersOwnCarGetsNoIndicator) {
+  auto* own = player->GetGameObject()->GetComponent<VehicleBehaviourController>()->AddBehaviour<VehicleTargetIndicatorBehaviour>();
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->Target(), nullptr);
+  EXPECT_EQ(player->GetGameObject()->GetComponent<engine::indicators::OffScreenIndicatorTarget>(), nullptr);
+  engine::GameObject* canvasObject = engine::GameObject::Create("Canvas_Indicators");
+  canvasObject->AddComponent<engine::ui::RectTransform>();
+  canvasObject->AddComponent<engine::ui::Canvas>();
+  auto* overlay = canvasObject->AddComponent<engine::indicators::OffScreenIndicatorOverlay>();
+  At(-30);
+  Frames(2);
+  overlay->Refresh(camera);
+  ASSERT_EQ(overlay->Markers().size(), 1u);  // the opponent's, with its arrow
+  EXPECT_TRUE(overlay->Markers()[0].arrow->GetGameObject()->ActiveSelf());
+  RaceFinishedEvent().Invoke();  // the race end finds nothing to hide on the player's car
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
 TEST_F(TargetIndicatorTest, TheOverlayDrawsTheBoxOverTheCarAndTheArrowAtTheEdge) {
   engine::GameObject* canvasObject = engine::GameObject::Create("Canvas_Indicators");
   canvasObject->AddComponent<engine::ui::RectTransform>();

@@ -14,6 +14,7 @@
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "foundation/injection/lifetime_scope_wrapper.h"
 #include "foundation/injection/shared_lifetime_scope.h"
+#include "services/audio/i_audio_service.h"
 #include "vehicle/behaviours/types.h"
 #include "vehicle/behaviours/vehicle_behaviour_controller.h"
 #include "vehicle/contracts/vehicle_contracts.h"
@@ -51,12 +52,33 @@ struct FakePhase final : contracts::IGamePhaseSource {
   contracts::GamePhase CurrentGamePhase() const override { return phase; }
 };
 
+// Records the positional sounds the behaviours ask for.
+struct FakeAudio final : services::audio::IAudioService {
+  std::vector<std::string> played;        // PlaySfxAtPosition keys
+  std::vector<std::string> randomPlayed;  // the first key of each PlayRandomSfxAtPosition list
+  void Initialize() override {}
+  void PlayClip(const core::level_audio::ClipData&) override {}
+  void PlaySfx(std::string_view, float) override {}
+  void PlaySfxAtPosition(const engine::Vector3&, std::string_view key) override { played.emplace_back(key); }
+  void PlayRandomSfxAtPosition(const engine::Vector3&, const std::vector<std::string>& keys) override {
+    randomPlayed.push_back(keys.empty() ? std::string() : keys.front());
+  }
+  void PlayMusic(std::string_view, int, bool) override {}
+  void StopMusic() override {}
+  void SetMusicVolume(float, bool) override {}
+  void SetSoundVolume(float, bool) override {}
+  float GetSoundVolume() const override { return 1; }
+  bool IsSoundMuted() const override { return false; }
+  void SetIsSoundMuted(bool) override {}
+};
+
 // The services a car's behaviours are injected with, as a level scope would hold them.
 struct Services {
   std::shared_ptr<FakeVehicleService> vehicles = std::make_shared<FakeVehicleService>();
   std::shared_ptr<FakeSpawner> spawner = std::make_shared<FakeSpawner>();
   std::shared_ptr<FakeLevel> level = std::make_shared<FakeLevel>();
   std::shared_ptr<FakePhase> phase = std::make_shared<FakePhase>();
+  std::shared_ptr<FakeAudio> audio;  // registered when set
 };
 
 inline Services* g_services = nullptr;
@@ -68,6 +90,7 @@ class TestLevelScope final : public foundation::injection::LifetimeScopeWrapper<
     b.RegisterInstance<contracts::IVehicleSpawner>(g_services->spawner);
     b.RegisterInstance<contracts::ILevelVehicleContext>(g_services->level);
     b.RegisterInstance<contracts::IGamePhaseSource>(g_services->phase);
+    if (g_services->audio) b.RegisterInstance<services::audio::IAudioService>(g_services->audio);
   }
 };
 

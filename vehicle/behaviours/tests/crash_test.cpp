@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_types.h"
+#include "vehicle/behaviours/gameplay_dynamics_settings.h"
 #include "vehicle/behaviours/tests/car_fixture.h"
 #include "vehicle/behaviours/vehicle_crash_behaviour.h"
 
@@ -132,6 +133,43 @@ TEST_F(CrashTest, AWallBesideTheCarKeepsTheStaticContactUntilTheCarPullsAway) {
   Frames(4);
   EXPECT_FALSE(crash->IsInStaticCollision());
   EXPECT_EQ(1, staticEnds);
+}
+
+// The horn plays for a crash with a car on any layer of the traffic mask, however many layers
+// the mask holds; the player's own crash sound plays whatever the mask.
+class CrashHornTest : public CrashTest {
+ protected:
+  void SetUp() override {
+    services.audio = std::make_shared<FakeAudio>();
+    CrashTest::SetUp();
+  }
+  void TearDown() override { GameplayDynamicsSettings::Unload(); }
+};
+
+TEST_F(CrashHornTest, AnyTrafficMaskHoldingTheOtherCarsLayerPlaysTheHorn) {
+  struct Case {
+    std::uint32_t mask;
+    int layer;
+    bool horn;
+  } cases[] = {
+      {1u << 10, 10, true},
+      {(1u << 10) | (1u << 11), 10, true},  // two traffic layers
+      {(1u << 10) | (1u << 11), 11, true},
+      {1u << 11, 10, false},
+      {0, 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mask " << c.mask << ", layer " << c.layer);
+    GameplayDynamicsSettings::Unload();
+    WriteResource("GameplayDynamicsSettings", R"({"$type":"Vehicle.Behaviours.GameplayDynamicsSettings","trafficLayerMask":)" +
+                                                  std::to_string(c.mask) + "}");
+    services.audio->randomPlayed.clear();
+    services.audio->played.clear();
+    engine::GameObject* other = MakeBody("Traffic", {0, 0, 30}, {0, 0, 10}, c.layer);
+    crash->HandleCollisionEnter(Contact(other, {0, 0, -1}, {0, 0, 8}));
+    EXPECT_EQ(services.audio->randomPlayed, c.horn ? std::vector<std::string>{"sfx_crashHorn"} : std::vector<std::string>{});
+    EXPECT_EQ(services.audio->played, std::vector<std::string>{"sfx_crashImpactSmall"});
+  }
 }
 
 TEST_F(CrashTest, RemovingTheBehaviourKeepsOtherListenersOfTheKit) {

@@ -57,7 +57,36 @@ TEST_F(DetectionTest, StartOnceThenContinueThenEndWhenLeaving) {
   car->GetTransform()->SetPosition({30, 0, 0});
   Seconds(0.55);
   EXPECT_EQ("end Traffic", events.back());
-  EXPECT_TRUE(log.Contains("DetectionEnd => 2 Traffic ("));
+  EXPECT_TRUE(log.Contains("Detected => TrafficVehicle Traffic ("));
+  EXPECT_TRUE(log.Contains("DetectionContinue => TrafficVehicle Traffic ("));
+  EXPECT_TRUE(log.Contains("DetectionEnd => TrafficVehicle Traffic ("));
+}
+
+TEST_F(DetectionTest, StartedAgainWithinItsIntervalItRunsOneLoop) {
+  MakeCar("Traffic", {1, 0, 1}, Kind::TrafficVehicle);
+  Frames(1);
+  detector->BeginDetecting();
+  Seconds(0.1);
+  detector->StopDetecting();
+  detector->BeginDetecting();  // the first loop is still waiting out its interval
+  EXPECT_EQ((std::vector<std::string>{"start Traffic", "end Traffic", "start Traffic"}), events);
+  events.clear();
+  Seconds(0.55);
+  EXPECT_EQ(std::vector<std::string>{"continue Traffic"}, events);
+  Seconds(0.5);
+  EXPECT_EQ((std::vector<std::string>{"continue Traffic", "continue Traffic"}), events);
+}
+
+TEST(DetectableTypeNameTest, KindsAreNamedAsTheEnumerationNamesThem) {
+  const std::pair<Kind, std::string> cases[] = {
+      {Kind::TrafficVehicle, "TrafficVehicle"},
+      {Kind::None, "None"},
+      {Kind::All, "All"},
+      {Kind::Bit16364, "Bit16364"},
+      {static_cast<Kind>(3), "Vehicle, TrafficVehicle"},
+      {static_cast<Kind>(1 << 20), "1048576"},  // no name for that bit
+  };
+  for (const auto& [kind, name] : cases) EXPECT_EQ(DetectableTypeName(kind), name);
 }
 
 TEST_F(DetectionTest, TheIntervalIsInSecondsOfGameTime) {

@@ -210,6 +210,23 @@ TEST_F(LevelSpawnerTest, MissingRoadOrLaneFailsTheSpawnAndListsNoCar) {
   EXPECT_TRUE(VehicleSpawner::SpawnedVehicles().empty());
 }
 
+TEST_F(LevelSpawnerTest, AStartPointOffTheLaneFailsTheSpawnWithOneLine) {
+  auto* catalogue = core::vehicles::VehicleDataContainer::Instance();
+  ASSERT_NE(catalogue, nullptr);
+  const int count = road.lanes[0].WaypointCount();
+  for (const int point : {-1, count}) {
+    SCOPED_TRACE(point);
+    log.Clear();
+    auto spawn = spawner.SpawnOnLane(catalogue->DataList()[0].get(), nullptr, engine::Quat::Identity(), &road, 0, point);
+    FramesUntil([&] { return spawn.IsCompleted(); }, 60);
+    EXPECT_TRUE(spawn.IsFaulted());
+    EXPECT_EQ(log.CountContaining("roadData.lanes[laneIndex].laneWaypoints[waypointIndex] is outside the lane: waypoint " +
+                                  std::to_string(point) + " of " + std::to_string(count) + " on lane 0 - "),
+              1);
+  }
+  EXPECT_TRUE(VehicleSpawner::SpawnedVehicles().empty());
+}
+
 // The level's roads are released right after the cars: the cars must stop reading them at once,
 // not when their asynchronous release completes.
 TEST_F(LevelSpawnerTest, ReleasedCarsLeaveTheRoadAtOnce) {
