@@ -52,6 +52,15 @@ void Debug::Log(std::string_view m, const Object* c) { Write(LogType::Log, m, c)
 void Debug::LogWarning(std::string_view m, const Object* c) { Write(LogType::Warning, m, c); }
 void Debug::LogError(std::string_view m, const Object* c) { Write(LogType::Error, m, c); }
 void Debug::LogAssertion(std::string_view m, const Object* c) { Write(LogType::Assert, m, c); }
+void Debug::Log(LogTag t, std::string_view m, const Object* c) { Write(LogType::Log, t, m, c); }
+void Debug::LogWarning(LogTag t, std::string_view m, const Object* c) { Write(LogType::Warning, t, m, c); }
+void Debug::LogError(LogTag t, std::string_view m, const Object* c) { Write(LogType::Error, t, m, c); }
+void Debug::Write(LogType type, LogTag t, std::string_view m, const Object* c) {
+  std::string line;
+  line.reserve(t.name.size() + 3 + m.size());
+  line.append("[").append(t.name).append("] ").append(m);
+  Write(type, line, c);
+}
 void Debug::LogException(const std::exception& e, const Object* c) { Write(LogType::Exception, e.what(), c); }
 void Debug::LogException(std::exception_ptr e, const Object* c) {
   try {

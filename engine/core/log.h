@@ -20,6 +20,12 @@ struct LogEntry {
 
 using LogSink = std::function<void(const LogEntry&)>;
 
+// Who is speaking: a class or a system's name, printed in brackets before the message
+// ("[RaceEndState] ..."). The one way to put a tag on a line: never type it into the message.
+struct LogTag {
+  std::string_view name;
+};
+
 class Debug {
  public:
   static void Log(std::string_view message, const Object* context = nullptr);
@@ -29,6 +35,11 @@ class Debug {
   static void LogException(const std::exception& e, const Object* context = nullptr);
   static void LogException(std::exception_ptr e, const Object* context = nullptr);
   static void Write(LogType type, std::string_view message, const Object* context = nullptr);
+  // The same with the speaker's tag.
+  static void Log(LogTag tag, std::string_view message, const Object* context = nullptr);
+  static void LogWarning(LogTag tag, std::string_view message, const Object* context = nullptr);
+  static void LogError(LogTag tag, std::string_view message, const Object* context = nullptr);
+  static void Write(LogType type, LogTag tag, std::string_view message, const Object* context = nullptr);
 
   // Sinks receive every entry; returns an id for RemoveSink.
   static int AddSink(LogSink sink);
