@@ -162,7 +162,7 @@ TYPED_TEST(PrefsStoreTest, UnreadableFileIsKeptAsideAndLogged) {
       "",
       "{",
       "not json at all",
-      valid.substr(0, valid.size() - 3),
+      valid.substr(0, valid.find(R"("progress": {)") + 14),  // cut through its only entry
       R"({"version":2,"entries":{}})",
       R"({"version":1,"entries":{"k":{"int":"seven"}}})",
       R"({"version":1,"entries":{"k":{"int":4294967296}}})",
