@@ -108,6 +108,21 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
   RemoveStaleTemporaries(_path, kStaleTemporaryAge);
   FileRead read = ReadWholeFile(_path);
   if (read.status == FileRead::Status::Missing) return;
+  std::error_code ec;
+  if (read.status == FileRead::Status::Failed && std::filesystem::is_directory(_path, ec)) {
+    // A folder under the store's name is there to stay: unlike a passing read failure it would
+    // block every later run's saves too. It goes aside, as an unreadable file's copy does.
+    std::string error;
+    _keptAside = KeepAside(_path, ".corrupt", &error);
+    if (_keptAside) {
+      Debug::LogError(prefix + " is a folder; set it aside as " + _keptAside->string() + " and started empty");
+    } else {
+      _saveBlocked = true;
+      _blockedReason = "a folder stands in its place and could not be set aside";
+      Debug::LogError(prefix + " is a folder and could not be set aside (" + error + "); saving is off for this run");
+    }
+    return;
+  }
   if (read.status == FileRead::Status::Failed) {
     // Not being able to read a file says nothing about the file: it stays as it is, and this run
     // must not write defaults over it.

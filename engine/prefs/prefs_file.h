@@ -21,6 +21,8 @@ class PrefsFile {
   // Opens (reads) the file; problems are logged under `logName`:
   // - a file that cannot be opened or read (too many open files, EIO, EACCES) stays where it is
   //   and the store refuses to save this run, so a passing failure never costs progress;
+  // - a folder where the file belongs is set aside as ".corrupt" (numbered) and the store starts
+  //   empty; when it cannot be moved the store refuses to save;
   // - a file that is not a store file is copied aside as ".corrupt" (numbered) and the store
   //   starts empty; without the copy it refuses to save;
   // - entries that cannot be read or fail their own checksum are left out once the file is
