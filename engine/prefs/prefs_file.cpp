@@ -107,7 +107,10 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
   const std::string prefix = "[" + _logName + "] Store file " + _path.string();
   RemoveStaleTemporaries(_path, kStaleTemporaryAge);
   FileRead read = ReadWholeFile(_path);
-  if (read.status == FileRead::Status::Missing) return;
+  if (read.status == FileRead::Status::Missing) {
+    _wasMissing = true;
+    return;
+  }
   std::error_code ec;
   if (read.status == FileRead::Status::Failed && std::filesystem::is_directory(_path, ec)) {
     // A folder under the store's name is there to stay: unlike a passing read failure it would

@@ -47,6 +47,8 @@ class PrefsFile {
   [[nodiscard]] const std::optional<std::filesystem::path>& KeptAsidePath() const { return _keptAside; }
   // False when this run must not write the file (it could not be read, or kept aside).
   [[nodiscard]] bool CanSave() const { return !_saveBlocked; }
+  // True when there was no file at open.
+  [[nodiscard]] bool WasMissing() const { return _wasMissing; }
 
   // What a file's text holds.
   struct Contents {
@@ -80,6 +82,7 @@ class PrefsFile {
   std::string _logName;
   PrefsEntries _entries;
   std::optional<std::filesystem::path> _keptAside;
+  bool _wasMissing = false;
   bool _dirty = false;
   // Set when the file could not be read, or its copy not kept: saving would destroy it.
   bool _saveBlocked = false;
