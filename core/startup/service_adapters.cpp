@@ -44,10 +44,10 @@ void AttributionRevenueSink::LogAdRevenue(const services::ads::AdRevenueRecord& 
   if (!provider) return;
   engine::sdk::attribution::AdRevenue revenue;
   revenue.monetizationNetwork = record.monetizationNetwork;
+  revenue.mediationNetwork = record.mediationNetwork;
   revenue.currency = record.currency;
   revenue.revenue = record.revenue;
-  if (!record.mediationNetwork.empty()) revenue.additionalParameters["mediation_network"] = record.mediationNetwork;
-  for (const auto& [k, v] : extra) revenue.additionalParameters[k] = v;
+  revenue.additionalParameters = extra;
   provider->Sdk().LogAdRevenue(revenue);
 }
 
