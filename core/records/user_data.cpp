@@ -82,9 +82,11 @@ void UserData::SetDefaultData(UserData& data) {
         first = config.get();
         break;
       }
-  // Without a car the record starts empty rather than failing the first run.
+  // Without a car the record starts empty rather than failing the first run; the dearest owned
+  // car is then none, and is reported as such.
   if (!first) {
     engine::Debug::LogError("[UserData] The vehicle catalogue is empty or missing; the player starts without a car");
+    ReportUserProperty("max_car", "");
     return;
   }
   data.UnlockVehicle(first->vehicleId);

@@ -220,10 +220,13 @@ TEST_F(RecordsTest, EmptyCatalogueGivesAnEmptyFirstRecordInsteadOfACrash) {
   engine::testing::WriteFile(dataDir.Path() / "res" / "VehicleDataContainer.json",
                              R"({"$type": "Core.Vehicles.VehicleDataContainer", "_dataList": []})");
   engine::assets::Resources::SetRoot((dataDir.Path() / "res").string());
+  StartServices();
   const UserData& user = Storage::GetData<UserData>();
   EXPECT_TRUE(user.ownedVehicleIds.empty());
   EXPECT_TRUE(user.lastSelectedVehicleId.empty());
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "catalogue is empty"));
+  ASSERT_TRUE(g_analytics->properties.contains("max_car")) << "no owned car is reported as the empty value";
+  EXPECT_EQ(g_analytics->properties["max_car"], "");
 }
 
 TEST_F(RecordsTest, LateSeriesLoadFillsTheNameAndKeepsTheProgressMadeMeanwhile) {
