@@ -229,6 +229,36 @@ TEST_F(RecordsTest, EmptyCatalogueGivesAnEmptyFirstRecordInsteadOfACrash) {
   EXPECT_EQ(g_analytics->properties["max_car"], "");
 }
 
+TEST_F(RecordsTest, AnAccountCreationDateThatDoesNotReadIsSetToNowOnce) {
+  StartServices();
+  struct Case {
+    const char* stored;
+    bool logged;
+  };
+  for (const Case& c : {Case{"", false}, Case{"last tuesday", true}, Case{"2026-13-40T99:00:00.0000000Z", true}}) {
+    SCOPED_TRACE(c.stored);
+    log.Clear();
+    Storage::Reset();
+    engine::prefs::ProtectedPlayerPrefs::Shared().SetString(
+        "UserData", Json{{"ownedVehicleIds", {"Hatchback"}}, {"accountCreationDateString", c.stored}}.dump());
+    UserData& user = Storage::GetData<UserData>();
+    const std::int64_t before = foundation::utilities::DateTime::UnixEpochTicks +
+                                std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch()).count() * 10;
+    const auto created = user.AccountCreationDate();
+    EXPECT_GE(created.Ticks(), before);
+    EXPECT_LT(created.Ticks() - before, 60 * foundation::utilities::DateTime::TicksPerSecond);
+    EXPECT_EQ(log.CountContaining("account creation date could not be read"), c.logged ? 1 : 0);
+    EXPECT_EQ(Json::parse(Stored("UserData"))["accountCreationDateString"], created.ToRoundTripString()) << "saved";
+    EXPECT_EQ(user.AccountCreationDate(), created) << "read as it is from then on";
+    EXPECT_EQ(log.CountContaining("account creation date could not be read"), c.logged ? 1 : 0);
+  }
+  // A readable date stays as it was.
+  UserData& user = Storage::GetData<UserData>();
+  user.accountCreationDateString = "2025-01-02T03:04:05.0000000Z";
+  EXPECT_EQ(user.AccountCreationDate(), foundation::utilities::DateTime::FromParts(2025, 1, 2, 3, 4, 5));
+}
+
 TEST_F(RecordsTest, LateSeriesLoadFillsTheNameAndKeepsTheProgressMadeMeanwhile) {
   const auto root = dataDir.Path() / "content";
   std::filesystem::create_directories(root / "resources");
