@@ -6,6 +6,7 @@
 
 #include "core/level/level_data_cache.h"
 #include "core/records/local_settings_data.h"
+#include "core/records/player_records.h"
 #include "core/records/user_data.h"
 #include "core/startup/core_service.h"
 #include "core/startup/game_scopes.h"
@@ -146,6 +147,8 @@ engine::Task<> RunSequence() {
         engine::sdk::device::DeviceInfo::Facts().deviceUniqueIdentifier, country, version, createdSeconds, now);
     (void)co_await flags->InitializeAsync(std::move(attributes));
   }
+  // Every record is in the store after a first run, whatever the run goes on to show.
+  records::LoadPlayerRecords();
   CountStep();
   auto& settings = foundation::localdata::Storage::GetData<records::LocalSettingsData>();
   records::LocalSettingsSource settingsSource;

@@ -7,6 +7,7 @@
 #include "core/records/currency_data.h"
 #include "core/records/level_local_data.h"
 #include "core/records/local_settings_data.h"
+#include "core/records/player_records.h"
 #include "core/records/record_services.h"
 #include "core/records/types.h"
 #include "core/records/user_data.h"
@@ -227,6 +228,15 @@ TEST_F(RecordsTest, EmptyCatalogueGivesAnEmptyFirstRecordInsteadOfACrash) {
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "catalogue is empty"));
   ASSERT_TRUE(g_analytics->properties.contains("max_car")) << "no owned car is reported as the empty value";
   EXPECT_EQ(g_analytics->properties["max_car"], "");
+}
+
+// A first run stores every record, whichever of them the run itself reads.
+TEST_F(RecordsTest, LoadingThePlayerRecordsStoresEachWithItsDefaults) {
+  StartServices();
+  LoadPlayerRecords();
+  for (const char* key : {"UserData", "LevelLocalData", "VehicleControlData", "CurrencyData", "LocalSettingsData"})
+    EXPECT_FALSE(Stored(key).empty()) << key;
+  EXPECT_EQ(g_analytics->properties["current_currency"], "0");
 }
 
 TEST_F(RecordsTest, AnAccountCreationDateThatDoesNotReadIsSetToNowOnce) {
