@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/options/options.h"
@@ -31,6 +32,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/frame_pacing.h"
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/render_system.h"
@@ -85,18 +87,43 @@ void DrainStartup(engine::World& world) {
   }
 }
 
-void PrintSaved() {
+// The records the run ends with, and whether they reached the data folder: a store still holding
+// changes it could not write says which of them are only in memory. True when all are saved.
+bool PrintSaved() {
   using foundation::localdata::Storage;
   const auto& levels = Storage::GetData<core::records::LevelLocalData>();
   const auto& user = Storage::GetData<core::records::UserData>();
   const auto& settings = Storage::GetData<core::records::LocalSettingsData>();
   auto& tutorials = Storage::GetData<tutorial::data::TutorialLocalData>();
-  std::printf("saved: level series %d, level %d, loops %d; car %s; quality %s; start tutorials %s\n",
-              levels.currentSeriesIndex, levels.currentLevelIndex, levels.levelLoopCount,
-              user.lastSelectedVehicleId.c_str(),
-              settings.graphicsQualityLevel ? std::to_string(*settings.graphicsQualityLevel).c_str() : "none",
-              tutorials.AreAllCompleted({"ControllerSelection", "NewUserOpening", "OvertakeExplanation"}) ? "done"
-                                                                                                          : "not done");
+  // Saving a store with nothing left to write does nothing and succeeds.
+  const bool protectedSaved = engine::prefs::ProtectedPlayerPrefs::Shared().Save();
+  const bool plainSaved = engine::prefs::PlayerPrefs::Shared().Save();
+  auto stored = [&](const auto& record) { return record.Encrypt() ? protectedSaved : plainSaved; };
+  char buffer[256];
+  std::vector<std::pair<std::string, bool>> parts;
+  std::snprintf(buffer, sizeof buffer, "level series %d, level %d, loops %d", levels.currentSeriesIndex,
+                levels.currentLevelIndex, levels.levelLoopCount);
+  parts.emplace_back(buffer, stored(levels));
+  parts.emplace_back("car " + user.lastSelectedVehicleId, stored(user));
+  parts.emplace_back(std::string("quality ") +
+                         (settings.graphicsQualityLevel ? std::to_string(*settings.graphicsQualityLevel) : "none"),
+                     stored(settings));
+  parts.emplace_back(std::string("start tutorials ") +
+                         (tutorials.AreAllCompleted({"ControllerSelection", "NewUserOpening", "OvertakeExplanation"})
+                              ? "done"
+                              : "not done"),
+                     stored(tutorials));
+  std::string saved, notSaved;
+  for (const auto& [text, ok] : parts) {
+    std::string& list = ok ? saved : notSaved;
+    list += (list.empty() ? "" : "; ") + text;
+  }
+  if (notSaved.empty()) {
+    std::printf("saved: %s\n", saved.c_str());
+    return true;
+  }
+  std::printf("not saved (see the log): %s%s%s\n", notSaved.c_str(), saved.empty() ? "" : "; saved: ", saved.c_str());
+  return false;
 }
 
 // Headless: the game clock advances a fixed frame at a time, as fast as the machine goes.
@@ -134,14 +161,17 @@ int RunHeadless(engine::World& world, const Options& options) {
   // A short run is allowed to end before the start scene is in (it takes a couple of frames).
   if (!op.IsDone()) std::printf("the run ended before the start scene had finished loading\n");
   DrainStartup(world);
-  PrintSaved();
+  // Progress that did not reach the data folder fails the run, wherever it arrived.
+  const int savedStatus = PrintSaved() ? 0 : 1;
   switch (GameStarterBehaviour::RunOutcome()) {
-    case GameStarterBehaviour::Outcome::MainMenu: std::printf("arrived: the main menu is ready\n"); return 0;
-    case GameStarterBehaviour::Outcome::TutorialLevel: std::printf("arrived: the first tutorial level is loaded\n"); return 0;
+    case GameStarterBehaviour::Outcome::MainMenu: std::printf("arrived: the main menu is ready\n"); return savedStatus;
+    case GameStarterBehaviour::Outcome::TutorialLevel:
+      std::printf("arrived: the first tutorial level is loaded\n");
+      return savedStatus;
     case GameStarterBehaviour::Outcome::Failed: std::printf("the start-up failed\n"); return 1;
     case GameStarterBehaviour::Outcome::Running: break;
   }
-  if (options.framesGiven) return 0;
+  if (options.framesGiven) return savedStatus;
   std::printf("the start-up did not arrive in time\n");
   return 1;
 }

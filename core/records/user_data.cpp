@@ -25,13 +25,16 @@ bool Owns(const UserData& data, const std::string& id) {
 }
 }  // namespace
 
-std::string UserData::NowRoundTrip() {
+namespace {
+foundation::utilities::DateTime NowUtc() {
   using namespace std::chrono;
   const auto sinceEpoch = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-  const foundation::utilities::DateTime now(foundation::utilities::DateTime::UnixEpochTicks + sinceEpoch * 10,
-                                            foundation::utilities::DateTimeKind::Utc);
-  return now.ToRoundTripString();
+  return foundation::utilities::DateTime(foundation::utilities::DateTime::UnixEpochTicks + sinceEpoch * 10,
+                                         foundation::utilities::DateTimeKind::Utc);
 }
+}  // namespace
+
+std::string UserData::NowRoundTrip() { return NowUtc().ToRoundTripString(); }
 
 void UserData::SelectVehicle(const std::string& id) {
   const VehicleConfig* config = Lookup(id);
@@ -70,6 +73,18 @@ void UserData::ResetAccountCreationDate() {
   SaveData(true);
 }
 
+foundation::utilities::DateTime UserData::AccountCreationDate() {
+  foundation::utilities::DateTime created;
+  if (foundation::utilities::DateTime::TryParseRoundTrip(accountCreationDateString, created)) return created;
+  // Sent as 0 and kept as it was, an unreadable date would be wrong on every later run too.
+  if (!accountCreationDateString.empty())
+    engine::Debug::LogError("[UserData] The account creation date could not be read; it is set to now");
+  const foundation::utilities::DateTime now = NowUtc();
+  accountCreationDateString = now.ToRoundTripString();
+  SaveData(true);
+  return now;
+}
+
 void UserData::SetDefaultData(UserData& data) {
   data.isLevelLoopActive = false;
   data.accountCreationDateString = NowRoundTrip();
@@ -82,9 +97,11 @@ void UserData::SetDefaultData(UserData& data) {
         first = config.get();
         break;
       }
-  // Without a car the record starts empty rather than failing the first run.
+  // Without a car the record starts empty rather than failing the first run; the dearest owned
+  // car is then none, and is reported as such.
   if (!first) {
     engine::Debug::LogError("[UserData] The vehicle catalogue is empty or missing; the player starts without a car");
+    ReportUserProperty("max_car", "");
     return;
   }
   data.UnlockVehicle(first->vehicleId);

@@ -4,6 +4,7 @@
 
 #include "engine/core/type_name.h"
 #include "foundation/localdata/local_data_base.h"
+#include "foundation/utilities/date_time.h"
 
 namespace core::records {
 
@@ -23,6 +24,9 @@ class UserData : public foundation::localdata::LocalDataBase<UserData> {
   void UnlockVehicle(const std::string& id);
   // Sets the account creation time to now and saves.
   void ResetAccountCreationDate();
+  // The account creation time. An empty text is set to now first (saved); so is one that does
+  // not read as a date, with a log line, so the next run reads the new one.
+  foundation::utilities::DateTime AccountCreationDate();
   // First run: the catalogue's first car, owned and selected; now as the creation time.
   void SetDefaultData(UserData& data) override;
 

@@ -6,6 +6,7 @@
 
 #include "core/level/level_data_cache.h"
 #include "core/records/local_settings_data.h"
+#include "core/records/player_records.h"
 #include "core/records/user_data.h"
 #include "core/startup/core_service.h"
 #include "core/startup/game_scopes.h"
@@ -139,19 +140,15 @@ engine::Task<> RunSequence() {
     const std::int32_t version = GameBootstrapper::VersionToInteger(engine::Application::Version());
     const std::string country = services::native::CountryInfo::GetCountry();
     auto& user = foundation::localdata::Storage::GetData<records::UserData>();
-    if (user.accountCreationDateString.empty()) user.ResetAccountCreationDate();
-    foundation::utilities::DateTime created;
-    std::int64_t createdSeconds = 0;
-    if (foundation::utilities::DateTime::TryParseRoundTrip(user.accountCreationDateString, created))
-      createdSeconds = UnixSeconds(created);
-    else
-      engine::Debug::LogError("GameStarter:: the account creation date could not be read");
+    const std::int64_t createdSeconds = UnixSeconds(user.AccountCreationDate());
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     // The device id is the engine's salted hash of the machine id; it is sent, never logged.
     auto attributes = services::featureflags::FeatureFlagService::StartupAttributes(
         engine::sdk::device::DeviceInfo::Facts().deviceUniqueIdentifier, country, version, createdSeconds, now);
     (void)co_await flags->InitializeAsync(std::move(attributes));
   }
+  // Every record is in the store after a first run, whatever the run goes on to show.
+  records::LoadPlayerRecords();
   CountStep();
   auto& settings = foundation::localdata::Storage::GetData<records::LocalSettingsData>();
   records::LocalSettingsSource settingsSource;

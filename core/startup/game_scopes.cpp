@@ -64,6 +64,7 @@ void MainLifetimeScope::Configure(ContainerBuilder& builder) {
                                             deps.analytics = r.TryResolve<services::contracts::IEventSink>();
                                             deps.attribution = std::make_shared<AttributionRevenueSink>(
                                                 r.TryResolve<services::analytics::IAttributionService>());
+                                            deps.country = DeviceCountry;
                                             return std::make_shared<services::ads::AdService>(
                                                 services::ads::AdUnitIds::Load(engine::Application::ContentPath()),
                                                 std::move(deps));

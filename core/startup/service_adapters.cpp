@@ -3,11 +3,13 @@
 #include "core/records/level_local_data.h"
 #include "core/records/local_settings_data.h"
 #include "core/startup/core_service.h"
+#include "engine/core/log.h"
 #include "engine/sdk/attribution/attribution_sdk.h"
 #include "foundation/injection/service_locator.h"
 #include "foundation/localdata/storage.h"
 #include "services/analytics/analytics_event_parameter.h"
 #include "services/analytics/apps_flyer_analytics_provider.h"
+#include "services/native/country_info.h"
 #include "ui/runtime/runtime_ui.h"
 
 namespace core::startup {
@@ -44,11 +46,20 @@ void AttributionRevenueSink::LogAdRevenue(const services::ads::AdRevenueRecord& 
   if (!provider) return;
   engine::sdk::attribution::AdRevenue revenue;
   revenue.monetizationNetwork = record.monetizationNetwork;
+  revenue.mediationNetwork = record.mediationNetwork;
   revenue.currency = record.currency;
   revenue.revenue = record.revenue;
-  if (!record.mediationNetwork.empty()) revenue.additionalParameters["mediation_network"] = record.mediationNetwork;
-  for (const auto& [k, v] : extra) revenue.additionalParameters[k] = v;
+  revenue.additionalParameters = extra;
   provider->Sdk().LogAdRevenue(revenue);
+}
+
+std::string DeviceCountry() {
+  try {
+    return services::native::CountryInfo::GetCountry();
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("The device's country could not be read: ") + e.what());
+    return {};
+  }
 }
 
 void RuntimeScreenBlocker::BlockScreen() { ui::runtime::RuntimeUI::BlockScreen(); }

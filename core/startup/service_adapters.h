@@ -56,6 +56,9 @@ class AttributionRevenueSink final : public services::ads::IAdRevenueSink {
   std::shared_ptr<services::analytics::IAttributionService> _attribution;
 };
 
+// The device's country code for the ad revenue reports; empty when the platform cannot say.
+[[nodiscard]] std::string DeviceCountry();
+
 // The player's place in the progression, from the level record.
 class LevelRecordProgress final : public services::ads::ILevelProgressSource {
  public:

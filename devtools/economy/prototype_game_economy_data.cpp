@@ -1,6 +1,7 @@
 #include "devtools/economy/prototype_game_economy_data.h"
 
 #include "engine/core/log.h"
+#include "engine/text/format.h"
 #include "foundation/utilities/primitive_type_extensions.h"
 
 namespace devtools::economy {
@@ -44,7 +45,15 @@ void PrototypeGameEconomyData::ApplyCSV(const CSVBulkData& data) {
     if (const auto* lines = page->RowsAsCsvLines()) {
       for (const auto& line : *lines) {
         std::string id, price;
-        if (TwoCells(line, "VehicleID", "Price", id, price, VehiclePricesKey)) _vehiclePrices.Set(id, ToInt(price));
+        if (!TwoCells(line, "VehicleID", "Price", id, price, VehiclePricesKey)) continue;
+        // A price read as 0 would give the car away: the sheet is wrong, and the car stays unpriced.
+        int coins = 0;
+        if (!engine::text::TryParseInt(price, coins)) {
+          engine::Debug::LogError("[PrototypeGameEconomyData] The price of \"" + id + "\" is not a number (\"" + price +
+                                  "\"); the car has no price and cannot be bought");
+          continue;
+        }
+        _vehiclePrices.Set(id, coins);
       }
     }
   }

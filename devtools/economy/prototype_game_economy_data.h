@@ -31,7 +31,9 @@ class PrototypeGameEconomyData : public foundation::utilities::SingletonDataAsse
   // The two tables as pages "VehiclePrices" (VehicleID, Price) and "LevelsRewards"
   // (LevelNumber, Reward), rows in stored order.
   [[nodiscard]] foundation::sheets::CSVBulkData GenerateCSV() override;
-  // Replaces each table whose page is present; a cell that is not a number counts as 0.
+  // Replaces each table whose page is present. A reward cell that is not a number counts as 0; a
+  // price cell that is not a number is logged and leaves its car without a price (a car without
+  // a price cannot be bought).
   void ApplyCSV(const foundation::sheets::CSVBulkData& data) override;
 
   // Authoring and tests fill the tables in code.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace engine::prefs {
@@ -154,11 +155,38 @@ void RemoveStaleTemporaries(const std::filesystem::path& target, std::chrono::se
   }
 }
 
+namespace {
+// Renames a folder to `to` unless that name is taken; errno EEXIST when it is.
+bool RenameFolderWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace rename: rename() would replace an empty folder.
+  struct stat taken;
+  if (::lstat(to.c_str(), &taken) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+}  // namespace
+
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view suffix,
                                                std::string* error) {
   const std::string base = path.string() + std::string(suffix);
+  struct stat st;
+  const bool folder = ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   for (int i = 0; i < kMaxBackups; ++i) {
     std::filesystem::path candidate(BackupName(base, i));
+    if (folder) {
+      // A folder cannot be linked; it moves under the first free name.
+      if (!RenameFolderWithoutReplacing(path, candidate)) {
+        if (errno == EEXIST) continue;
+        if (error) *error = ErrnoText("cannot keep aside", path);
+        return std::nullopt;
+      }
+      SyncFolder(path.parent_path());
+      return candidate;
+    }
     // link() never replaces an existing name (rename() would), so two processes setting files
     // aside at once never lose each other's backup.
     if (::link(path.c_str(), candidate.c_str()) != 0) {

@@ -40,8 +40,9 @@ inline constexpr int kMaxBackups = 1000;
 // `minAge` (a younger one may belong to a save still running in another process).
 void RemoveStaleTemporaries(const std::filesystem::path& target, std::chrono::seconds minAge);
 
-// Moves a bad file out of the way under `<name><suffix>` (then `<name><suffix>.1`, `.2`, ... so an
-// earlier backup is never replaced). Returns the new path, or nothing with `error` set.
+// Moves a bad file (or a folder standing in a file's place) out of the way under `<name><suffix>`
+// (then `<name><suffix>.1`, `.2`, ... so an earlier backup is never replaced). Returns the new
+// path, or nothing with `error` set.
 [[nodiscard]] std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path,
                                                              std::string_view suffix, std::string* error);
 

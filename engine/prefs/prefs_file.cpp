@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -20,15 +23,17 @@ namespace {
 
 using nlohmann::json;
 
-// The checksum beside the entries came later without a new version: earlier builds of the game
-// ignore it and still read the file, and files without it (from before) still load here.
+// The checksums came later without a new version: earlier builds of the game ignore the members
+// they do not know and still read the file, and files without them (from before) still load
+// here. "checksum" covers all the entries, as earlier builds check it; "checks" holds one
+// checksum per entry, so damage costs only the entries it touched.
 constexpr int kFormatVersion = 1;
 
 // A temporary this old belongs to no save still running.
 constexpr std::chrono::seconds kStaleTemporaryAge{600};
 
-// BLAKE2b of the entries in their canonical form (what parsing and dumping them again gives), so
-// whitespace does not matter but any change of a key, a kind or a value does.
+// BLAKE2b of JSON in its canonical form (what parsing and dumping it again gives), so whitespace
+// does not matter but any change of a key, a kind or a value does.
 std::string Checksum(const json& entries) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
   const std::string canonical = entries.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -39,6 +44,13 @@ std::string Checksum(const json& entries) {
   sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
   return hex;
 }
+
+// The lines that open the two sections, as Serialize writes them.
+constexpr std::string_view kChecksHeader = "\"checks\": {";
+constexpr std::string_view kEntriesHeader = "\"entries\": {";
+
+// One entry's checksum: its key with its stored value, so a value moved under another key fails.
+std::string EntryChecksum(const std::string& key, const json& value) { return Checksum(json::array({key, value})); }
 
 // JSON has no NaN or infinities; they are written as texts so a stored float always reads back.
 json FloatToJson(float f) {
@@ -95,7 +107,25 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
   const std::string prefix = "[" + _logName + "] Store file " + _path.string();
   RemoveStaleTemporaries(_path, kStaleTemporaryAge);
   FileRead read = ReadWholeFile(_path);
-  if (read.status == FileRead::Status::Missing) return;
+  if (read.status == FileRead::Status::Missing) {
+    _wasMissing = true;
+    return;
+  }
+  std::error_code ec;
+  if (read.status == FileRead::Status::Failed && std::filesystem::is_directory(_path, ec)) {
+    // A folder under the store's name is there to stay: unlike a passing read failure it would
+    // block every later run's saves too. It goes aside, as an unreadable file's copy does.
+    std::string error;
+    _keptAside = KeepAside(_path, ".corrupt", &error);
+    if (_keptAside) {
+      Debug::LogError(prefix + " is a folder; set it aside as " + _keptAside->string() + " and started empty");
+    } else {
+      _saveBlocked = true;
+      _blockedReason = "a folder stands in its place and could not be set aside";
+      Debug::LogError(prefix + " is a folder and could not be set aside (" + error + "); saving is off for this run");
+    }
+    return;
+  }
   if (read.status == FileRead::Status::Failed) {
     // Not being able to read a file says nothing about the file: it stays as it is, and this run
     // must not write defaults over it.
@@ -106,8 +136,16 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
     return;
   }
   Contents contents = Read(read.bytes);
-  if (contents.damaged && !valuesAuthenticated) contents.entries.reset();
-  if (contents.entries && contents.badKeys.empty() && !contents.damaged) {
+  if (!valuesAuthenticated) {
+    // Damage found only by the checksum of all the entries cannot be pinned to one of them.
+    if (contents.damaged) contents.entries.reset();
+    if (contents.entries)
+      for (const auto& k : contents.damagedKeys) contents.entries->erase(k);
+  }
+  // Broken JSON of which nothing could be read is simply unreadable.
+  if (contents.entries && contents.entries->empty() && contents.unreadableLines > 0) contents.entries.reset();
+  if (contents.entries && contents.badKeys.empty() && contents.damagedKeys.empty() && !contents.damaged &&
+      contents.unreadableLines == 0) {
     _entries = std::move(*contents.entries);
     return;
   }
@@ -128,8 +166,8 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
     return;
   }
 
+  _entries = std::move(*contents.entries);
   if (contents.damaged) {
-    _entries = std::move(*contents.entries);
     if (_keptAside) {
       Debug::LogError(prefix + " is damaged (" + contents.problem + "); kept a copy as " + _keptAside->string() +
                       "; each value is still checked on its own");
@@ -142,17 +180,27 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
     return;
   }
 
-  std::string keys;
-  for (const auto& k : contents.badKeys) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
-  _entries = std::move(*contents.entries);
+  auto quoted = [](const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) out += (out.empty() ? "\"" : ", \"") + k + "\"";
+    return out;
+  };
+  std::string what;
+  if (!contents.badKeys.empty()) what = "unreadable entries " + quoted(contents.badKeys);
+  if (!contents.damagedKeys.empty())
+    what += (what.empty() ? "" : " and ") + std::string("damaged entries ") + quoted(contents.damagedKeys);
+  if (what.empty()) what = "damaged lines";
+  const std::string rest = valuesAuthenticated && contents.badKeys.empty()
+                               ? "each value is still checked on its own"
+                               : "the other " + std::to_string(_entries.size()) + " entries loaded";
   if (_keptAside) {
-    Debug::LogError(prefix + " has unreadable entries " + keys + " (" + contents.problem + "); kept a copy as " +
-                    _keptAside->string() + "; the other " + std::to_string(_entries.size()) + " entries loaded");
+    Debug::LogError(prefix + " has " + what + " (" + contents.problem + "); kept a copy as " + _keptAside->string() +
+                    "; " + rest);
   } else {
     _saveBlocked = true;
     _blockedReason = "it holds unreadable entries that could not be kept aside";
-    Debug::LogError(prefix + " has unreadable entries " + keys + " (" + contents.problem +
-                    ") and could not be kept aside (" + copyError + "); saving is off for this run");
+    Debug::LogError(prefix + " has " + what + " (" + contents.problem + ") and could not be kept aside (" +
+                    copyError + "); saving is off for this run");
   }
 }
 
@@ -219,11 +267,101 @@ std::string PrefsFile::Serialize(const PrefsEntries& entries) {
     }
     values[key] = std::move(v);
   }
-  json doc = json::object();
-  doc["version"] = kFormatVersion;
-  doc["checksum"] = Checksum(values);
-  doc["entries"] = std::move(values);
-  return doc.dump(1, '\t') + "\n";
+  // One check and one entry a line: a damaged byte that breaks the JSON costs only its own line
+  // (see Salvage).
+  std::string out = "{\n\t\"version\": ";
+  out += std::to_string(kFormatVersion);
+  out += ",\n\t\"checksum\": \"";
+  out += Checksum(values);
+  out += "\",\n\t";
+  out += kChecksHeader;
+  auto add = [&out](bool first, const std::string& key, const json& value) {
+    out += first ? "\n\t\t" : ",\n\t\t";
+    out += json(key).dump();
+    out += ": ";
+    out += value.dump();
+  };
+  bool first = true;
+  for (const auto& [key, v] : values.items()) add(std::exchange(first, false), key, EntryChecksum(key, v));
+  out += "\n\t},\n\t";
+  out += kEntriesHeader;
+  first = true;
+  for (const auto& [key, v] : values.items()) add(std::exchange(first, false), key, v);
+  out += "\n\t}\n}\n";
+  return out;
+}
+
+// A file whose JSON is broken, read a line at a time as Serialize writes it: each entry line
+// that still reads and matches its check line loads. Nothing when it is not that layout.
+std::optional<PrefsFile::Contents> PrefsFile::Salvage(std::string_view text) {
+  enum class Section : std::uint8_t { None, Checks, Entries };
+  Section section = Section::None;
+  bool sawEntries = false;
+  std::map<std::string, std::string, std::less<>> checks;
+  std::vector<std::pair<std::string, json>> values;
+  Contents out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    start = end + 1;
+    while (!row.empty() && (row.front() == '\t' || row.front() == ' ')) row.remove_prefix(1);
+    while (!row.empty() && (row.back() == '\r' || row.back() == ' ')) row.remove_suffix(1);
+    if (row == kChecksHeader) {
+      section = Section::Checks;
+      continue;
+    }
+    if (row == kEntriesHeader) {
+      section = Section::Entries;
+      sawEntries = true;
+      continue;
+    }
+    if (section == Section::None) continue;
+    if (row == "}" || row == "},") {
+      section = Section::None;
+      continue;
+    }
+    if (!row.empty() && row.back() == ',') row.remove_suffix(1);
+    json member = json::parse("{" + std::string(row) + "}", nullptr, /*allow_exceptions=*/false);
+    if (member.is_discarded() || !member.is_object() || member.size() != 1) {
+      ++out.unreadableLines;
+      continue;
+    }
+    auto it = member.begin();
+    if (section == Section::Checks && it.value().is_string())
+      checks[it.key()] = it.value().get<std::string>();
+    else if (section == Section::Entries)
+      values.emplace_back(it.key(), it.value());
+    else
+      ++out.unreadableLines;
+  }
+  if (!sawEntries) return std::nullopt;
+  out.unreadableLines = std::max<std::size_t>(out.unreadableLines, 1);  // the JSON broke somewhere
+  out.problem = "not JSON; read entry by entry, " + std::to_string(out.unreadableLines) + " line(s) unreadable";
+  // A damaged line may carry another entry's key: a line that matches its check wins its key.
+  PrefsEntries entries;
+  std::set<std::string, std::less<>> sound;
+  for (auto& [key, v] : values) {
+    const auto check = checks.find(key);
+    if (check == checks.end() || check->second != EntryChecksum(key, v)) continue;
+    if (auto value = ValueFromJson(v)) {
+      entries.insert_or_assign(key, std::move(*value));
+      sound.insert(key);
+    }
+  }
+  for (auto& [key, v] : values) {
+    if (sound.contains(key)) continue;
+    auto value = ValueFromJson(v);
+    if (!value) {
+      out.badKeys.push_back(key);
+      continue;
+    }
+    out.damagedKeys.push_back(key);
+    entries.emplace(key, std::move(*value));
+  }
+  out.entries = std::move(entries);
+  return out;
 }
 
 PrefsFile::Contents PrefsFile::Read(std::string_view text) {
@@ -233,15 +371,22 @@ PrefsFile::Contents PrefsFile::Read(std::string_view text) {
     return out;
   };
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return damaged("not JSON");
+  if (doc.is_discarded()) {
+    if (auto salvaged = Salvage(text)) return std::move(*salvaged);
+    return damaged("not JSON");
+  }
   if (!doc.is_object()) return damaged("not a JSON object");
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_number_integer() || version->get<std::int64_t>() != kFormatVersion)
     return damaged("unknown format version");
   auto values = doc.find("entries");
   if (values == doc.end() || !values->is_object()) return damaged("no entries");
-  // Files from before the checksum have none; a checksum present is always checked.
-  if (auto checksum = doc.find("checksum"); checksum != doc.end()) {
+  // Each entry is checked on its own where the file has the entries' checksums. Without them
+  // (files from before, or damage to that very member) the checksum of all the entries decides
+  // for all of them; files from before any checksum have neither.
+  const auto checks = doc.find("checks");
+  const bool perEntry = checks != doc.end() && checks->is_object();
+  if (auto checksum = doc.find("checksum"); !perEntry && checksum != doc.end()) {
     if (!checksum->is_string() || checksum->get_ref<const std::string&>() != Checksum(*values)) {
       out.damaged = true;
       out.problem = "checksum does not match: the file is damaged";
@@ -249,12 +394,20 @@ PrefsFile::Contents PrefsFile::Read(std::string_view text) {
   }
   PrefsEntries entries;
   for (const auto& [key, v] : values->items()) {
-    if (auto value = ValueFromJson(v)) {
-      entries.emplace(key, std::move(*value));
-    } else {
+    auto value = ValueFromJson(v);
+    if (!value) {
       out.badKeys.push_back(key);
       if (out.problem.empty()) out.problem = "bad value under \"" + key + "\"";
+      continue;
     }
+    if (perEntry) {
+      const auto check = checks->find(key);
+      if (check == checks->end() || !check->is_string() || check->get_ref<const std::string&>() != EntryChecksum(key, v)) {
+        out.damagedKeys.push_back(key);
+        if (out.problem.empty()) out.problem = "checksum of \"" + key + "\" does not match: the entry is damaged";
+      }
+    }
+    entries.emplace(key, std::move(*value));
   }
   out.entries = std::move(entries);
   return out;
@@ -262,7 +415,8 @@ PrefsFile::Contents PrefsFile::Read(std::string_view text) {
 
 std::optional<PrefsEntries> PrefsFile::Parse(std::string_view text, std::string* error) {
   Contents contents = Read(text);
-  if (!contents.entries || !contents.badKeys.empty() || contents.damaged) {
+  if (!contents.entries || !contents.badKeys.empty() || !contents.damagedKeys.empty() || contents.damaged ||
+      contents.unreadableLines > 0) {
     if (error) *error = std::move(contents.problem);
     return std::nullopt;
   }

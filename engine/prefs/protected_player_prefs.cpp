@@ -140,6 +140,10 @@ ProtectedPlayerPrefs::ProtectedPlayerPrefs(const std::filesystem::path& folder, 
     _key = key->key;
     _hasKey = true;
     _keyFromFile = key->source == KeySource::File || key->source == KeySource::NewFile;
+    // The key file says an earlier run was here; the values it saved went with their file.
+    if (key->source == KeySource::File && _file.WasMissing())
+      Debug::LogWarning(std::string(kLog) + "Store file " + _file.Path().string() +
+                        " is missing while its key file is there: the values saved before are gone; starting empty");
     if (key->source == KeySource::NewFile) {
       // Another process may have sealed values with the key made here between its creation and
       // the store's read: only values that do not open with it are lost to an old key.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +49,8 @@ struct AdServiceDependencies {
   std::shared_ptr<IScreenBlocker> screenBlocker;
   std::shared_ptr<contracts::IEventSink> analytics;
   std::shared_ptr<IAdRevenueSink> attribution;
+  // The device's country code for the revenue reports; empty (or none given) when unknown.
+  std::function<std::string()> country;
 };
 
 }  // namespace services::ads

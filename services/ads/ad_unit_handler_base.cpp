@@ -39,6 +39,7 @@ void AdUnitHandlerBase::Initialize(const AdServiceDependencies& deps) {
   attribution = deps.attribution;
   if (!attribution) foundation::injection::ServiceLocator::TryResolve(attribution);
   screenBlocker = deps.screenBlocker;
+  country = deps.country;
   InitUnit();
 }
 
@@ -226,7 +227,8 @@ void AdUnitHandlerBase::ReportImpression(const AdCallbackData& data, bool reward
       record.mediationNetwork = "ApplovinMax";
       record.currency = "USD";
       record.revenue = info->revenue;
-      attribution->LogAdRevenue(record, {{"country", "XX"},
+      // The device's country, never a made-up code: empty when it is not known.
+      attribution->LogAdRevenue(record, {{"country", country ? country() : std::string()},
                                          {"ad_unit", info->adUnitIdentifier},
                                          {"ad_type_custom", rewarded ? "rewarded" : "interstitial"},
                                          {"ad_type", info->adFormat},

@@ -89,6 +89,7 @@ class AdUnitHandlerBase {
   std::shared_ptr<contracts::IEventSink> analyticsHub;
   std::shared_ptr<IAdRevenueSink> attribution;
   std::shared_ptr<IScreenBlocker> screenBlocker;
+  std::function<std::string()> country;
   // Held by the unit: the SDK's callbacks stop when the handler goes.
   std::vector<engine::Subscription> sdkSubscriptions;
 

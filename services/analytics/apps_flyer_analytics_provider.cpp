@@ -27,12 +27,12 @@ void AppsFlyerAnalyticsProvider::ReportEvent(const std::string& name) {
 void AppsFlyerAnalyticsProvider::ReportEvent(const std::string& name, EventParameters* parameters) {
   if (name.empty()) return;
   std::vector<std::pair<std::string, std::optional<std::string>>> values;
-  nlohmann::json shown = nullptr;
+  nlohmann::ordered_json shown = nullptr;  // in the sender's order
   if (parameters) {
-    shown = nlohmann::json::object();
+    shown = nlohmann::ordered_json::object();
     for (const auto& [key, p] : *parameters) {
       values.emplace_back(key, p.ValueText());
-      shown[key] = p.ValueText() ? nlohmann::json(*p.ValueText()) : nlohmann::json();
+      shown[key] = p.ValueText() ? nlohmann::ordered_json(*p.ValueText()) : nlohmann::ordered_json();
     }
   }
   try {
@@ -41,7 +41,7 @@ void AppsFlyerAnalyticsProvider::ReportEvent(const std::string& name, EventParam
     engine::Debug::LogError(std::string("AppsflyerAnalyticsProvider: ") + e.what());
   }
   _logger.Log("AppsflyerAnalyticsProvider: \n" + name + "\n" +
-              shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+              shown.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace services::analytics

@@ -28,19 +28,24 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
   return text;
 }
 
-nlohmann::json ParametersJson(const EventParameters& parameters) {
-  nlohmann::json j = nlohmann::json::object();
+// In the sender's order, as the SDK gets them.
+nlohmann::ordered_json ParametersJson(const EventParameters& parameters) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
   for (const auto& [name, p] : parameters) {
     switch (p.parameterType) {
       case ParameterType::LONG: j[name] = p.longValue; break;
       case ParameterType::DOUBLE: j[name] = p.doubleValue; break;
-      case ParameterType::STRING: j[name] = p.stringValue ? nlohmann::json(*p.stringValue) : nlohmann::json(); break;
+      case ParameterType::STRING:
+        j[name] = p.stringValue ? nlohmann::ordered_json(*p.stringValue) : nlohmann::ordered_json();
+        break;
     }
   }
   return j;
 }
 
-std::string Indented(const nlohmann::json& j) { return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string Indented(const nlohmann::ordered_json& j) {
+  return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 
 std::shared_ptr<sdk::AnalyticsSdk> SdkFrom(engine::di::IObjectResolver& resolver) {
   auto made = resolver.TryResolve<sdk::AnalyticsSdk>();

@@ -7,6 +7,7 @@
 #include "core/records/currency_data.h"
 #include "core/records/level_local_data.h"
 #include "core/records/local_settings_data.h"
+#include "core/records/player_records.h"
 #include "core/records/record_services.h"
 #include "core/records/types.h"
 #include "core/records/user_data.h"
@@ -209,10 +210,52 @@ TEST_F(RecordsTest, EmptyCatalogueGivesAnEmptyFirstRecordInsteadOfACrash) {
   engine::testing::WriteFile(dataDir.Path() / "res" / "VehicleDataContainer.json",
                              R"({"$type": "Core.Vehicles.VehicleDataContainer", "_dataList": []})");
   engine::assets::Resources::SetRoot((dataDir.Path() / "res").string());
+  StartServices();
   const UserData& user = Storage::GetData<UserData>();
   EXPECT_TRUE(user.ownedVehicleIds.empty());
   EXPECT_TRUE(user.lastSelectedVehicleId.empty());
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "catalogue is empty"));
+  ASSERT_TRUE(g_analytics->properties.contains("max_car")) << "no owned car is reported as the empty value";
+  EXPECT_EQ(g_analytics->properties["max_car"], "");
+}
+
+// A first run stores every record, whichever of them the run itself reads.
+TEST_F(RecordsTest, LoadingThePlayerRecordsStoresEachWithItsDefaults) {
+  StartServices();
+  LoadPlayerRecords();
+  for (const char* key : {"UserData", "LevelLocalData", "VehicleControlData", "CurrencyData", "LocalSettingsData"})
+    EXPECT_FALSE(Stored(key).empty()) << key;
+  EXPECT_EQ(g_analytics->properties["current_currency"], "0");
+}
+
+TEST_F(RecordsTest, AnAccountCreationDateThatDoesNotReadIsSetToNowOnce) {
+  StartServices();
+  struct Case {
+    const char* stored;
+    bool logged;
+  };
+  for (const Case& c : {Case{"", false}, Case{"last tuesday", true}, Case{"2026-13-40T99:00:00.0000000Z", true}}) {
+    SCOPED_TRACE(c.stored);
+    log.Clear();
+    Storage::Reset();
+    engine::prefs::ProtectedPlayerPrefs::Shared().SetString(
+        "UserData", Json{{"ownedVehicleIds", {"Hatchback"}}, {"accountCreationDateString", c.stored}}.dump());
+    UserData& user = Storage::GetData<UserData>();
+    const std::int64_t before = foundation::utilities::DateTime::UnixEpochTicks +
+                                std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch()).count() * 10;
+    const auto created = user.AccountCreationDate();
+    EXPECT_GE(created.Ticks(), before);
+    EXPECT_LT(created.Ticks() - before, 60 * foundation::utilities::DateTime::TicksPerSecond);
+    EXPECT_EQ(log.CountContaining("account creation date could not be read"), c.logged ? 1 : 0);
+    EXPECT_EQ(Json::parse(Stored("UserData"))["accountCreationDateString"], created.ToRoundTripString()) << "saved";
+    EXPECT_EQ(user.AccountCreationDate(), created) << "read as it is from then on";
+    EXPECT_EQ(log.CountContaining("account creation date could not be read"), c.logged ? 1 : 0);
+  }
+  // A readable date stays as it was.
+  UserData& user = Storage::GetData<UserData>();
+  user.accountCreationDateString = "2025-01-02T03:04:05.0000000Z";
+  EXPECT_EQ(user.AccountCreationDate(), foundation::utilities::DateTime::FromParts(2025, 1, 2, 3, 4, 5));
 }
 
 TEST_F(RecordsTest, LateSeriesLoadFillsTheNameAndKeepsTheProgressMadeMeanwhile) {

@@ -4,6 +4,7 @@
 #include "core/records/level_local_data.h"
 #include "core/startup/game_scopes.h"
 #include "ui/screens/loading_progress.h"
+#include "engine/prefs/prefs.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "vehicle/contracts/vehicle_contracts.h"
 #include "engine/tasks/completion_source.h"
@@ -86,6 +87,11 @@ TEST_F(StartupFlow, ANewPlayerGoesStraightIntoTheFirstTutorialLevel) {
   EXPECT_EQ(levelContext->TrafficSystemLevelData(), &machine->CurrentLevelContext->levelData->trafficSystemLevelData);
   EXPECT_EQ(core::scenes::SceneLoader::LoadedSubScenes().size(), 1u);
   EXPECT_TRUE(log.Contains("\"level_name\": \"tutorial\""));
+  // The first run leaves every record in the store, the coins too, though nothing showed them.
+  for (const char* key : {"UserData", "LevelLocalData", "VehicleControlData", "CurrencyData", "LocalSettingsData"})
+    EXPECT_TRUE(engine::prefs::ProtectedPlayerPrefs::Shared().HasKey(key)) << key;
+  EXPECT_TRUE(log.Contains("Set firebase user property. current_currency") ||
+              log.Contains("Caching user property: current_currency"));
 }
 
 TEST_F(StartupFlow, TheStartSceneUnloadingUnderTheStarterDoesNotEndItsRun) {

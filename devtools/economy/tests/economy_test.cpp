@@ -55,6 +55,19 @@ TEST_F(EconomyDataTest, ApplyReplacesOnlyThePagesGivenAndCountsBadCellsAsZero) {
   EXPECT_FALSE(data.levelRewards().ContainsKey(9));
   EXPECT_TRUE(log.Contains("Can't parsing int: lots"));
 
+  // A price that is not a number is a content error: the car gets no price rather than 0.
+  bulk.pages.Clear();
+  bulk.pages["VehiclePrices"] = Page({"VehicleID", "Price"}, {{"Hatchback", "0"}, {"Muscle", "12k"}, {"Roadster", ""},
+                                                             {"SuperGT", "40000"}});
+  data.ApplyCSV(bulk);
+  EXPECT_EQ(data.vehiclePrices().Count(), 2u);
+  EXPECT_EQ(*data.vehiclePrices().Find("Hatchback"), 0) << "a car the sheet makes free on purpose stays free";
+  EXPECT_EQ(*data.vehiclePrices().Find("SuperGT"), 40000);
+  EXPECT_FALSE(data.vehiclePrices().ContainsKey("Muscle"));
+  EXPECT_FALSE(data.vehiclePrices().ContainsKey("Roadster"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "The price of \"Muscle\" is not a number (\"12k\")"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "The price of \"Roadster\" is not a number"));
+
   // A page without its columns empties the table and names the columns it needs.
   bulk.pages.Clear();
   bulk.pages["VehiclePrices"] = Page({"Id", "Cost"}, {{"Muscle", "1"}});

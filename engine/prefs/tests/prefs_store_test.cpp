@@ -162,7 +162,7 @@ TYPED_TEST(PrefsStoreTest, UnreadableFileIsKeptAsideAndLogged) {
       "",
       "{",
       "not json at all",
-      valid.substr(0, valid.size() - 3),
+      valid.substr(0, valid.find(R"("progress": {)") + 14),  // cut through its only entry
       R"({"version":2,"entries":{}})",
       R"({"version":1,"entries":{"k":{"int":"seven"}}})",
       R"({"version":1,"entries":{"k":{"int":4294967296}}})",
@@ -231,16 +231,25 @@ TYPED_TEST(PrefsStoreTest, FileThatCannotBeReadNowIsLeftInPlaceAndNotSavedOver) 
   EXPECT_EQ(this->Open().GetString("progress"), "level 9") << "the next normal run finds the progress";
 }
 
-TEST(PlayerPrefsFileTest, ReadErrorIsNotTakenForDamage) {
-  TempDir dir;
-  LogCapture log;
-  fs::create_directory(dir.Path() / PlayerPrefs::kFileName);  // opens, but reading fails (EISDIR)
-  PlayerPrefs store(dir.Path());
-  EXPECT_TRUE(log.Contains(LogType::Error, "could not be read"));
-  store.SetInt("a", 1);
-  EXPECT_FALSE(store.Save());
-  EXPECT_TRUE(log.Contains(LogType::Error, "Not saving"));
-  EXPECT_TRUE(fs::is_directory(dir.Path() / PlayerPrefs::kFileName));
+// A folder standing where the store file belongs is no passing failure: left there it would stop
+// every later run's saves. It is set aside as an unreadable file is, and the store starts fresh.
+TYPED_TEST(PrefsStoreTest, AFolderWhereTheStoreFileBelongsIsSetAsideAndTheStoreStartsFresh) {
+  const fs::path file = this->Open().FilePath();
+  fs::create_directory(file);
+  WriteFile(file / "inside", "kept");
+  fs::create_directory(file.string() + ".corrupt");  // an earlier backup is never replaced
+  this->log.Clear();
+  {
+    auto store = this->Open();
+    EXPECT_TRUE(this->log.Contains(LogType::Error, "is a folder; set it aside as " + file.string() + ".corrupt.1"));
+    store.SetInt("fresh", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_TRUE(fs::is_regular_file(file));
+  EXPECT_EQ(ReadFile(file.string() + ".corrupt.1/inside"), "kept");
+  this->log.Clear();
+  EXPECT_EQ(this->Open().GetInt("fresh"), 1);
+  EXPECT_EQ(this->log.Count(LogType::Error), 0) << "the next run finds a sound store";
 }
 
 // A real crash: a child process saving in a loop is killed at a random moment; whatever is on

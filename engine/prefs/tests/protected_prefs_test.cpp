@@ -168,6 +168,28 @@ TEST_F(ProtectedPrefsTest, DeletedKeyFileGetsANewKeyWithItsOwnLogLine) {
   EXPECT_EQ(ReadFile(KeyFile()).size(), 32u);
 }
 
+// The key file shows an earlier run saved here: a store file gone without it is said once.
+TEST_F(ProtectedPrefsTest, AStoreFileDeletedWhileItsKeyFileRemainsIsReportedOnce) {
+  const std::string said = "is missing while its key file is there";
+  {
+    ProtectedPlayerPrefs store(dir.Path());
+    store.SetInt("coins", 120);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_FALSE(log.Contains(said)) << "a first run is not reported";
+  fs::remove(StoreFile());
+  {
+    ProtectedPlayerPrefs store(dir.Path());
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Store file " + StoreFile().string() + " " + said));
+    EXPECT_FALSE(store.HasKey("coins"));
+    store.SetInt("coins", 0);  // what a record's defaults would do next
+    ASSERT_TRUE(store.Save());
+  }
+  ProtectedPlayerPrefs next(dir.Path());
+  EXPECT_EQ(next.GetInt("coins", -1), 0);
+  EXPECT_EQ(log.CountContaining(said), 1) << "the next run finds the new file";
+}
+
 // A key file changed under a running store: saving would seal values nobody can open again.
 TEST_F(ProtectedPrefsTest, KeyFileChangedDuringTheRunStopsSavesAndADeletedOneIsWrittenAgain) {
   ProtectedPlayerPrefs store(dir.Path());

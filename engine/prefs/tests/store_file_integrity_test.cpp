@@ -28,8 +28,8 @@ PrefsEntries Progress() {
 
 fs::path Backup(const fs::path& file, int n) { return BackupName(file.string() + ".corrupt", n); }
 
-// Any single damaged byte either leaves every entry as it was or is caught: the file is copied
-// aside and the store starts empty. Never a changed value or a renamed entry.
+// Any single damaged byte leaves every entry as it was or is caught: what it touched is dropped
+// (the rest still load) and the file is copied aside. Never a changed value or a renamed entry.
 TEST(StoreFileIntegrityTest, EverySingleByteFlipLoadsTheSameEntriesOrIsCaught) {
   TempDir dir;
   LogCapture log;
@@ -37,6 +37,7 @@ TEST(StoreFileIntegrityTest, EverySingleByteFlipLoadsTheSameEntriesOrIsCaught) {
   const std::string good = PrefsFile::Serialize(Progress());
   std::mt19937 rng(11);
   int caught = 0;
+  int partly = 0;
   for (std::size_t pos = 0; pos < good.size(); ++pos) {
     std::string bad = good;
     bad[pos] = static_cast<char>(bad[pos] ^ std::uniform_int_distribution<int>(1, 255)(rng));
@@ -45,14 +46,18 @@ TEST(StoreFileIntegrityTest, EverySingleByteFlipLoadsTheSameEntriesOrIsCaught) {
     WriteFile(file, bad);
     PlayerPrefs store(dir.Path());
     const PrefsFile reread(file, "check");  // the same reading, for its entries
-    if (reread.Entries().empty()) {
+    for (const auto& [key, value] : reread.Entries()) {
+      ASSERT_TRUE(Progress().contains(key)) << "byte " << pos << ": " << key;
+      EXPECT_EQ(value, Progress().at(key)) << "byte " << pos << ": " << key;
+    }
+    if (reread.Entries() != Progress()) {
       ++caught;
+      partly += !reread.Entries().empty();
       EXPECT_EQ(ReadFile(Backup(file, 0)), bad) << "byte " << pos;
-    } else {
-      EXPECT_EQ(reread.Entries(), Progress()) << "byte " << pos;
     }
   }
   EXPECT_GT(caught, static_cast<int>(good.size()) / 2);
+  EXPECT_GT(partly, caught / 2) << "most damage costs only the entry it touched";
 }
 
 TEST(StoreFileIntegrityTest, FilesWrittenBeforeTheChecksumStillLoad) {
@@ -69,24 +74,78 @@ TEST(StoreFileIntegrityTest, FilesWrittenBeforeTheChecksumStillLoad) {
   ASSERT_TRUE(store.Save());
   auto doc = nlohmann::json::parse(ReadFile(store.FilePath()));
   EXPECT_EQ(doc["version"], 1) << "earlier builds of the game still read what this one writes";
-  EXPECT_TRUE(doc["checksum"].is_string()) << "saved again with its checksum";
+  EXPECT_TRUE(doc["checksum"].is_string()) << "saved again with the checksum earlier builds check";
+  EXPECT_EQ(doc["checks"].size(), 3u) << "and one checksum per entry";
 }
 
-TEST(StoreFileIntegrityTest, DamageTheChecksumCatchesIsHandledLikeAnUnreadableFile) {
+// One changed byte in one entry costs that entry only, whether the JSON still reads or not:
+// the tutorial progress beside it loads, and the file is copied aside first.
+TEST(StoreFileIntegrityTest, AnEntryFailingItsChecksumIsDroppedAndTheOthersLoad) {
+  const std::string good = PrefsFile::Serialize(Progress());
+  const std::string coins = R"(coins\":1200)";
+  ASSERT_NE(good.find(coins), std::string::npos);
+  const std::size_t at = good.find(coins) + coins.size() - 4;  // the "1" of 1200
+  struct Case {
+    const char* name;
+    char byte;
+  };
+  for (const Case& c : {Case{"a digit changed", '9'}, Case{"a byte that is not UTF-8", '\xff'},
+                        Case{"a control character", '\x01'}, Case{"a quote", '"'}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    LogCapture log;
+    const fs::path file = dir.Path() / PlayerPrefs::kFileName;
+    std::string text = good;
+    text[at] = c.byte;
+    WriteFile(file, text);
+    {
+      PlayerPrefs store(dir.Path());
+      EXPECT_FALSE(store.HasKey("UserData"));
+      EXPECT_EQ(store.GetString("TutorialLocalData"), R"({"done":[1,2,3]})");
+      EXPECT_EQ(store.GetInt("Launches"), 42);
+      EXPECT_FLOAT_EQ(store.GetFloat("Volume"), 0.75f);
+      EXPECT_TRUE(log.Contains(LogType::Error, "the other 3 entries loaded"));
+      store.SetInt("Launches", 43);
+      ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(ReadFile(Backup(file, 0)), text) << "the progress is kept before anything is saved over it";
+    EXPECT_EQ(PlayerPrefs(dir.Path()).GetString("TutorialLocalData"), R"({"done":[1,2,3]})");
+  }
+
+  // Cut short after its entries, a file still gives every one of them.
+  TempDir dir;
+  LogCapture log;
+  WriteFile(dir.Path() / PlayerPrefs::kFileName, good.substr(0, good.size() - 3));
+  PlayerPrefs store(dir.Path());
+  EXPECT_EQ(PrefsFile(dir.Path() / PlayerPrefs::kFileName, "check").Entries(), Progress());
+  EXPECT_TRUE(log.Contains(LogType::Error, "not JSON; read entry by entry"));
+}
+
+// A file from before the entries' checksums has one checksum for all of them: damage it finds
+// cannot be pinned to an entry, so none load (the copy keeps them).
+TEST(StoreFileIntegrityTest, AnEarlierFileFailingItsOneChecksumIsHandledLikeAnUnreadableFile) {
   TempDir dir;
   LogCapture log;
   const fs::path file = dir.Path() / PlayerPrefs::kFileName;
-  std::string text = PrefsFile::Serialize(Progress());
-  text.replace(text.find("42"), 2, "43");  // still a well-formed store file
-  WriteFile(file, text);
+  auto doc = nlohmann::json::parse(PrefsFile::Serialize(Progress()));
+  doc.erase("checks");
+  const std::string earlier = doc.dump(1, '\t');
+  WriteFile(file, earlier);
+  EXPECT_EQ(PlayerPrefs(dir.Path()).GetInt("Launches"), 42) << "a sound earlier file loads whole";
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+
+  doc["entries"]["Launches"]["int"] = 43;
+  const std::string damaged = doc.dump(1, '\t');
+  WriteFile(file, damaged);
   {
     PlayerPrefs store(dir.Path());
     EXPECT_FALSE(store.HasKey("Launches"));
+    EXPECT_FALSE(store.HasKey("TutorialLocalData"));
     EXPECT_TRUE(log.Contains(LogType::Error, "checksum does not match"));
     store.SetInt("Launches", 1);
     ASSERT_TRUE(store.Save());
   }
-  EXPECT_EQ(ReadFile(Backup(file, 0)), text) << "the progress is kept before anything is saved over it";
+  EXPECT_EQ(ReadFile(Backup(file, 0)), damaged);
 }
 
 // One bad entry costs only itself: the others load, and a copy of the whole file is kept first.

@@ -27,8 +27,8 @@ SinkOptions MakeSinkOptions(AnalyticsSdkOptions& options) {
   return sink;
 }
 
-nlohmann::json ToJson(const ParameterValue& value) {
-  return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+nlohmann::ordered_json ToJson(const ParameterValue& value) {
+  return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, value);
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ void CrashReporter::Log(std::string_view message) {
 
 void CrashReporter::LogException(const std::exception& error) {
   if (!_enabled) return;
-  nlohmann::json report = {{"name", "_non_fatal"},
-                           {"params", {{"message", error.what()}, {"log", nlohmann::json(_lines)}}}};
+  nlohmann::ordered_json report = {{"name", "_non_fatal"},
+                                   {"params", {{"message", error.what()}, {"log", nlohmann::ordered_json(_lines)}}}};
   _sink.Add(std::move(report));
   _sink.Flush();
 }
@@ -127,7 +127,7 @@ void AnalyticsSdk::LogEvent(const std::string& name) { LogEvent(name, {}); }
 
 void AnalyticsSdk::LogEvent(const std::string& name, const Parameters& parameters) {
   if (!_collecting) return;
-  nlohmann::json params = nlohmann::json::object();
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const auto& [key, value] : parameters) params[key] = ToJson(value);
   _sink.Add({{"name", name}, {"params", std::move(params)}});
 }

@@ -128,31 +128,31 @@ void EventSink::SetUserProperty(const std::string& name, const std::string& valu
   _userProperties[name] = {{"value", value}};
 }
 
-void EventSink::Add(nlohmann::json event) {
+void EventSink::Add(nlohmann::ordered_json event) {
   _queue.push_back(std::move(event));
   if (_queue.size() >= _options.batchSize) Flush();
 }
 
 void EventSink::Flush() {
   if (_queue.empty()) return;
-  std::vector<nlohmann::json> events;
+  std::vector<nlohmann::ordered_json> events;
   events.swap(_queue);
 
   std::string lines;
-  for (const auto& e : events) lines += e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  for (const auto& e : events) lines += e.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
   std::string error;
   if (!AppendAll(LogPath(), lines, &error)) {
     Debug::LogError("Could not append to the event log " + LogPath().filename().string() + ": " + error);
   }
   if (!_options.collector.IsConfigured()) return;
 
-  nlohmann::json batch = {{"app_instance_id", _appInstanceId}, {"events", events}};
+  nlohmann::ordered_json batch = {{"app_instance_id", _appInstanceId}, {"events", events}};
   if (!_userId.empty()) batch["user_id"] = _userId;
   if (!_userProperties.empty()) batch["user_properties"] = _userProperties;
   char name[48];
   std::snprintf(name, sizeof name, "%020llu.json", static_cast<unsigned long long>(_sequence++));
   if (!engine::prefs::WriteFileAtomically(OutboxPath() / name,
-                                          batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                                          batch.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
                                           &error)) {
     Debug::LogError("Could not keep an event batch for sending: " + error);
     return;

@@ -47,8 +47,9 @@ class EventSink {
   void SetUserId(std::string id);
   void SetUserProperty(const std::string& name, const std::string& value);
 
-  // Queues {"name", "params"}; a full batch is flushed at once.
-  void Add(nlohmann::json event);
+  // Queues {"name", "params"}; a full batch is flushed at once. Members keep the order they were
+  // added in: collectors and analysts read parameters in the sender's order.
+  void Add(nlohmann::ordered_json event);
   // Writes the queued events out and wakes the sender.
   void Flush();
   // Blocks until the sender has nothing left it can send, or the time is up; true when idle.
@@ -64,10 +65,10 @@ class EventSink {
   bool SendOne(const std::filesystem::path& file);
 
   SinkOptions _options;
-  std::vector<nlohmann::json> _queue;
+  std::vector<nlohmann::ordered_json> _queue;
   std::string _appInstanceId;
   std::string _userId;
-  nlohmann::json _userProperties = nlohmann::json::object();
+  nlohmann::ordered_json _userProperties = nlohmann::ordered_json::object();
   std::uint64_t _sequence = 0;
 
   std::mutex _mutex;

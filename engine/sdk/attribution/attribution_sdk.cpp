@@ -50,15 +50,18 @@ std::string AttributionSdk::GetAttributionId() {
 
 void AttributionSdk::SendEvent(const std::string& name,
                                const std::vector<std::pair<std::string, std::optional<std::string>>>& values) {
-  nlohmann::json params = nlohmann::json::object();
-  for (const auto& [key, value] : values) params[key] = value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : values)
+    params[key] = value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
   _sink.Add({{"name", name}, {"params", std::move(params)}});
 }
 
 void AttributionSdk::LogAdRevenue(const AdRevenue& revenue) {
-  nlohmann::json params = {{"monetization_network", revenue.monetizationNetwork},
-                           {"currency", revenue.currency},
-                           {"revenue", revenue.revenue}};
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  params["monetization_network"] = revenue.monetizationNetwork;
+  if (!revenue.mediationNetwork.empty()) params["mediation_network"] = revenue.mediationNetwork;
+  params["currency"] = revenue.currency;
+  params["revenue"] = revenue.revenue;
   for (const auto& [k, v] : revenue.additionalParameters) params[k] = v;
   _sink.Add({{"name", "af_ad_revenue"}, {"params", std::move(params)}});
 }

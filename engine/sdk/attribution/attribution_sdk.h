@@ -1,7 +1,7 @@
 #pragma once
-#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -23,9 +23,11 @@ struct AttributionSdkOptions {
 // One ad impression's revenue as the mediation reports it.
 struct AdRevenue {
   std::string monetizationNetwork;  // "AppLovin"
+  std::string mediationNetwork;     // empty: not sent
   std::string currency = "USD";
   double revenue = 0.0;
-  std::map<std::string, std::string> additionalParameters;
+  // Sent after the fields above, in this order.
+  std::vector<std::pair<std::string, std::string>> additionalParameters;
 };
 
 // The attribution SDK as the game calls it: milestone events with string values and ad revenue,

@@ -64,6 +64,7 @@ class AdServiceTest : public engine::testing::WorldFixture {
     deps.screenBlocker = blocker;
     deps.analytics = analytics;
     deps.attribution = attribution;
+    deps.country = [this] { return country; };
   }
   ~AdServiceTest() override { foundation::localdata::Storage::Reset(); }
 
@@ -88,6 +89,7 @@ class AdServiceTest : public engine::testing::WorldFixture {
   std::shared_ptr<FakeBlocker> blocker = std::make_shared<FakeBlocker>();
   std::shared_ptr<contracts::RecordingEventSink> analytics = std::make_shared<contracts::RecordingEventSink>();
   std::shared_ptr<FakeAttribution> attribution = std::make_shared<FakeAttribution>();
+  std::string country = "DE";
   AdServiceDependencies deps;
   std::unique_ptr<AdService> service;
 };
@@ -176,7 +178,11 @@ TEST_F(AdServiceTest, WatchedRewardedAdPaysOnceAndReportsItsImpression) {
   EXPECT_EQ(p[7].second.stringValue, "success_2X");
   EXPECT_EQ(p[1].second.kind, contracts::EventParameter::Kind::Double);
   ASSERT_EQ(attribution->records.size(), 1u);
-  EXPECT_EQ(attribution->extras[0][2], (std::pair<std::string, std::string>{"ad_type_custom", "rewarded"}));
+  using Extra = std::pair<std::string, std::string>;
+  EXPECT_EQ(attribution->extras[0], (std::vector<Extra>{{"country", "DE"}, {"ad_unit", "7e57ad0000000001"},
+                                                        {"ad_type_custom", "rewarded"}, {"ad_type", p[0].second.stringValue},
+                                                        {"placement", "fail_time"}}))
+      << "the device's country, in the report's order";
 }
 
 TEST_F(AdServiceTest, RewardArrivingAfterTheCloseStillCounts) {
@@ -197,6 +203,7 @@ TEST_F(AdServiceTest, ClosedRewardedAdIsFalseButItsRevenueIsReported) {
 }
 
 TEST_F(AdServiceTest, InterstitialImpressionCarriesMultiplierZeroBeforeSourceType) {
+  country.clear();  // the platform does not know
   flags->adConfig = Json{{"interstitial_enabled", true}, {"interstitial_frequency", 30}};
   AdService& ads = Started(TestAdOutcome::Watch);
   auto task = ads.ShowInterstitialAsync("level_success");
@@ -209,6 +216,8 @@ TEST_F(AdServiceTest, InterstitialImpressionCarriesMultiplierZeroBeforeSourceTyp
   EXPECT_EQ(sent->parameters[6].second.stringValue, "0");
   EXPECT_EQ(sent->parameters[7].second.stringValue, "level_success");
   EXPECT_EQ(attribution->extras.back()[2].second, "interstitial");
+  EXPECT_EQ(attribution->extras.back()[0], (std::pair<std::string, std::string>{"country", ""}))
+      << "an unknown country is sent empty, never as a made-up code";
   // The interstitial clock restarted: the next one waits.
   EXPECT_FALSE(ads.IsInterstitialAvailable());
 }

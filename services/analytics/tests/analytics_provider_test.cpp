@@ -220,6 +220,35 @@ TEST_F(AnalyticsTest, AttributionEventsCarryNumbersAsText) {
   EXPECT_TRUE(log.Contains("AppsflyerAnalyticsProvider ReportEvent: \ncomplete_level10"));
 }
 
+// The printed parameters and the revenue report keep the order they were given in.
+TEST_F(AnalyticsTest, PrintedParametersAndAdRevenueKeepTheSendersOrder) {
+  auto p = MakeProvider();
+  Start(*p);
+  EventParameters params{{"zone", AnalyticsEventParameter::FromString("z")},
+                         {"amount", AnalyticsEventParameter::FromInt(3)},
+                         {"mode", AnalyticsEventParameter::FromString("m")}};
+  p->ReportEvent("car_bought", &params);
+  EXPECT_TRUE(log.Contains("params: {\n  \"zone\": \"z\",\n  \"amount\": 3,\n  \"mode\": \"m\"\n}"));
+
+  AppsFlyerAnalyticsProvider provider(std::make_shared<engine::sdk::attribution::AttributionSdk>(AttributionOptions()));
+  provider.ReportEvent("buy_car3", &params);
+  EXPECT_TRUE(log.Contains(R"({"zone":"z","amount":"3","mode":"m"})"));
+  engine::sdk::attribution::AdRevenue revenue;
+  revenue.monetizationNetwork = "HouseAds";
+  revenue.mediationNetwork = "ApplovinMax";
+  revenue.revenue = 0.25;
+  revenue.additionalParameters = {{"country", "DE"}, {"ad_unit", "u"}, {"ad_type_custom", "rewarded"},
+                                  {"ad_type", "REWARDED"}, {"placement", "fail_time"}};
+  provider.Sdk().LogAdRevenue(revenue);
+  provider.Sdk().Flush();
+  const std::string lines = engine::testing::ReadFile(provider.Sdk().Sink().LogPath());
+  EXPECT_NE(lines.find(R"({"name":"af_ad_revenue","params":{"monetization_network":"HouseAds",)"
+                       R"("mediation_network":"ApplovinMax","currency":"USD","revenue":0.25,"country":"DE",)"
+                       R"("ad_unit":"u","ad_type_custom":"rewarded","ad_type":"REWARDED","placement":"fail_time"}})"),
+            std::string::npos)
+      << lines;
+}
+
 TEST(AnalyticsEventParameter, FactoriesAndValueText) {
   engine::testing::LogCapture log;
   EXPECT_EQ(AnalyticsEventParameter::FromInt(7).ValueText(), "7");

@@ -31,6 +31,11 @@ class EventSinkTest : public engine::testing::WorldFixture {
       keys.push_back(req.get_param_value("api_secret"));
       res.status = 204;
     });
+    server.Routes().Post("/raw", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      bodies.push_back(req.body);
+      res.status = 204;
+    });
     server.Start();
   }
   SinkOptions Options(const std::string& url, std::size_t batch = 2) {
@@ -47,6 +52,7 @@ class EventSinkTest : public engine::testing::WorldFixture {
   std::mutex mutex;
   std::vector<Json> received;
   std::vector<std::string> keys;
+  std::vector<std::string> bodies;  // what "/raw" received, byte for byte
 };
 
 TEST_F(EventSinkTest, BatchesGoToTheLogAndToTheCollectorInMeasurementProtocolShape) {
@@ -108,6 +114,28 @@ TEST_F(EventSinkTest, ABrokenLastLineFromACrashIsCutAndNothingIsSentWithoutSetti
   EXPECT_EQ(lines[1]["name"], "next");
   std::lock_guard lock(mutex);
   EXPECT_TRUE(received.empty());
+}
+
+// Collectors and analysts read an event's parameters in the order the game sends them.
+TEST_F(EventSinkTest, ParametersKeepTheSendersOrderInTheLogAndTheBatch) {
+  engine::prefs::PlayerPrefs prefs(dataDir.Path(), "ids.json");
+  AnalyticsSdkOptions o;
+  o.dataFolder = dataDir.Path();
+  o.prefs = &prefs;
+  o.collector = {server.Url("/raw"), "k"};
+  o.batchSize = 1;
+  {
+    AnalyticsSdk sdk(o);
+    sdk.LogEvent("level_start", {{"race_id", std::string("r1")}, {"level_name", std::string("tutorial")},
+                                 {"attempt", std::int64_t{2}}, {"battery", 0.5}});
+    ASSERT_TRUE(sdk.Sink().WaitUntilIdle(5s));
+  }
+  const std::string expected =
+      R"({"name":"level_start","params":{"race_id":"r1","level_name":"tutorial","attempt":2,"battery":0.5}})";
+  EXPECT_EQ(engine::testing::ReadFile(dataDir.Path() / "analytics_events.jsonl"), expected + "\n");
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_NE(bodies[0].find(R"("events":[)" + expected + "]"), std::string::npos) << bodies[0];
 }
 
 TEST_F(EventSinkTest, InstanceIdIsMadeOnceAndKept) {
