@@ -158,7 +158,7 @@ namespace {
 
 // A traffic model and its template in a content folder of their own; the body picker points at
 // material slot `bodySlot` of a body that has one material.
-void WriteModel(const engine::testing::TempDir& dir, const std::string& name, const std::string& dataGuid,
+void WriteModel(const engine::testing::TempDir& dir, const std::string& name, [[maybe_unused]] const std::string& dataGuid,
                 const std::string& templateGuid, int bodySlot) {
   engine::testing::WriteFile(dir.Path() / (name + ".json"), R"({"$type":"Traffic.Roads.TrafficVehicleData","name":")" +
                                                                  name + R"(","vehicleTemplateReference":")" + templateGuid +
