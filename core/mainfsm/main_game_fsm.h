@@ -72,6 +72,7 @@ class MainGameFSM final : public foundation::fsm::AsyncFSM<GameState> {
   // load sends nothing; the result says whether the level is now being played.
   engine::Task<bool> LoadLevel(std::shared_ptr<level::LevelStartContext> context, level::LevelStartType startType);
   engine::Task<> LoadMainMenu();
+  // False, with a line, when the following level cannot be made: nothing is unloaded then.
   engine::Task<bool> LoadNextLevel();
   [[nodiscard]] std::shared_ptr<services::analytics::IAnalyticsHub> GetAnalytics();
   void SendLevelStartEvent(level::LevelStartContext& context, level::LevelStartType startType);

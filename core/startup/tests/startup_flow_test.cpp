@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/level/race_series_data.h"
 #include "core/level/runtime/level_start_context.h"
+#include "foundation/loader/asset_load_params.h"
 #include "core/records/level_local_data.h"
 #include "core/startup/game_scopes.h"
 #include "ui/screens/loading_progress.h"
@@ -147,6 +149,54 @@ TEST_F(StartupFlow, ALevelThatCannotLoadReturnsToTheMenu) {
   EXPECT_TRUE(log.Contains("MainGameFSM:: Level load failed"));
   EXPECT_FALSE(log.Contains("level_start"));
   EXPECT_EQ(screenLog.back(), "MenuLoadingScreen hidden");
+}
+
+// A GUID no content has.
+constexpr const char* kNoSuchLevel = "0123456789abcdef0123456789abcdef";
+
+TEST_F(StartupFlow, ANewPlayerWhoseFirstLevelDoesNotLoadGetsTheMenuWithALine) {
+  // The tutorial series, held loaded, points its first level at nothing; the start-up reads the
+  // same series.
+  auto* container = core::level::RaceSeriesDataContainer::Instance();
+  ASSERT_NE(container, nullptr);
+  auto params = std::make_shared<foundation::loader::AssetLoadParams>();
+  params->methodType = foundation::loader::AssetReleaseMethodType::ByReferenceCount;
+  auto load = container->DataList()[0].LoadAssetAsync(params);
+  ASSERT_TRUE(FramesUntil([&load] { return load.IsCompleted(); }, 600));
+  core::level::RaceSeriesData* tutorial = load.Result().Result();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_FALSE(tutorial->levels.empty());
+  tutorial->levels[0].SetAssetGUID(kNoSuchLevel);
+
+  ASSERT_TRUE(StartGame());
+  EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
+  EXPECT_EQ(log.CountContaining("GameStarterBehaviour:: the first tutorial level could not be made"), 1);
+  EXPECT_FALSE(log.Contains("MainGameFSM:: Level load failed"));
+  EXPECT_EQ(stateLog.back(), "MainMenu");
+  EXPECT_EQ(screenLog.back(), "MenuLoadingScreen hidden");
+  EXPECT_FALSE(log.Contains("level_start"));
+}
+
+TEST_F(StartupFlow, ANextLevelThatCannotBeMadeLeavesThePlayerWhereTheRaceEnded) {
+  ASSERT_TRUE(StartGame());
+  ASSERT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::TutorialLevel);
+  auto* machine = Machine();
+  auto current = machine->CurrentLevelContext;
+  ASSERT_TRUE(current && current->raceSeriesData);
+  // The tutorial series gains a second level that is not there.
+  auto& levels = current->raceSeriesData->levels;
+  levels.emplace_back();
+  levels.back().SetAssetGUID(kNoSuchLevel);
+  const std::size_t scenes = core::scenes::SceneLoader::LoadedSubScenes().size();
+  auto next = machine->LoadNextLevel();
+  ASSERT_TRUE(FramesUntilWithWorkers([&next] { return next.IsCompleted(); }, 600));
+  levels.pop_back();
+  EXPECT_FALSE(next.Result());
+  EXPECT_EQ(log.CountContaining("MainGameFSM:: the next level could not be made"), 1);
+  EXPECT_EQ(machine->CurrentStateId(), GameState::GamePlay);
+  EXPECT_EQ(machine->CurrentLevelContext, current);
+  EXPECT_EQ(core::scenes::SceneLoader::LoadedSubScenes().size(), scenes);
+  EXPECT_EQ(stateLog.back(), "GamePlay");
 }
 
 TEST_F(StartupFlow, ALevelAskedForWhileTheMenuLoadsIsRefusedWithoutAnEvent) {
