@@ -268,6 +268,12 @@ void MainGameFSM::OnInitializeFSM() {
   AddTransition(GameState::GamePlay, {GameState::LoadMainMenuScene, GameState::LoadGameScene});
 }
 
+void MainGameFSM::StartFSM() {
+  const bool wasRunning = IsRunning();
+  AsyncFSM<GameState>::StartFSM();
+  if (!wasRunning && IsRunning() && CurrentState()) OnAnyStateEntered.Invoke(CurrentState()->GetStateID());
+}
+
 GameState MainGameFSM::CurrentStateId() const {
   return CurrentState() ? CurrentState()->GetStateID() : GameState::Initialize;
 }

@@ -66,6 +66,9 @@ class MainGameFSM final : public foundation::fsm::AsyncFSM<GameState> {
 
   [[nodiscard]] foundation::fsm::UpdateType GetUpdateType() const override { return foundation::fsm::UpdateType::ManualUpdate; }
   [[nodiscard]] std::optional<GameState> DefaultState() const override { return GameState::Initialize; }
+  // Starts the machine in Initialize and announces that state class-wide too (the base enters a
+  // first state without the class-wide event), so whoever follows the flow sees every state.
+  void StartFSM() override;
 
   void SetCurrentLevelData(std::shared_ptr<level::LevelStartContext> context);
   // Loads the level and, once it is in play, sends "level_start". A refused change or a failed

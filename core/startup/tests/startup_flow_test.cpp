@@ -32,7 +32,8 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
   MakeReturningPlayer();
   ASSERT_TRUE(StartGame());
   EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
-  EXPECT_EQ(stateLog, (std::vector<std::string>{"LoadMainMenuScene", "MainMenu"}));
+  // Every state is announced, the first one too (headless runs print each).
+  EXPECT_EQ(stateLog, (std::vector<std::string>{"Initialize", "LoadMainMenuScene", "MainMenu"}));
   EXPECT_EQ(progress, (std::vector<float>{0, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 1}));
   EXPECT_TRUE(log.Contains("\"scene_to_load\": \"Starter_Garage_Factory_\""));
   EXPECT_TRUE(GameBootstrapper::IsInitialized());
@@ -65,7 +66,7 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
 TEST_F(StartupFlow, ANewPlayerGoesStraightIntoTheFirstTutorialLevel) {
   ASSERT_TRUE(StartGame());
   EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::TutorialLevel);
-  EXPECT_EQ(stateLog, (std::vector<std::string>{"LoadGameScene", "GamePlay"}));
+  EXPECT_EQ(stateLog, (std::vector<std::string>{"Initialize", "LoadGameScene", "GamePlay"}));
   EXPECT_EQ(progress, (std::vector<float>{0, 0.25f, 0.375f, 0.5f, 0.75f, 1}));
   EXPECT_FLOAT_EQ(core::startup::LevelScreenSettings::ButtonTutorialDelay(), 1.75f);
   auto* machine = Machine();
