@@ -6,8 +6,12 @@
 #include "core/records/level_local_data.h"
 #include "core/startup/game_scopes.h"
 #include "ui/screens/loading_progress.h"
+#include "engine/audio/audio_source.h"  // the listener the engine sound refers to
+#include "engine/audio/engine_sound.h"
 #include "engine/vehiclekit/vehicle_controller.h"
+#include "services/audio/i_audio_service.h"
 #include "vehicle/contracts/vehicle_contracts.h"
+#include "vehicle/spawners/vehicle_spawner.h"
 #include "engine/tasks/completion_source.h"
 #include "core/startup/tests/flow_fixture.h"
 #include "tutorial/data/tutorial_local_data.h"
@@ -61,6 +65,29 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
   auto change = machine->ChangeStateAsync(GameState::GamePlay);
   Frames(2);
   EXPECT_EQ(machine->CurrentStateId(), GameState::MainMenu);
+}
+
+TEST_F(StartupFlow, ASavedSoundVolumeReachesTheSpawnedCars) {
+  MakeReturningPlayer();
+  ASSERT_TRUE(StartGame());
+  // The garage's car, listed as the spawners list the cars they spawn.
+  std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(vehicles));
+  engine::vehiclekit::VehicleController* car = vehicles->ActiveLocalVehicle();
+  ASSERT_NE(car, nullptr);
+  auto* engineSound = car->GetComponentInChildren<engine::audio::EngineSound>(true);
+  ASSERT_NE(engineSound, nullptr);
+  auto& spawned = vehicle::spawners::VehicleSpawner::SpawnedVehicles();
+  spawned.push_back(car);
+  std::shared_ptr<services::audio::IAudioService> audio;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(audio));
+  audio->SetSoundVolume(0.3f, true);
+  EXPECT_FLOAT_EQ(car->SoundManager().MasterVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(engineSound->WindMasterVolume(), 0.3f);
+  // A volume that is not saved is the slider moving: the cars wait for the saved one.
+  audio->SetSoundVolume(0.8f, false);
+  EXPECT_FLOAT_EQ(car->SoundManager().MasterVolume(), 0.3f);
+  std::erase(spawned, car);
 }
 
 TEST_F(StartupFlow, ANewPlayerGoesStraightIntoTheFirstTutorialLevel) {
