@@ -115,7 +115,8 @@ engine::Task<> GameStarterBehaviour::RunStarter() {
         // tutorials stay to do, so the next start tries the level again.
         machine->Screens().HideMenuLoadingScreen();
         co_await machine->ChangeStateAsync(mainfsm::GameState::LoadMainMenuScene);
-        State().outcome = machine->CurrentStateId() == mainfsm::GameState::MainMenu ? Outcome::MainMenu : Outcome::Failed;
+        const bool inMenu = machine->CurrentStateId() == mainfsm::GameState::MainMenu;
+        State().outcome = inMenu ? Outcome::MainMenu : Outcome::Failed;
       }
     } else {
       LevelScreenSettings::SetButtonTutorialDelay(0);

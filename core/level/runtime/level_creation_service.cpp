@@ -72,8 +72,8 @@ engine::Task<std::shared_ptr<LevelStartContext>> LevelCreationService::CreateLev
   // A context without its level would start nothing: the caller hears of it instead and keeps
   // the player where they are.
   if (!levelResponse.Result())
-    throw engine::InvalidOperationError("LevelCreationService: level " + std::to_string(levelIndex) + " of race series " +
-                                        std::to_string(seriesIndex) + " did not load");
+    throw engine::InvalidOperationError("LevelCreationService: level " + std::to_string(levelIndex) +
+                                        " of race series " + std::to_string(seriesIndex) + " did not load");
   auto context = std::make_shared<LevelStartContext>();
   context->levelData = levelResponse.Result();
   context->raceSeriesData = series;

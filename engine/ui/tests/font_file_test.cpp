@@ -19,7 +19,7 @@ class FontFileTest : public engine::testing::WorldFixture {
   FontFileTest() : _content(Application::ContentPath()) {
     fs::create_directories(dataDir.Path() / "fonts");
     for (const char* name : {"DejaVuSans", "DejaVuSans-Bold"})
-      fs::copy_file(Shipped(name), Font(name), fs::copy_options::overwrite_existing);
+      fs::copy_file(Shipped(name), FontFile(name), fs::copy_options::overwrite_existing);
     Application::SetContentPath(dataDir.Str());
   }
   ~FontFileTest() override { Application::SetContentPath(_content); }
@@ -27,15 +27,16 @@ class FontFileTest : public engine::testing::WorldFixture {
   static fs::path Shipped(const std::string& name) {
     return fs::path(engine::testing::SourceDir()) / "content" / "fonts" / (name + ".ttf");
   }
-  fs::path Font(const std::string& name) const { return dataDir.Path() / "fonts" / (name + ".ttf"); }
-  void CutShort(const std::string& name, std::uintmax_t bytes) const { fs::resize_file(Font(name), bytes); }
+  fs::path FontFile(const std::string& name) const { return dataDir.Path() / "fonts" / (name + ".ttf"); }
+  void CutShort(const std::string& name, std::uintmax_t bytes) const { fs::resize_file(FontFile(name), bytes); }
 
  private:
   std::string _content;
 };
 
 TEST_F(FontFileTest, TheShippedFontsAreWholeAndLoad) {
-  for (const char* name : {"DejaVuSans", "DejaVuSans-Bold"}) EXPECT_EQ(Font::FileProblem(Font(name).string()), "") << name;
+  for (const char* name : {"DejaVuSans", "DejaVuSans-Bold"})
+    EXPECT_EQ(Font::FileProblem(FontFile(name).string()), "") << name;
   UiResources resources;
   resources.CheckRegularFont();
   EXPECT_NE(resources.GetFont(""), nullptr);
@@ -55,8 +56,8 @@ TEST_F(FontFileTest, AMissingOrCutShortRegularFontIsSaidOnceAtStart) {
                         Case{"cut in its glyphs", 20000, "is cut short (its "},
                         Case{"last byte gone", whole - 1, "is cut short (its "}}) {
     log.Clear();
-    fs::copy_file(Shipped("DejaVuSans"), Font("DejaVuSans"), fs::copy_options::overwrite_existing);
-    if (c.keep == 0) fs::remove(Font("DejaVuSans"));
+    fs::copy_file(Shipped("DejaVuSans"), FontFile("DejaVuSans"), fs::copy_options::overwrite_existing);
+    if (c.keep == 0) fs::remove(FontFile("DejaVuSans"));
     else CutShort("DejaVuSans", c.keep);
     UiResources resources;
     resources.CheckRegularFont();
@@ -75,7 +76,7 @@ TEST_F(FontFileTest, ACutShortFontAskedForByNameIsSaidOnceAndTheRegularOneStands
   CutShort("DejaVuSans-Bold", 30000);
   UiResources resources;
   resources.CheckRegularFont();
-  engine::ui::Font* regular = resources.GetFont("");
+  Font* regular = resources.GetFont("");
   ASSERT_NE(regular, nullptr);
   EXPECT_EQ(resources.GetFont("DejaVuSans-Bold"), regular);
   EXPECT_EQ(resources.GetFont("DejaVuSans-Bold"), regular);
