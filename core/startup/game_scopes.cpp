@@ -105,7 +105,8 @@ void MainMenuLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::MainMenuVehicleSpawner>(Lifetime::Singleton)
       .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner>();
   builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
-      .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
+      .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, services::contracts::IVehicleSoundVolumes,
+          traffic::ai::VehicleService>();
   builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
       .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();
 }
@@ -125,7 +126,8 @@ void LevelLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::LevelVehicleSpawner>(Lifetime::Singleton)
       .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner, vehicle::spawners::LevelVehicleSpawner>();
   builder.Register<traffic::ai::VehicleService>(Lifetime::Singleton)
-      .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, traffic::ai::VehicleService>();
+      .As<traffic::ai::IVehicleService, vehicle::contracts::IVehicleService, services::contracts::IVehicleSoundVolumes,
+          traffic::ai::VehicleService>();
   builder.Register<level::LevelService>(Lifetime::Singleton).As<level::ILevelService, level::LevelService>();
   builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
       .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();

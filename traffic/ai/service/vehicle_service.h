@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/vehiclekit/vehicle_controller.h"
+#include "services/contracts/vehicle_sound_volumes.h"
 #include "vehicle/contracts/vehicle_contracts.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
@@ -19,7 +20,9 @@ class IVehicleService {
   [[nodiscard]] virtual std::vector<VehicleController*>& GetAllVehicles() = 0;
 };
 
-class VehicleService final : public IVehicleService, public vehicle::contracts::IVehicleService {
+class VehicleService final : public IVehicleService,
+                             public vehicle::contracts::IVehicleService,
+                             public services::contracts::IVehicleSoundVolumes {
  public:
   [[nodiscard]] VehicleController* ActiveLocalVehicle() const override { return GetActiveLocalVehicle(); }
   // A car destroyed since it was set reads as none.
@@ -28,6 +31,8 @@ class VehicleService final : public IVehicleService, public vehicle::contracts::
   [[nodiscard]] std::vector<VehicleController*>& GetAllVehicles() override {
     return vehicle::spawners::VehicleSpawner::SpawnedVehicles();
   }
+  // Every spawned car's kit sounds and its engine sound's wind follow the volume.
+  void SetAllVehicleSoundVolumes(float volume) override;
 
  private:
   engine::Ref<VehicleController> _activeLocalVehicle;

@@ -1,0 +1,18 @@
+#include "traffic/ai/service/vehicle_service.h"
+
+#include "engine/audio/audio_source.h"  // the listener the engine sound refers to
+#include "engine/audio/engine_sound.h"
+#include "engine/core/game_object.h"
+
+namespace traffic::ai {
+
+void VehicleService::SetAllVehicleSoundVolumes(float volume) {
+  for (VehicleController* vehicle : GetAllVehicles()) {
+    if (!engine::IsAlive(vehicle)) continue;
+    vehicle->SoundManager().SetMasterVolume(volume);
+    if (auto* engineSound = vehicle->GetComponentInChildren<engine::audio::EngineSound>(true))
+      engineSound->SetWindMasterVolume(volume);
+  }
+}
+
+}  // namespace traffic::ai
