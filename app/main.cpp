@@ -38,6 +38,7 @@
 #include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/startup/start_engine.h"
+#include "engine/tasks/background_jobs.h"
 #include "engine/window/window.h"
 
 namespace {
@@ -78,11 +79,19 @@ void PrepareGame(engine::World& world, const Options& options) {
   }
 }
 
+// One frame of the game clock. While work is out on the worker threads (the flags' cache read),
+// a frame lasts at least its own length of real time: frames that go by faster would spend the
+// run's deadline before the work is back.
+void StepHeadless(engine::World& world, float dt) {
+  engine::WaitForBackgroundJobs(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
+  world.Step(dt);
+}
+
 // A run cut short may leave the start-up with work on a worker thread (the flags' cache read):
 // it is let finish before the world goes, so nothing resumes into a world that has ended.
 void DrainStartup(engine::World& world) {
   for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
-    world.Step(1.0f / 60.0f);
+    StepHeadless(world, 1.0f / 60.0f);
     std::this_thread::yield();
   }
 }
@@ -136,7 +145,7 @@ int RunHeadless(engine::World& world, const Options& options) {
   // first level), at most ten minutes of game time.
   const long long limit = options.framesGiven ? options.frames : 36000;
   for (long long i = 0; i < limit && !engine::Application::QuitRequested(); ++i) {
-    world.Step(dt);
+    StepHeadless(world, dt);
     if (!options.framesGiven && GameStarterBehaviour::RunOutcome() != GameStarterBehaviour::Outcome::Running) break;
   }
   // A new player's first level is in once its race has started: stopping while the race still
@@ -145,7 +154,7 @@ int RunHeadless(engine::World& world, const Options& options) {
     bool raceStarted = false;
     engine::Subscription started =
         core::level::RaceEvents::OnRaceStarted().SubscribeScoped([&raceStarted] { raceStarted = true; });
-    for (int i = 0; i < 1200 && !raceStarted && !engine::Application::QuitRequested(); ++i) world.Step(dt);
+    for (int i = 0; i < 1200 && !raceStarted && !engine::Application::QuitRequested(); ++i) StepHeadless(world, dt);
   }
   if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) {
     DrainStartup(world);

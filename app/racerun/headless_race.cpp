@@ -19,6 +19,7 @@
 #include "core/startup/game_scopes.h"
 #include "engine/core/log.h"
 #include "engine/tasks/awaiters.h"
+#include "engine/tasks/background_jobs.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -243,6 +244,9 @@ const traffic::roads::RoadData* HeadlessRace::MainRoad() const {
 
 bool StepUntilStarted(engine::World& world, const engine::Task<bool>& start, int maxFrames) {
   for (int i = 0; i < maxFrames && !start.IsCompleted(); ++i) {
+    // While work is out on the workers (the flags' cache read), a frame lasts at least its own
+    // length of real time, so the game clock cannot spend the frames before the work is back.
+    engine::WaitForBackgroundJobs(std::chrono::microseconds(16667));
     world.Step(1.0f / 60.0f);
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }

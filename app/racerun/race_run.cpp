@@ -1,5 +1,6 @@
 #include "app/racerun/race_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -8,6 +9,7 @@
 #include "app/racerun/race_window.h"
 #include "core/startup/game_bootstrapper.h"
 #include "engine/core/time.h"
+#include "engine/tasks/background_jobs.h"
 #include "foundation/fsm/base_fsm.h"
 #include "race/contracts/race_state_type.h"
 #include "engine/core/world.h"
@@ -66,6 +68,7 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withT
     std::fprintf(stderr, "laneweave: the level %s could not be loaded for a race\n", levelId.c_str());
     // Nothing may resume into a world that has ended: the start-up's workers finish first.
     for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
+      engine::WaitForBackgroundJobs(std::chrono::microseconds(16667));
       world.Step(1.0f / 60.0f);
       std::this_thread::yield();
     }

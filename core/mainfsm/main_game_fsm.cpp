@@ -268,6 +268,12 @@ void MainGameFSM::OnInitializeFSM() {
   AddTransition(GameState::GamePlay, {GameState::LoadMainMenuScene, GameState::LoadGameScene});
 }
 
+void MainGameFSM::StartFSM() {
+  const bool wasRunning = IsRunning();
+  AsyncFSM<GameState>::StartFSM();
+  if (!wasRunning && IsRunning() && CurrentState()) OnAnyStateEntered.Invoke(CurrentState()->GetStateID());
+}
+
 GameState MainGameFSM::CurrentStateId() const {
   return CurrentState() ? CurrentState()->GetStateID() : GameState::Initialize;
 }
@@ -306,7 +312,14 @@ engine::Task<> MainGameFSM::LoadMainMenu() { co_await ChangeStateAsync(GameState
 engine::Task<bool> MainGameFSM::LoadNextLevel() {
   auto creation = ServiceLocator::Resolve<level::LevelCreationService>();
   if (!creation) co_return false;
-  auto next = co_await creation->CreateFollowingLevel(CurrentLevelContext);
+  std::shared_ptr<level::LevelStartContext> next;
+  try {
+    next = co_await creation->CreateFollowingLevel(CurrentLevelContext);
+  } catch (const std::exception& e) {
+    // Nothing was torn down yet: the player stays where the race ended.
+    engine::Debug::LogError(std::string("MainGameFSM:: the next level could not be made: ") + e.what());
+    co_return false;
+  }
   co_return co_await LoadLevel(next, level::LevelStartType::NextLevel);
 }
 

@@ -66,12 +66,16 @@ class MainGameFSM final : public foundation::fsm::AsyncFSM<GameState> {
 
   [[nodiscard]] foundation::fsm::UpdateType GetUpdateType() const override { return foundation::fsm::UpdateType::ManualUpdate; }
   [[nodiscard]] std::optional<GameState> DefaultState() const override { return GameState::Initialize; }
+  // Starts the machine in Initialize and announces that state class-wide too (the base enters a
+  // first state without the class-wide event), so whoever follows the flow sees every state.
+  void StartFSM() override;
 
   void SetCurrentLevelData(std::shared_ptr<level::LevelStartContext> context);
   // Loads the level and, once it is in play, sends "level_start". A refused change or a failed
   // load sends nothing; the result says whether the level is now being played.
   engine::Task<bool> LoadLevel(std::shared_ptr<level::LevelStartContext> context, level::LevelStartType startType);
   engine::Task<> LoadMainMenu();
+  // False, with a line, when the following level cannot be made: nothing is unloaded then.
   engine::Task<bool> LoadNextLevel();
   [[nodiscard]] std::shared_ptr<services::analytics::IAnalyticsHub> GetAnalytics();
   void SendLevelStartEvent(level::LevelStartContext& context, level::LevelStartType startType);

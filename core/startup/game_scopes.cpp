@@ -106,7 +106,7 @@ void MainMenuLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::MainMenuVehicleSpawner>(Lifetime::Singleton)
       .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner>();
   builder.Register<vehicle::spawners::VehicleService>(Lifetime::Singleton)
-      .As<vehicle::contracts::IVehicleService, vehicle::spawners::VehicleService>();
+      .As<vehicle::contracts::IVehicleService, services::contracts::IVehicleSoundVolumes, vehicle::spawners::VehicleService>();
   builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
       .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();
 }
@@ -139,7 +139,7 @@ void LevelLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::LevelVehicleSpawner>(Lifetime::Singleton)
       .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner, vehicle::spawners::LevelVehicleSpawner>();
   builder.Register<vehicle::spawners::VehicleService>(Lifetime::Singleton)
-      .As<vehicle::contracts::IVehicleService, vehicle::spawners::VehicleService>();
+      .As<vehicle::contracts::IVehicleService, services::contracts::IVehicleSoundVolumes, vehicle::spawners::VehicleService>();
   builder.Register<level::LevelService>(Lifetime::Singleton).As<level::ILevelService, level::LevelService>();
   builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
       .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();

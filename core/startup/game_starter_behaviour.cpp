@@ -97,11 +97,27 @@ engine::Task<> GameStarterBehaviour::RunStarter() {
       machine->Screens().ShowMenuLoadingScreen();
       auto creation = ServiceLocator::Resolve<level::LevelCreationService>();
       if (!creation) throw engine::InvalidOperationError("no level creation service");
-      auto context = co_await creation->CreateTutorialLevel(0);
-      machine->SetCurrentLevelData(context);
-      State().raceStarted = level::RaceEvents::OnRaceStarted().SubscribeScoped([] { GameStarterBehaviour::OnRaceStarted(); });
-      const bool playing = co_await machine->LoadLevel(context, level::LevelStartType::Main);
-      State().outcome = playing ? Outcome::TutorialLevel : Outcome::Failed;
+      std::shared_ptr<level::LevelStartContext> context;
+      try {
+        context = co_await creation->CreateTutorialLevel(0);
+      } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("GameStarterBehaviour:: the first tutorial level could not be made (") +
+                                e.what() + "); going to the main menu");
+      }
+      if (context) {
+        machine->SetCurrentLevelData(context);
+        State().raceStarted =
+            level::RaceEvents::OnRaceStarted().SubscribeScoped([] { GameStarterBehaviour::OnRaceStarted(); });
+        const bool playing = co_await machine->LoadLevel(context, level::LevelStartType::Main);
+        State().outcome = playing ? Outcome::TutorialLevel : Outcome::Failed;
+      } else {
+        // Not left behind the loading screen: the menu, as a returning player gets it. The
+        // tutorials stay to do, so the next start tries the level again.
+        machine->Screens().HideMenuLoadingScreen();
+        co_await machine->ChangeStateAsync(mainfsm::GameState::LoadMainMenuScene);
+        const bool inMenu = machine->CurrentStateId() == mainfsm::GameState::MainMenu;
+        State().outcome = inMenu ? Outcome::MainMenu : Outcome::Failed;
+      }
     } else {
       LevelScreenSettings::SetButtonTutorialDelay(0);
       co_await machine->ChangeStateAsync(mainfsm::GameState::LoadMainMenuScene);

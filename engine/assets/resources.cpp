@@ -30,12 +30,21 @@ DataAsset* LoadImpl(std::string_view name, bool logMissing) {
     if (logMissing) Debug::LogError("[Resources] resource not found: '" + key + "' (" + path + ")");
     return nullptr;
   }
+  // A broken file asked for every frame (a settings asset read by each car's step) is read and
+  // reported once, not once per call.
+  std::error_code ec;
+  Resources::Cache::FailedFile stamp{std::filesystem::file_size(path, ec), std::filesystem::last_write_time(path, ec)};
+  if (auto it = cache.failed.find(key);
+      it != cache.failed.end() && it->second.size == stamp.size && it->second.written == stamp.written)
+    return nullptr;
   std::string error;
   auto asset = LoadDataAssetFile(path, &error);
   if (!asset) {
     Debug::LogError("[Resources] failed to load '" + key + "': " + error);
+    cache.failed[key] = stamp;
     return nullptr;
   }
+  cache.failed.erase(key);
   asset->SetSourceKey(key);
   if (asset->Name().empty()) asset->SetName(std::filesystem::path(key).filename().string());
   DataAsset* raw = asset.get();
@@ -61,7 +70,10 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 
 void Resources::Unload(std::string_view name) { GetCache().loaded.erase(std::string(name)); }
 
-void Resources::UnloadAll() { GetCache().loaded.clear(); }
+void Resources::UnloadAll() {
+  GetCache().loaded.clear();
+  GetCache().failed.clear();
+}
 
 std::string Resources::Root() {
   auto& cache = GetCache();

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +17,8 @@ namespace engine::assets {
 // the world owns what was loaded.
 class Resources {
  public:
-  // Null (with a log line naming the file and the reason) when missing or malformed.
+  // Null (with a log line naming the file and the reason) when missing or malformed; a malformed
+  // file is reported once, until it changes.
   static DataAsset* Load(std::string_view name);
   template <class T>
   static T* Load(std::string_view name) {
@@ -37,6 +40,13 @@ class Resources {
   // Per-world cache behind the static calls.
   struct Cache {
     std::unordered_map<std::string, std::unique_ptr<DataAsset>> loaded;
+    // Files that failed to load, as they were then (size and modification time): asked for
+    // again unchanged, they answer null at once, without reading or logging once more.
+    struct FailedFile {
+      std::uintmax_t size = 0;
+      std::filesystem::file_time_type written;
+    };
+    std::unordered_map<std::string, FailedFile> failed;
     std::string root;
   };
 };

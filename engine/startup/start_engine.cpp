@@ -12,6 +12,7 @@
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/startup/types.h"
+#include "engine/ui/ui_resources.h"
 #include "engine/window/native_event.h"
 #include "engine/window/window.h"
 
@@ -53,6 +54,10 @@ void StartPhysics(World&, const EngineOptions&) {
 
 void StartCameras(World& world, const EngineOptions&) { (void)world.GetExtension<camera::CameraRig>(); }
 
+// Texts are drawn later, or never in a plain headless run: a regular font that is missing or
+// cut short is said at start, once.
+void StartUi(World& world, const EngineOptions&) { world.GetExtension<ui::UiResources>().CheckRegularFont(); }
+
 }  // namespace
 
 void StartEngine(World& world, const EngineOptions& options) {
@@ -64,6 +69,7 @@ void StartEngine(World& world, const EngineOptions& options) {
   StartRender(world, options);
   StartPhysics(world, options);
   StartCameras(world, options);
+  StartUi(world, options);
 }
 
 }  // namespace engine

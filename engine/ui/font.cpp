@@ -1,6 +1,8 @@
 #include "engine/ui/font.h"
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 
 #include <fmt/format.h>
 #include <ft2build.h>
@@ -49,8 +51,46 @@ void GlyphAtlas::Reset() {
   ++_generation;
 }
 
+std::string Font::FileProblem(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot be read";
+  in.seekg(0, std::ios::end);
+  const auto size = static_cast<std::uint64_t>(in.tellg());
+  in.seekg(0);
+  auto readU32 = [&in](std::uint32_t& v) {
+    unsigned char b[4];
+    if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
+    v = (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+    return true;
+  };
+  std::uint32_t version = 0, counts = 0;
+  if (!readU32(version) || !readU32(counts)) return "is cut short (no table directory)";
+  // TrueType, Apple TrueType and OpenType with CFF outlines; a collection is left to FreeType.
+  if (version == 0x74746366u) return {};
+  if (version != 0x00010000u && version != 0x74727565u && version != 0x4F54544Fu) return "is not a font file";
+  const std::uint32_t tables = counts >> 16;
+  in.seekg(12);
+  for (std::uint32_t i = 0; i < tables; ++i) {
+    std::uint32_t tag = 0, checksum = 0, offset = 0, length = 0;
+    if (!readU32(tag) || !readU32(checksum) || !readU32(offset) || !readU32(length))
+      return "is cut short (in its table directory)";
+    if (std::uint64_t{offset} + length > size) {
+      const char name[5] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16), static_cast<char>(tag >> 8),
+                            static_cast<char>(tag), 0};
+      return fmt::format("is cut short (its {} table ends at byte {}, the file at {})", name,
+                         std::uint64_t{offset} + length, size);
+    }
+  }
+  return {};
+}
+
 std::unique_ptr<Font> Font::Load(const std::string& name, const std::string& path, FT_LibraryRec_* library,
                                  GlyphAtlas& atlas) {
+  // FreeType opens a file cut short and then draws nothing of the glyphs past the cut, silently.
+  if (const std::string problem = FileProblem(path); !problem.empty()) {
+    Debug::LogError(fmt::format("Font: the font file {} {}; it is not used", path, problem));
+    return nullptr;
+  }
   FT_Face face = nullptr;
   if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
     Debug::LogError(fmt::format("Font: cannot read font file {}", path));

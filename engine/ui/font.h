@@ -47,9 +47,12 @@ struct RasterGlyph {
 // One font file: HarfBuzz shapes with it (in font units), FreeType draws its glyphs.
 class Font {
  public:
-  // Null and a log line when the file cannot be read.
+  // Null and a log line when the file cannot be read or is cut short.
   static std::unique_ptr<Font> Load(const std::string& name, const std::string& path, FT_LibraryRec_* library,
                                     GlyphAtlas& atlas);
+  // What is wrong with a font file, or empty when it can be used: unreadable, not a font, or cut
+  // short (a table of its directory ends past the end of the file). Reads only the directory.
+  [[nodiscard]] static std::string FileProblem(const std::string& path);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -30,18 +31,46 @@ UiResources::~UiResources() {
 }
 
 
+namespace {
+std::string FontPath(std::string_view name) { return fmt::format("{}/fonts/{}.ttf", Application::ContentPath(), name); }
+void ReportRegularFontMissing(const std::string& path) {
+  Debug::LogError(fmt::format("UiResources: the regular font {} is missing ({}); texts draw nothing",
+                              UiResources::kDefaultFont, path));
+}
+}  // namespace
+
+void UiResources::CheckRegularFont() {
+  if (_regularChecked) return;
+  _regularChecked = true;
+  const std::string name = kDefaultFont;
+  if (std::find(_missingFonts.begin(), _missingFonts.end(), name) != _missingFonts.end()) return;
+  for (auto& f : _fonts)
+    if (f->Name() == name) return;
+  const std::string path = FontPath(name);
+  if (!std::filesystem::exists(path)) {
+    ReportRegularFontMissing(path);
+  } else if (const std::string problem = Font::FileProblem(path); !problem.empty()) {
+    Debug::LogError(fmt::format("UiResources: the regular font file {} {}; texts draw nothing", path, problem));
+  } else {
+    return;
+  }
+  _missingFonts.push_back(name);
+}
+
 Font* UiResources::GetFont(std::string_view name) {
   if (name.empty()) name = kDefaultFont;
   for (auto& f : _fonts)
     if (f->Name() == name) return f.get();
   const bool known = std::find(_missingFonts.begin(), _missingFonts.end(), name) != _missingFonts.end();
   if (!known) {
-    std::string path = fmt::format("{}/fonts/{}.ttf", Application::ContentPath(), name);
+    std::string path = FontPath(name);
     if (serialization::IsSafeRelativePath(name) && std::ifstream(path).good()) {
       if (auto font = Font::Load(std::string(name), path, _library, _atlas)) {
         _fonts.push_back(std::move(font));
         return _fonts.back().get();
       }
+    } else if (name == kDefaultFont) {
+      ReportRegularFontMissing(path);
     } else {
       Debug::LogWarning(fmt::format("UiResources: no font named {}, using {}", name, kDefaultFont));
     }

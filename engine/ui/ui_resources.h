@@ -28,6 +28,9 @@ class UiResources {
   // A font by name ("DejaVuSans", "DejaVuSans-Bold"): content/fonts/<name>.ttf. An unknown name
   // is logged once and gets the default font; none only when no font file can be read.
   Font* GetFont(std::string_view name);
+  // Checks the regular (default) font file at start, before any text is drawn: a missing or cut
+  // short file gets one error line (and texts draw nothing). Once per world.
+  void CheckRegularFont();
   [[nodiscard]] GlyphAtlas& Atlas() { return _atlas; }
 
   // A sprite of the sheet by name, or none (logged once per name).
@@ -40,6 +43,7 @@ class UiResources {
   GlyphAtlas _atlas{kGlyphAtlasId};
   std::vector<std::unique_ptr<Font>> _fonts;
   std::vector<std::string> _missingFonts;
+  bool _regularChecked = false;
   bool _sheetLoaded = false;
   render::UiTexture _sheet;
   std::vector<std::shared_ptr<const Sprite>> _sprites;

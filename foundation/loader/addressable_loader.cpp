@@ -286,7 +286,19 @@ Task<LoadResponse<GameObject>> AddressableLoader::InstantiateSceneObject(const A
 Task<SceneInstance> AddressableLoader::LoadSceneAsync(const AssetReference* reference, engine::LoadSceneMode loadMode,
                                                       bool activateOnLoad, ProgressSink progress, int priority) {
   if (!CheckReference(reference)) return engine::FromResult(SceneInstance());
-  const auto& scenes = State().scenes;
+  auto& scenes = State().scenes;
+  // A scene that a single-mode load replaced is gone though its load is still listed: that
+  // entry is let go, and the scene loads again.
+  for (auto it = scenes.begin(); it != scenes.end();) {
+    engine::Scene* scene = it->first == reference->RuntimeKey() ? it->second.Scene().GetScene() : nullptr;
+    if (!scene || scene->IsLoaded()) {
+      ++it;
+      continue;
+    }
+    AsyncOperationHandle stale = it->second;
+    it = scenes.erase(it);
+    if (stale.IsValid()) Addressables::Release(stale);
+  }
   if (std::any_of(scenes.begin(), scenes.end(), [&](const auto& e) { return e.first == reference->RuntimeKey(); })) {
     Debug::LogError("Scene already loaded: " + reference->AssetGUID());
     return engine::FromResult(SceneInstance());

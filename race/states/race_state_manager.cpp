@@ -53,28 +53,32 @@ void RaceStateManager::OnInitializeFSM() {
 }
 
 engine::Task<> RaceStateManager::StartRace(contracts::RaceLevelContext levelStartData) {
-  _ctx.level = std::move(levelStartData);
-  _ctx.mode = _factory.Create(_ctx.level.levelData.raceData.raceType);
-  if (!_ctx.mode) throw engine::ArgumentError("StartRace: the level's race type has no race mode");
-  modes::RaceModeServices modeServices;
-  modeServices.vehicles = _ctx.services.vehicles;
-  modeServices.audio = _ctx.services.audio;
-  modeServices.records = _ctx.services.records;
-  modeServices.settings = &_ctx.services.settings;
-  modeServices.economy = &_ctx.services.economy;
-  _ctx.mode->Initialize(modeServices, _ctx.level);
-  _ctx.mode->RaceId = _ctx.services.newGuid ? _ctx.services.newGuid() : NewRaceGuid();
-
   std::shared_ptr<bool> alive = _ctx.alive;
   std::exception_ptr failure;
   try {
+    _ctx.level = std::move(levelStartData);
+    const auto raceType = _ctx.level.levelData.raceData.raceType;
+    _ctx.mode = _factory.Create(raceType);
+    if (!_ctx.mode)
+      throw engine::ArgumentError("StartRace: the level's race type " + std::to_string(static_cast<int>(raceType)) +
+                                  " has no race mode");
+    modes::RaceModeServices modeServices;
+    modeServices.vehicles = _ctx.services.vehicles;
+    modeServices.audio = _ctx.services.audio;
+    modeServices.records = _ctx.services.records;
+    modeServices.settings = &_ctx.services.settings;
+    modeServices.economy = &_ctx.services.economy;
+    _ctx.mode->Initialize(modeServices, _ctx.level);
+    _ctx.mode->RaceId = _ctx.services.newGuid ? _ctx.services.newGuid() : NewRaceGuid();
+
     StartFSM();
     co_await CurrentState()->EnterCustomActionsAsync();
     co_await engine::WaitForEndOfFrame();
   } catch (...) {
     failure = std::current_exception();
   }
-  // The loading screen goes also after a failed load, so the player is not left behind it.
+  // The loading screen goes also after a failed start (a race type without a mode, a failed
+  // load), so the player is not left behind it.
   if (*alive) _ctx.HideScreen(contracts::RaceScreen::RaceLoadingScreen);
   if (failure) std::rethrow_exception(failure);
 }

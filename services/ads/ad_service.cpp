@@ -84,8 +84,12 @@ bool AdService::IsInterstitialAvailable() {
         }
       }
     } catch (const std::exception& e) {
-      _logger.Log(std::string("Bad ad configuration: ") + e.what(), engine::LogType::Error);
-      enabled = enabledField.value_or(false);
+      // A mistyped value is a content error, not a switch: the defaults stand.
+      _logger.Log(engine::text::Format("Bad ad configuration: {0}; interstitials stay on, every {1} s", e.what(),
+                                       kDefaultInterstitialFrequency),
+                  engine::LogType::Error);
+      enabled = enabledField.value_or(true);
+      frequency = kDefaultInterstitialFrequency;
     }
     if (!enabled) {
       _logger.Log("Interstitial ads are disabled");

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/tasks/awaiters.h"
 #include "foundation/injection/service_locator.h"
+#include "services/contracts/vehicle_sound_volumes.h"
 
 namespace services::audio {
 
@@ -232,7 +233,7 @@ void AudioService::SetSoundVolume(float volume, bool save) {
   if (!save) return;
   _settings->SetSoundVolume(volume);
   _settings->Save();
-  std::shared_ptr<IVehicleSoundVolumes> vehicles;
+  std::shared_ptr<contracts::IVehicleSoundVolumes> vehicles;
   if (foundation::injection::ServiceLocator::TryResolve(vehicles) && vehicles) vehicles->SetAllVehicleSoundVolumes(volume);
 }
 

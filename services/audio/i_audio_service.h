@@ -30,12 +30,4 @@ class IAudioService {
   virtual void SetIsSoundMuted(bool muted) = 0;
 };
 
-// The spawned vehicles' own sounds, which follow the saved sound volume (the vehicle service).
-class IVehicleSoundVolumes {
- public:
-  virtual ~IVehicleSoundVolumes() = default;
-  // Sets every spawned vehicle's physics sound and wind master volume.
-  virtual void SetAllVehicleSoundVolumes(float volume) = 0;
-};
-
 }  // namespace services::audio

@@ -233,6 +233,9 @@ DynamicPopupBehaviour* RuntimeUI::ShowPopup(const PopupBuilder& builder) {
   popup->Show(builder);
   if (FullScreenLoadingBehaviour* loading = CurrentFullScreenLoadingBehaviour())
     loading->GetTransform()->SetAsLastSibling();
+  // The cover stays above popups, and showing toasts stay above both, in the order they came.
+  for (ToastBehaviour* toast : ToastBehaviour::ActiveBehaviours())
+    if (toast) toast->GetTransform()->SetAsLastSibling();
   return popup;
 }
 

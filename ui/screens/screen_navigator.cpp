@@ -1,6 +1,7 @@
 #include "ui/screens/screen_navigator.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
@@ -10,8 +11,10 @@
 namespace ui::screens {
 namespace {
 
+// Per category, the providers in the order they registered: the newest living one answers, so
+// when it goes, the one before it takes the category back.
 struct NavigatorState {
-  std::unordered_map<std::string, engine::Ref<ScreenProvider>> providersByCategory;
+  std::unordered_map<std::string, std::vector<engine::Ref<ScreenProvider>>> providersByCategory;
 };
 
 NavigatorState& State() { return engine::World::Current().GetExtension<NavigatorState>(); }
@@ -25,15 +28,17 @@ ScreenProvider* Lookup(const std::string& category) {
 }  // namespace
 
 void ScreenNavigator::Register(ScreenProvider& provider, const std::string& categoryKey) {
-  State().providersByCategory[categoryKey] = &provider;
+  auto& list = State().providersByCategory[categoryKey];
+  std::erase_if(list, [&provider](const engine::Ref<ScreenProvider>& p) { return !p || p.Get() == &provider; });
+  list.emplace_back(&provider);
 }
 
 void ScreenNavigator::Unregister(ScreenProvider& provider, const std::string& categoryKey) {
   auto& table = State().providersByCategory;
   auto it = table.find(categoryKey);
   if (it == table.end()) return;
-  ScreenProvider* holder = it->second.Get();
-  if (!holder || holder == &provider) table.erase(it);
+  std::erase_if(it->second, [&provider](const engine::Ref<ScreenProvider>& p) { return !p || p.Get() == &provider; });
+  if (it->second.empty()) table.erase(it);
 }
 
 void ScreenNavigator::Show(const ScreenType& screenType, const ScreenData& data) {
@@ -71,9 +76,11 @@ ScreenProvider* ScreenNavigator::FindProvider(const std::string& categoryKey) {
   auto& table = State().providersByCategory;
   auto it = table.find(categoryKey);
   if (it == table.end()) return nullptr;
-  ScreenProvider* provider = it->second.Get();
-  if (!provider || provider->IsDestroyPending()) return nullptr;
-  return provider;
+  for (auto p = it->second.rbegin(); p != it->second.rend(); ++p) {
+    ScreenProvider* provider = p->Get();
+    if (provider && !provider->IsDestroyPending()) return provider;
+  }
+  return nullptr;
 }
 
 }  // namespace ui::screens

@@ -16,10 +16,12 @@ class ScreenNavigator {
  public:
   ScreenNavigator() = delete;
 
-  // Files the provider under the key. A newer provider of a category takes it over from the
-  // older one (a level restarted while the old level scene is still being torn down).
+  // Files the provider under the key. The newest provider of a category answers for it (a level
+  // restarted while the old level scene is still being torn down); registering again makes it
+  // the newest.
   static void Register(ScreenProvider& provider, const std::string& categoryKey);
-  // Removes the key, but only while it still names this provider.
+  // Takes this provider off the key; a provider registered before it that still lives answers
+  // for the category again.
   static void Unregister(ScreenProvider& provider, const std::string& categoryKey);
   // Asks the category's provider to open the screen; without one, logs
   // "CANNOT FIND PROVIDER WITH CATEGORY " + category.
@@ -29,7 +31,7 @@ class ScreenNavigator {
   // The race-mode screen of every race type; a number that is no race type throws (parameter
   // "raceType").
   [[nodiscard]] static LevelScreenType ResultScreenFor(core::level::RaceType raceType);
-  // The provider registered for the category, or none.
+  // The newest living provider registered for the category, or none.
   [[nodiscard]] static ScreenProvider* FindProvider(const std::string& categoryKey);
 };
 

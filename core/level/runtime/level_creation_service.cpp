@@ -69,6 +69,11 @@ engine::Task<std::shared_ptr<LevelStartContext>> LevelCreationService::CreateLev
   if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= series->levels.size())
     throw std::out_of_range("levelIndex " + std::to_string(levelIndex) + " is outside the series");
   auto levelResponse = co_await series->levels[static_cast<std::size_t>(levelIndex)].LoadAssetAsync(ByReferenceCount());
+  // A context without its level would start nothing: the caller hears of it instead and keeps
+  // the player where they are.
+  if (!levelResponse.Result())
+    throw engine::InvalidOperationError("LevelCreationService: level " + std::to_string(levelIndex) +
+                                        " of race series " + std::to_string(seriesIndex) + " did not load");
   auto context = std::make_shared<LevelStartContext>();
   context->levelData = levelResponse.Result();
   context->raceSeriesData = series;

@@ -8,6 +8,8 @@
 namespace core::level {
 
 // Decides which level is played next and builds its start context. Holds nothing between calls.
+// A position outside the lists, or a series or level that does not load, fails the task: a
+// context always carries its level.
 class LevelCreationService {
  public:
   engine::Task<std::shared_ptr<LevelStartContext>> CreateProgressionLevel();

@@ -77,6 +77,25 @@ TEST_F(SceneLoaderTest, AMainSceneLoadDropsTheSubScenesItReplaced) {
   EXPECT_EQ(progress.back(), 1.0f);
 }
 
+TEST_F(SceneLoaderTest, TheGarageLoadsAgainAfterAMainSceneReplacedIt) {
+  auto first = Await(SceneLoader::LoadSubScene(AdditiveSceneType::GarageScene, true));
+  ASSERT_TRUE(first);
+  Await(SceneLoader::LoadMainScene(MainSceneType::Game));
+  ASSERT_FALSE(SceneLoader::IsSubSceneLoaded(AdditiveSceneType::GarageScene));
+  auto again = Await(SceneLoader::LoadSubScene(AdditiveSceneType::GarageScene, true));
+  ASSERT_TRUE(again);
+  EXPECT_NE(again->scene, first->scene);
+  EXPECT_TRUE(again->HasValidScene());
+  EXPECT_TRUE(SceneLoader::IsSubSceneLoaded(AdditiveSceneType::GarageScene));
+  EXPECT_EQ(world->Scenes().GetActiveScene(), again->scene);
+  EXPECT_EQ(SceneLoader::LoadedScenesText(), "Game_Garage_");
+  EXPECT_FALSE(log.Contains("Scene already loaded"));
+  EXPECT_FALSE(log.Contains("Scene not loaded"));
+  // And it unloads as any garage does.
+  EXPECT_TRUE(Await(SceneLoader::UnloadSubSceneAsync(AdditiveSceneType::GarageScene)));
+  EXPECT_FALSE(SceneLoader::IsSubSceneLoaded(AdditiveSceneType::GarageScene));
+}
+
 TEST_F(SceneLoaderTest, UnloadingTheActiveGarageGivesTheMainSceneBack) {
   ASSERT_TRUE(Await(SceneLoader::LoadSubScene(AdditiveSceneType::GarageScene, true)));
   int unloaded = 0;

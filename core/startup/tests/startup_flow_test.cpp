@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "core/level/race_series_data.h"
 #include "core/level/runtime/level_start_context.h"
+#include "foundation/loader/asset_load_params.h"
 #include "core/records/level_local_data.h"
 #include "core/startup/game_scopes.h"
 #include "ui/screens/loading_progress.h"
 #include "engine/prefs/prefs.h"
+#include "engine/audio/audio_source.h"  // the listener the engine sound refers to
+#include "engine/audio/engine_sound.h"
 #include "engine/vehiclekit/vehicle_controller.h"
+#include "services/audio/i_audio_service.h"
 #include "vehicle/contracts/vehicle_contracts.h"
+#include "vehicle/spawners/vehicle_spawner.h"
 #include "engine/tasks/completion_source.h"
 #include "core/startup/tests/flow_fixture.h"
 #include "tutorial/data/tutorial_local_data.h"
@@ -31,7 +37,8 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
   MakeReturningPlayer();
   ASSERT_TRUE(StartGame());
   EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
-  EXPECT_EQ(stateLog, (std::vector<std::string>{"LoadMainMenuScene", "MainMenu"}));
+  // Every state is announced, the first one too (headless runs print each).
+  EXPECT_EQ(stateLog, (std::vector<std::string>{"Initialize", "LoadMainMenuScene", "MainMenu"}));
   EXPECT_EQ(progress, (std::vector<float>{0, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 1}));
   EXPECT_TRUE(log.Contains("\"scene_to_load\": \"Starter_Garage_Factory_\""));
   EXPECT_TRUE(GameBootstrapper::IsInitialized());
@@ -61,10 +68,33 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
   EXPECT_EQ(machine->CurrentStateId(), GameState::MainMenu);
 }
 
+TEST_F(StartupFlow, ASavedSoundVolumeReachesTheSpawnedCars) {
+  MakeReturningPlayer();
+  ASSERT_TRUE(StartGame());
+  // The garage's car, listed as the spawners list the cars they spawn.
+  std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(vehicles));
+  engine::vehiclekit::VehicleController* car = vehicles->GetActiveLocalVehicle();
+  ASSERT_NE(car, nullptr);
+  auto* engineSound = car->GetComponentInChildren<engine::audio::EngineSound>(true);
+  ASSERT_NE(engineSound, nullptr);
+  auto& spawned = vehicle::spawners::VehicleSpawner::SpawnedVehicles();
+  spawned.push_back(car);
+  std::shared_ptr<services::audio::IAudioService> audio;
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(audio));
+  audio->SetSoundVolume(0.3f, true);
+  EXPECT_FLOAT_EQ(car->SoundManager().MasterVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(engineSound->WindMasterVolume(), 0.3f);
+  // A volume that is not saved is the slider moving: the cars wait for the saved one.
+  audio->SetSoundVolume(0.8f, false);
+  EXPECT_FLOAT_EQ(car->SoundManager().MasterVolume(), 0.3f);
+  std::erase(spawned, car);
+}
+
 TEST_F(StartupFlow, ANewPlayerGoesStraightIntoTheFirstTutorialLevel) {
   ASSERT_TRUE(StartGame());
   EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::TutorialLevel);
-  EXPECT_EQ(stateLog, (std::vector<std::string>{"LoadGameScene", "GamePlay"}));
+  EXPECT_EQ(stateLog, (std::vector<std::string>{"Initialize", "LoadGameScene", "GamePlay"}));
   EXPECT_EQ(progress, (std::vector<float>{0, 0.25f, 0.375f, 0.5f, 0.75f, 1}));
   EXPECT_FLOAT_EQ(core::startup::LevelScreenSettings::ButtonTutorialDelay(), 1.75f);
   auto* machine = Machine();
@@ -153,6 +183,54 @@ TEST_F(StartupFlow, ALevelThatCannotLoadReturnsToTheMenu) {
   EXPECT_TRUE(log.Contains("MainGameFSM:: Level load failed"));
   EXPECT_FALSE(log.Contains("level_start"));
   EXPECT_EQ(screenLog.back(), "MenuLoadingScreen hidden");
+}
+
+// A GUID no content has.
+constexpr const char* kNoSuchLevel = "0123456789abcdef0123456789abcdef";
+
+TEST_F(StartupFlow, ANewPlayerWhoseFirstLevelDoesNotLoadGetsTheMenuWithALine) {
+  // The tutorial series, held loaded, points its first level at nothing; the start-up reads the
+  // same series.
+  auto* container = core::level::RaceSeriesDataContainer::Instance();
+  ASSERT_NE(container, nullptr);
+  auto params = std::make_shared<foundation::loader::AssetLoadParams>();
+  params->methodType = foundation::loader::AssetReleaseMethodType::ByReferenceCount;
+  auto load = container->DataList()[0].LoadAssetAsync(params);
+  ASSERT_TRUE(FramesUntil([&load] { return load.IsCompleted(); }, 600));
+  core::level::RaceSeriesData* tutorial = load.Result().Result();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_FALSE(tutorial->levels.empty());
+  tutorial->levels[0].SetAssetGUID(kNoSuchLevel);
+
+  ASSERT_TRUE(StartGame());
+  EXPECT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
+  EXPECT_EQ(log.CountContaining("GameStarterBehaviour:: the first tutorial level could not be made"), 1);
+  EXPECT_FALSE(log.Contains("MainGameFSM:: Level load failed"));
+  EXPECT_EQ(stateLog.back(), "MainMenu");
+  EXPECT_EQ(screenLog.back(), "MenuLoadingScreen hidden");
+  EXPECT_FALSE(log.Contains("level_start"));
+}
+
+TEST_F(StartupFlow, ANextLevelThatCannotBeMadeLeavesThePlayerWhereTheRaceEnded) {
+  ASSERT_TRUE(StartGame());
+  ASSERT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::TutorialLevel);
+  auto* machine = Machine();
+  auto current = machine->CurrentLevelContext;
+  ASSERT_TRUE(current && current->raceSeriesData);
+  // The tutorial series gains a second level that is not there.
+  auto& levels = current->raceSeriesData->levels;
+  levels.emplace_back();
+  levels.back().SetAssetGUID(kNoSuchLevel);
+  const std::size_t scenes = core::scenes::SceneLoader::LoadedSubScenes().size();
+  auto next = machine->LoadNextLevel();
+  ASSERT_TRUE(FramesUntilWithWorkers([&next] { return next.IsCompleted(); }, 600));
+  levels.pop_back();
+  EXPECT_FALSE(next.Result());
+  EXPECT_EQ(log.CountContaining("MainGameFSM:: the next level could not be made"), 1);
+  EXPECT_EQ(machine->CurrentStateId(), GameState::GamePlay);
+  EXPECT_EQ(machine->CurrentLevelContext, current);
+  EXPECT_EQ(core::scenes::SceneLoader::LoadedSubScenes().size(), scenes);
+  EXPECT_EQ(stateLog.back(), "GamePlay");
 }
 
 TEST_F(StartupFlow, ALevelAskedForWhileTheMenuLoadsIsRefusedWithoutAnEvent) {

@@ -66,6 +66,22 @@ TEST_F(ResourcesTest, BadFilesFailWithALogLineNamingTheFile) {
   EXPECT_EQ(Resources::TryLoad("Missing"), nullptr);
 }
 
+TEST_F(ResourcesTest, ABrokenFileAskedForEveryFrameIsReportedOnceUntilItChanges) {
+  for (const char* name : {"NotJson", "Broken", "Unknown"}) {
+    log.Clear();
+    for (int call = 0; call < 1000; ++call) {
+      EXPECT_EQ(Resources::TryLoad(name), nullptr);
+      EXPECT_EQ(Resources::Load(name), nullptr);
+    }
+    EXPECT_EQ(log.CountContaining(std::string("failed to load '") + name + "'"), 1) << name;
+  }
+  // Mended, it loads on the next call.
+  Write("NotJson", R"({"$type":"Tests.Assets.TuningAsset","grip":3.0})");
+  auto* mended = Resources::Load<TuningAsset>("NotJson");
+  ASSERT_NE(mended, nullptr);
+  EXPECT_FLOAT_EQ(mended->grip, 3.0f);
+}
+
 TEST_F(ResourcesTest, WritesContentFormWithTypeFirst) {
   auto* a = Resources::Load<TuningAsset>("Tuning");
   ASSERT_NE(a, nullptr);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/tasks/background_jobs.h"
 #include "engine/tasks/tasks.h"
 #include "engine/testing/world_fixture.h"
 
@@ -245,6 +247,34 @@ TEST_F(TaskTest, AwaiterOnMainIsNotResumedOnAWorker) {
   auto t = AwaitWorkerResult(resumedOn);
   ASSERT_TRUE(FramesUntilDoneOnWorkers([&] { return t.IsCompleted(); }));
   EXPECT_EQ(resumedOn, mainId);
+}
+
+// Stays on a worker until the gate opens.
+Task<> HoldWorker(std::shared_future<void> gate) {
+  co_await SwitchToThreadPool();
+  gate.wait();
+  co_await SwitchToMainThread();
+}
+
+TEST_F(TaskTest, AFrameLoopCanWaitInRealTimeForWorkOnTheWorkers) {
+  std::promise<void> gate;
+  auto t = HoldWorker(gate.get_future().share());
+  EXPECT_EQ(BackgroundJobsInFlight(), 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WaitForBackgroundJobs(std::chrono::milliseconds(20)));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+  std::thread opener([&gate] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    gate.set_value();
+  });
+  EXPECT_TRUE(WaitForBackgroundJobs(std::chrono::seconds(10)));
+  EXPECT_EQ(BackgroundJobsInFlight(), 0);
+  opener.join();
+  EXPECT_FALSE(t.IsCompleted());  // back on the main thread at its next frame
+  Frames(1);
+  EXPECT_TRUE(t.IsCompleted());
+  // Nothing out: no wait at all.
+  EXPECT_TRUE(WaitForBackgroundJobs(std::chrono::nanoseconds(0)));
 }
 
 TEST_F(TaskTest, WorldTeardownEndsParkedTasks) {

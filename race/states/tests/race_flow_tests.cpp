@@ -260,6 +260,25 @@ TEST_F(RaceTest, AFailedLoadStillHidesTheLoadingScreen) {
   EXPECT_THROW(startTask.Result(), engine::InvalidOperationError);
 }
 
+TEST_F(RaceTest, ARaceTypeWithoutAModeFailsTheStartAndStillHidesTheLoadingScreen) {
+  Make(static_cast<RaceType>(41));
+  startTask = manager->StartRace(context);
+  ASSERT_TRUE(FramesUntil([&] { return startTask.IsCompleted(); }, 10));
+  EXPECT_TRUE(startTask.IsFaulted());
+  EXPECT_TRUE(screens.WasHidden(contracts::RaceScreen::RaceLoadingScreen));
+  try {
+    startTask.Result();
+    FAIL() << "41 is no race type";
+  } catch (const engine::ArgumentError& e) {
+    EXPECT_NE(std::string(e.what()).find("race type 41 has no race mode"), std::string::npos) << e.what();
+  }
+  // Nothing was started: the machine has no state and quitting does nothing.
+  EXPECT_EQ(manager->CurrentRace(), nullptr);
+  auto quit = manager->QuitRace();
+  EXPECT_TRUE(quit.IsCompleted());
+  Frames(2);
+}
+
 TEST_F(RaceTest, WithoutRaceCamerasTheCarsGoAtOnceAndTheResultStillFollows) {
   cameras.hasCameras = false;
   services.traffic = nullptr;  // a level without traffic

@@ -120,15 +120,44 @@ TEST_F(AdServiceTest, InterstitialGateFollowsConfigTimeAndLevel) {
   flags->adConfig = Json{{"interstitial_enabled", true}, {"interstitial_frequency", 60}};
   EXPECT_FALSE(ads.IsInterstitialAvailable());
 
-  // A broken configuration is logged and, with "enabled" not read, answers no.
-  flags->adConfig = Json{{"interstitial_enabled", "yes"}};
-  EXPECT_FALSE(ads.IsInterstitialAvailable());
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Bad ad configuration"));
+  // A broken configuration is a table of its own below.
 
   // Flags not loaded: only the 30 seconds and the level count.
   flags->initialized = false;
   Record().lastAdWatchTime = 0;
   EXPECT_TRUE(ads.IsInterstitialAvailable());
+}
+
+TEST_F(AdServiceTest, AValueOfTheWrongTypeIsLoggedAndTheDefaultsStand) {
+  AdService& ads = Started();
+  const Json cases[] = {
+      Json{{"interstitial_enabled", "yes"}},
+      Json{{"interstitial_enabled", 1}},
+      Json{{"interstitial_enabled", "false"}, {"interstitial_frequency", 600}},
+      Json{{"interstitial_enabled", true}, {"interstitial_frequency", "60"}},
+      Json{{"interstitial_enabled", true}, {"interstitial_frequency", 1.5}},
+      Json{{"interstitial_enabled", true}, {"interstitial_frequency", -5}},
+      Json("on"),
+      Json::array({true}),
+  };
+  for (const Json& config : cases) {
+    log.Clear();
+    flags->adConfig = config;
+    // Enabled, every 30 seconds: not after 29, yes after 31.
+    Record().lastAdWatchTime = engine::Time::RealtimeSinceStartup();
+    Seconds(29);
+    EXPECT_FALSE(ads.IsInterstitialAvailable()) << config.dump();
+    EXPECT_TRUE(log.Contains("Frequency: 30")) << config.dump();
+    Seconds(2);
+    EXPECT_TRUE(ads.IsInterstitialAvailable()) << config.dump();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Bad ad configuration: ")) << config.dump();
+    EXPECT_TRUE(log.Contains("interstitials stay on, every 30 s")) << config.dump();
+    EXPECT_FALSE(log.Contains("Interstitial ads are disabled")) << config.dump();
+  }
+  // A plain false still turns them off.
+  flags->adConfig = Json{{"interstitial_enabled", false}};
+  EXPECT_FALSE(ads.IsInterstitialAvailable());
+  EXPECT_TRUE(log.Contains("Interstitial ads are disabled"));
 }
 
 TEST_F(AdServiceTest, FirstLevelsOfTheFirstSeriesGetNoInterstitial) {

@@ -136,5 +136,21 @@ TEST_F(PopupTest, TheLoadingCoverStaysAbovePopups) {
             popup->GetTransform()->GetSiblingIndex());
 }
 
+TEST_F(PopupTest, AToastShownBeforeAPopupStaysAboveTheCoverAndThePopup) {
+  RuntimeUI::ShowLoading("Loading");
+  RuntimeUI::ShowToast("first");
+  RuntimeUI::ShowToast("second");
+  ASSERT_EQ(ToastBehaviour::ActiveBehaviours().size(), 2u);
+  ToastBehaviour* first = ToastBehaviour::ActiveBehaviours()[0];
+  ToastBehaviour* second = ToastBehaviour::ActiveBehaviours()[1];
+  DynamicPopupBehaviour* popup = Builder(1).Show();
+  ASSERT_NE(popup, nullptr);
+  auto index = [](engine::Component* c) { return c->GetTransform()->GetSiblingIndex(); };
+  const int cover = index(RuntimeUI::CurrentFullScreenLoadingBehaviour());
+  EXPECT_GT(cover, index(popup));
+  EXPECT_GT(index(first), cover);
+  EXPECT_GT(index(second), index(first));  // still in the order they came
+}
+
 }  // namespace
 }  // namespace ui::runtime

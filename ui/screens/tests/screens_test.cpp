@@ -283,6 +283,24 @@ TEST_F(ScreensTest, ARestartedLevelKeepsItsScreensWhenTheOldProviderGoes) {
   EXPECT_TRUE(log.Contains("CANNOT FIND PROVIDER WITH CATEGORY LevelScreenType"));
 }
 
+TEST_F(ScreensTest, TheOlderProviderTakesTheCategoryBackWhenTheNewerGoesFirst) {
+  TestScreen* oldScreen = MakeScreen("Old");
+  LevelScreenProvider* oldProvider = MakeProvider<LevelScreenProvider>({oldScreen});
+  TestScreen* newScreen = MakeScreen("New");
+  LevelScreenProvider* newProvider = MakeProvider<LevelScreenProvider>({newScreen});
+  engine::Object::Destroy(newProvider->GetGameObject());
+  // Already while the newer one waits for the end of the frame, and after it has gone.
+  EXPECT_EQ(ScreenNavigator::FindProvider("LevelScreenType"), oldProvider);
+  Frames(1);
+  ScreenNavigator::Show(LevelScreenType::LevelScreen);
+  EXPECT_EQ(oldScreen->opens, 1);
+  EXPECT_EQ(newScreen->opens, 0);
+  EXPECT_FALSE(log.Contains("CANNOT FIND PROVIDER"));
+  engine::Object::Destroy(oldProvider->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(ScreenNavigator::FindProvider("LevelScreenType"), nullptr);
+}
+
 TEST_F(ScreensTest, UnregisterOnlyRemovesTheProviderThatHoldsTheCategory) {
   LevelScreenProvider* holder = MakeProvider<LevelScreenProvider>({});
   LevelScreenProvider* other = MakeProvider<LevelScreenProvider>({});

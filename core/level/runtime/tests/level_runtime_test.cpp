@@ -93,6 +93,32 @@ TEST_F(LevelRuntime, APositionOutsideTheListsFails) {
   EXPECT_TRUE(badLevel.IsFaulted());
 }
 
+TEST_F(LevelRuntime, ALevelThatDoesNotLoadFailsTheCreationInsteadOfGivingAnEmptyContext) {
+  auto first = Await(service.CreateDebugLevel(1, 0));
+  ASSERT_NE(first->raceSeriesData, nullptr);
+  // The series gains a level whose file is not there.
+  auto& levels = first->raceSeriesData->levels;
+  levels.emplace_back();
+  levels.back().SetAssetGUID("0123456789abcdef0123456789abcdef");
+  const int missing = static_cast<int>(levels.size()) - 1;
+  auto made = service.CreateDebugLevel(1, missing);
+  ASSERT_TRUE(FramesUntil([&made] { return made.IsCompleted(); }, 600));
+  ASSERT_TRUE(made.IsFaulted());
+  try {
+    (void)made.Result();
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("level " + std::to_string(missing) + " of race series 1 did not load"),
+              std::string::npos)
+        << e.what();
+  }
+  // The level before it leads there: the following level fails the same way.
+  auto before = Await(service.CreateDebugLevel(1, missing - 1));
+  auto following = service.CreateFollowingLevel(before);
+  ASSERT_TRUE(FramesUntil([&following] { return following.IsCompleted(); }, 600));
+  EXPECT_TRUE(following.IsFaulted());
+  levels.pop_back();
+}
+
 TEST_F(LevelRuntime, DisplayedLevelNumberCountsLevelsBeforeTheLoop) {
   Storage::GetData<LevelLocalData>().totalCompletedLevelBeforeLoop = 62;
   LevelStartContext context;
