@@ -4,29 +4,13 @@
 
 namespace core::vehicles {
 
-CameraConfigContainer::CameraConfigContainer(const CameraConfigContainer& other)
-    : highFOVConfig(other.highFOVConfig),
-      closeCameraConfig(other.closeCameraConfig),
-      cockpitConfig(other.cockpitConfig),
-      hoodConfig(other.hoodConfig) {}
-
-CameraConfigContainer& CameraConfigContainer::operator=(const CameraConfigContainer& other) {
-  highFOVConfig = other.highFOVConfig;
-  closeCameraConfig = other.closeCameraConfig;
-  cockpitConfig = other.cockpitConfig;
-  hoodConfig = other.hoodConfig;
-  _configsByType.reset();
-  return *this;
-}
-
 const CameraConfigContainer::ConfigsByType& CameraConfigContainer::GetConfigsByType() const {
-  if (!_configsByType) {
-    auto table = std::make_unique<ConfigsByType>();
-    (*table)[VehicleCameraType::HighFOVCamera] = &highFOVConfig;
-    (*table)[VehicleCameraType::CloseCamera] = &closeCameraConfig;
-    (*table)[VehicleCameraType::CockpitCamera] = &cockpitConfig;
-    (*table)[VehicleCameraType::HoodCamera] = &hoodConfig;
-    _configsByType = std::move(table);
+  if (_configsByType->empty()) {
+    ConfigsByType& table = *_configsByType;
+    table[VehicleCameraType::HighFOVCamera] = &highFOVConfig;
+    table[VehicleCameraType::CloseCamera] = &closeCameraConfig;
+    table[VehicleCameraType::CockpitCamera] = &cockpitConfig;
+    table[VehicleCameraType::HoodCamera] = &hoodConfig;
   }
   return *_configsByType;
 }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/type_name.h"
 #include "foundation/scriptable/reference.h"
 #include "foundation/scriptable/variable.h"
@@ -73,11 +74,6 @@ class CameraConfigContainer {
   CameraConfig cockpitConfig;
   CameraConfig hoodConfig;
 
-  CameraConfigContainer() = default;
-  // A copy has its own configs: the lookup table is rebuilt on first use.
-  CameraConfigContainer(const CameraConfigContainer& other);
-  CameraConfigContainer& operator=(const CameraConfigContainer& other);
-
   // The four configs by angle, built on first use.
   [[nodiscard]] const ConfigsByType& GetConfigsByType() const;
 
@@ -88,14 +84,15 @@ class CameraConfigContainer {
     v("cockpitConfig", cockpitConfig);
     v("hoodConfig", hoodConfig);
   }
-  void OnAfterDeserialize() { _configsByType.reset(); }
+  void OnAfterDeserialize() { _configsByType->clear(); }
   bool operator==(const CameraConfigContainer& o) const {
     return highFOVConfig == o.highFOVConfig && closeCameraConfig == o.closeCameraConfig &&
            cockpitConfig == o.cockpitConfig && hoodConfig == o.hoodConfig;
   }
 
  private:
-  mutable std::unique_ptr<ConfigsByType> _configsByType;
+  // Points at this container's own configs, so a copy builds its own on first use.
+  mutable engine::NotCopied<ConfigsByType> _configsByType;
 };
 
 // A camera set shared by several cars through a variable asset.

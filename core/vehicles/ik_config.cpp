@@ -36,45 +36,15 @@ std::vector<FingerTarget> IKConfig::Fingers(TargetRoot root) {
   return fingers;
 }
 
-IKConfig::IKConfig(const IKConfig& other) { *this = other; }
-
-IKConfig& IKConfig::operator=(const IKConfig& other) {
-  if (this == &other) return *this;
-  driverPosition = other.driverPosition;
-  driverRotation = other.driverRotation;
-  shiftHand = other.shiftHand;
-  clutchFoot = other.clutchFoot;
-  gasFoot = other.gasFoot;
-  brakeFoot = other.brakeFoot;
-  maxShiftHandDuration = other.maxShiftHandDuration;
-  shiftHandChangeRate = other.shiftHandChangeRate;
-  shiftHandEase = other.shiftHandEase;
-  handReturningShiftDuration = other.handReturningShiftDuration;
-  returnShiftRate = other.returnShiftRate;
-  returnShiftEase = other.returnShiftEase;
-  elbowAngleRange = other.elbowAngleRange;
-  rightHandSteering = other.rightHandSteering;
-  leftHandSteering = other.leftHandSteering;
-  handShift = other.handShift;
-  rightFeetTarget = other.rightFeetTarget;
-  leftFeetTarget = other.leftFeetTarget;
-  brakeFootTarget = other.brakeFootTarget;
-  gasFootTarget = other.gasFootTarget;
-  leftFingerTargets = other.leftFingerTargets;
-  rightFingerTargets = other.rightFingerTargets;
-  _limbTargets.clear();  // the table points into this record's own targets
-  return *this;
-}
-
 const std::unordered_map<IKTargetType, LimbIKTarget*>& IKConfig::GetLimbTargets() {
-  if (_limbTargets.empty()) {
+  if (_limbTargets->empty()) {
     for (LimbIKTarget* t : std::initializer_list<LimbIKTarget*>{&leftHandSteering, &rightHandSteering, &handShift,
                                                                 &leftFeetTarget, &rightFeetTarget, &brakeFootTarget,
                                                                 &gasFootTarget}) {
-      _limbTargets[t->targetType] = t;
+      (*_limbTargets)[t->targetType] = t;
     }
   }
-  return _limbTargets;
+  return *_limbTargets;
 }
 
 engine::Quaternion IKConfig::DriverRotation(const engine::Object* car) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/object.h"
 
 namespace core::vehicles {
@@ -157,11 +158,6 @@ class IKConfig {
   std::vector<FingerTarget> leftFingerTargets = Fingers(TargetRoot::LeftHand);
   std::vector<FingerTarget> rightFingerTargets = Fingers(TargetRoot::RightHand);
 
-  IKConfig() = default;
-  // A copy has its own targets: the limb table is rebuilt on first use.
-  IKConfig(const IKConfig& other);
-  IKConfig& operator=(const IKConfig& other);
-
   // The seven limb targets by target type, built on first use.
   const std::unordered_map<IKTargetType, LimbIKTarget*>& GetLimbTargets();
   // The authored driver rotation; identity, with an error, while it is still all zero.
@@ -192,11 +188,12 @@ class IKConfig {
     v("leftFingerTargets", leftFingerTargets);
     v("rightFingerTargets", rightFingerTargets);
   }
-  void OnAfterDeserialize() { _limbTargets.clear(); }
+  void OnAfterDeserialize() { _limbTargets->clear(); }
 
  private:
   static std::vector<FingerTarget> Fingers(TargetRoot root);
-  std::unordered_map<IKTargetType, LimbIKTarget*> _limbTargets;
+  // Points into this record's own targets, so a copy builds its own on first use.
+  engine::NotCopied<std::unordered_map<IKTargetType, LimbIKTarget*>> _limbTargets;
 };
 
 }  // namespace core::vehicles

@@ -16,9 +16,6 @@ namespace engine::ui {
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
  public:
   ENGINE_CLONEABLE(ScrollRect)
-  ScrollRect() = default;
-  ScrollRect(const ScrollRect& other)
-      : Component(other), _horizontal(other._horizontal), _vertical(other._vertical) {}
 
   [[nodiscard]] RectTransform* Content() const { return _content.Get(); }
   void SetContent(RectTransform* content) { _content = content; }

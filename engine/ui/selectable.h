@@ -28,9 +28,6 @@ class Selectable : public Component {
 
 class Button : public Selectable, public IPointerClickHandler {
  public:
-  Button() = default;
-  // A copy starts without listeners: they belong to whoever subscribed to the original.
-  Button(const Button& other) : Selectable(other) {}
   ENGINE_CLONEABLE(Button)
 
   Event<> onClick;
@@ -44,14 +41,6 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
  public:
   enum class Direction : std::uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-  Slider() = default;
-  Slider(const Slider& other)
-      : Selectable(other),
-        _min(other._min),
-        _max(other._max),
-        _value(other._value),
-        _wholeNumbers(other._wholeNumbers),
-        _direction(other._direction) {}
   ENGINE_CLONEABLE(Slider)
 
   Event<float> onValueChanged;

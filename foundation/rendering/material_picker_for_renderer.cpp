@@ -2,15 +2,6 @@
 
 namespace foundation::rendering {
 
-MaterialPickerForRenderer& MaterialPickerForRenderer::operator=(const MaterialPickerForRenderer& other) {
-  if (this != &other) {
-    _renderer = other._renderer;
-    _materialIndex = other._materialIndex;
-    _propertyBlock.reset();
-  }
-  return *this;
-}
-
 bool MaterialPickerForRenderer::IsValid(engine::render::Material*& material) const {
   material = nullptr;
   const engine::render::Renderer* renderer = _renderer.Get();
@@ -31,11 +22,12 @@ engine::render::Material* MaterialPickerForRenderer::GetMaterialAsShared() const
 }
 
 engine::render::MaterialPropertyBlock* MaterialPickerForRenderer::PropertyBlock() {
-  if (_propertyBlock) return _propertyBlock.get();
+  std::unique_ptr<engine::render::MaterialPropertyBlock>& block = *_propertyBlock;
+  if (block) return block.get();
   if (!IsValid()) return nullptr;
-  _propertyBlock = std::make_unique<engine::render::MaterialPropertyBlock>();
-  _renderer->GetPropertyBlock(*_propertyBlock);
-  return _propertyBlock.get();
+  block = std::make_unique<engine::render::MaterialPropertyBlock>();
+  _renderer->GetPropertyBlock(*block);
+  return block.get();
 }
 
 void MaterialPickerForRenderer::SetMaterialColorWithMPB(int propertyId, const engine::Color& color) {

@@ -4,6 +4,7 @@
 #include "engine/assets/object_ref_json.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/material_property_block.h"
@@ -19,10 +20,6 @@ class MaterialPickerForRenderer {
   MaterialPickerForRenderer() = default;
   MaterialPickerForRenderer(engine::render::Renderer* renderer, int materialIndex)
       : _renderer(renderer), _materialIndex(materialIndex) {}
-  // A copy points at the same slot and makes its own block on first use.
-  MaterialPickerForRenderer(const MaterialPickerForRenderer& other)
-      : _renderer(other._renderer), _materialIndex(other._materialIndex) {}
-  MaterialPickerForRenderer& operator=(const MaterialPickerForRenderer& other);
 
   [[nodiscard]] engine::render::Renderer* Renderer() const { return _renderer.Get(); }
   [[nodiscard]] int MaterialIndex() const { return _materialIndex; }
@@ -53,7 +50,8 @@ class MaterialPickerForRenderer {
  private:
   engine::Ref<engine::render::Renderer> _renderer;
   int _materialIndex = -1;
-  std::unique_ptr<engine::render::MaterialPropertyBlock> _propertyBlock;
+  // A copy (or a picker given another slot) makes its own block on first use.
+  engine::NotCopied<std::unique_ptr<engine::render::MaterialPropertyBlock>> _propertyBlock;
 };
 
 }  // namespace foundation::rendering

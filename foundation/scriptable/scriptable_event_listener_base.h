@@ -17,9 +17,6 @@ class ScriptableEventListenerBase : public engine::Component {
 
  protected:
   ScriptableEventListenerBase() = default;
-  // A copy follows the same reference but holds its own subscription.
-  ScriptableEventListenerBase(const ScriptableEventListenerBase& other)
-      : engine::Component(other), reference(other.reference) {}
 
   void OnCreated() override {
     engine::Component::OnCreated();

@@ -4,25 +4,6 @@ namespace traffic::vehicles {
 
 using Status = vehicle::lights::VehicleLightDefinition::Status;
 
-namespace {
-// Copies a group's authored parts (its events belong to the original).
-void CopyDefinition(vehicle::lights::VehicleLightDefinition& to, const vehicle::lights::VehicleLightDefinition& from) {
-  to._status = from._status;
-  to._onColor = from._onColor;
-  to._offColor = from._offColor;
-  to.lightsOnObjects = from.lightsOnObjects;
-  to.emissionMaterials = from.emissionMaterials;
-  to.lensFlares = from.lensFlares;
-}
-}  // namespace
-
-TrafficVehicleLightBehaviour::TrafficVehicleLightBehaviour(const TrafficVehicleLightBehaviour& other)
-    : TrafficVehicleBehaviour(other) {
-  CopyDefinition(brakelights, other.brakelights);
-  CopyDefinition(taillights, other.taillights);
-  CopyDefinition(headlights, other.headlights);
-}
-
 void TrafficVehicleLightBehaviour::RemapReferences(const engine::ObjectMap& map) {
   brakelights.RemapReferences(map);
   taillights.RemapReferences(map);

@@ -7,8 +7,6 @@ namespace traffic::vehicles {
 // The brake, tail and head lamps of a traffic car; all off when the car is made.
 class TrafficVehicleLightBehaviour : public TrafficVehicleBehaviour {
  public:
-  TrafficVehicleLightBehaviour() = default;
-  TrafficVehicleLightBehaviour(const TrafficVehicleLightBehaviour& other);
   ENGINE_CLONEABLE(TrafficVehicleLightBehaviour)
 
   vehicle::lights::VehicleLightDefinition brakelights;

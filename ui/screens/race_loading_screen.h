@@ -23,14 +23,6 @@ struct RaceLoadingContext {
 class GoalRewardPanel final : public engine::Component {
  public:
   ENGINE_CLONEABLE(GoalRewardPanel)
-  GoalRewardPanel() = default;
-  GoalRewardPanel(const GoalRewardPanel& other)
-      : engine::Component(other),
-        rewardPanel(other.rewardPanel),
-        goalPanel(other.goalPanel),
-        rewardAmountText(other.rewardAmountText),
-        timeGoalText(other.timeGoalText),
-        scoreGoalText(other.scoreGoalText) {}
 
   void Show(const RaceLoadingContext& context);
   // The economy table's key of a level: its number, plus the loop start once the player loops.
@@ -64,14 +56,6 @@ class MapBackgroundDictionary : public foundation::scriptable::SerializedDiction
 class RaceLoadingScreen final : public LoadingScreenBase {
  public:
   ENGINE_CLONEABLE(RaceLoadingScreen)
-  RaceLoadingScreen() = default;
-  RaceLoadingScreen(const RaceLoadingScreen& other)
-      : LoadingScreenBase(other),
-        _goalRewardPanel(other._goalRewardPanel),
-        _mapNameText(other._mapNameText),
-        _loadingFill(other._loadingFill),
-        _background(other._background),
-        _mapBackgrounds(other._mapBackgrounds) {}
   [[nodiscard]] const ScreenType& GetScreenType() const override { return GlobalScreenType::RaceLoadingScreen; }
 
   void RemapReferences(const engine::ObjectMap& map) override;

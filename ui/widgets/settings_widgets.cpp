@@ -28,7 +28,7 @@ void CustomizableSettingsItem::Setup(const std::string& label, float value, engi
     slider->SetMaxValue(range.y);
     slider->SetValue(value);
   }
-  isSetUp = true;
+  *isSetUp = true;
 }
 
 void CustomizableSettingsItem::OnEnable() {
@@ -44,7 +44,7 @@ void CustomizableSettingsItem::OnDisable() {
 }
 
 void CustomizableSettingsItem::OnSliderValueChanged(float v) {
-  if (!isSetUp) return;
+  if (!*isSetUp) return;
   ShowValue(v);
   OnSettingsChanged.Invoke(v);
 }
@@ -55,7 +55,7 @@ void HorizontalDomainUpDownWithDropdown::OnCreated() {
   engine::Component::OnCreated();
   engine::Ref<HorizontalDomainUpDownWithDropdown> self(this);
   if (engine::ui::Dropdown* d = dropdown.Get())
-    _dropdownToken = d->onValueChanged.Subscribe([self](int i) {
+    _dropdownSub = d->onValueChanged.SubscribeScoped([self](int i) {
       if (auto* me = self.Get()) me->OnDropdownValueChanged(i);
     });
 }
@@ -63,20 +63,20 @@ void HorizontalDomainUpDownWithDropdown::OnCreated() {
 void HorizontalDomainUpDownWithDropdown::Start() {
   engine::Ref<HorizontalDomainUpDownWithDropdown> self(this);
   if (engine::ui::Button* b = leftButton.Get())
-    _leftToken = b->onClick.Subscribe([self] {
+    _leftSub = b->onClick.SubscribeScoped([self] {
       if (auto* me = self.Get()) me->Previous();
     });
   if (engine::ui::Button* b = rightButton.Get())
-    _rightToken = b->onClick.Subscribe([self] {
+    _rightSub = b->onClick.SubscribeScoped([self] {
       if (auto* me = self.Get()) me->Next();
     });
 }
 
 void HorizontalDomainUpDownWithDropdown::OnDestroyed() {
   engine::Component::OnDestroyed();
-  if (engine::ui::Dropdown* d = dropdown.Get()) d->onValueChanged.Unsubscribe(_dropdownToken);
-  if (engine::ui::Button* b = leftButton.Get()) b->onClick.Unsubscribe(_leftToken);
-  if (engine::ui::Button* b = rightButton.Get()) b->onClick.Unsubscribe(_rightToken);
+  _dropdownSub.Reset();
+  _leftSub.Reset();
+  _rightSub.Reset();
 }
 
 void HorizontalDomainUpDownWithDropdown::RefreshShownValue() {

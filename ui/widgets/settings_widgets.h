@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
 #include "engine/ui/dropdown.h"
@@ -20,9 +21,6 @@ namespace ui::widgets {
 class CustomizableSettingsItem final : public engine::Component {
  public:
   ENGINE_CLONEABLE(CustomizableSettingsItem)
-  CustomizableSettingsItem() = default;
-  CustomizableSettingsItem(const CustomizableSettingsItem& other)
-      : engine::Component(other), _labelText(other._labelText), _valueText(other._valueText), _slider(other._slider) {}
 
   engine::Event<float> OnSettingsChanged;
 
@@ -30,7 +28,7 @@ class CustomizableSettingsItem final : public engine::Component {
   void Setup(const std::string& label, float value, engine::Vector2 range);
   // Finds "Text_Label", "Text_Value" and the first slider on the object or below it.
   void FindParts();
-  [[nodiscard]] bool IsSetUp() const { return isSetUp; }
+  [[nodiscard]] bool IsSetUp() const { return *isSetUp; }
 
   void RemapReferences(const engine::ObjectMap& map) override {
     map.Remap(_labelText);
@@ -47,7 +45,7 @@ class CustomizableSettingsItem final : public engine::Component {
   engine::Ref<engine::ui::Text> _labelText;
   engine::Ref<engine::ui::Text> _valueText;
   engine::Ref<engine::ui::Slider> _slider;
-  bool isSetUp = false;
+  engine::NotCopied<bool> isSetUp;  // set by Setup: a copy reports nothing until it is set up
 
  protected:
   void OnEnable() override;
@@ -65,14 +63,6 @@ class CustomizableSettingsItem final : public engine::Component {
 class HorizontalDomainUpDownWithDropdown final : public engine::Component {
  public:
   ENGINE_CLONEABLE(HorizontalDomainUpDownWithDropdown)
-  HorizontalDomainUpDownWithDropdown() = default;
-  HorizontalDomainUpDownWithDropdown(const HorizontalDomainUpDownWithDropdown& other)
-      : engine::Component(other),
-        options(other.options),
-        dropdown(other.dropdown),
-        leftButton(other.leftButton),
-        rightButton(other.rightButton),
-        selected(other.selected) {}
 
   engine::Event<int> OnChanged;
 
@@ -124,9 +114,9 @@ class HorizontalDomainUpDownWithDropdown final : public engine::Component {
  private:
   void RefreshShownValue();
   void OnDropdownValueChanged(int i);
-  std::uint64_t _dropdownToken = 0;
-  std::uint64_t _leftToken = 0;
-  std::uint64_t _rightToken = 0;
+  engine::Subscription _dropdownSub;
+  engine::Subscription _leftSub;
+  engine::Subscription _rightSub;
 };
 
 }  // namespace ui::widgets

@@ -60,8 +60,6 @@ class InjectableGameCamera : public engine::camera::VirtualCameraExtension, publ
 // The garage's orbit camera; the garage screen activates it directly.
 class GarageCamera final : public InjectableGameCamera, public IGameCamera {
  public:
-  GarageCamera() = default;
-  GarageCamera(const GarageCamera& other) : InjectableGameCamera(other) {}
   ENGINE_CLONEABLE(GarageCamera)
   template <class V>
   void VisitFields(V& v) {

@@ -4,12 +4,6 @@
 
 namespace vehicle::input {
 
-AccelerometerSettingsPanel::AccelerometerSettingsPanel(const AccelerometerSettingsPanel& other)
-    : engine::Component(other),
-      _deadZoneSettings(other._deadZoneSettings),
-      _maxAngleSettings(other._maxAngleSettings),
-      _lerpSpeedSettings(other._lerpSpeedSettings) {}
-
 void AccelerometerSettingsPanel::CollectItems() {
   std::vector<ui::widgets::CustomizableSettingsItem*> items;
   GetComponentsInChildren(items, true);
@@ -19,11 +13,11 @@ void AccelerometerSettingsPanel::CollectItems() {
 }
 
 void AccelerometerSettingsPanel::OnEnable() {
-  _subs.clear();
+  _subs->clear();
   for (auto* item : {_deadZoneSettings.Get(), _maxAngleSettings.Get(), _lerpSpeedSettings.Get()})
-    if (item) _subs.push_back(item->OnSettingsChanged.SubscribeScoped([](float) {}));
+    if (item) _subs->push_back(item->OnSettingsChanged.SubscribeScoped([](float) {}));
 }
 
-void AccelerometerSettingsPanel::OnDisable() { _subs.clear(); }
+void AccelerometerSettingsPanel::OnDisable() { _subs->clear(); }
 
 }  // namespace vehicle::input

@@ -4,6 +4,7 @@
 #include "engine/assets/object_ref_json.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/type_name.h"
 #include "ui/widgets/settings_widgets.h"
 
@@ -13,8 +14,6 @@ namespace vehicle::input {
 // changes nothing in driving: its handlers are placeholders.
 class AccelerometerSettingsPanel final : public engine::Component {
  public:
-  AccelerometerSettingsPanel() = default;
-  AccelerometerSettingsPanel(const AccelerometerSettingsPanel& other);
   ENGINE_CLONEABLE(AccelerometerSettingsPanel)
   template <class V>
   void VisitFields(V& v) {
@@ -40,7 +39,7 @@ class AccelerometerSettingsPanel final : public engine::Component {
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:
-  std::vector<engine::Subscription> _subs;
+  engine::NotCopied<std::vector<engine::Subscription>> _subs;
 };
 
 }  // namespace vehicle::input

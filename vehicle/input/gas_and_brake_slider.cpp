@@ -16,17 +16,6 @@ void SliderHandlerCheck::OnPointerUp(engine::ui::PointerEventData& data) {
   OnChange.Invoke();
 }
 
-GasAndBrakeSlider::GasAndBrakeSlider(const GasAndBrakeSlider& other)
-    : engine::Component(other),
-      _canvasGroup(other._canvasGroup),
-      _slider(other._slider),
-      _sliderHandlerCheck(other._sliderHandlerCheck),
-      _smoothSpeed(other._smoothSpeed),
-      _fadedAlphaValue(other._fadedAlphaValue),
-      _unFadedAlphaValue(other._unFadedAlphaValue),
-      windBackPositive(other.windBackPositive),
-      windBackNegative(other.windBackNegative) {}
-
 void GasAndBrakeSlider::SetAlpha(float alpha) {
   if (_canvasGroup) _canvasGroup->SetAlpha(alpha);
 }

@@ -36,8 +36,6 @@ class SliderHandlerCheck final : public engine::Component,
 // (brake) value springs back when let go, a positive (gas) value stays.
 class GasAndBrakeSlider final : public engine::Component {
  public:
-  GasAndBrakeSlider() = default;
-  GasAndBrakeSlider(const GasAndBrakeSlider& other);
   ENGINE_CLONEABLE(GasAndBrakeSlider)
   template <class V>
   void VisitFields(V& v) {

@@ -31,8 +31,8 @@ void RaceTouchControls::Show(bool shown) {
   go->SetActive(shown);
   // The first showing starts the controls, which applies the scheme; a later race takes the
   // scheme saved meanwhile.
-  if (shown && _shownBefore) provider->ApplyControllerType();
-  if (shown) _shownBefore = true;
+  if (shown && *_shownBefore) provider->ApplyControllerType();
+  if (shown) *_shownBefore = true;
 }
 
 }  // namespace vehicle::input

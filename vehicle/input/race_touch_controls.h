@@ -2,6 +2,7 @@
 #include "engine/assets/object_ref_json.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/type_name.h"
 #include "vehicle/input/vehicle_input_provider.h"
 
@@ -11,8 +12,6 @@ namespace vehicle::input {
 // while a level's map is loaded (a race) and hide while it is not (the garage).
 class RaceTouchControls final : public engine::Component {
  public:
-  RaceTouchControls() = default;
-  RaceTouchControls(const RaceTouchControls& other) : engine::Component(other), controls(other.controls) {}
   ENGINE_CLONEABLE(RaceTouchControls)
   template <class V>
   void VisitFields(V& v) {
@@ -31,7 +30,7 @@ class RaceTouchControls final : public engine::Component {
   void Show(bool shown);
   engine::Subscription _loaded;
   engine::Subscription _unloaded;
-  bool _shownBefore = false;
+  engine::NotCopied<bool> _shownBefore;
 };
 
 }  // namespace vehicle::input

@@ -46,26 +46,6 @@ void CopyLayout(engine::Component* target, const engine::ui::RectTransform* sour
 }
 }  // namespace
 
-MobileVehicleInputProviderForPrototype::MobileVehicleInputProviderForPrototype(
-    const MobileVehicleInputProviderForPrototype& other)
-    : MobileVehicleInputProvider(other),
-      brakeButtonHapticPreset(other.brakeButtonHapticPreset),
-      brakeButtonHapticInterval(other.brakeButtonHapticInterval),
-      _normalBrakeButton(other._normalBrakeButton),
-      _fullScreenBrakeButton(other._fullScreenBrakeButton),
-      _rightButtonPositionLeftBottom(other._rightButtonPositionLeftBottom),
-      _rightButtonPositionRightMid(other._rightButtonPositionRightMid),
-      _leftButtonPositionLeftBottom(other._leftButtonPositionLeftBottom),
-      _leftButtonPositionLeftMid(other._leftButtonPositionLeftMid),
-      _brakeButtonPositionLeft(other._brakeButtonPositionLeft),
-      _brakeButtonPositionRight(other._brakeButtonPositionRight),
-      _rightButtonPositionRightBottom(other._rightButtonPositionRightBottom),
-      _gasAndBrakeSlider(other._gasAndBrakeSlider),
-      steeringSwerveSlider(other.steeringSwerveSlider),
-      gyroCarController(other.gyroCarController),
-      swerveSteerMultiplier(other.swerveSteerMultiplier),
-      controlData(other.controlData) {}
-
 void MobileVehicleInputProviderForPrototype::RemapReferences(const engine::ObjectMap& map) {
   MobileVehicleInputProvider::RemapReferences(map);
   map.Remap(_normalBrakeButton);
@@ -186,10 +166,10 @@ float MobileVehicleInputProviderForPrototype::GetBrakeInput() {
   const float brake = MobileVehicleInputProvider::GetBrakeInput();
   if (brake > 0) {
     const float now = engine::Time::GetTime();
-    if (now - lastBrakeButtonHapticTime >= brakeButtonHapticInterval) {
+    if (now - *lastBrakeButtonHapticTime >= brakeButtonHapticInterval) {
       std::shared_ptr<services::audio::IHapticFeedbackService> haptics;
       if (foundation::injection::ServiceLocator::TryResolve(haptics)) haptics->PlayPreset(brakeButtonHapticPreset);
-      lastBrakeButtonHapticTime = now;
+      *lastBrakeButtonHapticTime = now;
     }
   }
   return brake;

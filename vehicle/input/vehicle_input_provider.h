@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/type_name.h"
 #include "engine/haptics/haptics.h"
 #include "engine/ui/rect_transform.h"
@@ -58,8 +59,6 @@ class SavedVehicleControlSettings final : public IVehicleControlSettings {
 // show for the chosen scheme, where they sit, and which widget each input comes from.
 class MobileVehicleInputProviderForPrototype final : public engine::vehiclekit::MobileVehicleInputProvider {
  public:
-  MobileVehicleInputProviderForPrototype() = default;
-  MobileVehicleInputProviderForPrototype(const MobileVehicleInputProviderForPrototype& other);
   ENGINE_CLONEABLE(MobileVehicleInputProviderForPrototype)
   template <class V>
   void VisitFields(V& v) {
@@ -111,7 +110,7 @@ class MobileVehicleInputProviderForPrototype final : public engine::vehiclekit::
 
   engine::haptics::HapticPreset brakeButtonHapticPreset = engine::haptics::HapticPreset::Failure;
   float brakeButtonHapticInterval = 0.5f;
-  float lastBrakeButtonHapticTime = 0;
+  engine::NotCopied<float> lastBrakeButtonHapticTime;  // game time of the last brake buzz
   engine::Ref<engine::vehiclekit::MobileInputButton> _normalBrakeButton;
   engine::Ref<engine::vehiclekit::MobileInputButton> _fullScreenBrakeButton;
   engine::Ref<engine::ui::RectTransform> _rightButtonPositionLeftBottom;

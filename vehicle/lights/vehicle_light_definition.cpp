@@ -28,8 +28,9 @@ void VehicleLightDefinition::SetStatus(Status status, bool force) {
 }
 
 bool VehicleLightDefinition::HasVisuals() {
-  if (!_hasVisuals) _hasVisuals = !lightsOnObjects.empty() || !emissionMaterials.empty();
-  return *_hasVisuals;
+  std::optional<bool>& hasVisuals = *_hasVisuals;
+  if (!hasVisuals) hasVisuals = !lightsOnObjects.empty() || !emissionMaterials.empty();
+  return *hasVisuals;
 }
 
 void VehicleLightDefinition::RemapReferences(const engine::ObjectMap& map) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/math.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
 #include "foundation/rendering/material_picker_for_renderer.h"
@@ -67,7 +68,7 @@ class VehicleLightDefinition {
   void RemapReferences(const engine::ObjectMap& map);
 
  private:
-  std::optional<bool> _hasVisuals;
+  engine::NotCopied<std::optional<bool>> _hasVisuals;
 };
 
 }  // namespace vehicle::lights

@@ -157,6 +157,30 @@ TEST_F(WidgetTest, ALongDropdownListScrollsInsideItsClip) {
   EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.0f, 1e-4f);
 }
 
+// A copied scroll view scrolls its own content inside its own viewport, not the original's.
+TEST_F(WidgetTest, ACopiedScrollViewMovesItsOwnContent) {
+  RectTransform* view = MakeRect("Scroll View", canvas->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100});
+  RectTransform* viewport = MakeRect("Viewport", view->GetTransform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* content = MakeRect("Content", viewport->GetTransform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 400});
+  auto* scroll = view->GetGameObject()->AddComponent<ScrollRect>();
+  scroll->SetContent(content);
+  scroll->SetViewport(viewport);
+  scroll->SetHorizontal(true);
+
+  GameObject* copy = GameObject::Instantiate(view->GetGameObject(), canvas->GetTransform());
+  auto* copied = copy->GetComponent<ScrollRect>();
+  ASSERT_NE(copied, nullptr);
+  RectTransform* copiedViewport = copy->GetTransform()->Find("Viewport")->GetGameObject()->GetComponent<RectTransform>();
+  RectTransform* copiedContent =
+      copy->GetTransform()->Find("Viewport/Content")->GetGameObject()->GetComponent<RectTransform>();
+  EXPECT_EQ(copied->Content(), copiedContent);
+  EXPECT_EQ(copied->Viewport(), copiedViewport);
+  EXPECT_TRUE(copied->Horizontal());
+  copied->SetVerticalNormalizedPosition(0.0f);
+  EXPECT_NEAR(copied->VerticalNormalizedPosition(), 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);  // the original has not moved
+}
+
 TEST_F(WidgetTest, SafeAreaAndDpiComeFromTheDeviceUnlessASettingOverridesThem) {
   Screen::SetResolution(2400, 1080);
   EXPECT_EQ(Screen::SafeArea(), (ScreenRect{0, 0, 2400, 1080}));
