@@ -26,6 +26,8 @@
 #include "race/contracts/race_state_type.h"
 #include "race/level/level_race.h"
 #include "race/level/level_race_car.h"
+#include "race/tracking/race_tracker_map.h"
+#include "race/tracking/race_vehicle_tracker.h"
 #include "traffic/movement/traffic_road_movement.h"
 #include "traffic/roads/road_data.h"
 #include "traffic/spawner/traffic_spawner.h"
@@ -50,7 +52,7 @@ struct HeadlessRace::Impl {
   engine::Subscription created;
   engine::Subscription states;
   int driveHook = -1;
-  long long startFrame = 0;
+  long long startFrame = -1;  // the frame the level's load began
   double releasedAt = -1, endedAt = -1;
 
   Impl(const RaceLevelEntry& e, bool t) : entry(e), withTraffic(t) {}
@@ -162,6 +164,7 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
       co_await engine::WaitUntil([] { return engine::Time::FrameCount() >= kLevelLoadFrame; });
       engine::World::Current().Random() = m.seeded;
     }
+    m.startFrame = engine::Time::FrameCount();
     auto creation = ServiceLocator::Resolve<core::level::LevelCreationService>();
     if (!creation) throw engine::InvalidOperationError("no level creation service");
     engine::Task<std::shared_ptr<core::level::LevelStartContext>> make =
@@ -177,7 +180,6 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
         if (onStateEntered) onStateEntered(state.EnumName());
       });
     });
-    m.startFrame = engine::Time::FrameCount();
     engine::Task<bool> load = machine->LoadLevel(m.context, core::level::LevelStartType::Debug);
     const bool playing = co_await load;
     std::shared_ptr<LevelRaceStateManager> manager;
@@ -206,21 +208,54 @@ std::string HeadlessRace::CurrentState() const {
   return m ? m->CurrentStateId().EnumName() : std::string();
 }
 
+std::optional<long long> HeadlessRace::RaceFrames() const {
+  if (_impl->startFrame < 0) return std::nullopt;
+  return engine::Time::FrameCount() - _impl->startFrame;
+}
+
 engine::Task<HeadlessRaceResult> HeadlessRace::Finish() {
   Impl& m = *_impl;
   HeadlessRaceResult out;
-  out.frames = engine::Time::FrameCount() - m.startFrame;
+  out.raceType = m.entry.level ? static_cast<race::contracts::RaceType>(m.entry.level->raceData.raceType)
+                               : race::contracts::RaceType::None;
+  out.frames = RaceFrames().value_or(0);
   std::shared_ptr<LevelRaceStateManager> manager = m.manager.lock();
-  if (!manager) co_return out;
+  if (!manager) {
+    out.cutShort = true;
+    co_return out;
+  }
+  const bool over = IsOver();
+  out.finished = over && !manager->HasLoadFailed();
+  out.cutShort = !over;
+  out.state = manager->CurrentStateId().EnumName();
   if (auto* mode = manager->CurrentRace()) {
     out.raceType = mode->RaceType;
-    out.result = mode->Result;
+    if (over) {
+      out.result = mode->Result;
+    } else if (race::tracking::RaceTrackerMap* trackers = mode->Trackers()) {
+      // Not ended: the player's tracker says where it stood; nothing is granted.
+      if (race::tracking::RaceVehicleTracker* player = trackers->Find(m.Player())) player->WriteResult(out.result);
+      out.result.RacerCount = static_cast<int>(trackers->Count());
+    }
   }
-  out.finished = IsOver() && !manager->HasLoadFailed();
-  if (m.releasedAt >= 0 && m.endedAt >= m.releasedAt) out.drivingSeconds = static_cast<float>(m.endedAt - m.releasedAt);
+  const double until = over ? m.endedAt : engine::Time::TimeAsDouble();
+  if (m.releasedAt >= 0 && until >= m.releasedAt) out.drivingSeconds = static_cast<float>(until - m.releasedAt);
   m.KeepTrafficCounts();
   out.traffic = m.trafficCounts;
-  if (manager->IsInState(RaceStateType::EndState)) {
+  if (!over) {
+    // Left as a player leaves it: the load finishes first, an offer is declined, a running race
+    // is paused, then quit.
+    co_await engine::WaitUntil([&manager] { return !manager->IsInState(RaceStateType::LoadState); });
+    if (manager->IsInState(RaceStateType::PreFailState)) {
+      manager->GiveUpAtPreFail();
+      co_await engine::WaitUntil([&manager] { return !manager->IsInState(RaceStateType::PreFailState); });
+    }
+    if (manager->IsInState(RaceStateType::RaceCountdownState))
+      co_await engine::WaitUntil([&manager] { return !manager->IsInState(RaceStateType::RaceCountdownState); });
+    if (manager->IsInState(RaceStateType::StartState) || manager->IsInState(RaceStateType::ProgressState))
+      manager->PauseRace();
+  }
+  if (over ? manager->IsInState(RaceStateType::EndState) : !manager->IsInState(RaceStateType::UnloadState)) {
     engine::Task<> quit = manager->QuitRace();
     co_await quit;
   }
@@ -252,8 +287,8 @@ bool StepUntilStarted(engine::World& world, const engine::Task<bool>& start, int
 std::string SummaryLine(const HeadlessRaceResult& r) {
   const bool won = r.result.Outcome == race::contracts::RaceOutcome::Win;
   std::string line = fmt::format("result: {0} {1} time {2:.2f} s score {3:.0f} reward {4:.0f}",
-                                 race::contracts::RaceTypeName(r.raceType), won ? "won" : "lost", r.drivingSeconds,
-                                 r.result.Score, r.result.Reward.GetTotal());
+                                 race::contracts::RaceTypeName(r.raceType), r.cutShort ? "cut short" : won ? "won" : "lost",
+                                 r.drivingSeconds, r.result.Score, r.result.Reward.GetTotal());
   // Races against opponents name the player's place.
   if (r.result.RacerCount > 1 && r.result.Position > 0)
     line += fmt::format(" place {0}/{1}", r.result.Position, r.result.RacerCount);
@@ -261,6 +296,15 @@ std::string SummaryLine(const HeadlessRaceResult& r) {
     line += fmt::format(" traffic spawned {} despawned {} overtaken {}", r.traffic->spawned, r.traffic->despawned,
                         r.traffic->overtaken);
   return line;
+}
+
+std::string StandingLine(const HeadlessRaceResult& r) {
+  std::string line = fmt::format("cut short after {} frames: ", r.frames);
+  if (r.state.empty() || r.state == "LoadState") return line + "the level was still loading";
+  line += fmt::format("{0}, {1:.2f} s driven, {2:.0f}% of the course", r.state, r.drivingSeconds, r.result.RaceProgress);
+  if (r.result.RacerCount > 1 && r.result.Position > 0)
+    line += fmt::format(", place {0}/{1}", r.result.Position, r.result.RacerCount);
+  return line + fmt::format(", score {:.0f}", r.result.Score);
 }
 
 }  // namespace app::racerun

@@ -67,6 +67,31 @@ TEST(RaceRunSummary, TrafficCountsFollowTheResultWhenTheRaceHadTraffic) {
   EXPECT_EQ(SummaryLine(r), "result: TimeScore lost time 48.65 s score 5240 reward 0 traffic spawned 31 despawned 24 overtaken 7");
 }
 
+// A race the run's frames ended: the summary says so in place of the outcome, and a line before
+// it says where the race stood.
+TEST(RaceRunSummary, ARaceCutShortSaysWhereItStood) {
+  HeadlessRaceResult r;
+  r.raceType = RaceType::ClassicRace;
+  r.cutShort = true;
+  r.frames = 300;
+  r.state = "ProgressState";
+  r.drivingSeconds = 4.47f;
+  r.result.RaceProgress = 12.4f;
+  r.result.Score = 512;
+  r.result.RacerCount = 4;
+  r.result.Position = 3;
+  r.traffic = HeadlessRaceResult::Traffic{21, 1, 2};
+  EXPECT_EQ(StandingLine(r), "cut short after 300 frames: ProgressState, 4.47 s driven, 12% of the course, place 3/4, score 512");
+  EXPECT_EQ(SummaryLine(r), "result: ClassicRace cut short time 4.47 s score 512 reward 0 place 3/4 traffic spawned 21 despawned 1 overtaken 2");
+  r.raceType = RaceType::TimeScore;
+  r.result.RacerCount = 1;
+  r.result.Position = 1;
+  EXPECT_EQ(StandingLine(r), "cut short after 300 frames: ProgressState, 4.47 s driven, 12% of the course, score 512");
+  r.state = "";
+  r.frames = 20;
+  EXPECT_EQ(StandingLine(r), "cut short after 20 frames: the level was still loading");
+}
+
 class RaceRunTest : public engine::testing::WorldFixture {
  protected:
   RaceRunTest() {
