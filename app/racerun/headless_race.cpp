@@ -28,10 +28,8 @@
 #include "race/level/level_race_car.h"
 #include "race/tracking/race_tracker_map.h"
 #include "race/tracking/race_vehicle_tracker.h"
-#include "traffic/movement/traffic_road_movement.h"
 #include "traffic/roads/road_data.h"
 #include "traffic/spawner/traffic_spawner.h"
-#include "traffic/vehicles/traffic_vehicle.h"
 
 namespace app::racerun {
 
@@ -46,6 +44,7 @@ struct HeadlessRace::Impl {
   std::shared_ptr<core::level::LevelStartContext> context;
   std::weak_ptr<LevelRaceStateManager> manager;  // the level scope owns it
   std::unique_ptr<ScriptedDriver> driver;
+  const RaceCar* drivenCar = nullptr;  // the car the driver was made for
   std::optional<HeadlessRaceResult::Traffic> trafficCounts;
   bool scriptedDriver = true;
   std::mt19937 seeded;  // the world's random numbers as the run began
@@ -65,17 +64,6 @@ struct HeadlessRace::Impl {
   [[nodiscard]] traffic::spawner::TrafficSpawner* TrafficSpawner() const {
     LevelRaceStateManager* m = Manager();
     return m ? m->TrafficSpawner() : nullptr;
-  }
-
-  // The traffic cars' positions for the driver, road by road in slot order.
-  void TrafficPositions(std::vector<engine::Vector3>& out) const {
-    traffic::spawner::TrafficSpawner* spawner = TrafficSpawner();
-    if (!spawner) return;
-    for (const traffic::movement::TrafficRoadMovement* movement : spawner->RoadMovements()) {
-      if (!movement || !movement->IsInitialized()) continue;
-      for (const traffic::vehicles::TrafficVehicle* car : movement->GetActiveVehicles())
-        if (car) out.push_back(car->GetTransform()->Position());
-    }
   }
 
   // Read before the unload: the race end clears the spawner and the unload destroys it.
@@ -98,13 +86,18 @@ struct HeadlessRace::Impl {
     if (!m) return;
     if (!scriptedDriver) return;
     if (m->IsInState(RaceStateType::PreFailState)) m->GiveUpAtPreFail();
-    if (!driver) {
-      RaceCar* car = m->PlayerCar();
-      if (!car || !context) return;
-      ScriptedDriver::TrafficSource traffic;
-      if (withTraffic) traffic = [this](std::vector<engine::Vector3>& out) { TrafficPositions(out); };
+    // The race's unload takes its cars and the level's road with it: the driver lets go first,
+    // and a car spawned anew gets a driver of its own.
+    RaceCar* car = m->PlayerCar();
+    if (!car || !context || m->IsInState(RaceStateType::UnloadState)) {
+      driver.reset();
+      drivenCar = nullptr;
+      return;
+    }
+    if (!driver || car != drivenCar) {
       const int lane = entry.level ? entry.level->mainPlayerStartPosition.laneIndex : 0;
-      driver = std::make_unique<ScriptedDriver>(*car, std::max(lane, 0), context->mainRoadData.Result(), std::move(traffic));
+      driver = std::make_unique<ScriptedDriver>(*car, std::max(lane, 0), context->mainRoadData.Result());
+      drivenCar = car;
     }
     driver->Drive();
   }
