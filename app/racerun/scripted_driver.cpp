@@ -326,8 +326,8 @@ bool ScriptedDriver::Unstick(float& steering) {
   const float speed = std::abs(_car.ForwardSpeed());
   if (speed >= kStuckSpeed) {
     _stuckTime = 0;
-    // Rolling freely again: the next jam starts with a lane change again.
-    if (speed >= 3 * kStuckSpeed) _escapes = 0;
+    // Under way again (not just backing up): the next jam starts with a lane change again.
+    if (_car.ForwardSpeed() >= kFreeSpeed) _escapes = 0;
     return false;
   }
   // Standing still, whether pinned with the gas down or waiting behind a car that does not go.

@@ -74,6 +74,7 @@ class ScriptedDriver {
   static constexpr float kBesideRadius = 1.4f;     // spheres that look for cars beside
   static constexpr float kStuckSpeed = 1.4f;       // m/s (5 km/h): below this with the gas down it is stuck
   static constexpr float kStuckSeconds = 2.5f;     // stuck this long: try another lane
+  static constexpr float kFreeSpeed = 8.0f;        // m/s forward that counts as out of a jam
   static constexpr float kReverseSeconds = 1.5f;   // another lane did not free it: back up this long
   static constexpr int kMaxLanes = 8;
 
