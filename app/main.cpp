@@ -49,7 +49,7 @@ using core::startup::GameStarterBehaviour;
 
 // The game's scenes come from content; the run prints what loads, each state change and the
 // loading progress.
-void PrepareGame(engine::World& world, const Options& options) {
+void PrepareGame(engine::World& world) {
   core::scenes::SceneLoader::RegisterMainScenesFromContent();
   world.Scenes().sceneLoaded.Subscribe([](engine::Scene* s, engine::LoadSceneMode) {
     std::printf("scene loaded: %s\n", s->Name().c_str());
@@ -60,9 +60,12 @@ void PrepareGame(engine::World& world, const Options& options) {
   screens->onProgress = [](float p) { std::printf("progress: %g\n", static_cast<double>(p)); };
   screens->onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
   core::startup::GameBootstrapper::SetScreens(screens);
-  if (options.ads) world.GetExtension<engine::sdk::ads::AdMediation>().SetScriptedOutcome(*options.ads);
+}
 
-  // The player the run starts as; the records are saved so the run is the same from a fresh folder.
+// The player the run starts as and how its test ads end; the records are saved so the run is
+// the same from a fresh folder. Every run, a race's too.
+void PreparePlayer(engine::World& world, const Options& options) {
+  if (options.ads) world.GetExtension<engine::sdk::ads::AdMediation>().SetScriptedOutcome(*options.ads);
   using foundation::localdata::Storage;
   if (options.newPlayer) {
     auto& levels = Storage::GetData<core::records::LevelLocalData>();
@@ -186,7 +189,8 @@ int RunHeadless(engine::World& world, const Options& options) {
 }
 
 // Windowed: the real clock drives the frame. One frame of the window: false once the window
-// closes or the screenshot asked for has been taken (its result in exitCode).
+// closes or the frames asked for have run; the picture asked for is of the last frame (its
+// result in exitCode).
 class WindowFrames {
  public:
   WindowFrames(engine::World& world, engine::window::Window& window, const Options& options)
@@ -196,17 +200,18 @@ class WindowFrames {
         _last(std::chrono::steady_clock::now()) {}
 
   bool Step(int& exitCode) {
-    if (engine::Application::QuitRequested()) return false;
-    if (!_window.PumpEvents()) {
+    if (engine::Application::QuitRequested() || !_window.PumpEvents()) {
       engine::Application::Quit();
+      // Closed: the picture is drawn once more, as the last frame looked.
+      if (!_options.screenshot.empty()) {
+        Frame();
+        if (!_render.SaveScreenshot(_options.screenshot)) exitCode = 1;
+      }
       return false;
     }
-    const auto now = std::chrono::steady_clock::now();
-    const float dt = std::chrono::duration<float>(now - _last).count();
-    _last = now;
-    _world.Step(dt);
-    if (!_options.screenshot.empty() && ++_frame >= _options.frames) {
-      exitCode = _render.SaveScreenshot(_options.screenshot) ? 0 : 1;
+    const auto now = Frame();
+    if (_options.framesGiven && ++_frame >= _options.frames) {
+      if (!_options.screenshot.empty() && !_render.SaveScreenshot(_options.screenshot)) exitCode = 1;
       return false;
     }
     _window.Present();
@@ -217,6 +222,14 @@ class WindowFrames {
   ~WindowFrames() { _render.SetBackend(nullptr); }
 
  private:
+  std::chrono::steady_clock::time_point Frame() {
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::chrono::duration<float>(now - _last).count();
+    _last = now;
+    _world.Step(dt);
+    return now;
+  }
+
   engine::World& _world;
   engine::window::Window& _window;
   const Options& _options;
@@ -254,11 +267,8 @@ int main(int argc, char** argv) {
   engine::Application::SetProductName("Laneweave");
   // Line by line, so the run's own lines and the log keep their order in a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  // A video driver asked for by name (SDL_VIDEODRIVER=offscreen) is a display of its own.
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const bool noDisplay = !(x11 && *x11) && !(wayland && *wayland) && !(driver && *driver);
+  const bool noDisplay = app::options::HeadlessByDefault(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                                        std::getenv("SDL_VIDEODRIVER"));
   const auto parsed = app::options::Parse(std::vector<std::string_view>(argv + 1, argv + argc), noDisplay);
   if (parsed.error) {
     std::fprintf(stderr, "laneweave: %s\n\n%s", parsed.error->c_str(), app::options::Usage().c_str());
@@ -281,21 +291,27 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
-      PrepareGame(world, options);
+      PrepareGame(world);
+      PreparePlayer(world, options);
       core::startup::LevelLifetimeScope::InstallRace();
       if (options.race) return RunRaceWindowed(world, *window, options);
       return RunWindowed(world, *window, options);
     }
     std::printf("No usable display: running headless.\n");
   }
-  // Headless, a race is played by the scripted driver on the game clock.
-  if (options.race) {
-    engine::StartEngine(world, {});
-    return app::racerun::RunHeadlessRace(world, *options.race, !options.noTraffic);
-  }
   // Pictures only when one is asked for: drawing costs time a plain run does not need.
   engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
-  PrepareGame(world, options);
+  // Headless, a race is played by the scripted driver on the game clock.
+  if (options.race) {
+    PreparePlayer(world, options);
+    app::racerun::HeadlessRaceRunOptions race;
+    race.withTraffic = !options.noTraffic;
+    race.screenshot = options.screenshot;
+    if (options.framesGiven) race.frames = options.frames;
+    return app::racerun::RunHeadlessRace(world, *options.race, race);
+  }
+  PrepareGame(world);
+  PreparePlayer(world, options);
   core::startup::LevelLifetimeScope::InstallRace();
   return RunHeadless(world, options);
 }

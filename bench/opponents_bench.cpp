@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_content.h"
 #include "bench/bench_lanes.h"
 #include "bench/bench_road.h"
 #include "engine/alloccount/alloc_counter.h"
@@ -26,6 +27,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "foundation/scriptable/types.h"
+#include "traffic/roads/traffic_system_config.h"
+#include "traffic/roads/waypoint_config.h"
 #include "traffic/ai/types.h"
 #include "traffic/ai/vehicle_ai_fsm.h"
 #include "traffic/ai/vehicle_sensor.h"
@@ -80,12 +83,14 @@ struct Race {
     Layers::SetName(8, "Road");
     Layers::SetName(9, "PlayerVehicle");
     Layers::SetName(10, "TrafficVehicle");
-    const char* source = std::getenv("GAME_SOURCE_DIR");
-    assets::Resources::SetRoot(std::string(source ? source : ".") + "/content/resources");
+    assets::Resources::SetRoot(bench::ContentDir("opponents_bench") + "/resources");
     foundation::scriptable::RegisterScriptableTypes();
     traffic::roads::RegisterRoadsTypes();
     traffic::ai::RegisterAITypes();
     traffic::vehicles::RegisterTrafficVehiclesTypes();
+    // The drivers' tuning and the traffic's: without them the cars would drive another race.
+    bench::RequireResources<traffic::ai::VehicleAIDataContainer, traffic::roads::WaypointConfig,
+                            traffic::roads::TrafficSystemConfig>("opponents_bench");
     world.GetTime().fixedDeltaTime = kStep;
     bench::MakeMeshRoad(30000);
     // The main road: six lanes, the traffic on the same six lanes.

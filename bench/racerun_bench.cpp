@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/bench_content.h"
 #include "app/racerun/headless_race.h"
 #include "app/racerun/race_levels.h"
 #include "app/types/types.h"
@@ -31,7 +32,7 @@ void Prepare() {
   if (done) return;
   done = true;
   engine::Application::SetProductName("Laneweave");
-  engine::Application::SetContentPath(std::string(GAME_SOURCE_DIR) + "/content");
+  engine::Application::SetContentPath(bench::ContentDir("racerun_bench"));
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
   app::RegisterGameTypes();
 }
@@ -57,17 +58,12 @@ void RunRace(benchmark::State& state, const char* levelId) {
     world.StepUntil([&load] { return load.IsCompleted(); }, 600);
     const auto levels = load.Result();
     const app::racerun::RaceLevelEntry* entry = app::racerun::FindRaceLevel(levels, levelId);
-    if (!entry) {
-      state.SkipWithError("no such level");
-      return;
-    }
+    if (!entry) bench::StopWithoutContent("racerun_bench", std::string("the content has no level ") + levelId);
     app::racerun::HeadlessRace race(*entry);
     auto start = race.LoadAndStart();
     app::racerun::StepUntilStarted(world, start);
-    if (!start.Result()) {
-      state.SkipWithError("the level did not load");
-      return;
-    }
+    if (!start.IsCompleted() || !start.Result())
+      bench::StopWithoutContent("racerun_bench", std::string("the level ") + levelId + " did not load");
 
     // The fixed steps run between the end of the frame's input and the once-per-frame
     // after-physics point.

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/bench_content.h"
 #include "app/types/types.h"
 #include "engine/alloccount/alloc_counter.h"
 #include "core/scenes/scene_loader.h"
@@ -30,7 +31,7 @@ void Prepare() {
   if (done) return;
   done = true;
   engine::Application::SetProductName("Laneweave");
-  engine::Application::SetContentPath(std::string(GAME_SOURCE_DIR) + "/content");
+  engine::Application::SetContentPath(bench::ContentDir("startup_bench"));
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
   engine::RegisterEngineTypes();
   app::RegisterGameTypes();

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_content.h"
 #include "bench/bench_lanes.h"
 #include "bench/bench_road.h"
 #include "engine/alloccount/alloc_counter.h"
@@ -27,6 +28,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "foundation/pooling/independent_pool_manager.h"
+#include "traffic/roads/traffic_system_config.h"
+#include "traffic/roads/waypoint_config.h"
 #include "traffic/movement/adaptive_job_mode.h"
 #include "traffic/movement/traffic_movement_job.h"
 #include "traffic/movement/traffic_road_movement.h"
@@ -139,6 +142,10 @@ struct Race {
     Layers::SetName(8, "Road");
     Layers::SetName(9, "PlayerVehicle");
     Layers::SetName(10, "TrafficVehicle");
+    // The traffic's own tuning (sensor length, waypoint spacing), as the game reads it.
+    assets::Resources::SetRoot(bench::ContentDir("traffic_bench") + "/resources");
+    traffic::roads::RegisterRoadsTypes();
+    bench::RequireResources<traffic::roads::WaypointConfig, traffic::roads::TrafficSystemConfig>("traffic_bench");
     world.GetTime().fixedDeltaTime = kStep;
     bench::MakeMeshRoad(20000);
     for (int i = 0; i < 6; ++i) {
@@ -260,9 +267,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     World world;
     world.GetTime().fixedDeltaTime = kStep;
     // The game's own configuration (waypoint spacing, traffic tuning); run from the repository.
-    const char* source = std::getenv("GAME_SOURCE_DIR");
-    assets::Resources::SetRoot(std::string(source ? source : ".") + "/content/resources");
+    assets::Resources::SetRoot(bench::ContentDir("traffic_bench") + "/resources");
     traffic::roads::RegisterRoadsTypes();
+    bench::RequireResources<traffic::roads::WaypointConfig, traffic::roads::TrafficSystemConfig>("traffic_bench");
     bench::MakeMeshRoad(60000);
     auto road = std::make_unique<traffic::roads::RoadData>();
     road->SetName("Traffic");

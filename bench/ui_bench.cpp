@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "bench/bench_content.h"
 #include "engine/alloccount/alloc_counter.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -110,7 +111,7 @@ struct BusyScreen {
 void BM_InterfaceFrameBusyScreen(benchmark::State& state) {
   World world;
   world.GetTime().fixedDeltaTime = 1.0f;
-  Application::SetContentPath(std::string(GAME_SOURCE_DIR) + "/content");
+  Application::SetContentPath(bench::ContentDir("ui_bench"));
   BusyScreen screen;
   render::UiDrawList list;
   long long frame = 0;

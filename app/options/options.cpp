@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace app::options {
 namespace {
@@ -49,14 +50,16 @@ Apply Path(Field Options::*field, const char* name, const char* what) {
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> table = {
       {"--headless", nullptr, "run without a window, on the game clock, and print what happens", Switch(&Options::headless)},
-      {"--frames", "N", "length of a headless run in frames of 1/60 s (default: until the menu or the first level is in)",
+      {"--frames", "N",
+       "end the run after N frames of 1/60 s, a headless race's counted from its level's load (default: until the "
+       "menu or the first level is in, or the race ends; in a window until it is closed)",
        [](Options& o, std::string_view text) {
          o.framesGiven = true;
          return Whole<long long>(&Options::frames, 0, kMaxFrames, "--frames")(o, text);
        }},
       {"--data", "DIR", "the data folder for saved progress and preferences", Path(&Options::dataDir, "--data", "a folder")},
       {"--seed", "N", "seed of the world's random numbers", Whole<std::uint32_t>(&Options::seed, 0, UINT32_MAX, "--seed")},
-      {"--screenshot", "FILE.png", "after the last frame, save what the player sees as a PNG (with --frames)",
+      {"--screenshot", "FILE.png", "after the last frame, save what the player sees as a PNG",
        Path(&Options::screenshot, "--screenshot", "a file name")},
       {"--new-player", nullptr, "start as a brand-new player (progress and start tutorials reset)",
        [](Options& o, std::string_view) -> std::optional<std::string> {
@@ -136,7 +139,27 @@ ParseResult Parse(const std::vector<std::string_view>& args, bool headlessByDefa
       return r;
     }
   }
+  if (!r.options.help) r.error = Unhonoured(r.options);
   return r;
+}
+
+std::optional<std::string> Unhonoured(const Options& o) {
+  if (o.race && *o.race == "list") {
+    const std::pair<bool, const char*> asked[] = {
+        {o.framesGiven, "--frames"},     {!o.screenshot.empty(), "--screenshot"}, {o.seed.has_value(), "--seed"},
+        {o.newPlayer, "--new-player"},   {o.returningPlayer, "--returning-player"}, {o.ads.has_value(), "--ads"},
+        {o.noTraffic, "--no-traffic"},
+    };
+    for (const auto& [given, name] : asked)
+      if (given) return std::string(name) + " has nothing to act on: --race list only prints the levels";
+  }
+  if (o.noTraffic && !o.race) return std::string("--no-traffic is for a race: add --race ID");
+  return std::nullopt;
+}
+
+bool HeadlessByDefault(const char* display, const char* waylandDisplay, const char* videoDriver) {
+  auto set = [](const char* v) { return v && *v; };
+  return !set(display) && !set(waylandDisplay) && !set(videoDriver);
 }
 
 }  // namespace app::options

@@ -49,9 +49,18 @@ struct ParseResult {
   std::optional<std::string> error;  // set: bad input, to be shown with the usage text (exit 2)
 };
 
-// Strict: an unknown option, a missing value or a bad one is an error. Values follow their
-// option as the next argument or after "=". headlessByDefault is the start value of headless
-// (no display variable set).
+// Strict: an unknown option, a missing value or a bad one is an error, and so is an option the
+// run asked for cannot honour (see Unhonoured). Values follow their option as the next argument
+// or after "=". headlessByDefault is the start value of headless (no display to open a window on).
 ParseResult Parse(const std::vector<std::string_view>& args, bool headlessByDefault);
+
+// Why the options ask for something their run cannot do (the level list plays nothing, so it
+// takes no frames, picture, seed, player or ads; --no-traffic needs a race); none when the run
+// can honour them all. The run's kind is known from the options alone.
+std::optional<std::string> Unhonoured(const Options& options);
+
+// Whether a run starts headless: no display to open a window on. A video driver asked for by
+// name (SDL_VIDEODRIVER, such as "offscreen") is a choice of a window; empty values count as unset.
+bool HeadlessByDefault(const char* display, const char* waylandDisplay, const char* videoDriver);
 
 }  // namespace app::options

@@ -27,10 +27,10 @@
 #include "race/contracts/race_state_type.h"
 #include "race/level/level_race.h"
 #include "race/level/level_race_car.h"
-#include "traffic/movement/traffic_road_movement.h"
+#include "race/tracking/race_tracker_map.h"
+#include "race/tracking/race_vehicle_tracker.h"
 #include "traffic/roads/road_data.h"
 #include "traffic/spawner/traffic_spawner.h"
-#include "traffic/vehicles/traffic_vehicle.h"
 
 namespace app::racerun {
 
@@ -45,13 +45,14 @@ struct HeadlessRace::Impl {
   std::shared_ptr<core::level::LevelStartContext> context;
   std::weak_ptr<LevelRaceStateManager> manager;  // the level scope owns it
   std::unique_ptr<ScriptedDriver> driver;
+  const RaceCar* drivenCar = nullptr;  // the car the driver was made for
   std::optional<HeadlessRaceResult::Traffic> trafficCounts;
   bool scriptedDriver = true;
   std::mt19937 seeded;  // the world's random numbers as the run began
   engine::Subscription created;
   engine::Subscription states;
   int driveHook = -1;
-  long long startFrame = 0;
+  long long startFrame = -1;  // the frame the level's load began
   double releasedAt = -1, endedAt = -1;
 
   Impl(const RaceLevelEntry& e, bool t) : entry(e), withTraffic(t) {}
@@ -64,17 +65,6 @@ struct HeadlessRace::Impl {
   [[nodiscard]] traffic::spawner::TrafficSpawner* TrafficSpawner() const {
     LevelRaceStateManager* m = Manager();
     return m ? m->TrafficSpawner() : nullptr;
-  }
-
-  // The traffic cars' positions for the driver, road by road in slot order.
-  void TrafficPositions(std::vector<engine::Vector3>& out) const {
-    traffic::spawner::TrafficSpawner* spawner = TrafficSpawner();
-    if (!spawner) return;
-    for (const traffic::movement::TrafficRoadMovement* movement : spawner->RoadMovements()) {
-      if (!movement || !movement->IsInitialized()) continue;
-      for (const traffic::vehicles::TrafficVehicle* car : movement->GetActiveVehicles())
-        if (car) out.push_back(car->GetTransform()->Position());
-    }
   }
 
   // Read before the unload: the race end clears the spawner and the unload destroys it.
@@ -97,13 +87,18 @@ struct HeadlessRace::Impl {
     if (!m) return;
     if (!scriptedDriver) return;
     if (m->IsInState(RaceStateType::PreFailState)) m->GiveUpAtPreFail();
-    if (!driver) {
-      RaceCar* car = m->PlayerCar();
-      if (!car || !context) return;
-      ScriptedDriver::TrafficSource traffic;
-      if (withTraffic) traffic = [this](std::vector<engine::Vector3>& out) { TrafficPositions(out); };
+    // The race's unload takes its cars and the level's road with it: the driver lets go first,
+    // and a car spawned anew gets a driver of its own.
+    RaceCar* car = m->PlayerCar();
+    if (!car || !context || m->IsInState(RaceStateType::UnloadState)) {
+      driver.reset();
+      drivenCar = nullptr;
+      return;
+    }
+    if (!driver || car != drivenCar) {
       const int lane = entry.level ? entry.level->mainPlayerStartPosition.laneIndex : 0;
-      driver = std::make_unique<ScriptedDriver>(*car, std::max(lane, 0), context->mainRoadData.Result(), std::move(traffic));
+      driver = std::make_unique<ScriptedDriver>(*car, std::max(lane, 0), context->mainRoadData.Result());
+      drivenCar = car;
     }
     driver->Drive();
   }
@@ -163,6 +158,7 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
       co_await engine::WaitUntil([] { return engine::Time::FrameCount() >= kLevelLoadFrame; });
       engine::World::Current().Random() = m.seeded;
     }
+    m.startFrame = engine::Time::FrameCount();
     auto creation = ServiceLocator::Resolve<core::level::LevelCreationService>();
     if (!creation) throw engine::InvalidOperationError("no level creation service");
     engine::Task<std::shared_ptr<core::level::LevelStartContext>> make =
@@ -178,7 +174,6 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
         if (onStateEntered) onStateEntered(state.EnumName());
       });
     });
-    m.startFrame = engine::Time::FrameCount();
     engine::Task<bool> load = machine->LoadLevel(m.context, core::level::LevelStartType::Debug);
     const bool playing = co_await load;
     std::shared_ptr<LevelRaceStateManager> manager;
@@ -207,21 +202,54 @@ std::string HeadlessRace::CurrentState() const {
   return m ? m->CurrentStateId().EnumName() : std::string();
 }
 
+std::optional<long long> HeadlessRace::RaceFrames() const {
+  if (_impl->startFrame < 0) return std::nullopt;
+  return engine::Time::FrameCount() - _impl->startFrame;
+}
+
 engine::Task<HeadlessRaceResult> HeadlessRace::Finish() {
   Impl& m = *_impl;
   HeadlessRaceResult out;
-  out.frames = engine::Time::FrameCount() - m.startFrame;
+  out.raceType = m.entry.level ? static_cast<race::contracts::RaceType>(m.entry.level->raceData.raceType)
+                               : race::contracts::RaceType::None;
+  out.frames = RaceFrames().value_or(0);
   std::shared_ptr<LevelRaceStateManager> manager = m.manager.lock();
-  if (!manager) co_return out;
+  if (!manager) {
+    out.cutShort = true;
+    co_return out;
+  }
+  const bool over = IsOver();
+  out.finished = over && !manager->HasLoadFailed();
+  out.cutShort = !over;
+  out.state = manager->CurrentStateId().EnumName();
   if (auto* mode = manager->CurrentRace()) {
     out.raceType = mode->RaceType;
-    out.result = mode->Result;
+    if (over) {
+      out.result = mode->Result;
+    } else if (race::tracking::RaceTrackerMap* trackers = mode->Trackers()) {
+      // Not ended: the player's tracker says where it stood; nothing is granted.
+      if (race::tracking::RaceVehicleTracker* player = trackers->Find(m.Player())) player->WriteResult(out.result);
+      out.result.RacerCount = static_cast<int>(trackers->Count());
+    }
   }
-  out.finished = IsOver() && !manager->HasLoadFailed();
-  if (m.releasedAt >= 0 && m.endedAt >= m.releasedAt) out.drivingSeconds = static_cast<float>(m.endedAt - m.releasedAt);
+  const double until = over ? m.endedAt : engine::Time::TimeAsDouble();
+  if (m.releasedAt >= 0 && until >= m.releasedAt) out.drivingSeconds = static_cast<float>(until - m.releasedAt);
   m.KeepTrafficCounts();
   out.traffic = m.trafficCounts;
-  if (manager->IsInState(RaceStateType::EndState)) {
+  if (!over) {
+    // Left as a player leaves it: the load finishes first, an offer is declined, a running race
+    // is paused, then quit.
+    co_await engine::WaitUntil([&manager] { return !manager->IsInState(RaceStateType::LoadState); });
+    if (manager->IsInState(RaceStateType::PreFailState)) {
+      manager->GiveUpAtPreFail();
+      co_await engine::WaitUntil([&manager] { return !manager->IsInState(RaceStateType::PreFailState); });
+    }
+    if (manager->IsInState(RaceStateType::RaceCountdownState))
+      co_await engine::WaitUntil([&manager] { return !manager->IsInState(RaceStateType::RaceCountdownState); });
+    if (manager->IsInState(RaceStateType::StartState) || manager->IsInState(RaceStateType::ProgressState))
+      manager->PauseRace();
+  }
+  if (over ? manager->IsInState(RaceStateType::EndState) : !manager->IsInState(RaceStateType::UnloadState)) {
     engine::Task<> quit = manager->QuitRace();
     co_await quit;
   }
@@ -256,8 +284,8 @@ bool StepUntilStarted(engine::World& world, const engine::Task<bool>& start, int
 std::string SummaryLine(const HeadlessRaceResult& r) {
   const bool won = r.result.Outcome == race::contracts::RaceOutcome::Win;
   std::string line = fmt::format("result: {0} {1} time {2:.2f} s score {3:.0f} reward {4:.0f}",
-                                 race::contracts::RaceTypeName(r.raceType), won ? "won" : "lost", r.drivingSeconds,
-                                 r.result.Score, r.result.Reward.GetTotal());
+                                 race::contracts::RaceTypeName(r.raceType), r.cutShort ? "cut short" : won ? "won" : "lost",
+                                 r.drivingSeconds, r.result.Score, r.result.Reward.GetTotal());
   // Races against opponents name the player's place.
   if (r.result.RacerCount > 1 && r.result.Position > 0)
     line += fmt::format(" place {0}/{1}", r.result.Position, r.result.RacerCount);
@@ -265,6 +293,15 @@ std::string SummaryLine(const HeadlessRaceResult& r) {
     line += fmt::format(" traffic spawned {} despawned {} overtaken {}", r.traffic->spawned, r.traffic->despawned,
                         r.traffic->overtaken);
   return line;
+}
+
+std::string StandingLine(const HeadlessRaceResult& r) {
+  std::string line = fmt::format("cut short after {} frames: ", r.frames);
+  if (r.state.empty() || r.state == "LoadState") return line + "the level was still loading";
+  line += fmt::format("{0}, {1:.2f} s driven, {2:.0f}% of the course", r.state, r.drivingSeconds, r.result.RaceProgress);
+  if (r.result.RacerCount > 1 && r.result.Position > 0)
+    line += fmt::format(", place {0}/{1}", r.result.Position, r.result.RacerCount);
+  return line + fmt::format(", score {:.0f}", r.result.Score);
 }
 
 }  // namespace app::racerun

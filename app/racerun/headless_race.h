@@ -26,7 +26,10 @@ struct HeadlessRaceResult {
   race::contracts::RaceResultData result;
   float drivingSeconds = 0;  // game time from the release at the start to the end state
   bool finished = false;  // the race reached its end state within the frame budget
-  long long frames = 0;
+  // The run ended it before its end (--frames): the result is where it stood, nothing granted.
+  bool cutShort = false;
+  std::string state;  // the race state it was cut short in; empty while the level still loaded
+  long long frames = 0;  // from the level's load
   // What the race's traffic did; none when the race ran without traffic.
   struct Traffic {
     int spawned = 0;
@@ -60,7 +63,10 @@ class HeadlessRace {
   [[nodiscard]] bool IsOver() const;
   // The race state name, or empty before the race runs.
   [[nodiscard]] std::string CurrentState() const;
-  // Quits the ended race (unload) and gives what happened.
+  // Frames since the level's load began; none before it.
+  [[nodiscard]] std::optional<long long> RaceFrames() const;
+  // Quits the race (unload) and gives what happened. A race that has not ended is cut short:
+  // where it stood is read first, then it is left as the pause screen's leave button leaves it.
   engine::Task<HeadlessRaceResult> Finish();
   // The player's car's position, for tests and the benchmark; zero before it is spawned.
   [[nodiscard]] engine::Vector3 PlayerPosition() const;
@@ -78,8 +84,11 @@ class HeadlessRace {
 // clock would run out of frames before they answer. False when the budget ran out first.
 bool StepUntilStarted(engine::World& world, const engine::Task<bool>& start, int maxFrames = 36000);
 
-// The summary line: "result: <race kind> won|lost time <driving s> score <n> reward <coins>",
+// The summary line: "result: <race kind> won|lost|cut short time <driving s> score <n> reward <coins>",
 // then " place <p>/<n>" against opponents and " traffic spawned <n> despawned <n> overtaken <n>" with traffic.
 [[nodiscard]] std::string SummaryLine(const HeadlessRaceResult& result);
+// Where a race cut short stood: "cut short after <n> frames: <state>, <s> s driven, <p>% of the
+// course[, place <p>/<n>], score <n>", or that the level was still loading.
+[[nodiscard]] std::string StandingLine(const HeadlessRaceResult& result);
 
 }  // namespace app::racerun

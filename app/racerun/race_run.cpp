@@ -10,6 +10,7 @@
 #include "core/startup/game_bootstrapper.h"
 #include "engine/core/time.h"
 #include "engine/tasks/background_jobs.h"
+#include "engine/render/render_system.h"
 #include "foundation/fsm/base_fsm.h"
 #include "race/contracts/race_state_type.h"
 #include "engine/core/world.h"
@@ -52,7 +53,7 @@ int RunRaceList(engine::World& world) {
   return 0;
 }
 
-int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withTraffic) {
+int RunHeadlessRace(engine::World& world, const std::string& levelId, const HeadlessRaceRunOptions& options) {
   auto load = LoadRaceLevels();
   if (!RunToEnd(world, load, 600) || load.IsFaulted()) {
     std::fprintf(stderr, "laneweave: the race series did not load\n");
@@ -61,10 +62,25 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withT
   const auto levels = load.Result();
   const RaceLevelEntry* entry = AnnounceLevel(levels, levelId);
   if (!entry) return 2;
-  HeadlessRace race(*entry, withTraffic);
+  HeadlessRace race(*entry, options.withTraffic);
   race.onStateEntered = [](const std::string& state) { std::printf("race state: %s\n", state.c_str()); };
+  auto limitReached = [&race, &options] {
+    const std::optional<long long> frames = race.RaceFrames();
+    return options.frames && frames && *frames >= *options.frames;
+  };
   auto start = race.LoadAndStart();
-  if (!StepUntilStarted(world, start) || start.IsFaulted() || !start.Result()) {
+  bool cut = false;
+  for (int i = 0; i < 36000 && !start.IsCompleted() && !(cut = limitReached()); ++i) {
+    world.Step(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  // Cut short while the level loads: the picture is of that frame, and the load is let finish
+  // so nothing is left half made.
+  bool pictureFailed = false;
+  if (cut && !options.screenshot.empty())
+    pictureFailed = !world.GetExtension<engine::render::RenderSystem>().SaveScreenshot(options.screenshot);
+  if (!start.IsCompleted()) StepUntilStarted(world, start);
+  if (!start.IsCompleted() || start.IsFaulted() || !start.Result()) {
     std::fprintf(stderr, "laneweave: the level %s could not be loaded for a race\n", levelId.c_str());
     // Nothing may resume into a world that has ended: the start-up's workers finish first.
     for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
@@ -74,17 +90,28 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId, bool withT
     }
     return 1;
   }
-  // Twenty minutes of game time is far beyond any level's course.
-  world.StepUntil([&race] { return race.IsOver(); }, kMaxRaceFrames);
+  if (!cut) {
+    // Twenty minutes of game time is far beyond any level's course.
+    world.StepUntil([&] { return race.IsOver() || limitReached(); }, kMaxRaceFrames);
+    if (!options.screenshot.empty())
+      pictureFailed = !world.GetExtension<engine::render::RenderSystem>().SaveScreenshot(options.screenshot);
+  }
+  const bool ended = race.IsOver() || cut || limitReached();
   auto finish = race.Finish();
   RunToEnd(world, finish, 600);
-  const HeadlessRaceResult result = finish.Result();
-  if (!result.finished) {
-    std::printf("the race did not end (state %s after %lld frames)\n", race.CurrentState().c_str(), result.frames);
+  HeadlessRaceResult result = finish.Result();
+  if (cut) {
+    // Where it stood is where the frames ran out: in the load.
+    result.state.clear();
+    result.frames = *options.frames;
+  }
+  if (!ended) {
+    std::printf("the race did not end (state %s after %lld frames)\n", result.state.c_str(), result.frames);
     return 1;
   }
+  if (result.cutShort) std::printf("%s\n", StandingLine(result).c_str());
   std::printf("%s\n", SummaryLine(result).c_str());
-  return 0;
+  return pictureFailed ? 1 : 0;
 }
 
 int RunRaceInWindow(const std::string& levelId, bool withTraffic, const std::function<bool(int& exitCode)>& frame) {

@@ -1,36 +1,20 @@
 #include "app/racerun/race_window.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <limits>
 
 #include "core/level/runtime/level_creation_service.h"
 #include "core/level/runtime/level_start_context.h"
 #include "core/mainfsm/game_state.h"
 #include "core/mainfsm/main_game_fsm.h"
 #include "core/startup/core_service.h"
-#include "engine/audio/audio_source.h"
-#include "engine/camera/camera.h"
-#include "engine/camera/camera_brain.h"
-#include "engine/camera/virtual_camera.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
-#include "engine/render/light.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/renderer.h"
 #include "foundation/fsm/base_fsm.h"
 #include "foundation/injection/service_locator.h"
-#include "race/contracts/race_events.h"
-#include "race/contracts/race_level.h"
 #include "race/contracts/race_state_type.h"
 #include "race/level/level_race.h"
-#include "traffic/roads/road_data.h"
-#include "vehicle/cameras/vehicle_follow_camera.h"
 
 namespace app::racerun {
 
@@ -53,47 +37,6 @@ std::shared_ptr<race::level::LevelRaceStateManager> CurrentRace() {
   return race;
 }
 
-engine::Transform* LevelParent() {
-  core::mainfsm::MainGameFSM* machine = Machine();
-  if (!machine || !machine->CurrentLevelContext || !machine->CurrentLevelContext->levelScope) return nullptr;
-  return machine->CurrentLevelContext->levelScope->GetTransform();
-}
-
-engine::render::Renderer* AddShape(const char* name, std::shared_ptr<engine::render::Mesh> mesh, const engine::Vector3& at,
-                                   const engine::Color& color, engine::Transform* parent) {
-  auto* go = engine::GameObject::Create(name);
-  go->GetTransform()->SetParent(parent, false);
-  go->GetTransform()->SetPosition(at);
-  auto* r = go->AddComponent<engine::render::Renderer>();
-  r->SetMesh(std::move(mesh));
-  engine::render::MaterialPropertyBlock block;
-  block.SetColor("_Color", color);
-  r->SetPropertyBlock(block);
-  return r;
-}
-
-// The main road's lanes as a dark ribbon each, on a green ground below them.
-void AddRoadPicture(const traffic::roads::RoadData& road, engine::Transform* parent) {
-  constexpr float kLaneWidth = 3.8f;
-  float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX, minY = minX;
-  for (const auto& lane : road.lanes) {
-    if (!lane || lane->laneWaypoints.size() < 2) continue;
-    std::vector<engine::Vector3> points;
-    points.reserve(lane->laneWaypoints.size());
-    for (const engine::Vector3& p : lane->laneWaypoints) {
-      points.push_back(p + engine::Vector3(0, 0.02f, 0));
-      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-      minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
-      minY = std::min(minY, p.y);
-    }
-    AddShape("RoadLane", engine::render::Mesh::Ribbon(points, kLaneWidth), {0, 0, 0}, {0.24f, 0.24f, 0.27f}, parent);
-  }
-  if (minX > maxX) return;
-  const float margin = 200;
-  AddShape("Ground", engine::render::Mesh::Plane(maxX - minX + 2 * margin, maxZ - minZ + 2 * margin),
-           {(minX + maxX) * 0.5f, minY - 0.3f, (minZ + maxZ) * 0.5f}, {0.33f, 0.52f, 0.3f}, parent);
-}
-
 }  // namespace
 
 RaceWindowView::RaceWindowView() {
@@ -103,9 +46,6 @@ RaceWindowView::RaceWindowView() {
     if (_inMenu) std::printf("%s\n", kMenuKeysLine);
     if (state == GameState::GamePlay) OnGamePlay();
   });
-  _levelLoaded = race::contracts::RaceEvents::OnLevelLoaded.SubscribeScoped([](const race::contracts::RaceLevelContext& level) {
-    if (level.mainRoadData) AddRoadPicture(*level.mainRoadData, LevelParent());
-  });
   _keysHook = engine::World::Current().AddHook(engine::LoopHook::Update, [this] { OnKeys(); });
 }
 
@@ -113,30 +53,9 @@ RaceWindowView::~RaceWindowView() {
   if (_keysHook >= 0) engine::World::Current().RemoveHook(_keysHook);
 }
 
-// Entered before the race starts: the vehicle camera is there to register when the level loads.
-void RaceWindowView::OnGamePlay() {
-  engine::Transform* parent = LevelParent();
-  auto* main = engine::GameObject::Create("Main Camera");
-  main->SetTag(engine::camera::Camera::MainCameraTag);
-  main->GetTransform()->SetParent(parent, false);
-  auto* lens = main->AddComponent<engine::camera::Camera>();
-  lens->SetFieldOfView(60);
-  lens->SetFarClipPlane(1500);
-  main->AddComponent<engine::camera::CameraBrain>();
-  main->AddComponent<engine::audio::AudioListener>();
-
-  auto* vehicleCamera = engine::GameObject::Create("VehicleCamera");
-  vehicleCamera->GetTransform()->SetParent(parent, false);
-  vehicleCamera->AddComponent<engine::camera::VirtualCamera>();
-  vehicleCamera->AddComponent<vehicle::cameras::VehicleFollowCamera>();
-
-  auto* sun = engine::GameObject::Create("Sun");
-  sun->GetTransform()->SetParent(parent, false);
-  sun->GetTransform()->SetEulerAngles({50, -30, 0});
-  sun->AddComponent<engine::render::Light>();
-
-  std::printf("%s\n", kRaceKeysLine);
-}
+// What the level shows comes with its map scene; the window only says which keys stand in for
+// the screens.
+void RaceWindowView::OnGamePlay() { std::printf("%s\n", kRaceKeysLine); }
 
 void RaceWindowView::OnKeys() {
   using engine::input::Input;

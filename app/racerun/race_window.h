@@ -5,11 +5,6 @@
 #include "engine/core/event.h"
 #include "engine/tasks/task.h"
 
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
-
 namespace app::racerun {
 
 // The keys that stand in for the screens' buttons until the screens exist.
@@ -18,10 +13,10 @@ inline constexpr const char* kRaceKeysLine =
     "restarts (lost); Backspace goes back to the menu";
 inline constexpr const char* kMenuKeysLine = "keys: Enter plays your current level";
 
-// What a level shows and answers in a window while its scene content and screens are not built:
-// the main camera with the race's vehicle camera (the camera service picks it), the road and the
-// ground, and keys that make the calls the menu, pause and result screens would make (the game
-// scene's touch controls take the driving keys). One per world; each level it sees played gets its own set, gone with its scope.
+// What a window answers while the menu, pause and result screens are not built: keys that make
+// the calls those screens' buttons would make (the game scene's touch controls take the driving
+// keys). What a level shows comes from its map scene, the same in a window and headless. One per
+// world.
 class RaceWindowView {
  public:
   RaceWindowView();
@@ -34,7 +29,6 @@ class RaceWindowView {
   void OnKeys();
 
   engine::Subscription _states;
-  engine::Subscription _levelLoaded;
   engine::Subscription _menuState;
   int _keysHook = -1;
   bool _inMenu = false;

@@ -1,6 +1,7 @@
 #include "app/types/types.h"
 
 #include "core/level/types.h"
+#include "core/mapview/types.h"
 #include "core/startup/types.h"
 #include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
@@ -62,6 +63,7 @@ void RegisterGameTypes() {
   services::analytics::RegisterAnalyticsTypes();
   services::native::RegisterNativeTypes();
   core::level::RegisterLevelTypes();
+  core::mapview::RegisterMapViewTypes();
   devtools::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();
   ui::common::RegisterCommonTypes();

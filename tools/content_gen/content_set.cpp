@@ -49,19 +49,61 @@ Json WaypointConfigJson() {
   return j;
 }
 
+Json Component(const char* type, Json fields = Json::object()) {
+  fields["$type"] = type;
+  return fields;
+}
+
+Json Named(const std::string& name, Json components) {
+  Json o = Json::object();
+  o["name"] = name;
+  o["components"] = std::move(components);
+  return o;
+}
+
+Json PlainColour(const engine::Color& c) {
+  Json j;
+  engine::serialization::WriteValue(j, c);
+  return j;
+}
+
+// What a level of the map shows comes with the map: the road drawn from its collider's
+// triangles on a green ground, a sun, the main camera and the race's vehicle camera, which the
+// level's camera service raises once the level has loaded.
 Json MapSceneJson(const MapLayout& layout) {
   const RoadSurface surface = BuildRoadSurface(layout);
   Json collider = Json::object();
   collider["$type"] = "Engine.Physics.MeshCollider";
   engine::serialization::WriteValue(collider["_vertices"], surface.vertices);
   engine::serialization::WriteValue(collider["_indices"], surface.indices);
-  Json road = Json::object();
-  road["name"] = "Road";
+  Json road = Named("Road", Json::array({collider,
+                                         Component("Engine.Render.Renderer", {{"_color", PlainColour({0.24f, 0.24f, 0.27f})}}),
+                                         Component("Core.MapView.RoadSurfaceMesh")}));
   road["layer"] = "Road";
-  road["components"] = Json::array({collider});
+
+  engine::Vector3 low = surface.vertices.empty() ? engine::Vector3(0) : surface.vertices.front(), high = low;
+  for (const engine::Vector3& p : surface.vertices) low = glm::min(low, p), high = glm::max(high, p);
+  constexpr float kGroundMargin = 200;
+  char shape[64];
+  std::snprintf(shape, sizeof(shape), "plane %.0fx%.0f", high.x - low.x + 2 * kGroundMargin, high.z - low.z + 2 * kGroundMargin);
+  Json ground = Named("Ground", Json::array({Component("Engine.Render.Renderer",
+                                                       {{"_mesh", shape}, {"_color", PlainColour({0.33f, 0.52f, 0.3f})}})}));
+  engine::serialization::WriteValue(ground["position"],
+                                    engine::Vector3((low.x + high.x) * 0.5f, low.y - 0.3f, (low.z + high.z) * 0.5f));
+
+  Json sun = Named("Sun", Json::array({Component("Engine.Render.Light")}));
+  sun["rotation"] = Json::object({{"euler", Json::object({{"x", 50.0}, {"y", -30.0}, {"z", 0.0}})}});
+
+  const Json lens = Json::object({{"fieldOfView", 60.0}, {"farClipPlane", 1500.0}});
+  Json camera = Named("Main Camera", Json::array({Component("Engine.Camera.Camera", {{"_lens", lens}}),
+                                                  Component("Engine.Camera.CameraBrain"),
+                                                  Component("Engine.Audio.AudioListener")}));
+  camera["tag"] = "MainCamera";
+  Json vehicleCamera = Named("VehicleCamera", Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}}),
+                                                           Component("Vehicle.Cameras.VehicleFollowCamera")}));
   Json scene = Json::object();
   scene["name"] = layout.name;
-  scene["objects"] = Json::array({road});
+  scene["objects"] = Json::array({road, ground, sun, camera, vehicleCamera});
   return scene;
 }
 

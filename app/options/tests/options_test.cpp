@@ -101,3 +101,48 @@ TEST(Options, TheUsageTextListsEveryOption) {
     EXPECT_NE(usage.find(line), std::string::npos) << spec.name;
   }
 }
+
+// An option the run cannot act on is refused with the reason, never ignored.
+TEST(Options, AnOptionTheRunCannotHonourIsRefused) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* says;  // null: accepted
+  } cases[] = {
+      {{"--race", "list", "--frames", "3"}, "--frames has nothing to act on: --race list only prints the levels"},
+      {{"--race", "list", "--screenshot", "x.png"}, "--screenshot has nothing to act on"},
+      {{"--seed", "2", "--race", "list"}, "--seed has nothing to act on"},
+      {{"--race", "list", "--new-player"}, "--new-player has nothing to act on"},
+      {{"--race", "list", "--returning-player"}, "--returning-player has nothing to act on"},
+      {{"--race", "list", "--ads", "fail"}, "--ads has nothing to act on"},
+      {{"--race", "list", "--no-traffic"}, "--no-traffic has nothing to act on"},
+      {{"--no-traffic"}, "--no-traffic is for a race: add --race ID"},
+      {{"--no-traffic", "--frames", "10", "--screenshot", "x.png"}, "--no-traffic is for a race"},
+      // A race honours every one of them; so does the plain run, and --help answers anything.
+      {{"--race", "Progression_5", "--no-traffic", "--frames", "300", "--screenshot", "x.png", "--seed", "3",
+        "--new-player", "--ads", "fail", "--data", "d"},
+       nullptr},
+      {{"--race", "list", "--data", "d", "--headless"}, nullptr},
+      {{"--frames", "5", "--screenshot", "x.png", "--returning-player", "--ads", "watch"}, nullptr},
+      {{"--race", "list", "--frames", "3", "--help"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto r = ParseArgs(c.args);
+    if (!c.says) {
+      EXPECT_FALSE(r.error) << *r.error;
+      continue;
+    }
+    ASSERT_TRUE(r.error) << c.says;
+    EXPECT_NE(r.error->find(c.says), std::string::npos) << *r.error;
+  }
+}
+
+// A video driver asked for by name is a choice of a window: only no display at all is headless.
+TEST(Options, OnlyNoDisplayAtAllStartsHeadless) {
+  using app::options::HeadlessByDefault;
+  EXPECT_TRUE(HeadlessByDefault(nullptr, nullptr, nullptr));
+  EXPECT_TRUE(HeadlessByDefault("", "", ""));
+  EXPECT_FALSE(HeadlessByDefault(":0", nullptr, nullptr));
+  EXPECT_FALSE(HeadlessByDefault(nullptr, "wayland-0", nullptr));
+  EXPECT_FALSE(HeadlessByDefault(nullptr, nullptr, "offscreen"));
+  EXPECT_FALSE(HeadlessByDefault("", "", "x11"));
+}

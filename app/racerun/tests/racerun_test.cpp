@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,31 @@ TEST(RaceRunSummary, TrafficCountsFollowTheResultWhenTheRaceHadTraffic) {
   r.result.Score = 5240;
   r.traffic = HeadlessRaceResult::Traffic{31, 24, 7};
   EXPECT_EQ(SummaryLine(r), "result: TimeScore lost time 48.65 s score 5240 reward 0 traffic spawned 31 despawned 24 overtaken 7");
+}
+
+// A race the run's frames ended: the summary says so in place of the outcome, and a line before
+// it says where the race stood.
+TEST(RaceRunSummary, ARaceCutShortSaysWhereItStood) {
+  HeadlessRaceResult r;
+  r.raceType = RaceType::ClassicRace;
+  r.cutShort = true;
+  r.frames = 300;
+  r.state = "ProgressState";
+  r.drivingSeconds = 4.47f;
+  r.result.RaceProgress = 12.4f;
+  r.result.Score = 512;
+  r.result.RacerCount = 4;
+  r.result.Position = 3;
+  r.traffic = HeadlessRaceResult::Traffic{21, 1, 2};
+  EXPECT_EQ(StandingLine(r), "cut short after 300 frames: ProgressState, 4.47 s driven, 12% of the course, place 3/4, score 512");
+  EXPECT_EQ(SummaryLine(r), "result: ClassicRace cut short time 4.47 s score 512 reward 0 place 3/4 traffic spawned 21 despawned 1 overtaken 2");
+  r.raceType = RaceType::TimeScore;
+  r.result.RacerCount = 1;
+  r.result.Position = 1;
+  EXPECT_EQ(StandingLine(r), "cut short after 300 frames: ProgressState, 4.47 s driven, 12% of the course, score 512");
+  r.state = "";
+  r.frames = 20;
+  EXPECT_EQ(StandingLine(r), "cut short after 20 frames: the level was still loading");
 }
 
 class RaceRunTest : public engine::testing::WorldFixture {
@@ -182,6 +209,101 @@ TEST_F(RaceRunTest, TheScriptedDriverGetsRoundAWallAcrossItsLane) {
   EXPECT_GT(nearest(race.PlayerPosition()), wallAt + 5);
   auto finish = race.Finish();
   ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
+}
+
+// Stalled cars on the traffic layer, as the driver's rays see traffic: one on its lane it drives
+// round by the free lane beside; one on each lane of its way it stops short of. Either way it
+// never touches them.
+class ScriptedDriverSensing : public RaceRunTest {
+ protected:
+  struct Block {
+    engine::Vector3 at, forward;
+  };
+
+  void StartRace(const char* level) {
+    levels = Levels();
+    entry = FindRaceLevel(levels, level);
+    ASSERT_NE(entry, nullptr);
+    race = std::make_unique<HeadlessRace>(*entry);
+    auto start = race->LoadAndStart();
+    ASSERT_TRUE(StepUntilStarted(*world, start));
+    ASSERT_TRUE(start.Result());
+    ASSERT_TRUE(FramesUntil([&] { return race->CurrentState() == "ProgressState" && race->PlayerSpeedKmh() > 60; }, 60 * 30));
+  }
+  const std::vector<engine::Vector3>& Lane(int lane) const { return race->MainRoad()->lanes[lane].laneWaypoints; }
+  int Nearest(int lane, const engine::Vector3& p) const {
+    const auto& points = Lane(lane);
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(points.size()); ++i)
+      if (engine::Vec3::Magnitude(points[i] - p) < engine::Vec3::Magnitude(points[best] - p)) best = i;
+    return best;
+  }
+  // A car-sized box standing on the lane's point, on the traffic cars' layer.
+  Block StalledCar(int lane, int index) {
+    const auto& points = Lane(lane);
+    const engine::Vector3 forward = engine::Vec3::Normalized(points[index + 1] - points[index]);
+    engine::GameObject* car = engine::GameObject::Create("StalledCar");
+    car->SetLayer(engine::Layers::NameToLayer("TrafficVehicle"));
+    car->GetTransform()->SetPositionAndRotation(points[index] + engine::Vector3(0, 0.8f, 0), engine::Quat::LookRotation(forward));
+    car->AddComponent<engine::physics::BoxCollider>()->SetSize(engine::Vector3(2.0f, 1.5f, 4.5f));
+    return {points[index], forward};
+  }
+  // Where the player's car stands against a block: along its lane and across it (metres).
+  std::pair<float, float> Against(const Block& b) const {
+    engine::Vector3 d = race->PlayerPosition() - b.at;
+    d.y = 0;
+    const engine::Vector3 right(b.forward.z, 0, -b.forward.x);
+    return {engine::Vec3::Dot(d, b.forward), std::abs(engine::Vec3::Dot(d, right))};
+  }
+  void TearDown() override {
+    if (!race) return;
+    auto finish = race->Finish();
+    EXPECT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
+  }
+
+  std::vector<RaceLevelEntry> levels;
+  const RaceLevelEntry* entry = nullptr;
+  std::unique_ptr<HeadlessRace> race;
+};
+
+TEST_F(ScriptedDriverSensing, AStalledCarOnItsLaneIsPassedOnTheFreeLane) {
+  StartRace("Progression_1");
+  const int lane = entry->level->mainPlayerStartPosition.laneIndex;
+  const Block block = StalledCar(lane, Nearest(lane, race->PlayerPosition()) + 60);
+  float closestAcross = 1e9f;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        const auto [along, across] = Against(block);
+        if (std::abs(along) < 4.5f) closestAcross = std::min(closestAcross, across);
+        return along > 10.0f || race->IsOver();
+      },
+      60 * 30));
+  EXPECT_GT(Against(block).first, 10.0f) << "it did not get past";
+  // Half a block and half a car, and room between them.
+  EXPECT_GT(closestAcross, 2.5f) << "it went by too close or hit it";
+}
+
+TEST_F(ScriptedDriverSensing, ItStopsShortOfWhatItCannotPass) {
+  StartRace("Progression_1");
+  const int lane = entry->level->mainPlayerStartPosition.laneIndex;
+  const auto& road = race->MainRoad()->lanes;
+  const int at = Nearest(lane, race->PlayerPosition()) + 70;
+  std::vector<Block> blocks;
+  // A stalled car on every lane of its way (not on the oncoming ones).
+  for (int k = 0; k < static_cast<int>(road.size()); ++k)
+    if (road[k].direction == road[lane].direction) blocks.push_back(StalledCar(k, at));
+  ASSERT_GE(blocks.size(), 2u);
+  const Block& ahead = blocks.front();
+  float closest = 1e9f;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        closest = std::min(closest, -Against(ahead).first);
+        return race->PlayerSpeedKmh() < 2.0f;
+      },
+      60 * 30));
+  // Its centre a block's half and its own half back, and more.
+  EXPECT_GT(closest, 2.25f + 2.15f + 1.0f);
+  EXPECT_LT(closest, 20.0f) << "it stopped far short of it";
 }
 
 }  // namespace

@@ -13,6 +13,15 @@
 #include "tools/content_gen/road_generator.h"
 #include "app/types/types.h"
 #include "engine/vehiclekit/vehicle_tuning.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "vehicle/cameras/vehicle_follow_camera.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -104,6 +113,51 @@ TEST_F(GeneratedContent, EveryGeneratedAddressLoads) {
   }
   Layers::ResetToDefaults();
   EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// A level shows what its map scene holds, with or without a window: the road drawn where cars
+// drive, a ground under all of it, a sun, the main camera and the race's vehicle camera.
+TEST_F(GeneratedContent, EveryMapSceneShowsItsRoadAndCarriesTheRaceCameras) {
+  Layers::SetName(8, "Road");
+  for (const MapLayout& layout : DefaultMaps()) {
+    SCOPED_TRACE(layout.name);
+    auto h = assets::Addressables::LoadSceneAsync(MapSceneAddress(layout.name), LoadSceneMode::Additive);
+    ASSERT_TRUE(FramesUntil([&] { return h.IsDone(); }));
+    ASSERT_TRUE(h.Succeeded()) << h.Error();
+    Frames(1);
+    std::map<std::string, GameObject*> objects;
+    for (GameObject* go : h.Scene().GetScene()->GetRootGameObjects()) objects[go->Name()] = go;
+    for (const char* name : {"Road", "Ground", "Sun", "Main Camera", "VehicleCamera"})
+      ASSERT_TRUE(objects.count(name)) << name;
+
+    auto* collider = objects["Road"]->GetComponent<physics::MeshCollider>();
+    auto* road = objects["Road"]->GetComponent<render::Renderer>();
+    ASSERT_NE(collider, nullptr);
+    ASSERT_NE(road, nullptr);
+    ASSERT_NE(road->GetMesh(), nullptr);
+    EXPECT_EQ(road->GetMesh()->Vertices().size(), collider->Vertices().size());
+    EXPECT_EQ(road->GetMesh()->Indices().size(), collider->Indices().size());
+    EXPECT_GT(collider->Indices().size(), 1000u);
+
+    auto* ground = objects["Ground"]->GetComponent<render::Renderer>();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(ground->GetMesh(), nullptr);
+    const Vector3 at = objects["Ground"]->GetTransform()->Position();
+    const Vector3 low = road->GetMesh()->BoundsMin(), high = road->GetMesh()->BoundsMax();
+    EXPECT_LT(at.y, low.y);
+    EXPECT_LE(at.x + ground->GetMesh()->BoundsMin().x, low.x);
+    EXPECT_GE(at.x + ground->GetMesh()->BoundsMax().x, high.x);
+    EXPECT_LE(at.z + ground->GetMesh()->BoundsMin().z, low.z);
+    EXPECT_GE(at.z + ground->GetMesh()->BoundsMax().z, high.z);
+
+    EXPECT_NE(objects["Sun"]->GetComponent<render::Light>(), nullptr);
+    EXPECT_EQ(camera::Camera::Main(), objects["Main Camera"]->GetComponent<camera::Camera>());
+    EXPECT_NE(objects["VehicleCamera"]->GetComponent<camera::VirtualCamera>(), nullptr);
+    EXPECT_NE(objects["VehicleCamera"]->GetComponent<vehicle::cameras::VehicleFollowCamera>(), nullptr);
+    auto unload = assets::Addressables::UnloadSceneAsync(h);
+    ASSERT_TRUE(FramesUntil([&] { return unload.IsCompleted(); }));
+  }
+  Layers::ResetToDefaults();
 }
 
 TEST_F(GeneratedContent, MainRoadsHaveFourLongContinuousLanes) {

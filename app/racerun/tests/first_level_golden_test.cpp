@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/racerun/headless_race.h"
+#include "app/racerun/race_levels.h"
+#include "app/types/types.h"
+#include "engine/core/layers.h"
+#include "engine/core/screen.h"
+#include "engine/render/testing/golden_image.h"
+#include "engine/serialization/project_settings.h"
+#include "engine/testing/world_fixture.h"
+
+namespace app::racerun {
+namespace {
+
+namespace golden = engine::render::testing;
+
+class FirstLevelPicture : public engine::testing::WorldFixture {
+ protected:
+  FirstLevelPicture() {
+    engine::serialization::LoadProjectSettings(engine::testing::SourceDir() + "/content/project_settings.json");
+    app::RegisterGameTypes();
+  }
+  ~FirstLevelPicture() override { engine::Layers::ResetToDefaults(); }
+};
+
+// The new player's first level as a headless run draws it: everything on the picture comes from
+// the level's map scene and the game's own components (the road on its ground, the player's car
+// under the vehicle camera, the traffic), as a window shows it. The run loads the level at a
+// fixed frame with the seeded random numbers, so the picture repeats.
+TEST_F(FirstLevelPicture, TheFirstLevelShowsTheRoadThePlayersCarAndTraffic) {
+  SKIP_WITHOUT_GL();
+  engine::Screen::SetResolution(640, 360);
+  auto load = LoadRaceLevels();
+  ASSERT_TRUE(FramesUntil([&load] { return load.IsCompleted(); }, 600));
+  const auto levels = load.Result();
+  ASSERT_FALSE(levels.empty());
+  const RaceLevelEntry& first = levels.front();
+  EXPECT_EQ(first.id, "Tutorial_0");
+  HeadlessRace race(first, /*withTraffic=*/true);
+  auto start = race.LoadAndStart();
+  ASSERT_TRUE(StepUntilStarted(*world, start));
+  ASSERT_TRUE(start.Result());
+  ASSERT_TRUE(FramesUntil([&race] { return race.CurrentState() == "ProgressState"; }, 60 * 30));
+  Frames(10 * 60);
+  auto image = golden::RenderFrame(*world, 640, 360);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(golden::MatchesGolden(*image, "app/racerun/tests/golden/first_level.png"));
+  auto finish = race.Finish();
+  ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
+}
+
+}  // namespace
+}  // namespace app::racerun
