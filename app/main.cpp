@@ -12,16 +12,16 @@
 #include "app/racerun/race_window.h"
 #include "app/types/types.h"
 #include "core/level/runtime/level_start_context.h"
-#include "core/mainfsm/game_state.h"
-#include "core/mainfsm/main_game_fsm.h"
+#include "game/mainfsm/game_state.h"
+#include "game/mainfsm/main_game_fsm.h"
 #include "core/records/level_local_data.h"
 #include "core/records/local_settings_data.h"
 #include "core/records/user_data.h"
 #include "core/scenes/scene_loader.h"
-#include "core/startup/game_bootstrapper.h"
-#include "core/startup/game_scopes.h"
-#include "core/startup/game_starter_behaviour.h"
-#include "core/startup/plain_game_screens.h"
+#include "game/startup/game_bootstrapper.h"
+#include "game/startup/game_scopes.h"
+#include "game/startup/game_starter_behaviour.h"
+#include "game/startup/plain_game_screens.h"
 #include "engine/sdk/ads/ad_mediation.h"
 #include "engine/sdk/device/device_info.h"
 #include "foundation/fsm/base_fsm.h"
@@ -45,7 +45,7 @@ namespace {
 
 using app::options::Options;
 
-using core::startup::GameStarterBehaviour;
+using game::startup::GameStarterBehaviour;
 
 // The game's scenes come from content; the run prints what loads, each state change and the
 // loading progress.
@@ -54,12 +54,12 @@ void PrepareGame(engine::World& world) {
   world.Scenes().sceneLoaded.Subscribe([](engine::Scene* s, engine::LoadSceneMode) {
     std::printf("scene loaded: %s\n", s->Name().c_str());
   });
-  foundation::fsm::BaseFSM<core::mainfsm::GameState>::OnAnyStateEntered.Subscribe(
-      [](const core::mainfsm::GameState& state) { std::printf("state: %s\n", state.EnumName().c_str()); });
-  auto screens = std::make_shared<core::startup::PlainGameScreens>();
+  foundation::fsm::BaseFSM<game::mainfsm::GameState>::OnAnyStateEntered.Subscribe(
+      [](const game::mainfsm::GameState& state) { std::printf("state: %s\n", state.EnumName().c_str()); });
+  auto screens = std::make_shared<game::startup::PlainGameScreens>();
   screens->onProgress = [](float p) { std::printf("progress: %g\n", static_cast<double>(p)); };
   screens->onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
-  core::startup::GameBootstrapper::SetScreens(screens);
+  game::startup::GameBootstrapper::SetScreens(screens);
 }
 
 // The player the run starts as and how its test ads end; the records are saved so the run is
@@ -93,7 +93,7 @@ void StepHeadless(engine::World& world, float dt) {
 // A run cut short may leave the start-up with work on a worker thread (the flags' cache read):
 // it is let finish before the world goes, so nothing resumes into a world that has ended.
 void DrainStartup(engine::World& world) {
-  for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
+  for (int i = 0; i < 6000 && game::startup::GameBootstrapper::IsInitializing(); ++i) {
     StepHeadless(world, 1.0f / 60.0f);
     std::this_thread::yield();
   }
@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
       engine::StartEngine(world, {.window = window.get()});
       PrepareGame(world);
       PreparePlayer(world, options);
-      core::startup::LevelLifetimeScope::InstallRace();
+      game::startup::LevelLifetimeScope::InstallRace();
       if (options.race) return RunRaceWindowed(world, *window, options);
       return RunWindowed(world, *window, options);
     }
@@ -312,6 +312,6 @@ int main(int argc, char** argv) {
   }
   PrepareGame(world);
   PreparePlayer(world, options);
-  core::startup::LevelLifetimeScope::InstallRace();
+  game::startup::LevelLifetimeScope::InstallRace();
   return RunHeadless(world, options);
 }

@@ -13,8 +13,8 @@
 #include "app/types/types.h"
 #include "engine/alloccount/alloc_counter.h"
 #include "core/scenes/scene_loader.h"
-#include "core/startup/game_bootstrapper.h"
-#include "core/startup/game_starter_behaviour.h"
+#include "game/startup/game_bootstrapper.h"
+#include "game/startup/game_starter_behaviour.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/serialization/project_settings.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using core::startup::GameStarterBehaviour;
+using game::startup::GameStarterBehaviour;
 
 void Prepare() {
   static bool done = false;

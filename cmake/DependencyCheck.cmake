@@ -17,7 +17,6 @@ set(GAME_RANK_TABLE
   engine=0 foundation=1
   core=2 traffic/roads=2 vehicle/inputtypes=2 vehicle/contracts=2 services/contracts=2
   race/contracts=2 tutorial/contracts=2 devtools/utilities=2
-  core/startup=5 core/mainfsm=5 devtools/economy=2 vehicle/lights=2
   vehicle=3 traffic=3 ui=3 tutorial=3 services=3 devtools=3
   race=4 game=5 app=6 tools=7 bench=7 fuzz=7)
 

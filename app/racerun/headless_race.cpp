@@ -12,11 +12,11 @@
 #include "core/level/level_data.h"
 #include "core/level/runtime/level_creation_service.h"
 #include "core/level/runtime/level_start_context.h"
-#include "core/mainfsm/main_game_fsm.h"
+#include "game/mainfsm/main_game_fsm.h"
 #include "core/scenes/scene_loader.h"
-#include "core/startup/core_service.h"
-#include "core/startup/game_bootstrapper.h"
-#include "core/startup/game_scopes.h"
+#include "game/startup/core_service.h"
+#include "game/startup/game_bootstrapper.h"
+#include "game/startup/game_scopes.h"
 #include "engine/core/log.h"
 #include "engine/tasks/awaiters.h"
 #include "engine/tasks/background_jobs.h"
@@ -118,17 +118,17 @@ constexpr long long kLevelLoadFrame = 1200;
 
 // The game's own start-up, without the start scene: the main scope, its services and the main
 // game state machine. Nothing to do once it has run in this world.
-engine::Task<core::mainfsm::MainGameFSM*> StartGame() {
-  if (!core::startup::GameBootstrapper::IsInitialized()) {
+engine::Task<game::mainfsm::MainGameFSM*> StartGame() {
+  if (!game::startup::GameBootstrapper::IsInitialized()) {
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
-    core::startup::MainLifetimeScope* main = nullptr;
-    if (!ServiceLocator::TryGetScope(main)) core::startup::MainLifetimeScope::CreateScope();
-    engine::Task<> start = core::startup::GameBootstrapper::InitializeAsync();
+    game::startup::MainLifetimeScope* main = nullptr;
+    if (!ServiceLocator::TryGetScope(main)) game::startup::MainLifetimeScope::CreateScope();
+    engine::Task<> start = game::startup::GameBootstrapper::InitializeAsync();
     co_await start;
-    engine::Task<> wait = core::startup::GameBootstrapper::WaitForInitialize();
+    engine::Task<> wait = game::startup::GameBootstrapper::WaitForInitialize();
     co_await wait;
   }
-  std::shared_ptr<core::startup::ICoreService> core;
+  std::shared_ptr<game::startup::ICoreService> core;
   co_return ServiceLocator::TryResolve(core) ? core->GameFSM() : nullptr;
 }
 
@@ -138,11 +138,11 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
   Impl& m = *_impl;
   m.scriptedDriver = scriptedDriver;
   m.seeded = engine::World::Current().Random();
-  core::startup::LevelLifetimeScope::InstallRace();
+  game::startup::LevelLifetimeScope::InstallRace();
   LevelRaceStateManager::Options().withTraffic = m.withTraffic;
   try {
-    engine::Task<core::mainfsm::MainGameFSM*> game = StartGame();
-    core::mainfsm::MainGameFSM* machine = co_await game;
+    engine::Task<game::mainfsm::MainGameFSM*> game = StartGame();
+    game::mainfsm::MainGameFSM* machine = co_await game;
     if (!machine) throw engine::InvalidOperationError("the game did not start");
     // Levels are played in the game scene, as a level from the menu is.
     if (core::scenes::SceneLoader::CurrentMainScene() == core::scenes::MainSceneType::Game) {

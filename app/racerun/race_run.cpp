@@ -7,7 +7,7 @@
 #include "app/racerun/headless_race.h"
 #include "app/racerun/race_levels.h"
 #include "app/racerun/race_window.h"
-#include "core/startup/game_bootstrapper.h"
+#include "game/startup/game_bootstrapper.h"
 #include "engine/core/time.h"
 #include "engine/tasks/background_jobs.h"
 #include "engine/render/render_system.h"
@@ -83,7 +83,7 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId, const Head
   if (!start.IsCompleted() || start.IsFaulted() || !start.Result()) {
     std::fprintf(stderr, "laneweave: the level %s could not be loaded for a race\n", levelId.c_str());
     // Nothing may resume into a world that has ended: the start-up's workers finish first.
-    for (int i = 0; i < 6000 && core::startup::GameBootstrapper::IsInitializing(); ++i) {
+    for (int i = 0; i < 6000 && game::startup::GameBootstrapper::IsInitializing(); ++i) {
       engine::WaitForBackgroundJobs(std::chrono::microseconds(16667));
       world.Step(1.0f / 60.0f);
       std::this_thread::yield();

@@ -5,9 +5,9 @@
 
 #include "core/level/runtime/level_creation_service.h"
 #include "core/level/runtime/level_start_context.h"
-#include "core/mainfsm/game_state.h"
-#include "core/mainfsm/main_game_fsm.h"
-#include "core/startup/core_service.h"
+#include "game/mainfsm/game_state.h"
+#include "game/mainfsm/main_game_fsm.h"
+#include "game/startup/core_service.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
@@ -23,14 +23,14 @@ using race::contracts::RaceStateType;
 
 namespace {
 
-core::mainfsm::MainGameFSM* Machine() {
-  std::shared_ptr<core::startup::ICoreService> core;
+game::mainfsm::MainGameFSM* Machine() {
+  std::shared_ptr<game::startup::ICoreService> core;
   return ServiceLocator::TryResolve(core) ? core->GameFSM() : nullptr;
 }
 
 // The race of the level being played, from its scope.
 std::shared_ptr<race::level::LevelRaceStateManager> CurrentRace() {
-  core::mainfsm::MainGameFSM* machine = Machine();
+  game::mainfsm::MainGameFSM* machine = Machine();
   if (!machine || !machine->CurrentLevelContext) return nullptr;
   std::shared_ptr<race::level::LevelRaceStateManager> race;
   ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, race);
@@ -40,7 +40,7 @@ std::shared_ptr<race::level::LevelRaceStateManager> CurrentRace() {
 }  // namespace
 
 RaceWindowView::RaceWindowView() {
-  using core::mainfsm::GameState;
+  using game::mainfsm::GameState;
   _states = foundation::fsm::BaseFSM<GameState>::OnAnyStateEntered.SubscribeScoped([this](const GameState& state) {
     _inMenu = state == GameState::MainMenu;
     if (_inMenu) std::printf("%s\n", kMenuKeysLine);
@@ -61,7 +61,7 @@ void RaceWindowView::OnKeys() {
   using engine::input::Input;
   using engine::input::KeyCode;
   if (_busy) return;
-  core::mainfsm::MainGameFSM* machine = Machine();
+  game::mainfsm::MainGameFSM* machine = Machine();
   if (!machine) return;
   // Each key starts the call a screen's button would make; a load waits for the one before.
   auto run = [this](engine::Task<> task) {
@@ -78,10 +78,10 @@ void RaceWindowView::OnKeys() {
     };
     Done::After(std::move(task), &_busy).Forget();
   };
-  if (_inMenu && machine->CurrentStateId() == core::mainfsm::GameState::MainMenu) {
+  if (_inMenu && machine->CurrentStateId() == game::mainfsm::GameState::MainMenu) {
     if (!Input::GetKeyDown(KeyCode::Return)) return;
     struct Play {
-      static engine::Task<> Run(core::mainfsm::MainGameFSM* m) {
+      static engine::Task<> Run(game::mainfsm::MainGameFSM* m) {
         auto creation = ServiceLocator::Resolve<core::level::LevelCreationService>();
         if (!creation) co_return;
         engine::Task<std::shared_ptr<core::level::LevelStartContext>> make = creation->CreateProgressionLevel();
@@ -93,7 +93,7 @@ void RaceWindowView::OnKeys() {
     run(Play::Run(machine));
     return;
   }
-  if (machine->CurrentStateId() != core::mainfsm::GameState::GamePlay) return;
+  if (machine->CurrentStateId() != game::mainfsm::GameState::GamePlay) return;
   std::shared_ptr<race::level::LevelRaceStateManager> race = CurrentRace();
   if (!race) return;
   if (Input::GetKeyDown(KeyCode::Escape)) {

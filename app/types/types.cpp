@@ -2,10 +2,10 @@
 
 #include "core/level/types.h"
 #include "core/mapview/types.h"
-#include "core/startup/types.h"
+#include "game/startup/types.h"
 #include "core/level_audio/types.h"
 #include "core/vehicles/types.h"
-#include "devtools/economy/types.h"
+#include "core/economy/types.h"
 #include "foundation/behaviours/types.h"
 #include "foundation/loader/types.h"
 #include "foundation/pooling/types.h"
@@ -34,7 +34,7 @@
 #include "vehicle/cameras/types.h"
 #include "vehicle/detection/types.h"
 #include "vehicle/input/types.h"
-#include "vehicle/lights/types.h"
+#include "traffic/lights/types.h"
 
 namespace app {
 
@@ -51,7 +51,7 @@ void RegisterGameTypes() {
   traffic::vehicles::RegisterTrafficVehiclesTypes();
   traffic::movement::RegisterMovementTypes();
   traffic::spawner::RegisterSpawnerTypes();
-  vehicle::lights::RegisterLightsTypes();
+  traffic::lights::RegisterLightsTypes();
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
   vehicle::behaviours::RegisterBehavioursTypes();
@@ -64,7 +64,7 @@ void RegisterGameTypes() {
   services::native::RegisterNativeTypes();
   core::level::RegisterLevelTypes();
   core::mapview::RegisterMapViewTypes();
-  devtools::economy::RegisterEconomyTypes();
+  core::economy::RegisterEconomyTypes();
   tutorial::data::RegisterTutorialDataTypes();
   ui::common::RegisterCommonTypes();
   ui::screens::RegisterScreensTypes();
@@ -73,7 +73,7 @@ void RegisterGameTypes() {
   race::states::RegisterStatesTypes();
   race::wiring::RegisterWiringTypes();
   race::level::RegisterLevelRaceTypes();
-  core::startup::RegisterStartupTypes();
+  game::startup::RegisterStartupTypes();
 }
 
 }  // namespace app

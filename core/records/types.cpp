@@ -2,14 +2,14 @@
 
 #include "core/level/types.h"
 #include "core/vehicles/types.h"
-#include "devtools/economy/types.h"
+#include "core/economy/types.h"
 
 namespace core::records {
 
 void RegisterRecordsTypes() {
   core::vehicles::RegisterVehiclesTypes();
   core::level::RegisterLevelTypes();
-  devtools::economy::RegisterEconomyTypes();
+  core::economy::RegisterEconomyTypes();
 }
 
 }  // namespace core::records

@@ -5,7 +5,7 @@
 
 #include "core/records/record_services.h"
 #include "core/vehicles/vehicle_data_container.h"
-#include "devtools/economy/prototype_game_economy_data.h"
+#include "core/economy/prototype_game_economy_data.h"
 #include "engine/core/log.h"
 #include "foundation/utilities/date_time.h"
 
@@ -57,7 +57,7 @@ void UserData::UnlockVehicle(const std::string& id) {
   ownedVehicleIds.push_back(config->vehicleId);
   long long bestPrice = -1;
   std::string bestId;
-  if (auto* economy = devtools::economy::PrototypeGameEconomyData::Instance()) {
+  if (auto* economy = core::economy::PrototypeGameEconomyData::Instance()) {
     for (const std::string& owned : ownedVehicleIds)
       if (const int* price = economy->vehiclePrices().Find(owned); price && *price > bestPrice) {
         bestPrice = *price;

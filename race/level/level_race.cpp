@@ -9,7 +9,7 @@
 #include "core/level/runtime/level_flow.h"
 #include "core/records/user_data.h"
 #include "core/vehicles/vehicle_data_container.h"
-#include "devtools/economy/prototype_game_economy_data.h"
+#include "core/economy/prototype_game_economy_data.h"
 #include "engine/core/errors.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -237,7 +237,7 @@ struct LevelRaceParts {
     services.ads = ads.get();
     services.analytics = analytics.get();
     services.attribution = attribution.get();
-    if (auto* economy = devtools::economy::PrototypeGameEconomyData::Instance())
+    if (auto* economy = core::economy::PrototypeGameEconomyData::Instance())
       services.economy = wiring::ToRaceEconomy(*economy);
   }
 

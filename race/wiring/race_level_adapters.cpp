@@ -6,7 +6,7 @@
 #include "core/records/local_settings_data.h"
 #include "core/records/user_data.h"
 #include "core/records/vehicle_control_data.h"
-#include "devtools/economy/prototype_game_economy_data.h"
+#include "core/economy/prototype_game_economy_data.h"
 #include "foundation/localdata/storage.h"
 #include "vehicle/inputtypes/controller_type.h"
 
@@ -54,7 +54,7 @@ contracts::RaceLevelData ToRaceLevelData(const core::level::LevelData& level) {
   return out;
 }
 
-contracts::RaceEconomyData ToRaceEconomy(const devtools::economy::PrototypeGameEconomyData& economy) {
+contracts::RaceEconomyData ToRaceEconomy(const core::economy::PrototypeGameEconomyData& economy) {
   contracts::RaceEconomyData out;
   out._distanceTraveledMultiplier = economy.distanceTraveledMultiplier();
   out._secondsPassedInHighSpeedMultiplier = economy.secondsPassedInHighSpeedMultiplier();

@@ -5,7 +5,7 @@
 namespace core::level {
 class LevelData;
 }
-namespace devtools::economy {
+namespace core::economy {
 class PrototypeGameEconomyData;
 }
 
@@ -14,7 +14,7 @@ namespace race::wiring {
 // The race's view of a level's content.
 [[nodiscard]] contracts::RaceLevelData ToRaceLevelData(const core::level::LevelData& level);
 // The economy sheet's reward numbers.
-[[nodiscard]] contracts::RaceEconomyData ToRaceEconomy(const devtools::economy::PrototypeGameEconomyData& economy);
+[[nodiscard]] contracts::RaceEconomyData ToRaceEconomy(const core::economy::PrototypeGameEconomyData& economy);
 
 // The saved records the race reads and writes, through the records' shared store.
 class SavedRecordsForRace : public contracts::IRaceRecords {

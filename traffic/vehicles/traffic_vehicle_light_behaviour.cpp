@@ -2,7 +2,7 @@
 
 namespace traffic::vehicles {
 
-using Status = vehicle::lights::VehicleLightDefinition::Status;
+using Status = traffic::lights::VehicleLightDefinition::Status;
 
 void TrafficVehicleLightBehaviour::RemapReferences(const engine::ObjectMap& map) {
   brakelights.RemapReferences(map);

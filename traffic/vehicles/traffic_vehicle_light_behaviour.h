@@ -1,6 +1,6 @@
 #pragma once
 #include "traffic/vehicles/traffic_vehicle_behaviour.h"
-#include "vehicle/lights/vehicle_light_definition.h"
+#include "traffic/lights/vehicle_light_definition.h"
 
 namespace traffic::vehicles {
 
@@ -9,9 +9,9 @@ class TrafficVehicleLightBehaviour : public TrafficVehicleBehaviour {
  public:
   ENGINE_CLONEABLE(TrafficVehicleLightBehaviour)
 
-  vehicle::lights::VehicleLightDefinition brakelights;
-  vehicle::lights::VehicleLightDefinition taillights;
-  vehicle::lights::VehicleLightDefinition headlights;
+  traffic::lights::VehicleLightDefinition brakelights;
+  traffic::lights::VehicleLightDefinition taillights;
+  traffic::lights::VehicleLightDefinition headlights;
 
   // Tail and head lamps on or off; the brake lamps stay as they are.
   void SetRunningLights(bool on);

@@ -8,7 +8,7 @@
 
 #include "core/level/race_series_data.h"
 #include "core/records/level_local_data.h"
-#include "devtools/economy/prototype_game_economy_data.h"
+#include "core/economy/prototype_game_economy_data.h"
 #include "engine/core/log.h"
 #include "engine/text/number_format.h"
 #include "engine/ui/ui_resources.h"
@@ -59,7 +59,7 @@ void GoalRewardPanel::Show(const RaceLoadingContext& context) {
   SetActive(goalPanel, true);
   const int key = RewardKey(context.levelIndex);
   if (engine::ui::Text* amount = rewardAmountText.Get()) {
-    const auto* economy = devtools::economy::PrototypeGameEconomyData::Instance();
+    const auto* economy = core::economy::PrototypeGameEconomyData::Instance();
     const int* reward = economy ? economy->levelRewards().Find(key) : nullptr;
     if (reward) {
       amount->SetText(std::to_string(*reward));

@@ -8,13 +8,13 @@
 
 #include "app/racerun/race_window.h"
 #include "app/types/types.h"
-#include "core/mainfsm/game_state.h"
-#include "core/mainfsm/main_game_fsm.h"
+#include "game/mainfsm/game_state.h"
+#include "game/mainfsm/main_game_fsm.h"
 #include "core/records/level_local_data.h"
 #include "core/scenes/scene_loader.h"
-#include "core/startup/core_service.h"
-#include "core/startup/game_scopes.h"
-#include "core/startup/game_starter_behaviour.h"
+#include "game/startup/core_service.h"
+#include "game/startup/game_scopes.h"
+#include "game/startup/game_starter_behaviour.h"
 #include "engine/camera/camera.h"
 #include "engine/core/layers.h"
 #include "engine/input/scripted_input_backend.h"
@@ -30,7 +30,7 @@
 namespace app::racerun {
 namespace {
 
-using core::mainfsm::GameState;
+using game::mainfsm::GameState;
 using engine::input::KeyCode;
 using engine::input::ScriptedInputBackend;
 using foundation::injection::ServiceLocator;
@@ -44,7 +44,7 @@ class RaceWindowKeys : public engine::testing::WorldFixture {
     engine::serialization::LoadProjectSettings(engine::testing::SourceDir() + "/content/project_settings.json");
     app::RegisterGameTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
-    core::startup::LevelLifetimeScope::InstallRace();
+    game::startup::LevelLifetimeScope::InstallRace();
     auto& tutorials = foundation::localdata::Storage::GetData<tutorial::data::TutorialLocalData>();
     for (const char* id : {"ControllerSelection", "NewUserOpening", "OvertakeExplanation"}) tutorials.MarkCompleted(id);
     // The pace keeper: nobody drives, so it is lost after its cooldown.
@@ -66,12 +66,12 @@ class RaceWindowKeys : public engine::testing::WorldFixture {
     return done();
   }
   static void Press(KeyCode key) { ScriptedInputBackend::Current().HoldKey(ScriptedInputBackend::NextFrame(), key, 1); }
-  static core::mainfsm::MainGameFSM* Machine() {
-    std::shared_ptr<core::startup::ICoreService> core;
+  static game::mainfsm::MainGameFSM* Machine() {
+    std::shared_ptr<game::startup::ICoreService> core;
     return ServiceLocator::TryResolve(core) ? core->GameFSM() : nullptr;
   }
   static std::shared_ptr<LevelRaceStateManager> Race() {
-    core::mainfsm::MainGameFSM* machine = Machine();
+    game::mainfsm::MainGameFSM* machine = Machine();
     std::shared_ptr<LevelRaceStateManager> race;
     if (machine && machine->CurrentLevelContext)
       ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, race);
@@ -87,7 +87,7 @@ class RaceWindowKeys : public engine::testing::WorldFixture {
 TEST_F(RaceWindowKeys, TheKeysMakeTheMenuPauseAndResultScreensCalls) {
   world->Scenes().LoadSceneAsync("Starter");
   ASSERT_TRUE(FramesWithWorkers(
-      [] { return core::startup::GameStarterBehaviour::RunOutcome() != core::startup::GameStarterBehaviour::Outcome::Running; },
+      [] { return game::startup::GameStarterBehaviour::RunOutcome() != game::startup::GameStarterBehaviour::Outcome::Running; },
       3000));
   ASSERT_EQ(Machine()->CurrentStateId(), GameState::MainMenu);
 
@@ -129,7 +129,7 @@ TEST_F(RaceWindowKeys, TheKeysMakeTheMenuPauseAndResultScreensCalls) {
   Press(KeyCode::Backspace);
   ASSERT_TRUE(FramesWithWorkers([] { return Machine()->CurrentStateId() == GameState::MainMenu; }, 3000));
   EXPECT_TRUE(InState(race, RaceStateType::UnloadState));
-  core::startup::LevelLifetimeScope* scope = nullptr;
+  game::startup::LevelLifetimeScope* scope = nullptr;
   EXPECT_FALSE(ServiceLocator::TryGetScope(scope));
 }
 

@@ -11,15 +11,15 @@
 #include "core/level/level_data.h"
 #include "core/level/runtime/level_creation_service.h"
 #include "core/level/runtime/level_start_context.h"
-#include "core/mainfsm/game_state.h"
-#include "core/mainfsm/main_game_fsm.h"
+#include "game/mainfsm/game_state.h"
+#include "game/mainfsm/main_game_fsm.h"
 #include "core/records/level_local_data.h"
 #include "core/scenes/scene_loader.h"
-#include "core/startup/core_service.h"
-#include "core/startup/game_bootstrapper.h"
-#include "core/startup/game_scopes.h"
-#include "core/startup/game_starter_behaviour.h"
-#include "core/startup/plain_game_screens.h"
+#include "game/startup/core_service.h"
+#include "game/startup/game_bootstrapper.h"
+#include "game/startup/game_scopes.h"
+#include "game/startup/game_starter_behaviour.h"
+#include "game/startup/plain_game_screens.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/serialization/project_settings.h"
@@ -35,7 +35,7 @@ namespace race::level {
 namespace {
 
 using contracts::RaceStateType;
-using core::mainfsm::GameState;
+using game::mainfsm::GameState;
 using foundation::injection::ServiceLocator;
 using foundation::localdata::Storage;
 
@@ -47,9 +47,9 @@ class LevelRaceFlow : public engine::testing::WorldFixture {
     engine::serialization::LoadProjectSettings(engine::testing::SourceDir() + "/content/project_settings.json");
     app::RegisterGameTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
-    core::startup::LevelLifetimeScope::InstallRace();
-    screens = std::make_shared<core::startup::PlainGameScreens>();
-    core::startup::GameBootstrapper::SetScreens(screens);
+    game::startup::LevelLifetimeScope::InstallRace();
+    screens = std::make_shared<game::startup::PlainGameScreens>();
+    game::startup::GameBootstrapper::SetScreens(screens);
     states = foundation::fsm::BaseFSM<GameState>::OnAnyStateEntered.SubscribeScoped(
         [this](const GameState& s) { stateLog.push_back(s.EnumName()); });
     // A returning player whose progression stands at its pace keeper level.
@@ -69,21 +69,21 @@ class LevelRaceFlow : public engine::testing::WorldFixture {
     }
     return done();
   }
-  static core::mainfsm::MainGameFSM* Machine() {
-    std::shared_ptr<core::startup::ICoreService> core;
+  static game::mainfsm::MainGameFSM* Machine() {
+    std::shared_ptr<game::startup::ICoreService> core;
     return ServiceLocator::TryResolve(core) ? core->GameFSM() : nullptr;
   }
   static bool LevelScopeActive() {
-    core::startup::LevelLifetimeScope* scope = nullptr;
+    game::startup::LevelLifetimeScope* scope = nullptr;
     return ServiceLocator::TryGetScope(scope);
   }
 
   // Start-up to the menu.
   void StartToMenu() {
-    using Outcome = core::startup::GameStarterBehaviour::Outcome;
+    using Outcome = game::startup::GameStarterBehaviour::Outcome;
     world->Scenes().LoadSceneAsync("Starter");
-    ASSERT_TRUE(FramesWithWorkers([] { return core::startup::GameStarterBehaviour::RunOutcome() != Outcome::Running; }, 3000));
-    ASSERT_EQ(core::startup::GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
+    ASSERT_TRUE(FramesWithWorkers([] { return game::startup::GameStarterBehaviour::RunOutcome() != Outcome::Running; }, 3000));
+    ASSERT_EQ(game::startup::GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
     ASSERT_NE(Machine(), nullptr);
   }
   // The menu's play button: the player's current progression level.
@@ -98,14 +98,14 @@ class LevelRaceFlow : public engine::testing::WorldFixture {
     return context;
   }
 
-  std::shared_ptr<core::startup::PlainGameScreens> screens;
+  std::shared_ptr<game::startup::PlainGameScreens> screens;
   std::vector<std::string> stateLog;
   engine::Subscription states;
 };
 
 TEST_F(LevelRaceFlow, FromTheMenuThroughTheLevelsRaceAndBackToTheMenu) {
   ASSERT_NO_FATAL_FAILURE(StartToMenu());
-  core::mainfsm::MainGameFSM* machine = Machine();
+  game::mainfsm::MainGameFSM* machine = Machine();
   EXPECT_FALSE(LevelScopeActive());
   stateLog.clear();
   std::shared_ptr<core::level::LevelStartContext> context = PlayCurrentLevel();

@@ -6,7 +6,7 @@
 #include "core/level/level_data.h"
 #include "core/level/race_series_data.h"
 #include "core/scenes/scene_loader.h"
-#include "devtools/economy/prototype_game_economy_data.h"
+#include "core/economy/prototype_game_economy_data.h"
 #include "engine/assets/addressables.h"
 #include "engine/assets/asset_reference.h"
 #include "engine/assets/data_asset.h"
@@ -247,7 +247,7 @@ TEST_F(GameContent, RacePropsAreGatesWithTriggers) {
 }
 
 TEST_F(GameContent, EveryProgressionLevelHasAReward) {
-  auto* economy = devtools::economy::PrototypeGameEconomyData::Instance();
+  auto* economy = core::economy::PrototypeGameEconomyData::Instance();
   ASSERT_NE(economy, nullptr);
   for (int n = 1; n <= 9; ++n) EXPECT_TRUE(economy->levelRewards().ContainsKey(n)) << n;
   for (const CarSpec& car : DefaultCars()) EXPECT_TRUE(economy->vehiclePrices().ContainsKey(car.id)) << car.id;

@@ -11,7 +11,7 @@
 #include "traffic/vehicles/traffic_vehicle_sensor_behaviour.h"
 #include "traffic/vehicles/traffic_vehicle_suspension_behaviour.h"
 #include "traffic/vehicles/types.h"
-#include "vehicle/lights/types.h"
+#include "traffic/lights/types.h"
 
 using namespace engine;
 using namespace traffic::vehicles;
@@ -22,7 +22,7 @@ class TrafficVehicleTest : public engine::physics::testing::PhysicsFixture {
  protected:
   TrafficVehicleTest() {
     RegisterTrafficVehiclesTypes();
-    vehicle::lights::RegisterLightsTypes();
+    traffic::lights::RegisterLightsTypes();
   }
 
   // A car at z on lane `lane`, facing +z, with sensor and suspension.
@@ -154,5 +154,5 @@ TEST_F(TrafficVehicleTest, LightsStartOffAndRunningLightsLeaveTheBrakeLamps) {
   lights->SetRunningLights(true);
   EXPECT_TRUE(head->IsEnabled());
   EXPECT_FALSE(brake->IsEnabled());
-  EXPECT_EQ(lights->headlights.GetStatus(), vehicle::lights::VehicleLightDefinition::Status::On);
+  EXPECT_EQ(lights->headlights.GetStatus(), traffic::lights::VehicleLightDefinition::Status::On);
 }

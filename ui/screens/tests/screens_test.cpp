@@ -7,10 +7,10 @@
 
 #include "core/level/level_data.h"
 #include "core/level/types.h"
-#include "devtools/economy/types.h"
+#include "core/economy/types.h"
 #include "engine/assets/resources.h"
 #include "core/records/level_local_data.h"
-#include "devtools/economy/prototype_game_economy_data.h"
+#include "core/economy/prototype_game_economy_data.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -341,7 +341,7 @@ class RaceLoadingTest : public ScreensTest {
  protected:
   RaceLoadingTest() {
     core::level::RegisterLevelTypes();
-    devtools::economy::RegisterEconomyTypes();
+    core::economy::RegisterEconomyTypes();
     engine::testing::WriteFile(dataDir.Path() / "PrototypeGameEconomyData.json",
                                R"({"$type": "Devtools.Economy.PrototypeGameEconomyData",
                                    "_levelRewards": {"keyData": [1, 63], "valueData": [600, 3000]}})");

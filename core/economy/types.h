@@ -1,0 +1,8 @@
+#pragma once
+
+namespace core::economy {
+
+// Registers the economy asset with the type registry. Safe to call more than once.
+void RegisterEconomyTypes();
+
+}  // namespace core::economy

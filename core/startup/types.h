@@ -1,8 +1,0 @@
-#pragma once
-
-namespace core::startup {
-
-// Registers the scopes and start-up components with the type registry. Safe to call more than once.
-void RegisterStartupTypes();
-
-}  // namespace core::startup
