@@ -49,7 +49,7 @@ void PrototypeGameEconomyData::ApplyCSV(const CSVBulkData& data) {
         // A price read as 0 would give the car away: the sheet is wrong, and the car stays unpriced.
         int coins = 0;
         if (!engine::text::TryParseInt(price, coins)) {
-          engine::Debug::LogError("[PrototypeGameEconomyData] The price of \"" + id + "\" is not a number (\"" + price +
+          engine::Debug::LogError(engine::LogTag{"PrototypeGameEconomyData"}, "The price of \"" + id + "\" is not a number (\"" + price +
                                   "\"); the car has no price and cannot be bought");
           continue;
         }

@@ -53,7 +53,7 @@ engine::Task<> LevelDataCache::CacheAsync() {
     co_await engine::WhenAll(std::move(levelLoads));
     engine::Debug::Log(fmt::format("All level data cached in {0} ms", MillisecondsSince(start)));
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("[LevelDataCache] ") + e.what());
+    engine::Debug::LogError(engine::LogTag{"LevelDataCache"}, std::string() + e.what());
   }
 }
 

@@ -100,7 +100,7 @@ void OverriderData::Apply(bool logWhenInvalid) {
       if (!preset->IsInitialized()) preset->Initialize(*target, engine::serialization::MemberVisibility::All);
       preset->ApplyValues();
     } catch (const std::exception& e) {
-      engine::Debug::LogError(std::string("[OverriderData] ") + e.what());
+      engine::Debug::LogError(engine::LogTag{"OverriderData"}, std::string() + e.what());
     }
     return;
   }

@@ -15,7 +15,7 @@ void RoadSurfaceMesh::Start() {
   auto* collider = GetComponent<engine::physics::MeshCollider>();
   auto* renderer = GetComponent<engine::render::Renderer>();
   if (!collider || !renderer) {
-    engine::Debug::LogWarning("[RoadSurfaceMesh] needs a mesh collider and a renderer on its object; the road is not drawn");
+    engine::Debug::LogWarning(engine::LogTag{"RoadSurfaceMesh"}, "needs a mesh collider and a renderer on its object; the road is not drawn");
     return;
   }
   const std::vector<engine::Vector3>& points = collider->Vertices();

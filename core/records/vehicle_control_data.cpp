@@ -62,7 +62,7 @@ void VehicleControlData::ResetToDefault() {
 
 void VehicleControlData::OnAfterDeserialize() {
   if (vehicle::inputtypes::IsDefined(currentController)) return;
-  engine::Debug::LogError("[VehicleControlData] Stored controller " +
+  engine::Debug::LogError(engine::LogTag{"VehicleControlData"}, "Stored controller " +
                           std::to_string(static_cast<int>(currentController)) + " names no scheme; using ManualArrows");
   currentController = kDefaultController;
 }

@@ -19,7 +19,7 @@ CameraConfigVariable::~CameraConfigVariable() = default;
 
 const CameraConfig* CameraConfigContainerReference::GetCameraConfig(const VehicleCameraType& cameraType) const {
   if (!HasValue()) {
-    engine::Debug::LogError("[CameraConfigContainerReference] the car has no camera set (no variable assigned)");
+    engine::Debug::LogError(engine::LogTag{"CameraConfigContainerReference"}, "the car has no camera set (no variable assigned)");
     return nullptr;
   }
   const auto& table = Value().GetConfigsByType();

@@ -50,7 +50,7 @@ const std::unordered_map<IKTargetType, LimbIKTarget*>& IKConfig::GetLimbTargets(
 engine::Quaternion IKConfig::DriverRotation(const engine::Object* car) const {
   const engine::Quaternion& q = driverRotation;
   if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 0.0f) {
-    engine::Debug::LogError("[IKConfig] driverRotation is not authored; the driver faces the car's forward", car);
+    engine::Debug::LogError(engine::LogTag{"IKConfig"}, "driverRotation is not authored; the driver faces the car's forward", car);
     return engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
   }
   return glm::normalize(q);

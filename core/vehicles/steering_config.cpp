@@ -8,7 +8,7 @@ const engine::AnimationCurve* SteeringConfig::GetSpeedSensitiveSteeringCurve(con
   const auto& curve = speedSensitiveSteeringCurve;
   if (curve.useConstant) return &curve.constantValue;
   if (curve.variable) return &curve.variable->CurrentValue();
-  engine::Debug::LogError("[SteeringConfig] the car has no speed-sensitive steering curve", car);
+  engine::Debug::LogError(engine::LogTag{"SteeringConfig"}, "the car has no speed-sensitive steering curve", car);
   return nullptr;
 }
 

@@ -124,7 +124,7 @@ Task<> RunAssetLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
   }
   if (!op->location) {
     std::string noKey = "no content with the key '" + key + "'";
-    Debug::LogError("[Addressables] " + noKey);
+    Debug::LogError(engine::LogTag{"Addressables"}, "" + noKey);
     Finish(op, AsyncOperationStatus::Failed, std::move(noKey));
     co_return;
   }
@@ -142,7 +142,7 @@ Task<> RunAssetLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
   }
   if (!result) {
     std::string failure = "failed to load '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
-    Debug::LogError("[Addressables] " + failure);
+    Debug::LogError(engine::LogTag{"Addressables"}, "" + failure);
     Finish(op, AsyncOperationStatus::Failed, std::move(failure));
     co_return;
   }
@@ -171,7 +171,7 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     }
     if (!op->location) {
       std::string noKey = "no scene with the key '" + key + "'";
-      Debug::LogError("[Addressables] " + noKey);
+      Debug::LogError(engine::LogTag{"Addressables"}, "" + noKey);
       Finish(op, AsyncOperationStatus::Failed, std::move(noKey));
       co_return;
     }
@@ -180,7 +180,7 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     std::string error;
     if (!serialization::ReadJsonFile(path, json, &error) || !ValidateSceneFile(json, &error)) {
       std::string failure = "failed to load scene '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
-      Debug::LogError("[Addressables] " + failure);
+      Debug::LogError(engine::LogTag{"Addressables"}, "" + failure);
       Finish(op, AsyncOperationStatus::Failed, std::move(failure));
       co_return;
     }
@@ -200,7 +200,7 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     op->percent = load.Progress();
     if (load.Failed()) {
       std::string notActivated = "scene '" + loc.primaryKey + "' could not be activated";
-      Debug::LogError("[Addressables] " + notActivated);
+      Debug::LogError(engine::LogTag{"Addressables"}, "" + notActivated);
       op->scene = SceneInstance();
       Finish(op, AsyncOperationStatus::Failed, std::move(notActivated));
       co_return;
@@ -216,7 +216,7 @@ Task<GameObject*> RunInstantiate(AsyncOperationHandle handle, Ref<Transform> par
   co_await handle;
   auto* prefab = handle.ResultAs<Prefab>();
   if (!prefab || (hadParent && !parent)) {
-    if (handle.Succeeded() && !prefab) Debug::LogError("[Addressables] InstantiateAsync: '" + handle.DebugName() + "' is not a prefab");
+    if (handle.Succeeded() && !prefab) Debug::LogError(engine::LogTag{"Addressables"}, "InstantiateAsync: '" + handle.DebugName() + "' is not a prefab");
     if (handle.IsValid()) Addressables::Release(handle);
     co_return nullptr;
   }
@@ -311,7 +311,7 @@ AsyncOperationHandle Addressables::LoadAssetAsync(std::string_view key) {
 
 void Addressables::Release(const AsyncOperationHandle& handle) {
   if (!handle.IsValid()) {
-    Debug::LogError("[Addressables] Release: the handle is not valid (never loaded or already released)");
+    Debug::LogError(engine::LogTag{"Addressables"}, "Release: the handle is not valid (never loaded or already released)");
     return;
   }
   std::shared_ptr<AssetOperation> op = handle._op;
@@ -352,7 +352,7 @@ AsyncOperationHandle Addressables::LoadSceneAsync(std::string_view key, LoadScen
 Task<bool> Addressables::UnloadSceneAsync(AsyncOperationHandle handle, UnloadSceneOptions options) {
   (void)options;  // scenes own no separate embedded objects here
   if (!handle.IsValid() || !handle._op->isScene) {
-    Debug::LogError("[Addressables] UnloadSceneAsync: the handle is not a valid scene load");
+    Debug::LogError(engine::LogTag{"Addressables"}, "UnloadSceneAsync: the handle is not a valid scene load");
     co_return false;
   }
   std::shared_ptr<AssetOperation> op = handle._op;

@@ -96,7 +96,7 @@ void ContentCatalog::Load(const std::string& root) {
   const std::string path = root + "/catalog.json";
   std::string text, error;
   if (!serialization::ReadTextFile(path, text, &error)) {
-    Debug::LogError("[Addressables] content catalog not found: " + error);
+    Debug::LogError(engine::LogTag{"Addressables"}, "content catalog not found: " + error);
     Parse("{\"entries\":[]}", path);
     return;
   }
@@ -109,14 +109,14 @@ void ContentCatalog::Parse(std::string_view text, const std::string& fileName) {
   Json json;
   std::string why;
   if (!serialization::TryParse(text, json, &why)) {
-    Debug::LogError("[Addressables] content catalog '" + fileName + "' is not valid JSON: " + why);
+    Debug::LogError(engine::LogTag{"Addressables"}, "content catalog '" + fileName + "' is not valid JSON: " + why);
     return;
   }
   const Json* entries = nullptr;
   if (json.is_object())
     if (auto it = json.find("entries"); it != json.end() && it->is_array()) entries = &*it;
   if (!entries) {
-    Debug::LogError("[Addressables] content catalog '" + fileName + "' has no \"entries\" list");
+    Debug::LogError(engine::LogTag{"Addressables"}, "content catalog '" + fileName + "' has no \"entries\" list");
     return;
   }
   std::unordered_set<std::string> addresses;
@@ -125,7 +125,7 @@ void ContentCatalog::Parse(std::string_view text, const std::string& fileName) {
   for (const Json& e : *entries) {
     ++index;
     auto skip = [&](const std::string& why) {
-      Debug::LogError("[Addressables] content catalog '" + fileName + "' entry " + std::to_string(index) +
+      Debug::LogError(engine::LogTag{"Addressables"}, "content catalog '" + fileName + "' entry " + std::to_string(index) +
                       " left out: " + why);
     };
     if (!e.is_object()) {

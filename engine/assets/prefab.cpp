@@ -270,7 +270,7 @@ std::vector<GameObject*> BuildObjectTrees(const std::vector<const Json*>& roots,
       go->GetTransform()->SetLocalPositionAndRotation(p, q);
       go->GetTransform()->SetLocalScale(s);
     } catch (const std::exception& e) {
-      Debug::LogError("[Prefab] object '" + nodes[i].path + "': " + e.what());
+      Debug::LogError(engine::LogTag{"Prefab"}, "object '" + nodes[i].path + "': " + e.what());
     }
   }
 
@@ -289,7 +289,7 @@ std::vector<GameObject*> BuildObjectTrees(const std::vector<const Json*>& roots,
       std::unique_ptr<Object> obj = entry ? entry->create() : nullptr;
       auto* component = dynamic_cast<Component*>(obj.get());
       if (!component) {
-        Debug::LogError("[Prefab] object '" + nodes[i].path + "': component type " + c["$type"].dump() +
+        Debug::LogError(engine::LogTag{"Prefab"}, "object '" + nodes[i].path + "': component type " + c["$type"].dump() +
                         " cannot be made");
         continue;
       }
@@ -306,7 +306,7 @@ std::vector<GameObject*> BuildObjectTrees(const std::vector<const Json*>& roots,
       try {
         m.entry->read(*m.component, *m.json);
       } catch (const std::exception& e) {
-        Debug::LogError("[Prefab] object '" + nodes[m.node].path + "' component '" + m.entry->fullName + "': " + e.what());
+        Debug::LogError(engine::LogTag{"Prefab"}, "object '" + nodes[m.node].path + "' component '" + m.entry->fullName + "': " + e.what());
       }
       if (const Json* en = Member(*m.json, "$enabled"); en && en->is_boolean() && !en->get<bool>())
         m.component->SetEnabled(false);

@@ -22,12 +22,12 @@ DataAsset* LoadImpl(std::string_view name, bool logMissing) {
   std::string key(name);
   if (auto it = cache.loaded.find(key); it != cache.loaded.end()) return it->second.get();
   if (!IsSafeName(name)) {
-    Debug::LogError("[Resources] invalid resource name '" + key + "'");
+    Debug::LogError(engine::LogTag{"Resources"}, "invalid resource name '" + key + "'");
     return nullptr;
   }
   const std::string path = PathOf(name);
   if (!std::filesystem::exists(path)) {
-    if (logMissing) Debug::LogError("[Resources] resource not found: '" + key + "' (" + path + ")");
+    if (logMissing) Debug::LogError(engine::LogTag{"Resources"}, "resource not found: '" + key + "' (" + path + ")");
     return nullptr;
   }
   // A broken file asked for every frame (a settings asset read by each car's step) is read and
@@ -40,7 +40,7 @@ DataAsset* LoadImpl(std::string_view name, bool logMissing) {
   std::string error;
   auto asset = LoadDataAssetFile(path, &error);
   if (!asset) {
-    Debug::LogError("[Resources] failed to load '" + key + "': " + error);
+    Debug::LogError(engine::LogTag{"Resources"}, "failed to load '" + key + "': " + error);
     cache.failed[key] = stamp;
     return nullptr;
   }

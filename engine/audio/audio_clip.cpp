@@ -108,7 +108,7 @@ float Number(const std::string& name, const Json& recipe, const char* field, flo
   auto it = recipe.find(field);
   if (it == recipe.end()) return fallback;
   if (!it->is_number() || !std::isfinite(it->get<double>())) {
-    Debug::LogWarning("[Audio] sound '" + name + "': field '" + field + "' is not a number; using " +
+    Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': field '" + field + "' is not a number; using " +
                       std::to_string(fallback));
     return fallback;
   }
@@ -154,12 +154,12 @@ std::vector<float> Layer(const std::string& name, const Json& recipe, int rate) 
     const float gap = std::clamp(Number(name, recipe, "gap", 0.0f), 0.0f, 1.0f);
     auto notes = recipe.find("notes");
     if (notes == recipe.end() || !notes->is_array()) {
-      Debug::LogWarning("[Audio] sound '" + name + "': a sequence without notes");
+      Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': a sequence without notes");
       return out;
     }
     for (const auto& n : *notes) {
       if (!n.is_array() || n.size() < 2 || !n[0].is_number() || !n[1].is_number()) {
-        Debug::LogWarning("[Audio] sound '" + name + "': a note is not [frequency, seconds]; skipped");
+        Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': a note is not [frequency, seconds]; skipped");
         continue;
       }
       const float f = n[0].get<float>(), d = std::clamp(n[1].get<float>(), 0.0f, kMaxSeconds);
@@ -175,7 +175,7 @@ std::vector<float> Layer(const std::string& name, const Json& recipe, int rate) 
       out.insert(out.end(), note.begin(), note.end());
     }
   } else {
-    if (kind != "tone") Debug::LogWarning("[Audio] sound '" + name + "': unknown kind '" + kind + "'; playing a tone");
+    if (kind != "tone") Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': unknown kind '" + kind + "'; playing a tone");
     const float freq = std::clamp(Number(name, recipe, "frequency", 440.0f), 1.0f, 20000.0f);
     const float endFreq = Number(name, recipe, "endFrequency", -1.0f);
     out = AudioClip::Tone(name, freq, Number(name, recipe, "duration", 0.5f), WaveOf(recipe), amplitude,
@@ -197,11 +197,11 @@ AudioClipPtr AudioClips::FromRecipe(std::string name, const serialization::Json&
   std::vector<float> out;
   auto layers = recipe.find("layers");
   if (layers == recipe.end() || !layers->is_array())
-    Debug::LogWarning("[Audio] sound '" + name + "': a mix without layers");
+    Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': a mix without layers");
   else
     for (const auto& layer : *layers) {
       if (!layer.is_object() || layer.value("kind", std::string()) == "mix") {
-        Debug::LogWarning("[Audio] sound '" + name + "': a mix layer is not a tone, noise or sequence; skipped");
+        Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': a mix layer is not a tone, noise or sequence; skipped");
         continue;
       }
       const std::vector<float> samples = Layer(name, layer, rate);
@@ -234,12 +234,12 @@ AudioClipPtr AudioClips::Load(std::string_view key) {
   if (auto it = cache.loaded.find(k); it != cache.loaded.end()) return it->second;
   AudioClipPtr clip;
   if (!IsSafeKey(key)) {
-    Debug::LogWarning("[Audio] sound key '" + k + "' is not a plain name; playing a generated tone");
+    Debug::LogWarning(engine::LogTag{"Audio"}, "sound key '" + k + "' is not a plain name; playing a generated tone");
   } else if (std::string text; serialization::ReadTextFile(PathOf(key), text)) {
     // No recipe file is normal (a generated tone); a broken one is a content fault.
     serialization::Json recipe;
     if (!serialization::TryParse(text, recipe) || !recipe.is_object())
-      Debug::LogError("[Audio] sound '" + k + "' (" + PathOf(key) + ") is not a JSON object; playing a generated tone");
+      Debug::LogError(engine::LogTag{"Audio"}, "sound '" + k + "' (" + PathOf(key) + ") is not a JSON object; playing a generated tone");
     else
       clip = FromRecipe(k, recipe);
   }

@@ -106,7 +106,7 @@ void WorldImpl::BuildShape(ColliderNode& c) {
     const auto& verts = meshCol->Vertices();
     const auto& idx = meshCol->Indices();
     if (idx.size() < 3 || verts.empty()) {
-      Debug::LogWarning("[Physics] MeshCollider '" + col.GetGameObject()->Name() + "' has no triangles", &col);
+      Debug::LogWarning(engine::LogTag{"Physics"}, "MeshCollider '" + col.GetGameObject()->Name() + "' has no triangles", &col);
       shape = std::make_unique<btEmptyShape>();
     } else {
       auto mesh = std::make_unique<MeshData>();
@@ -304,7 +304,7 @@ void WorldImpl::AttachCollider(ColliderNode& c) {
   BodyNode* body = FindBodyFor(col);
   const bool isMesh = dynamic_cast<MeshCollider*>(&col) != nullptr;
   if (body && isMesh) {
-    Debug::LogError("[Physics] MeshCollider '" + col.GetGameObject()->Name() +
+    Debug::LogError(engine::LogTag{"Physics"}, "MeshCollider '" + col.GetGameObject()->Name() +
                         "' can't be part of a Rigidbody; it is kept static",
                     &col);
     body = nullptr;

@@ -235,14 +235,14 @@ void PrefsFile::Clear() {
 bool PrefsFile::Save() {
   if (!_dirty) return true;
   if (_saveBlocked) {
-    Debug::LogError("[" + _logName + "] Not saving " + _path.string() + ": " + _blockedReason);
+    Debug::LogError(LogTag{_logName}, "Not saving " + _path.string() + ": " + _blockedReason);
     return false;
   }
   std::error_code ec;
   if (_path.has_parent_path()) std::filesystem::create_directories(_path.parent_path(), ec);
   std::string error;
   if (!WriteFileAtomically(_path, Serialize(_entries), &error)) {
-    Debug::LogError("[" + _logName + "] Save failed: " + error);
+    Debug::LogError(LogTag{_logName}, "Save failed: " + error);
     return false;
   }
   _dirty = false;

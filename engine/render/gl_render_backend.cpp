@@ -425,7 +425,7 @@ struct GlRenderBackend::Impl {
     if (!source || source->width <= 0 || source->height <= 0 ||
         source->pixels.size() != static_cast<std::size_t>(source->width) * source->height * bytesPerPixel) {
       if (!warnedUiTexture)
-        Debug::LogWarning(fmt::format("[Render] interface texture {} is missing or malformed; drawn white", id));
+        Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("interface texture {} is missing or malformed; drawn white", id));
       warnedUiTexture = true;
       return white;
     }
@@ -450,7 +450,7 @@ struct GlRenderBackend::Impl {
   bool CommandInRange(const UiDrawList& list, const UiDrawCommand& c) {
     bool ok = static_cast<std::uint64_t>(c.firstIndex) + c.indexCount <= list.indices.size();
     for (std::uint32_t i = 0; ok && i < c.indexCount; ++i) ok = list.indices[c.firstIndex + i] < list.vertices.size();
-    if (!ok && !warnedUiRange) Debug::LogWarning("[Render] interface command reaches outside its list; skipped");
+    if (!ok && !warnedUiRange) Debug::LogWarning(engine::LogTag{"Render"}, "interface command reaches outside its list; skipped");
     warnedUiRange = warnedUiRange || !ok;
     return ok;
   }
@@ -528,7 +528,7 @@ struct GlRenderBackend::Impl {
     Evict();
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR && !warnedGlError) {
-      Debug::LogWarning(fmt::format("[Render] OpenGL error 0x{:x} this frame", error));
+      Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("OpenGL error 0x{:x} this frame", error));
       warnedGlError = true;
     }
   }
@@ -569,7 +569,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::CreateOffscreen(std::string& w
 std::unique_ptr<GlRenderBackend> GlRenderBackend::CreateOffscreen() {
   std::string why;
   auto gl = CreateOffscreen(why);
-  if (!gl) Debug::LogWarning("[Render] no offscreen OpenGL: " + why);
+  if (!gl) Debug::LogWarning(engine::LogTag{"Render"}, "no offscreen OpenGL: " + why);
   return gl;
 }
 
@@ -579,7 +579,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::CreateForCurrentContext(
   impl->drawableSize = std::move(drawableSize);
   std::string why;
   if (epoxy_gl_version() < 33 || !impl->Init(why)) {
-    Debug::LogWarning("[Render] the window's OpenGL cannot draw (needs 3.3 core) " + why);
+    Debug::LogWarning(engine::LogTag{"Render"}, "the window's OpenGL cannot draw (needs 3.3 core) " + why);
     return nullptr;
   }
   return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(impl)));
@@ -606,7 +606,7 @@ std::size_t GlRenderBackend::UiTextureCount() const { return _impl->uiTextures.s
 std::unique_ptr<RenderBackend> CreateHeadlessRenderBackend() {
   std::string why;
   if (auto gl = GlRenderBackend::CreateOffscreen(why)) return gl;
-  Debug::LogWarning("[Render] no offscreen OpenGL (" + why + "): drawing nothing, with the null backend");
+  Debug::LogWarning(engine::LogTag{"Render"}, "no offscreen OpenGL (" + why + "): drawing nothing, with the null backend");
   return std::make_unique<NullRenderBackend>();
 }
 

@@ -19,12 +19,12 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool WritePng(const std::string& path, const Image& image) {
   if (image.IsEmpty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-    Debug::LogError("[Render] cannot write an empty or malformed image to " + path);
+    Debug::LogError(engine::LogTag{"Render"}, "cannot write an empty or malformed image to " + path);
     return false;
   }
   File f(std::fopen(path.c_str(), "wb"));
   if (!f) {
-    Debug::LogError("[Render] cannot open " + path + " for writing");
+    Debug::LogError(engine::LogTag{"Render"}, "cannot open " + path + " for writing");
     return false;
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -35,7 +35,7 @@ bool WritePng(const std::string& path, const Image& image) {
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    Debug::LogError("[Render] failed writing " + path);
+    Debug::LogError(engine::LogTag{"Render"}, "failed writing " + path);
     return false;
   }
   png_init_io(png, f.get());
@@ -51,12 +51,12 @@ bool WritePng(const std::string& path, const Image& image) {
 std::optional<Image> ReadPng(const std::string& path) {
   File f(std::fopen(path.c_str(), "rb"));
   if (!f) {
-    Debug::LogWarning("[Render] no image at " + path);
+    Debug::LogWarning(engine::LogTag{"Render"}, "no image at " + path);
     return std::nullopt;
   }
   unsigned char sig[8];
   if (std::fread(sig, 1, 8, f.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0) {
-    Debug::LogWarning("[Render] not a PNG: " + path);
+    Debug::LogWarning(engine::LogTag{"Render"}, "not a PNG: " + path);
     return std::nullopt;
   }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -70,7 +70,7 @@ std::optional<Image> ReadPng(const std::string& path) {
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    Debug::LogWarning("[Render] damaged PNG: " + path);
+    Debug::LogWarning(engine::LogTag{"Render"}, "damaged PNG: " + path);
     return std::nullopt;
   }
   png_init_io(png, f.get());

@@ -46,7 +46,7 @@ void Mesh::SetTriangles(std::vector<MeshVertex> vertices, std::vector<std::uint3
   kept.reserve(indices.size());
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
     if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size()) {
-      Debug::LogWarning("[Render] mesh triangle names a vertex it does not have; dropped");
+      Debug::LogWarning(engine::LogTag{"Render"}, "mesh triangle names a vertex it does not have; dropped");
       continue;
     }
     kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
@@ -200,7 +200,7 @@ MeshShape MeshShape::Parse(std::string_view text) {
   else if (kind == "plane") k = Kind::Plane, want = 2;
   else if (kind == "sphere") k = Kind::Sphere, want = 1;
   if (k == Kind::None || sizes.size() != want) {
-    Debug::LogWarning(fmt::format("[Render] mesh \"{}\" is not a shape (box WxHxL, car WxHxL, plane WxL, sphere D); "
+    Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("mesh \"{}\" is not a shape (box WxHxL, car WxHxL, plane WxL, sphere D); "
                                   "drawing nothing",
                                   text));
     return shape;

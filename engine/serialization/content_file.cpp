@@ -51,7 +51,7 @@ std::optional<Json> LoadJsonFile(const std::string& path, std::string_view tag) 
   Json json;
   std::string error;
   if (!ReadJsonFile(path, json, &error)) {
-    Debug::LogError("[" + std::string(tag) + "] " + error);
+    Debug::LogError(LogTag{tag}, error);
     return std::nullopt;
   }
   return json;

@@ -11,7 +11,7 @@ bool LoadProjectSettings(const std::string& path) {
   if (!read) return false;
   const Json& doc = *read;
   if (!doc.is_object()) {
-    Debug::LogError("[ProjectSettings] '" + path + "' is not a JSON object");
+    Debug::LogError(engine::LogTag{"ProjectSettings"}, "'" + path + "' is not a JSON object");
     return false;
   }
   bool ok = true;
@@ -23,7 +23,7 @@ bool LoadProjectSettings(const std::string& path) {
       } catch (...) {
       }
       if (layer < 0 || layer > 31 || !name.is_string()) {
-        Debug::LogError("[ProjectSettings] '" + path + "': bad layer entry \"" + index + "\"");
+        Debug::LogError(engine::LogTag{"ProjectSettings"}, "'" + path + "': bad layer entry \"" + index + "\"");
         ok = false;
         continue;
       }

@@ -110,7 +110,7 @@ VehicleController::VehicleController() : VehicleController(VehicleTuning{}) {}
 VehicleController::VehicleController(VehicleTuning tuning) : _tuning(std::move(tuning)) {
   std::string why;
   if (!_tuning.IsValid(&why)) {
-    Debug::LogError("[VehicleController] Tuning is not drivable (" + why + "). Using the default tuning.");
+    Debug::LogError(engine::LogTag{"VehicleController"}, "Tuning is not drivable (" + why + "). Using the default tuning.");
     _tuning = VehicleTuning{};
   }
 }
@@ -122,7 +122,7 @@ void VehicleController::OnAfterDeserialize() {
   if (_tuningAddress.empty()) return;
   const std::string path = assets::Addressables::LocateFile(_tuningAddress);
   if (path.empty()) {
-    Debug::LogError("[VehicleController] No content at the tuning address \"" + _tuningAddress +
+    Debug::LogError(engine::LogTag{"VehicleController"}, "No content at the tuning address \"" + _tuningAddress +
                     "\". Using the default tuning.");
     SetTuning(VehicleTuning{});
     return;
@@ -150,7 +150,7 @@ VehicleController::~VehicleController() {
 void VehicleController::SetTuning(const VehicleTuning& tuning) {
   std::string why;
   if (!tuning.IsValid(&why)) {
-    Debug::LogError("[VehicleController] Tuning is not drivable (" + why + "). The car keeps its tuning.", this);
+    Debug::LogError(engine::LogTag{"VehicleController"}, "Tuning is not drivable (" + why + "). The car keeps its tuning.", this);
     return;
   }
   _tuning = tuning;

@@ -12,13 +12,13 @@ VehicleTuning VehicleTuning::FromJson(const Json& json, std::string_view source)
   try {
     serialization::Populate(json, t);
   } catch (const std::exception& e) {
-    Debug::LogError("[VehicleTuning] Could not read " + std::string(source) + ": " + e.what() +
+    Debug::LogError(engine::LogTag{"VehicleTuning"}, "Could not read " + std::string(source) + ": " + e.what() +
                     ". Using the default tuning.");
     return VehicleTuning{};
   }
   std::string why;
   if (!t.IsValid(&why)) {
-    Debug::LogError("[VehicleTuning] " + std::string(source) + " is not a drivable tuning (" + why +
+    Debug::LogError(engine::LogTag{"VehicleTuning"}, "" + std::string(source) + " is not a drivable tuning (" + why +
                     "). Using the default tuning.");
     return VehicleTuning{};
   }
@@ -29,7 +29,7 @@ VehicleTuning VehicleTuning::Parse(std::string_view text, std::string_view sourc
   Json json;
   std::string why;
   if (!serialization::TryParse(text, json, &why)) {
-    Debug::LogError("[VehicleTuning] Could not read " + std::string(source) + ": " + why +
+    Debug::LogError(engine::LogTag{"VehicleTuning"}, "Could not read " + std::string(source) + ": " + why +
                     ". Using the default tuning.");
     return VehicleTuning{};
   }
@@ -40,7 +40,7 @@ VehicleTuning VehicleTuning::LoadFile(const std::string& path) {
   Json json;
   std::string error;
   if (!serialization::ReadJsonFile(path, json, &error)) {
-    Debug::LogError("[VehicleTuning] " + error + ". Using the default tuning.");
+    Debug::LogError(engine::LogTag{"VehicleTuning"}, "" + error + ". Using the default tuning.");
     return VehicleTuning{};
   }
   return FromJson(json, path);

@@ -206,7 +206,7 @@ Task<SceneInstance> LoadSceneCore(AssetReference reference, engine::LoadSceneMod
     State().scenes.emplace_back(key, handle);
     scene = handle.Scene();
   } else {
-    Debug::Log("[AddressableLoader] Internal error: " + AddressableLoader::SerializeAssetRefForDebug(&reference) + ")");
+    Debug::Log(engine::LogTag{"AddressableLoader"}, "Internal error: " + AddressableLoader::SerializeAssetRefForDebug(&reference) + ")");
     if (handle.IsValid()) Addressables::Release(handle);
   }
   pending->result = scene;

@@ -76,7 +76,7 @@ class LocalDataBase : public LocalDataRecord {
     const std::string key = PrefsKey();
     store.SetString(key, detail::WriteRecord(Self()));
     if (!store.Save()) {
-      engine::Debug::LogError("[LocalDataBase] Record \"" + key + "\" could not be saved; its changes stay in memory");
+      engine::Debug::LogError(engine::LogTag{"LocalDataBase"}, "Record \"" + key + "\" could not be saved; its changes stay in memory");
       return false;
     }
     if (updateData && !OnDataUpdated.Empty()) OnDataUpdated.Invoke();
@@ -99,7 +99,7 @@ class LocalDataBase : public LocalDataRecord {
       return *_localData;
     }
     // Keep the player's unreadable progress where it can still be recovered, then go on.
-    engine::Debug::LogError("[LocalDataBase] Saved record \"" + key + "\" is unreadable (" + why + "); " +
+    engine::Debug::LogError(engine::LogTag{"LocalDataBase"}, "Saved record \"" + key + "\" is unreadable (" + why + "); " +
                             KeepBackup(store, key, text) + " and started from the default record");
     return MakeDefault();
   }

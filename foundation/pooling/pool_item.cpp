@@ -15,7 +15,7 @@ engine::GameObject* PoolItem::Template() {
   std::string error = "the catalog has no prefab at this address";
   std::unique_ptr<engine::assets::Prefab> loaded = path.empty() ? nullptr : engine::assets::Prefab::LoadFile(path, &error);
   if (!loaded) {
-    engine::Debug::LogError("[PoolItem] Pool template \"" + prefabAddress + "\": " + error);
+    engine::Debug::LogError(engine::LogTag{"PoolItem"}, "Pool template \"" + prefabAddress + "\": " + error);
     return nullptr;
   }
   engine::GameObject* live = loaded->InstantiateTemplate();

@@ -8,14 +8,14 @@ InfoLogger::InfoLogger(std::string loggerName, std::string logColor, bool enable
 void InfoLogger::Log(std::string_view message, engine::LogType kind) const {
   switch (kind) {
     case engine::LogType::Warning:
-      if (_enableLog) engine::Debug::LogWarning("[" + _loggerName + "] " + std::string(message));
+      if (_enableLog) engine::Debug::LogWarning(engine::LogTag{_loggerName}, message);
       return;
     case engine::LogType::Log:
       if (_enableLog)
         engine::Debug::Log("<color=" + _logColor + ">[" + _loggerName + "]</color> " + std::string(message));
       return;
     default:
-      engine::Debug::LogError("[" + _loggerName + "] " + std::string(message));
+      engine::Debug::LogError(engine::LogTag{_loggerName}, message);
       return;
   }
 }

@@ -100,7 +100,7 @@ SetRefResult ResolveSetRefs(engine::GameObject& root) {
         const std::string what = name.empty() ? std::string("object of the field's type")
                                               : (found ? "fitting component on '" + name + "'"
                                                        : "object named '" + name + "'");
-        engine::Debug::LogWarning("[SetRef] " + d.ownerName + "." + field.fieldName + " on '" +
+        engine::Debug::LogWarning(engine::LogTag{"SetRef"}, "" + d.ownerName + "." + field.fieldName + " on '" +
                                       owner->GetGameObject()->Name() + "': found no " + what + " under '" +
                                       start->GetGameObject()->Name() + "'",
                                   owner);

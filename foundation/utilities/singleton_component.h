@@ -53,7 +53,7 @@ template <class T>
 bool SingletonComponent<T>::SetInstance() {
   T* mine = GetComponent<T>();
   if (T* current = _instance.Get(); current && current != mine) {
-    engine::Debug::LogError("[SingletonComponent] Instance already set for type " +
+    engine::Debug::LogError(engine::LogTag{"SingletonComponent"}, "Instance already set for type " +
                             std::string(engine::FullTypeName<T>()));
     if (isKeptAcrossScenes) engine::Object::Destroy(GetGameObject());
     return false;

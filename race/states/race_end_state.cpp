@@ -66,7 +66,7 @@ void RaceEndState::AdvanceLevelProgress() {
   int next = current->levelIndex + 1;
   if (next >= current->seriesLevelCount) {
     if (current->loopSeriesIndex < 0) {
-      engine::Debug::LogError("[RaceEndState] The loop series is unknown; the saved progress stays where it is");
+      engine::Debug::LogError(engine::LogTag{"RaceEndState"}, "The loop series is unknown; the saved progress stays where it is");
       return;
     }
     // The saved name follows the index into the loop series, so both name the same series.

@@ -38,7 +38,7 @@ template <class OnEnter>
 engine::Subscription SubscribeTrigger(engine::Component& self, OnEnter onEnter) {
   auto* collider = self.GetComponent<engine::physics::Collider>();
   if (!collider) {
-    engine::Debug::LogError("[RaceTrigger] No trigger collider beside the race prop trigger", &self);
+    engine::Debug::LogError(engine::LogTag{"RaceTrigger"}, "No trigger collider beside the race prop trigger", &self);
     return {};
   }
   return collider->OnTriggerEnter.SubscribeScoped([onEnter](engine::physics::Collider& other) { onEnter(other); });

@@ -83,7 +83,7 @@ void CourseProgressTrackerModule::Initialize(const contracts::RaceLevelContext& 
   _lane = nullptr;
   _laneIndex = -1;
   if (!context.mainRoadData) {
-    engine::Debug::LogError("[CourseProgressTracker] The level has no main road; progress stays 0");
+    engine::Debug::LogError(engine::LogTag{"CourseProgressTracker"}, "The level has no main road; progress stays 0");
     return;
   }
   _laneIndex = FindSingleSegmentLane(*context.mainRoadData);

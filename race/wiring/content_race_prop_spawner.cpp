@@ -52,7 +52,7 @@ engine::Task<> ContentRacePropSpawner::SpawnProp(RacePropKind kind, const contra
     auto response = co_await foundation::loader::AddressableLoader::InstantiateSceneObject(reference, params,
                                                                                           wrapper->GetTransform());
     if (!response.IsSuccess() || !response.Result()) {
-      engine::Debug::LogError("[ContentRacePropSpawner] The finish line could not be placed");
+      engine::Debug::LogError(engine::LogTag{"ContentRacePropSpawner"}, "The finish line could not be placed");
       co_return;
     }
     engine::GameObject* line = response.Result();
@@ -65,7 +65,7 @@ engine::Task<> ContentRacePropSpawner::SpawnProp(RacePropKind kind, const contra
 
   auto response = co_await foundation::loader::AddressableLoader::InstantiateSceneObject(reference, params, _parent);
   if (!response.IsSuccess() || !response.Result()) {
-    engine::Debug::LogError("[ContentRacePropSpawner] Race prop " + std::to_string(index) + " could not be placed");
+    engine::Debug::LogError(engine::LogTag{"ContentRacePropSpawner"}, "Race prop " + std::to_string(index) + " could not be placed");
     co_return;
   }
   engine::GameObject* prop = response.Result();

@@ -34,7 +34,7 @@ AdUnitIds AdUnitIds::Load(const std::string& contentPath) {
   engine::serialization::Json j = engine::serialization::Json::object();
   std::string error;
   if (!engine::serialization::ReadJsonFile(contentPath + "/settings/ads.json", j, &error)) {
-    engine::Debug::LogError("[AdService] " + error + "; ad unit ids come from the environment only");
+    engine::Debug::LogError(engine::LogTag{"AdService"}, "" + error + "; ad unit ids come from the environment only");
     j = engine::serialization::Json::object();
   }
   if (!j.is_object()) j = engine::serialization::Json::object();

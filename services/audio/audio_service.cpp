@@ -60,14 +60,14 @@ AudioSource* AudioService::MusicSource(std::string_view key) const {
 
 void AudioService::Initialize() {
   if (_initialized) {
-    engine::Debug::LogWarning("[AudioService] already initialized");
+    engine::Debug::LogWarning(engine::LogTag{"AudioService"}, "already initialized");
     return;
   }
   _initialized = true;
   _sfxPool.clear();
   _music.clear();
   _container = PrototypeAudioContainer::Instance();
-  if (!_container) engine::Debug::LogError("[AudioService] no PrototypeAudioContainer: every sound is missing");
+  if (!_container) engine::Debug::LogError(engine::LogTag{"AudioService"}, "no PrototypeAudioContainer: every sound is missing");
   auto* root = engine::GameObject::Create("AudioPoolParent");
   engine::World::Current().Scenes().DontDestroyOnLoad(root);
   _poolParent = root->GetTransform();
@@ -103,7 +103,7 @@ SfxComponent* AudioService::GetSfxPlayer() {
     if (auto* p = ref.Get()) return p;  // a player destroyed with its scene is skipped
   }
   if (!_poolParent) {
-    engine::Debug::LogError("[AudioService] not initialized: no effect players");
+    engine::Debug::LogError(engine::LogTag{"AudioService"}, "not initialized: no effect players");
     return nullptr;
   }
   return MakePlayer();
@@ -159,7 +159,7 @@ void AudioService::PlayMusic(std::string_view key, int unused, bool crossfade) {
   if (!Find(key)) return NotInContainer(key);
   Track* next = TrackOf(key);
   if (!next || !next->source) {
-    engine::Debug::LogError("[AudioService] " + std::string(key) + " is not a music entry");
+    engine::Debug::LogError(engine::LogTag{"AudioService"}, "" + std::string(key) + " is not a music entry");
     return;
   }
   AudioSource* current = _currentMusic.Get();

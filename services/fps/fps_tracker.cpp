@@ -111,7 +111,7 @@ void FPSTracker::Send(const Report& r) {
     p.emplace_back("graphics_level", EventParameter::FromString(r.graphicsLevel));
     analyticsHub->ReportEvent(r.name, std::move(p));
   } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("[FPSTracker] ") + r.name + ": " + e.what());
+    engine::Debug::LogError(engine::LogTag{"FPSTracker"}, std::string() + r.name + ": " + e.what());
   }
 }
 

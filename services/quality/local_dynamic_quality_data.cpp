@@ -14,13 +14,13 @@ GraphicPreset* LocalDynamicQualityData::FindPreset(QualityLevel level) const {
 void LocalDynamicQualityData::OnAfterDeserialize() {
   graphicPresets.clear();
   if (!_presetsJson.is_object()) {
-    engine::Debug::LogError("[LocalDynamicQualityData] graphicPresets is not an object of levels");
+    engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"}, "graphicPresets is not an object of levels");
     return;
   }
   for (const auto& [name, presetJson] : _presetsJson.items()) {
     auto level = contracts::ParseQualityLevel(name);
     if (!level) {
-      engine::Debug::LogError("[LocalDynamicQualityData] no quality level named '" + name + "'; preset skipped");
+      engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"}, "no quality level named '" + name + "'; preset skipped");
       continue;
     }
     Json withType = presetJson;
@@ -30,7 +30,7 @@ void LocalDynamicQualityData::OnAfterDeserialize() {
     auto asset = engine::assets::CreateDataAssetFromJson(withType, &error);
     auto* preset = dynamic_cast<GraphicPreset*>(asset.get());
     if (!preset) {
-      engine::Debug::LogError("[LocalDynamicQualityData] preset '" + name + "' does not load: " + error);
+      engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"}, "preset '" + name + "' does not load: " + error);
       continue;
     }
     asset.release();
@@ -76,8 +76,8 @@ void LocalDynamicQualityData::ApplyCSV(const foundation::sheets::CSVBulkData& bu
       line.TryGet("Description", e.description);
       data.entries.push_back(std::move(e));
     } catch (const std::exception& ex) {
-      engine::Debug::LogError(std::string("[LocalDynamicQualityData] ") + ex.what());
-      engine::Debug::LogError("[LocalDynamicQualityData] failing row: " + std::to_string(i));
+      engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"}, std::string() + ex.what());
+      engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"}, "failing row: " + std::to_string(i));
       engine::Debug::LogError(Json(line.Values()).dump(2));
       return;
     }

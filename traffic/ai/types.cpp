@@ -36,7 +36,7 @@ float VehicleAIDataContainer::WaypointSpacing() {
     static const VehicleAIDataContainer* reported = nullptr;
     if (reported != container) {
       reported = container;
-      engine::Debug::LogError("[VehicleAIDataContainer] distanceBetweenWaypoints is not positive; using 2 m", container);
+      engine::Debug::LogError(engine::LogTag{"VehicleAIDataContainer"}, "distanceBetweenWaypoints is not positive; using 2 m", container);
     }
     return fallback;
   }

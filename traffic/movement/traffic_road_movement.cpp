@@ -251,7 +251,7 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   if (!isInitialized || !vehicle) return false;
   if (lane < 0 || lane >= static_cast<int>(_laneWaypointCounts.size()) || waypoint < 0 ||
       waypoint >= _laneWaypointCounts[static_cast<std::size_t>(lane)]) {
-    engine::Debug::LogError(fmt::format("[TrafficRoadMovement] no waypoint {0} on lane {1}", waypoint, lane), this);
+    engine::Debug::LogError(engine::LogTag{"TrafficRoadMovement"}, fmt::format("no waypoint {0} on lane {1}", waypoint, lane), this);
     return false;
   }
   const float speed = laneSpeedKmh * KmhToMs;

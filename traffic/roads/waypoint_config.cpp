@@ -10,7 +10,7 @@ namespace traffic::roads {
 float WaypointConfig::StepSize() {
   const WaypointConfig* config = Instance();
   if (!config) {
-    engine::Debug::LogError("[WaypointConfig] resource missing; using the default waypoint spacing");
+    engine::Debug::LogError(engine::LogTag{"WaypointConfig"}, "resource missing; using the default waypoint spacing");
     return DefaultStepSize;
   }
   const auto& field = config->calculationStepSize;
@@ -20,12 +20,12 @@ float WaypointConfig::StepSize() {
   } else if (const auto* variable = dynamic_cast<const foundation::scriptable::FloatVariable*>(field.variable.Get())) {
     step = variable->CurrentValue();
   } else {
-    engine::Debug::LogError("[WaypointConfig] calculationStepSize has no variable; using the default waypoint spacing",
+    engine::Debug::LogError(engine::LogTag{"WaypointConfig"}, "calculationStepSize has no variable; using the default waypoint spacing",
                             config);
     return DefaultStepSize;
   }
   if (!(step > 0.0f) || !std::isfinite(step)) {
-    engine::Debug::LogError("[WaypointConfig] calculationStepSize is not positive; using the default waypoint spacing",
+    engine::Debug::LogError(engine::LogTag{"WaypointConfig"}, "calculationStepSize is not positive; using the default waypoint spacing",
                             config);
     return DefaultStepSize;
   }

@@ -49,7 +49,7 @@ engine::Task<> TrafficSpawner::Initialize(TrafficSpawnerContext context) {
                                         : std::make_unique<vehicles::AdvancedTrafficVehicleProvider>();
   config = roads::TrafficSystemConfig::Instance();
   if (!config) {
-    engine::Debug::LogError("[TrafficSpawner] TrafficSystemConfig is missing; its defaults are used", this);
+    engine::Debug::LogError(engine::LogTag{"TrafficSpawner"}, "TrafficSystemConfig is missing; its defaults are used", this);
     _fallbackConfig = std::make_unique<roads::TrafficSystemConfig>();
     config = _fallbackConfig.get();
   }
@@ -82,7 +82,7 @@ engine::Task<> TrafficSpawner::Initialize(TrafficSpawnerContext context) {
     runtime.roadIndex = r;
     movement::TrafficRoadMovement* movement = nullptr;
     if (road && record && static_cast<int>(record->lanes.size()) < road->lanes.size()) {
-      engine::Debug::LogError(fmt::format("[TrafficSpawner] traffic road {0} ({1}) has {2} lane records for {3} lanes; "
+      engine::Debug::LogError(engine::LogTag{"TrafficSpawner"}, fmt::format("traffic road {0} ({1}) has {2} lane records for {3} lanes; "
                                           "it gets no traffic",
                                           r, road->Name(), record->lanes.size(), road->lanes.size()),
                               this);
@@ -197,7 +197,7 @@ void TrafficSpawner::UpdateRoad(int r) {
     if (target < 0 || target >= static_cast<int>(runtime._lanesData.size())) {
       if (std::find(_reportedBadLanes.begin(), _reportedBadLanes.end(), &props) == _reportedBadLanes.end()) {
         _reportedBadLanes.push_back(&props);
-        engine::Debug::LogError(fmt::format("[TrafficSpawner] traffic road {0} ({1}): segment entry {2} names lane {3}, "
+        engine::Debug::LogError(engine::LogTag{"TrafficSpawner"}, fmt::format("traffic road {0} ({1}): segment entry {2} names lane {3}, "
                                             "but the road has {4} lanes; that entry spawns nothing",
                                             r, runtime.roadData ? runtime.roadData->Name() : std::string(), k, target,
                                             runtime._lanesData.size()),

@@ -78,7 +78,7 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
     const std::int32_t id = model->UniqueId();
     if (std::find(registeredPoolIds.begin(), registeredPoolIds.end(), id) != registeredPoolIds.end()) {
       // Two models would share one pool, and the second model's cars would be the first's.
-      engine::Debug::LogError("[AdvancedTrafficVehicleProvider] " + model->Name() +
+      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"}, "" + model->Name() +
                               " has the pool id of a model already pooled; it is left out");
       continue;
     }
@@ -91,7 +91,7 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
     if (!templ) continue;
     auto* vehicle = templ->GetComponent<TrafficVehicle>();
     if (!vehicle) {
-      engine::Debug::LogError("[AdvancedTrafficVehicleProvider] the template of " + model->Name() +
+      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"}, "the template of " + model->Name() +
                               " has no TrafficVehicle");
       engine::Object::Destroy(templ);
       continue;
@@ -99,7 +99,7 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
     // Such a car would fail its initialisation when first driven and run without its other
     // behaviours (no lights, no sensor, no letting go of the road): none is made.
     if (auto* body = templ->GetComponentInChildren<TrafficBodyBehaviour>(true); body && !body->HasValidBody()) {
-      engine::Debug::LogError("[AdvancedTrafficVehicleProvider] the template of " + model->Name() +
+      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"}, "the template of " + model->Name() +
                               " has an invalid body[0]; its cars are left out");
       engine::Object::Destroy(templ);
       continue;

@@ -24,18 +24,18 @@ const engine::assets::Prefab* ResourcePrefabs::Load(std::string_view name) {
   if (auto it = cache.find(key); it != cache.end()) return it->second.get();
   std::optional<std::string> text = engine::assets::Resources::LoadText(key);
   if (!text) {
-    engine::Debug::LogError("[ResourcePrefabs] no template " + key);
+    engine::Debug::LogError(engine::LogTag{"ResourcePrefabs"}, "no template " + key);
     return nullptr;
   }
   engine::serialization::Json json = engine::serialization::Json::parse(*text, nullptr, false);
   if (json.is_discarded()) {
-    engine::Debug::LogError("[ResourcePrefabs] template " + key + " is not JSON");
+    engine::Debug::LogError(engine::LogTag{"ResourcePrefabs"}, "template " + key + " is not JSON");
     return nullptr;
   }
   std::string error;
   std::unique_ptr<engine::assets::Prefab> prefab = engine::assets::Prefab::FromJson(std::move(json), &error);
   if (!prefab) {
-    engine::Debug::LogError("[ResourcePrefabs] template " + key + " cannot be built: " + error);
+    engine::Debug::LogError(engine::LogTag{"ResourcePrefabs"}, "template " + key + " cannot be built: " + error);
     return nullptr;
   }
   return cache.emplace(key, std::move(prefab)).first->second.get();

@@ -116,7 +116,7 @@ void DynamicPopupBehaviour::SetButtons() {
   for (const auto& [text, action] : builder.ActionButtons) {
     if (i >= _spawnedButtons.size()) {
       if (!reference) {
-        engine::Debug::LogError("[DynamicPopupBehaviour] the popup has no reference button; action buttons are left out",
+        engine::Debug::LogError(engine::LogTag{"DynamicPopupBehaviour"}, "the popup has no reference button; action buttons are left out",
                                 this);
         break;
       }

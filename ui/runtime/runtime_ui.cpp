@@ -44,14 +44,14 @@ void FillParent(engine::Transform& t) {
 template <class T>
 T* MakeUnderCanvas(const std::string& name, engine::Transform* canvas) {
   if (name.empty()) {
-    engine::Debug::LogError("[RuntimeUI] no template is set for " + std::string(engine::ShortTypeName<T>()));
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "no template is set for " + std::string(engine::ShortTypeName<T>()));
     return nullptr;
   }
   engine::GameObject* go = common::ResourcePrefabs::Instantiate(name, canvas);
   if (!go) return nullptr;
   T* behaviour = go->GetComponent<T>();
   if (!behaviour) {
-    engine::Debug::LogError("[RuntimeUI] the template " + name + " has no " + std::string(engine::ShortTypeName<T>()));
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "the template " + name + " has no " + std::string(engine::ShortTypeName<T>()));
     engine::Object::Destroy(go);
     return nullptr;
   }
@@ -64,14 +64,14 @@ template <class T>
 bool RegisterPool(const std::string& templateName, const char* poolName, std::int32_t id,
                   foundation::pooling::PoolObjectProperties properties, RuntimeUIState& state) {
   if (templateName.empty()) {
-    engine::Debug::LogError("[RuntimeUI] no template is set for the pool " + std::string(poolName));
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "no template is set for the pool " + std::string(poolName));
     return false;
   }
   // Templates wait, asleep, under an inactive holder; the pools copy them.
   engine::GameObject* go = common::ResourcePrefabs::Instantiate(templateName, state.templates->GetTransform());
   if (!go) return false;
   if (!go->GetComponent<T>()) {
-    engine::Debug::LogError("[RuntimeUI] the template " + templateName + " has no " +
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "the template " + templateName + " has no " +
                             std::string(engine::ShortTypeName<T>()));
     engine::Object::Destroy(go);
     return false;
@@ -123,13 +123,13 @@ void RuntimeUI::Init() {
   }
   engine::ui::Canvas* canvas = root->GetComponent<engine::ui::Canvas>();
   if (!canvas) {
-    engine::Debug::LogError(std::string("[RuntimeUI] ") + CanvasResource + " has no canvas; the runtime UI stays off");
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, std::string() + CanvasResource + " has no canvas; the runtime UI stays off");
     engine::Object::Destroy(root);
     return;
   }
   engine::Transform* pool = root->GetTransform()->Find("_Pool");
   if (!pool) {
-    engine::Debug::LogWarning("[RuntimeUI] the canvas has no _Pool child; one is made");
+    engine::Debug::LogWarning(engine::LogTag{"RuntimeUI"}, "the canvas has no _Pool child; one is made");
     pool = engine::GameObject::Create("_Pool", root->GetTransform())->GetTransform();
   }
   engine::World::Current().Scenes().DontDestroyOnLoad(root);
@@ -137,7 +137,7 @@ void RuntimeUI::Init() {
   if (auto* scaler = root->GetComponent<engine::ui::CanvasScaler>()) {
     const engine::Vector2 resolution = settings->CanvasReferenceResolution();
     if (resolution.x > 0 && resolution.y > 0) scaler->SetReferenceResolution(resolution);
-    else engine::Debug::LogError("[RuntimeUI] the reference resolution is not positive; the canvas keeps its own");
+    else engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "the reference resolution is not positive; the canvas keeps its own");
   }
   state.canvas = canvas;
   state.pool = pool;

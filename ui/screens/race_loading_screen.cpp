@@ -41,7 +41,7 @@ int GoalRewardPanel::RewardKey(int levelIndex) {
   int key = levelIndex + 1;
   if (foundation::localdata::Storage::GetData<core::records::LevelLocalData>().levelLoopCount > 0) {
     if (const auto* series = core::level::RaceSeriesDataContainer::Instance()) key += series->loopStartLevelIndex;
-    else engine::Debug::LogError("[GoalRewardPanel] RaceSeriesDataContainer not found; the loop start is left out");
+    else engine::Debug::LogError(engine::LogTag{"GoalRewardPanel"}, "RaceSeriesDataContainer not found; the loop start is left out");
   }
   return key;
 }
@@ -65,7 +65,7 @@ void GoalRewardPanel::Show(const RaceLoadingContext& context) {
       amount->SetText(std::to_string(*reward));
     } else {
       // A level the table does not know pays nothing it could show.
-      engine::Debug::LogError(fmt::format("[GoalRewardPanel] no level reward for key {0}", key), this);
+      engine::Debug::LogError(engine::LogTag{"GoalRewardPanel"}, fmt::format("no level reward for key {0}", key), this);
       amount->SetText("");
     }
   }
@@ -101,7 +101,7 @@ void RaceLoadingScreen::RemapReferences(const engine::ObjectMap& map) {
 void RaceLoadingScreen::OnOpen(const ScreenData& data) {
   const RaceLoadingContext* context = ContextOf(data);
   if (!context) {
-    engine::Debug::LogError("[RaceLoadingScreen] opened without the level being loaded", this);
+    engine::Debug::LogError(engine::LogTag{"RaceLoadingScreen"}, "opened without the level being loaded", this);
   } else {
     if (GoalRewardPanel* panel = _goalRewardPanel.Get()) panel->Show(*context);
     const core::level::GameMapData* map = context->levelData ? context->levelData->map.get() : nullptr;
@@ -111,7 +111,7 @@ void RaceLoadingScreen::OnOpen(const ScreenData& data) {
       if (engine::ui::Image* background = _background.Get())
         background->SetSprite(engine::World::Current().GetExtension<engine::ui::UiResources>().GetSprite(*sprite));
     } else {
-      engine::Debug::LogError("[RaceLoadingScreen] no background for the map '" + mapName + "'", this);
+      engine::Debug::LogError(engine::LogTag{"RaceLoadingScreen"}, "no background for the map '" + mapName + "'", this);
     }
   }
   InstallAsProgressSink();

@@ -12,14 +12,14 @@ namespace ui::screens {
 ScreenProvider* ScreenProviderContainer::InstantiateProvider(const std::string& templateName,
                                                              engine::Transform* parent) {
   if (templateName.empty()) {
-    engine::Debug::LogError("[ScreenProviderContainer] no provider template is set");
+    engine::Debug::LogError(engine::LogTag{"ScreenProviderContainer"}, "no provider template is set");
     return nullptr;
   }
   engine::GameObject* go = common::ResourcePrefabs::Instantiate(templateName, parent);
   if (!go) return nullptr;
   auto* provider = go->GetComponent<ScreenProvider>();
   if (!provider) {
-    engine::Debug::LogError("[ScreenProviderContainer] the template " + templateName + " has no screen provider");
+    engine::Debug::LogError(engine::LogTag{"ScreenProviderContainer"}, "the template " + templateName + " has no screen provider");
     engine::Object::Destroy(go);
   }
   return provider;
@@ -28,7 +28,7 @@ ScreenProvider* ScreenProviderContainer::InstantiateProvider(const std::string& 
 ScreenProvider* ScreenProviderContainer::CreateGlobalProvider() {
   const ScreenProviderContainer* container = Instance();
   if (!container) {
-    engine::Debug::LogError("[ScreenProviderContainer] ScreenProviderContainer not found in project");
+    engine::Debug::LogError(engine::LogTag{"ScreenProviderContainer"}, "ScreenProviderContainer not found in project");
     return nullptr;
   }
   ScreenProvider* provider = InstantiateProvider(container->globalScreenProvider);

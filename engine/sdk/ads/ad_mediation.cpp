@@ -38,7 +38,7 @@ AdMediation::AdMediation(World& world) : _world(&world) {
 AdMediation::~AdMediation() = default;
 
 void AdMediation::Log(const std::string& message) const {
-  if (_verbose) Debug::Log("[AdMediation] " + message);
+  if (_verbose) Debug::Log(engine::LogTag{"AdMediation"}, "" + message);
 }
 
 void AdMediation::After(double seconds, std::function<void()> run) {
