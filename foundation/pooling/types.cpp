@@ -2,7 +2,6 @@
 
 #include "engine/serialization/type_registry.h"
 #include "foundation/pooling/basic_object_pool.h"
-#include "foundation/pooling/object_pool_demo.h"
 #include "foundation/pooling/object_pool_low_level.h"
 #include "foundation/pooling/pool_container.h"
 #include "foundation/pooling/pool_item.h"
@@ -13,8 +12,6 @@ void RegisterPoolingTypes() {
   engine::serialization::TypeRegistry::Instance().RegisterAll<
       ObjectPoolLowLevel,
       BasicObjectPool,
-      ObjectPoolDemo,
-      ObjectPoolTestItem,
       PoolContainer,
       PoolCategory,
       PoolItem>();

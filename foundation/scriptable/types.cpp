@@ -1,7 +1,6 @@
 #include "foundation/scriptable/types.h"
 
 #include "engine/serialization/type_registry.h"
-#include "foundation/scriptable/enhanced_enum_demo.h"
 #include "foundation/scriptable/time_scale_scriptable_event.h"
 #include "foundation/scriptable/typed_variables.h"
 
@@ -9,7 +8,6 @@ namespace foundation::scriptable {
 
 void RegisterScriptableTypes() {
   engine::serialization::TypeRegistry::Instance().RegisterAll<
-      EnhancedEnumDemo,
       TimeScaleScriptableEvent,
       FloatVariable,
       IntVariable,

@@ -7,7 +7,8 @@
 #include "engine/assets/resources.h"
 #include "engine/core/world.h"
 #include "foundation/pooling/independent_pool_manager.h"
-#include "foundation/pooling/object_pool_demo.h"
+#include "engine/serialization/type_registry.h"
+#include "foundation/pooling/tests/object_pool_demo.h"
 #include "foundation/pooling/pool_container.h"
 #include "foundation/pooling/pool_manager.h"
 #include "pool_test_support.h"
@@ -174,6 +175,8 @@ TEST_F(PoolManagerTest, TransferPoolRefusesToMoveAPoolIntoItself) {
 }
 
 TEST_F(PoolManagerTest, DemoForwardsToBothManagersAndItsItemReportsCallbacks) {
+  // Samples of the pools' use, registered by this test only.
+  engine::serialization::TypeRegistry::Instance().RegisterAll<ObjectPoolDemo, ObjectPoolTestItem>();
   carTemplate->AddComponent<ObjectPoolTestItem>();
   zombie->activatePoolCallbacks = true;
   auto* demo = GameObject::Create("Demo")->AddComponent<ObjectPoolDemo>();

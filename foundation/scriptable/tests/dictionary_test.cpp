@@ -10,7 +10,7 @@
 #include "engine/serialization/json.h"
 #include "engine/serialization/type_registry.h"
 #include "engine/testing/world_fixture.h"
-#include "foundation/scriptable/enhanced_enum_demo.h"
+#include "foundation/scriptable/tests/enhanced_enum_demo.h"
 #include "foundation/scriptable/ordered_dictionary.h"
 #include "foundation/scriptable/serializable_dictionary.h"
 #include "foundation/scriptable/serializable_key_value_pair.h"
@@ -262,6 +262,8 @@ namespace {
 TEST_F(DictionaryLoadTest, SmartEnumDemoFillsAndResetsItsTables) {
   using foundation::scriptable::EnhancedEnumDemo;
   using foundation::utilities::EnemyType;
+  // A sample of the smart enum's use, registered by its test only.
+  engine::serialization::TypeRegistry::Instance().RegisterAll<EnhancedEnumDemo>();
   auto* demo = engine::GameObject::Create("Demo")->AddComponent<EnhancedEnumDemo>();
   EXPECT_EQ(demo->assignedItemType, foundation::utilities::ItemType::ManaPotion);
   demo->PopulateReadOnlyEnemyDictionary();

@@ -1,4 +1,4 @@
-#include "foundation/pooling/object_pool_demo.h"
+#include "foundation/pooling/tests/object_pool_demo.h"
 
 #include <random>
 

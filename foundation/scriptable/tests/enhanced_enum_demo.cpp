@@ -1,4 +1,4 @@
-#include "foundation/scriptable/enhanced_enum_demo.h"
+#include "foundation/scriptable/tests/enhanced_enum_demo.h"
 
 namespace foundation::scriptable {
 
