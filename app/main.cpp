@@ -20,6 +20,7 @@
 #include "core/scenes/scene_loader.h"
 #include "game/startup/game_bootstrapper.h"
 #include "game/startup/game_scopes.h"
+#include "race/contracts/race_events.h"
 #include "game/startup/game_starter_behaviour.h"
 #include "game/startup/plain_game_screens.h"
 #include "engine/sdk/ads/ad_mediation.h"
@@ -156,7 +157,7 @@ int RunHeadless(engine::World& world, const Options& options) {
   if (!options.framesGiven && GameStarterBehaviour::RunOutcome() == GameStarterBehaviour::Outcome::TutorialLevel) {
     bool raceStarted = false;
     engine::Subscription started =
-        core::level::RaceEvents::OnRaceStarted().SubscribeScoped([&raceStarted] { raceStarted = true; });
+        race::contracts::RaceEvents::OnRaceStarted.SubscribeScoped([&raceStarted] { raceStarted = true; });
     for (int i = 0; i < 1200 && !raceStarted && !engine::Application::QuitRequested(); ++i) StepHeadless(world, dt);
   }
   if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) {

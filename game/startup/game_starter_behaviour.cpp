@@ -1,5 +1,7 @@
 #include "game/startup/game_starter_behaviour.h"
 
+#include "race/contracts/race_events.h"
+
 #include <exception>
 #include <random>
 
@@ -107,7 +109,7 @@ engine::Task<> GameStarterBehaviour::RunStarter() {
       if (context) {
         machine->SetCurrentLevelData(context);
         State().raceStarted =
-            core::level::RaceEvents::OnRaceStarted().SubscribeScoped([] { GameStarterBehaviour::OnRaceStarted(); });
+            race::contracts::RaceEvents::OnRaceStarted.SubscribeScoped([] { GameStarterBehaviour::OnRaceStarted(); });
         const bool playing = co_await machine->LoadLevel(context, core::level::LevelStartType::Main);
         State().outcome = playing ? Outcome::TutorialLevel : Outcome::Failed;
       } else {

@@ -289,9 +289,6 @@ struct LevelRaceParts {
   std::unique_ptr<wiring::PlayerPathForTraffic> playerPath;
   std::unique_ptr<MainMachineLevelLoader> loader;
   std::unique_ptr<wiring::RaceEventBridge> cameraEvents = std::make_unique<wiring::RaceEventBridge>();
-  // The game flow hears that the race has started (the first tutorials wait for it).
-  engine::Subscription raceStarted =
-      contracts::RaceEvents::OnRaceStarted.SubscribeScoped([] { core::level::RaceEvents::OnRaceStarted().Invoke(); });
   bool disposed = false;
   states::RaceServices services;
 };
@@ -346,7 +343,6 @@ void LevelRaceStateManager::Dispose() {
   }
   if (parts.traffic) parts.traffic->Destroy();
   parts.cameraEvents.reset();
-  parts.raceStarted.Reset();
 }
 
 RaceCar* LevelRaceStateManager::PlayerCar() const { return _parts->vehicles.ActiveCar(); }

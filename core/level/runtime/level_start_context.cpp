@@ -12,12 +12,7 @@ namespace {
 void ReleaseResponse(const foundation::loader::LoadResponse<traffic::roads::RoadData>& response) {
   if (response.IsSuccess() && response.Result() && response.ProvidedAssetHandle()) response.ProvidedAssetHandle()->Release();
 }
-struct RaceEventState {
-  engine::Event<> onRaceStarted;
-};
 }  // namespace
-
-engine::Event<>& RaceEvents::OnRaceStarted() { return engine::World::Current().GetExtension<RaceEventState>().onRaceStarted; }
 
 engine::Task<> LevelStartContext::LoadRoadDataAsync() {
   if (!levelData) co_return;

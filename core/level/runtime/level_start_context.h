@@ -32,12 +32,6 @@ class ILevelRace {
   [[nodiscard]] virtual std::string CurrentRaceId() const = 0;
 };
 
-// The race's class-wide moments that the flow listens to; the race state machine raises them.
-struct RaceEvents {
-  // The first race of a level has left its start state.
-  static engine::Event<>& OnRaceStarted();
-};
-
 // Everything one loaded level needs: which level of which series, the player's car, the level's
 // scope, its loaded roads, its traffic spawner and race.
 struct LevelStartContext {
