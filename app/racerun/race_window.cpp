@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/tasks/cancellation.h"
 #include "foundation/fsm/base_fsm.h"
 #include "foundation/injection/service_locator.h"
 #include "race/contracts/race_state_type.h"
@@ -60,23 +61,25 @@ void RaceWindowView::OnGamePlay() { std::printf("%s\n", kRaceKeysLine); }
 void RaceWindowView::OnKeys() {
   using engine::input::Input;
   using engine::input::KeyCode;
-  if (_busy) return;
+  if (*_busy) return;
   game::mainfsm::MainGameFSM* machine = Machine();
   if (!machine) return;
   // Each key starts the call a screen's button would make; a load waits for the one before.
   auto run = [this](engine::Task<> task) {
-    _busy = true;
+    *_busy = true;
     struct Done {
-      static engine::Task<> After(engine::Task<> t, bool* busy) {
+      static engine::Task<> After(engine::Task<> t, std::shared_ptr<bool> busy) {
         try {
           co_await t;
+        } catch (const engine::OperationCanceledError&) {
+          // The world ended under the load: nothing failed.
         } catch (const std::exception& e) {
           engine::Debug::LogError(std::string("RaceWindow:: ") + e.what());
         }
         *busy = false;
       }
     };
-    Done::After(std::move(task), &_busy).Forget();
+    Done::After(std::move(task), _busy).Forget();
   };
   if (_inMenu && machine->CurrentStateId() == game::mainfsm::GameState::MainMenu) {
     if (!Input::GetKeyDown(KeyCode::Return)) return;

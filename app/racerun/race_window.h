@@ -32,7 +32,9 @@ class RaceWindowView {
   engine::Subscription _menuState;
   int _keysHook = -1;
   bool _inMenu = false;
-  bool _busy = false;  // a load asked for by a key is under way
+  // A load asked for by a key is under way. Shared with that load, which may end after the view
+  // (the world's end cancels it).
+  std::shared_ptr<bool> _busy = std::make_shared<bool>(false);
 };
 
 }  // namespace app::racerun

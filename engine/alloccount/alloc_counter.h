@@ -2,7 +2,13 @@
 // Counts heap allocations of the whole process, for tests and benchmarks that claim a steady state
 // allocates nothing. It replaces the global operator new: include it in exactly one translation
 // unit of an executable.
+//
+// Every form of new and delete is replaced, and all of them allocate with malloc (or
+// aligned_alloc) and free with free: a form left out would still come from the runtime's own
+// operator new (the sanitizers' among them) and be freed here with free, a mismatch. The
+// standard library asks for nothrow forms itself (the buffer of std::stable_sort).
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -14,16 +20,77 @@ inline std::atomic<long long> g_allocations{0};
 // Off, nothing is counted: a test switches it off before its checks so they do not count.
 inline std::atomic<bool> g_counting{true};
 
-inline void* CountedAlloc(std::size_t n) {
+inline void Count() {
   if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
+}
+
+// Null when the memory is not there (after the new-handler, if any, gave up).
+inline void* TryAlloc(std::size_t n, std::size_t alignment) noexcept {
+  if (n == 0) n = 1;
+  for (;;) {
+    void* p = nullptr;
+    if (alignment <= alignof(std::max_align_t)) {
+      p = std::malloc(n);
+    } else {
+      // aligned_alloc wants a size that is a multiple of the alignment.
+      const std::size_t rounded = (n + alignment - 1) / alignment * alignment;
+      p = rounded >= n ? std::aligned_alloc(alignment, rounded) : nullptr;
+    }
+    if (p) return p;
+    std::new_handler handler = std::get_new_handler();
+    if (!handler) return nullptr;
+    try {
+      handler();
+    } catch (...) {
+      return nullptr;
+    }
+  }
+}
+
+inline void* CountedAlloc(std::size_t n, std::size_t alignment = 0) {
+  Count();
+  if (void* p = TryAlloc(n, alignment)) return p;
   throw std::bad_alloc();
 }
+
+inline void* CountedAllocNothrow(std::size_t n, std::size_t alignment = 0) noexcept {
+  Count();
+  return TryAlloc(n, alignment);
+}
+
+inline void Free(void* p) noexcept { std::free(p); }
 }  // namespace engine::alloccount
 
+// Plain and array.
 void* operator new(std::size_t n) { return engine::alloccount::CountedAlloc(n); }
 void* operator new[](std::size_t n) { return engine::alloccount::CountedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return engine::alloccount::CountedAllocNothrow(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  return engine::alloccount::CountedAllocNothrow(n);
+}
+void operator delete(void* p) noexcept { engine::alloccount::Free(p); }
+void operator delete[](void* p) noexcept { engine::alloccount::Free(p); }
+void operator delete(void* p, std::size_t) noexcept { engine::alloccount::Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { engine::alloccount::Free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { engine::alloccount::Free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { engine::alloccount::Free(p); }
+
+// Over-aligned.
+void* operator new(std::size_t n, std::align_val_t a) {
+  return engine::alloccount::CountedAlloc(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return engine::alloccount::CountedAlloc(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return engine::alloccount::CountedAllocNothrow(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return engine::alloccount::CountedAllocNothrow(n, static_cast<std::size_t>(a));
+}
+void operator delete(void* p, std::align_val_t) noexcept { engine::alloccount::Free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { engine::alloccount::Free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { engine::alloccount::Free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { engine::alloccount::Free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { engine::alloccount::Free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { engine::alloccount::Free(p); }

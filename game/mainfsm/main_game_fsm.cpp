@@ -337,7 +337,7 @@ void MainGameFSM::SendLevelStartEvent(core::level::LevelStartContext& context, c
     const auto& control = foundation::localdata::Storage::GetData<core::records::VehicleControlData>();
     const auto& user = foundation::localdata::Storage::GetData<core::records::UserData>();
     const auto& levels = foundation::localdata::Storage::GetData<core::records::LevelLocalData>();
-    if (context.raceStateManager) raceId = context.raceStateManager->CurrentRaceId();
+    if (auto race = context.raceStateManager.lock()) raceId = race->CurrentRaceId();
     const int tutorialSeries = core::level::LevelCreationService::TutorialSeriesIndex();
     const std::string levelName = fmt::format("{0}.{1}", context.levelIndex + 1, levels.levelLoopCount);
     context.levelStartType = startType;
@@ -377,7 +377,9 @@ engine::Task<> LevelUnloadStrategy::UnloadAsync() {
     engine::Debug::LogError("Trying to unload null level");
     co_return;
   }
-  if (_context->raceStateManager) co_await _context->raceStateManager->QuitRace();
+  if (auto race = _context->raceStateManager.lock()) {
+    co_await race->QuitRace();
+  }
   if (engine::di::LifetimeScope* scope = _machine.Scopes().findLevelScope()) DestroyScope(scope);
   if (_context->levelData) {
     if (_context->levelData->map && _context->levelData->map->HasBaseSceneToLoad())

@@ -30,7 +30,7 @@ struct TrafficSpawnerContext {
   const roads::TrafficSystemLevelData* levelTrafficData = nullptr;
   roads::LaneDirection playerStartDirection = roads::LaneDirection::Forward;
   const roads::TrafficSystemGameMapData* mapTrafficData = nullptr;
-  // The level scope's object: the models' loads are released when it goes.
+  // The level scope's object; without one no models are loaded.
   engine::GameObject* levelScopeObject = nullptr;
   ITrafficPlayerPath* playerPath = nullptr;
   // The car source; a new AdvancedTrafficVehicleProvider when none is given.

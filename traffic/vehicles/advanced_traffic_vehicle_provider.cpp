@@ -39,8 +39,10 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadTrafficVehicleData(
     co_return;
   }
   levelScope = levelScopeObject;
-  auto params = std::make_shared<AssetLoadParams>(AssetReleaseMethodType::WhenSceneObjectDestroyed);
-  params->objectToTrack = levelScopeObject;
+  // The provider holds its models itself and lets go of them in SetReleased, after the last car
+  // that reads them: a load that ended with the level scope's object could go first, as the
+  // world's teardown destroys objects in no order of ours.
+  auto params = std::make_shared<AssetLoadParams>(AssetReleaseMethodType::ByReferenceCount);
   std::shared_ptr<bool> alive = _alive;
   for (const auto& reference : mapTrafficData->spawnableTrafficVehicles) {
     if (!reference.RuntimeKeyIsValid()) continue;
@@ -48,17 +50,21 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadTrafficVehicleData(
     AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
     auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<roads::TrafficVehicleData>(&reference, params, predicate);
     auto response = co_await load;
-    if (!*alive) co_return;
+    if (!*alive) {
+      // Released while it loaded: nobody will let go of this use later.
+      if (const auto& use = response.ProvidedAssetHandle()) use->Release();
+      co_return;
+    }
+    // Held also when it is of another type, so that SetReleased ends it.
+    if (response.ProvidedAssetHandle()) _uses.push_back(response.ProvidedAssetHandle());
     if (!response.IsSuccess() || !response.Result()) continue;
     loadedVehicleData.push_back(response.Result());
-    _uses.push_back(response.ProvidedAssetHandle());
   }
 }
 
 engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
   if (loadedVehicleData.empty()) co_return;
-  auto params = std::make_shared<AssetLoadParams>(AssetReleaseMethodType::WhenSceneObjectDestroyed);
-  params->objectToTrack = levelScope.Get();
+  auto params = std::make_shared<AssetLoadParams>(AssetReleaseMethodType::ByReferenceCount);
   std::shared_ptr<bool> alive = _alive;
   foundation::pooling::PoolObjectProperties properties;
   properties.initialSize = 1;
@@ -72,9 +78,13 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
     auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<engine::assets::Prefab>(
         &model->VehicleTemplateReference(), params, predicate);
     auto response = co_await load;
-    if (!*alive) co_return;
+    if (!*alive) {
+      // Released while it loaded: nobody will let go of this use later.
+      if (const auto& use = response.ProvidedAssetHandle()) use->Release();
+      co_return;
+    }
+    if (response.ProvidedAssetHandle()) _uses.push_back(response.ProvidedAssetHandle());
     if (!response.IsSuccess() || !response.Result()) continue;
-    _uses.push_back(response.ProvidedAssetHandle());
     const std::int32_t id = model->UniqueId();
     if (std::find(registeredPoolIds.begin(), registeredPoolIds.end(), id) != registeredPoolIds.end()) {
       // Two models would share one pool, and the second model's cars would be the first's.
@@ -154,6 +164,12 @@ void AdvancedTrafficVehicleProvider::SetReleased(bool released) {
     registeredPoolIds.clear();
     if (auto* root = _templateRoot.Get()) engine::Object::Destroy(root);
     _templateRoot.Reset();
+    // Last, the models and templates: nothing of this provider reads them from here on.
+    loadedVehicleData.clear();
+    std::vector<std::shared_ptr<foundation::loader::ProvidedAsset>> uses;
+    uses.swap(_uses);
+    for (auto& use : uses)
+      if (use && !use->IsDisposed()) use->Release();
   }
   *_alive = !released;
 }

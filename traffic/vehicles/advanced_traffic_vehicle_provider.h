@@ -10,9 +10,10 @@
 
 namespace traffic::vehicles {
 
-// Loads a map's traffic models and their templates for a level and keeps one pool per model,
-// released with the level's scope object. Cars taken are tracked so that the end of the race
-// puts every one of them back before the pools go.
+// Loads a map's traffic models and their templates for a level and keeps one pool per model.
+// It holds those loads itself until SetReleased (at the latest its destruction): cars taken are
+// tracked so that the end of the race puts every one of them back, then the pools go, then the
+// models.
 class AdvancedTrafficVehicleProvider final : public ITrafficVehicleSource {
  public:
   AdvancedTrafficVehicleProvider();

@@ -61,6 +61,10 @@ void TutorialStep::CompleteManually() {
   _manual->TrySetResult();
 }
 
+void TutorialStep::Cancel() {
+  if (_manual && !_manual->IsCompleted()) _manual->TrySetCanceled();
+}
+
 // ---- checkpoint ----
 
 TutorialCheckpoint::TutorialCheckpoint(data::TutorialCheckpointData* data, StepLists steps, int* selected)
@@ -107,6 +111,13 @@ TutorialService::TutorialService()
 TutorialService::TutorialService(data::TutorialContainer* container, data::TutorialLocalData& record) : _record(&record) {
   Build(container);
   Logger().Log("Tutorial Service Initialized");
+}
+
+void TutorialService::Dispose() {
+  for (const auto& tutorial : _ordered)
+    for (const auto& checkpoint : tutorial->Checkpoints)
+      for (const auto& [index, steps] : checkpoint->Steps())
+        for (const auto& step : steps) step->Cancel();
 }
 
 void TutorialService::Build(data::TutorialContainer* container) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/type_name.h"
+#include "engine/di/entry_points.h"
 #include "engine/tasks/completion_source.h"
 #include "engine/tasks/task.h"
 #include "foundation/utilities/info_logger.h"
@@ -38,6 +39,8 @@ class TutorialStep final : public ITutorialStep {
   engine::Task<> StartStepAsync() override;
   [[nodiscard]] data::TutorialStepData* StepData() const override { return _stepData; }
   void CompleteManually() override;
+  // Ends a wait for manual completion as cancelled: the run that waits unwinds.
+  void Cancel();
 
   engine::Event<> OnStepStarted;
   engine::Event<> OnStepCompleted;
@@ -100,10 +103,14 @@ class ITutorialService {
 
 // Runs tutorials checkpoint by checkpoint and step by step, saving progress after each saveable
 // checkpoint. Built from the tutorial container and the saved record.
-class TutorialService final : public ITutorialService {
+class TutorialService final : public ITutorialService, public engine::di::IDisposable {
  public:
   TutorialService();
   TutorialService(data::TutorialContainer* container, data::TutorialLocalData& record);
+
+  // The scope ends: a run still waiting on a step is cancelled. Its coroutines hold the service,
+  // and its steps hold their waits: left waiting, the two would keep each other for good.
+  void Dispose() override;
 
   engine::Task<> StartTutorialAsync(std::string tutorialId);
   [[nodiscard]] data::TutorialData* GetTutorialData(const std::string& tutorialId) const;

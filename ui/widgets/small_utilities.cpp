@@ -18,7 +18,9 @@ void MultiPurposeDataHolderBehaviour::Set(const std::string& key, Value value) {
 void MultiPurposeDataHolderBehaviour::SerializeData() {
   // An object keeps its members in insertion order.
   engine::serialization::Json out = engine::serialization::Json::object();
-  for (const auto& [key, value] : data) {
+  for (const auto& entry : data) {
+    // A named reference, not a structured binding: clang 14 cannot capture those in the lambda.
+    const std::string& key = entry.first;
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
@@ -28,7 +30,7 @@ void MultiPurposeDataHolderBehaviour::SerializeData() {
             out[key] = v;
           }
         },
-        value);
+        entry.second);
   }
   serializedData = out.dump(2);
 }

@@ -44,7 +44,9 @@ struct LevelStartContext {
   foundation::loader::LoadResponse<traffic::roads::RoadData> mainRoadData;
   std::optional<std::vector<foundation::loader::LoadResponse<traffic::roads::RoadData>>> trafficRoadData;
   engine::Ref<engine::GameObject> trafficSpawner;
-  std::shared_ptr<ILevelRace> raceStateManager;
+  // The level scope owns its race, and the race holds this context: a weak link, or the two
+  // would keep each other (and every service the race holds) alive past the level.
+  std::weak_ptr<ILevelRace> raceStateManager;
   LevelStartType levelStartType = static_cast<LevelStartType>(0);
 
   [[nodiscard]] bool IsProgressionLevel() const { return _isProgressionLevel; }

@@ -1,6 +1,9 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/screen.h"
 #include "engine/render/gl_render_backend.h"
@@ -19,6 +22,20 @@ namespace {
 
 class WindowRenderTest : public engine::testing::WorldFixture {};
 
+// Mesa's GL driver keeps state in its globals that it does not free when SDL unloads it with the
+// window; once unloaded, LeakSanitizer reports that state as leaked and cannot name the library,
+// so no suppression can match it. Pinned, the driver stays loaded for the process and its state
+// stays reachable.
+void KeepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 // SDL's offscreen video driver gives a window with a real GL context and no display, so the
 // windowed path (the window's framebuffer, its read-back) runs in CI too.
 TEST_F(WindowRenderTest, TheWindowShowsWhatTheHeadlessRendererDraws) {
@@ -34,6 +51,7 @@ TEST_F(WindowRenderTest, TheWindowShowsWhatTheHeadlessRendererDraws) {
   render_test::BuildStreetScene();
   auto image = golden::RenderFrame(*world, 320, 180);
   window->Present();
+  KeepGlDriversLoaded();
   World::Current().GetExtension<RenderSystem>().SetBackend(nullptr);  // before the window's context goes
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, 320);

@@ -119,7 +119,7 @@ TEST_F(LevelRaceFlow, FromTheMenuThroughTheLevelsRaceAndBackToTheMenu) {
   ASSERT_TRUE(ServiceLocator::TryResolveFromScope(context->levelScope, entry));
   std::shared_ptr<LevelRaceStateManager> race;
   ASSERT_TRUE(ServiceLocator::TryResolveFromScope(context->levelScope, race));
-  EXPECT_EQ(context->raceStateManager, entry);
+  EXPECT_EQ(context->raceStateManager.lock(), entry);
   EXPECT_EQ(entry.get(), static_cast<core::level::ILevelRace*>(race.get()));
   EXPECT_GE(context->levelScope->GetContainer()->TickableCount(), 1u);
   const std::string raceId = race->CurrentRaceId();
@@ -155,6 +155,13 @@ TEST_F(LevelRaceFlow, FromTheMenuThroughTheLevelsRaceAndBackToTheMenu) {
   const auto& levels = Storage::GetData<core::records::LevelLocalData>();
   EXPECT_EQ(levels.currentSeriesIndex, 1);
   EXPECT_EQ(levels.currentLevelIndex, 4);
+
+  // The ended scope took its race with it: the context the flow still holds does not keep it.
+  std::weak_ptr<LevelRaceStateManager> gone = race;
+  race.reset();
+  entry.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(context->raceStateManager.expired());
 }
 
 // A level left while its race still runs (no pause, so the race refuses its own unload) still
@@ -175,6 +182,9 @@ TEST_F(LevelRaceFlow, ALevelLeftMidRaceTakesTheRacesCarsAndTrafficWithIt) {
   EXPECT_EQ(race->PlayerCar(), nullptr);
   EXPECT_EQ(race->TrafficSpawner(), nullptr);
   EXPECT_EQ(engine::GameObject::Find("TrafficManager"), nullptr);
+  std::weak_ptr<LevelRaceStateManager> gone = race;
+  race.reset();
+  EXPECT_TRUE(gone.expired());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world_fixture.h"
+#include "foundation/loader/addressable_loader.h"
 #include "foundation/pooling/independent_pool_manager.h"
 #include "traffic/roads/road_data.h"
 #include "traffic/roads/traffic_vehicle_data.h"
@@ -145,12 +146,52 @@ TEST_F(TrafficContent, TheProviderPoolsEachModelAndTakesEveryCarBackAtTheEnd) {
 
   // The race ends with cars still on the road: none of them stays behind.
   std::vector<Ref<TrafficVehicle>> handles(cars.begin(), cars.end());
+  const TrafficVehicleData* firstModel = provider->LoadedVehicleData()[0];
   provider->SetReleased(true);
   Frames(1);
   EXPECT_EQ(provider->VehiclesInUse(), 0);
   for (const auto& car : handles) EXPECT_EQ(car.Get(), nullptr);
   EXPECT_TRUE(provider->IsReleased());
-  EXPECT_EQ(provider->GetVehicle(provider->LoadedVehicleData()[0]), nullptr);
+  EXPECT_TRUE(provider->LoadedVehicleData().empty());
+  EXPECT_EQ(provider->GetVehicle(firstModel), nullptr);
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// The world's teardown may end the level scope's object before the spawner that still returns
+// its cars: the models are the provider's until it is released, whatever goes first.
+TEST_F(TrafficContent, TheModelsLastUntilTheProviderIsReleasedNotUntilTheLevelScopeGoes) {
+  auto* level = Load<core::level::LevelData>("Levels/Progression_0");
+  ASSERT_NE(level, nullptr);
+  const auto& references = level->map->trafficSystemGameMapData.spawnableTrafficVehicles;
+  const auto loadedModels = [&references] {
+    int n = 0;
+    for (const auto& reference : references)
+      n += static_cast<int>(foundation::loader::AddressableLoader::LoadedHandlers().count(reference.RuntimeKey()));
+    return n;
+  };
+  auto* scope = GameObject::Create("LevelScope");
+  auto provider = std::make_unique<AdvancedTrafficVehicleProvider>();
+  auto load = provider->LoadTrafficVehicleData(&level->map->trafficSystemGameMapData, scope);
+  Await(load);
+  auto pools = provider->LoadVehiclesForPool();
+  Await(pools);
+  ASSERT_EQ(loadedModels(), 4);
+  const TrafficVehicleData* model = provider->LoadedVehicleData()[0];
+  const int id = model->UniqueId();
+  TrafficVehicle* car = provider->GetVehicle(model);
+  ASSERT_NE(car, nullptr);
+
+  Object::Destroy(scope);
+  Frames(1);
+  EXPECT_EQ(loadedModels(), 4);
+  ASSERT_EQ(car->VehicleData(), model);
+  EXPECT_EQ(car->VehicleData()->UniqueId(), id);
+
+  Ref<TrafficVehicle> handle(car);
+  provider->SetReleased(true);
+  Frames(1);
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_EQ(loadedModels(), 0);
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

@@ -1,6 +1,8 @@
 // The drivers' tuning as content: the shared container resource and a driver asset by address.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/assets/addressables.h"
 #include "traffic/ai/tests/ai_test_support.h"
 
@@ -35,11 +37,11 @@ TEST_F(AIContent, TheSharedTuningAndTheDefaultDriverLoad) {
 TEST_F(AIContent, AMachineWithoutTuningUsesTheSharedDefault) {
   Build(2, 0);
   EXPECT_FLOAT_EQ(fsm->Sensor()->GetSensorRange(), 75.0f * 0.6f);  // standing: the curve's start
-  auto* mine = new VehicleAIData();
+  auto mine = std::make_unique<VehicleAIData>();
   mine->maxSensorRange = foundation::scriptable::Reference<float>(40.0f);
   mine->sensorRangeMultiplier =
       foundation::scriptable::Reference<engine::AnimationCurve>(engine::AnimationCurve::Constant(1));
-  fsm->aiData = mine;
+  fsm->aiData = mine.get();
   EXPECT_FLOAT_EQ(fsm->Sensor()->GetSensorRange(), 40.0f);
-  Object::Destroy(mine);
+  Object::Destroy(mine.get());
 }

@@ -1,6 +1,8 @@
 // The five driving states, ticked by hand on a straight road.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "traffic/ai/tests/ai_test_support.h"
 
 using namespace ai_test;
@@ -74,9 +76,9 @@ TEST_F(VehicleAIStates, FarBehindThePlayerNoLaneIsChosenAndNothingBrakes) {
   Build(3, 1);
   host->behind = true;
   host->distanceBehind = 31;
-  auto* tuning = new traffic::ai::VehicleAIData();
+  auto tuning = std::make_unique<traffic::ai::VehicleAIData>();
   tuning->canFollowStrip = foundation::scriptable::Reference<bool>(false);
-  fsm->aiData = tuning;
+  fsm->aiData = tuning.get();
   Block(Ahead(1, 30));
   Frames(1);
   Enter(S::FollowLane);
@@ -85,7 +87,7 @@ TEST_F(VehicleAIStates, FarBehindThePlayerNoLaneIsChosenAndNothingBrakes) {
   EXPECT_EQ(path->mainPath->CurrentLane(), 1);
   Tick();
   EXPECT_FLOAT_EQ(Brake(), 0.0f);  // behind the player this state never brakes
-  Object::Destroy(tuning);
+  Object::Destroy(tuning.get());
 }
 
 TEST_F(VehicleAIStates, AtHighSpeedATwoLaneMoveStartsBraking) {
@@ -180,9 +182,9 @@ TEST_F(VehicleAIStates, ABlockedLaneWithStripFollowingRidesTheStrip) {
 
 TEST_F(VehicleAIStates, ThePlayerRightAheadIsOvertakenAndSaidOnce) {
   Build(3, 1);
-  auto* tuning = new traffic::ai::VehicleAIData();
+  auto tuning = std::make_unique<traffic::ai::VehicleAIData>();
   tuning->canFollowStrip = foundation::scriptable::Reference<bool>(false);
-  fsm->aiData = tuning;
+  fsm->aiData = tuning.get();
   auto* player = Block(Ahead(1, 8), "PlayerVehicle");
   Frames(1);
   player->SetVelocity(Vector3(0, 0, 60 / 3.6f));
@@ -197,7 +199,7 @@ TEST_F(VehicleAIStates, ThePlayerRightAheadIsOvertakenAndSaidOnce) {
   EXPECT_FLOAT_EQ(Throttle(), 1.0f);
   EXPECT_EQ(log.CountContaining("Player detected in front. Accelerating."), 1);
   EXPECT_EQ(log.Count(LogType::Error), 0);
-  Object::Destroy(tuning);
+  Object::Destroy(tuning.get());
 }
 
 TEST_F(VehicleAIStates, APlayerStandingAheadIsDrivenAtAsSaidOnEveryTick) {
@@ -225,9 +227,9 @@ TEST_F(VehicleAIStates, APlayerStandingAheadIsDrivenAtAsSaidOnEveryTick) {
 
 TEST_F(VehicleAIStates, ClosingOnSlowerTrafficBrakesByTheTable) {
   Build(3, 1);
-  auto* tuning = new traffic::ai::VehicleAIData();
+  auto tuning = std::make_unique<traffic::ai::VehicleAIData>();
   tuning->canFollowStrip = foundation::scriptable::Reference<bool>(false);
-  fsm->aiData = tuning;
+  fsm->aiData = tuning.get();
   auto* ahead = Block(Ahead(1, 8), "TrafficVehicle", Vector3(0, 0, 50 / 3.6f));
   Frames(1);
   fsm->Sensor()->SetEnabled(true);
@@ -239,7 +241,7 @@ TEST_F(VehicleAIStates, ClosingOnSlowerTrafficBrakesByTheTable) {
   Tick();
   EXPECT_FLOAT_EQ(Brake(), 0.8f);
   EXPECT_FLOAT_EQ(Throttle(), 0.0f);
-  Object::Destroy(tuning);
+  Object::Destroy(tuning.get());
 }
 
 // The generated main roads carry two oncoming lanes beside the race's two, and lane 2 (oncoming)
@@ -253,9 +255,9 @@ TEST_F(VehicleAIStates, OnTheRightmostForwardLaneASlowCarAheadNeverSendsTheDrive
     SCOPED_TRACE(c.leftLaneFree ? "lane 0 free" : "lane 0 blocked");
     BuildOn(RoadWithOncomingLanes(), 1);
     ASSERT_EQ(fsm->RaceDirection(), traffic::roads::LaneDirection::Forward);
-    auto* tuning = new traffic::ai::VehicleAIData();
+    auto tuning = std::make_unique<traffic::ai::VehicleAIData>();
     tuning->canFollowStrip = foundation::scriptable::Reference<bool>(false);
-    fsm->aiData = tuning;
+    fsm->aiData = tuning.get();
     std::vector<physics::Rigidbody*> slow{Block(Ahead(1, 30), "TrafficVehicle")};
     if (!c.leftLaneFree) slow.push_back(Block(Ahead(0, 30), "TrafficVehicle"));
     Frames(1);
@@ -276,7 +278,7 @@ TEST_F(VehicleAIStates, OnTheRightmostForwardLaneASlowCarAheadNeverSendsTheDrive
     fsm->StopFSM();
     for (auto* body : slow) Object::Destroy(body->GetGameObject());
     Object::Destroy(car->GetGameObject());
-    Object::Destroy(tuning);
+    Object::Destroy(tuning.get());
     Frames(1);
   }
 }

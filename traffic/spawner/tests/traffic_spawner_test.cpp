@@ -18,10 +18,18 @@ using traffic::vehicles::TrafficVehicle;
 
 namespace {
 
+// What the fake source did, kept by the test: the spawner ends its source at Clear.
+struct SourceRecord {
+  int taken = 0, returned = 0;
+  bool released = false;
+  std::vector<TrafficVehicle*> out;
+};
+
 // Cars made in code, counted out and back.
 class FakeSource final : public vehicles::ITrafficVehicleSource {
  public:
-  explicit FakeSource(std::vector<const roads::TrafficVehicleData*> models) : _models(std::move(models)) {}
+  FakeSource(std::vector<const roads::TrafficVehicleData*> models, SourceRecord& record)
+      : _models(std::move(models)), _record(record) {}
   const std::vector<const roads::TrafficVehicleData*>& LoadedVehicleData() const override { return _loaded; }
   Task<> LoadTrafficVehicleData(const roads::TrafficSystemGameMapData*, GameObject*) override {
     _loaded = _models;
@@ -29,35 +37,33 @@ class FakeSource final : public vehicles::ITrafficVehicleSource {
   }
   Task<> LoadVehiclesForPool() override { co_return; }
   TrafficVehicle* GetVehicle(const roads::TrafficVehicleData* data) override {
-    ++taken;
+    ++_record.taken;
     TrafficVehicle* car = nullptr;
     if (!_free.empty()) {
       car = _free.back();
       _free.pop_back();
       car->GetGameObject()->SetActive(true);
     } else {
-      car = scene::MakeCar("Car" + std::to_string(taken));
+      car = scene::MakeCar("Car" + std::to_string(_record.taken));
     }
     car->SetVehicleData(data);
-    out.push_back(car);
+    _record.out.push_back(car);
     return car;
   }
   void ReturnVehicle(TrafficVehicle* vehicle) override {
     if (!vehicle) return;
-    ++returned;
+    ++_record.returned;
+    auto& out = _record.out;
     out.erase(std::remove(out.begin(), out.end(), vehicle), out.end());
     vehicle->GetGameObject()->SetActive(false);
     _free.push_back(vehicle);
   }
-  bool IsReleased() const override { return released; }
-  void SetReleased(bool r) override { released = r; }
-
-  int taken = 0, returned = 0;
-  bool released = false;
-  std::vector<TrafficVehicle*> out;
+  bool IsReleased() const override { return _record.released; }
+  void SetReleased(bool r) override { _record.released = r; }
 
  private:
   std::vector<const roads::TrafficVehicleData*> _models, _loaded;
+  SourceRecord& _record;
   std::vector<TrafficVehicle*> _free;
 };
 
@@ -115,6 +121,8 @@ class TrafficSpawnerTest : public engine::physics::testing::PhysicsFixture {
     model.SetName("Sedan");
     model._vehicleType = roads::TrafficVehicleType(1);
   }
+  // The world first: a spawner still running returns its cars into the record at its end.
+  ~TrafficSpawnerTest() override { world.reset(); }
 
   void WriteConfig(int maxCount) {
     roads::TrafficSystemConfig::Unload();
@@ -136,7 +144,7 @@ class TrafficSpawnerTest : public engine::physics::testing::PhysicsFixture {
     context.levelTrafficData = &level;
     context.playerStartDirection = LaneDirection::Forward;
     context.playerPath = &path;
-    auto src = std::make_unique<FakeSource>(models);
+    auto src = std::make_unique<FakeSource>(models, record);
     source = src.get();
     context.vehicleSource = std::move(src);
     auto* sp = GameObject::Create("TrafficManager")->AddComponent<TrafficSpawner>();
@@ -147,7 +155,7 @@ class TrafficSpawnerTest : public engine::physics::testing::PhysicsFixture {
 
   std::vector<TrafficVehicle*> CarsOnLane(int lane) const {
     std::vector<TrafficVehicle*> cars;
-    for (auto* c : source->out)
+    for (auto* c : record.out)
       if (c->laneIndex == lane) cars.push_back(c);
     std::sort(cars.begin(), cars.end(), [](auto* a, auto* b) { return a->initialWaypointIndex < b->initialWaypointIndex; });
     return cars;
@@ -159,7 +167,8 @@ class TrafficSpawnerTest : public engine::physics::testing::PhysicsFixture {
   std::vector<const roads::TrafficVehicleData*> models{&model};
   roads::TrafficSystemLevelData level;
   FakePath path;
-  FakeSource* source = nullptr;
+  SourceRecord record;
+  FakeSource* source = nullptr;  // the spawner's until it clears
 };
 
 TEST_F(TrafficSpawnerTest, TheFirstPassFillsEveryLaneAheadOfThePlayer) {
@@ -214,15 +223,15 @@ TEST_F(TrafficSpawnerTest, CarsLeftBehindOrFarAheadOrOffTheRoadAreReturned) {
   Steps(2);
   ASSERT_FALSE(lost->isFollowingRoad);
   sp->RunSpawnPass();
-  EXPECT_EQ(std::count(source->out.begin(), source->out.end(), ahead), 0);
-  EXPECT_EQ(std::count(source->out.begin(), source->out.end(), lost), 0);
+  EXPECT_EQ(std::count(record.out.begin(), record.out.end(), ahead), 0);
+  EXPECT_EQ(std::count(record.out.begin(), record.out.end(), lost), 0);
   EXPECT_EQ(sp->DespawnedCount(), 2);
   // The player drives on: every car now more than 10 waypoints behind goes.
   path.waypoint = 250;
   sp->RunSpawnPass();
-  for (auto* c : source->out) EXPECT_GT(c->GetTransform()->Position().z, 2.0f * 240);
+  for (auto* c : record.out) EXPECT_GT(c->GetTransform()->Position().z, 2.0f * 240);
   EXPECT_EQ(sp->DespawnedCount(), 12);
-  EXPECT_EQ(static_cast<int>(source->out.size()), sp->ActiveVehicleCount());
+  EXPECT_EQ(static_cast<int>(record.out.size()), sp->ActiveVehicleCount());
 }
 
 TEST_F(TrafficSpawnerTest, AFullRoadLogsTheLimitAndTakesNoCarItCannotPlace) {
@@ -231,8 +240,8 @@ TEST_F(TrafficSpawnerTest, AFullRoadLogsTheLimitAndTakesNoCarItCannotPlace) {
   auto* sp = MakeSpawner({road.get()}, {&level.trafficRoads[0]->segments[0]});
   sp->StartSpawning();
   EXPECT_EQ(sp->ActiveVehicleCount(), 4);
-  EXPECT_EQ(source->out.size(), 4u);  // no car left taken and unplaced
-  EXPECT_EQ(source->taken, 4);
+  EXPECT_EQ(record.out.size(), 4u);  // no car left taken and unplaced
+  EXPECT_EQ(record.taken, 4);
   EXPECT_TRUE(log.Contains(LogType::Error, "Max vehicle spawned count(4) reached! No vehicles will be spawned"));
 }
 
@@ -246,7 +255,7 @@ TEST_F(TrafficSpawnerTest, ARoadThatFailedToLoadKeepsTheOthersOnTheirOwnRecords)
   EXPECT_EQ(sp->RoadMovements()[0], nullptr);
   ASSERT_NE(sp->RoadMovements()[1], nullptr);
   ASSERT_GT(sp->ActiveVehicleCount(), 0);
-  for (auto* c : source->out) {
+  for (auto* c : record.out) {
     EXPECT_EQ(c->trafficRoadIndex, 1);
     EXPECT_NEAR(sp->RoadMovements()[1]->SlotSpeed(c->vehicleIndex), 25.0f, 1e-3f);
   }
@@ -256,11 +265,10 @@ TEST_F(TrafficSpawnerTest, ClearReturnsEveryCarAndEndsThePools) {
   level.trafficRoads.emplace_back(RoadRecord({54, 72}, {1, 1}));
   auto* sp = MakeSpawner({road.get()}, {&level.trafficRoads[0]->segments[0]});
   sp->StartSpawning();
-  ASSERT_EQ(source->out.size(), 10u);
-  FakeSource* src = source;
+  ASSERT_EQ(record.out.size(), 10u);
   sp->Clear();
-  EXPECT_TRUE(src->out.empty());
-  EXPECT_TRUE(src->released);
+  EXPECT_TRUE(record.out.empty());
+  EXPECT_TRUE(record.released);
   EXPECT_TRUE(sp->RoadMovements().empty());
   EXPECT_FALSE(sp->IsSpawning());
   sp->Clear();
@@ -328,7 +336,7 @@ TEST_F(TrafficSpawnerTest, ASpawnerThatDidNotInitialiseStaysIdle) {
   spawner::TrafficSpawnerContext noPath;
   noPath.mainRoadLoaded = true;
   noPath.trafficRoads = {road.get()};
-  noPath.vehicleSource = std::make_unique<FakeSource>(models);
+  noPath.vehicleSource = std::make_unique<FakeSource>(models, record);
   auto task2 = idle->Initialize(std::move(noPath));
   ASSERT_TRUE(FramesUntil([&] { return task2.IsCompleted(); }));
   EXPECT_TRUE(log.Contains(LogType::Error, "VehiclePathBehaviour component not found on vehicle"));

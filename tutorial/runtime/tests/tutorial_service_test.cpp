@@ -106,6 +106,28 @@ TEST_F(TutorialServiceTest, AManualStepWaitsForItsCompletion) {
   EXPECT_TRUE(log.Contains("Step manually completed: Opening.1.1"));
 }
 
+// The game's first tutorials wait on steps nobody completes yet when the game ends: the scope's
+// end cancels the run, and the run lets go of the service it held.
+TEST_F(TutorialServiceTest, TheScopesEndCancelsARunStillWaitingAndFreesTheService) {
+  auto& t = Add("Opening", 2);
+  t.checkpoints[0]->stepDataList[0].steps[0]->isAutoProceed = false;
+  auto service = std::make_shared<TutorialService>(&container, record);
+  std::weak_ptr<TutorialService> held = service;
+  auto chain = [](std::shared_ptr<TutorialService> s) -> engine::Task<> { co_await s->StartTutorialAsync("Opening"); };
+  auto run = chain(service);
+  service.reset();
+  Frames(5);
+  ASSERT_FALSE(run.IsCompleted());
+  ASSERT_FALSE(held.expired());
+
+  held.lock()->Dispose();
+  EXPECT_TRUE(run.IsCanceled());
+  EXPECT_FALSE(log.Contains("Tutorial Opening Completed!"));
+  EXPECT_FALSE(record.AreAllCompleted({"Opening"}));
+  run = {};
+  EXPECT_TRUE(held.expired());
+}
+
 TEST_F(TutorialServiceTest, AnUnknownTutorialFails) {
   TutorialService service(&container, record);
   EXPECT_EQ(service.GetTutorialData("Nope"), nullptr);
