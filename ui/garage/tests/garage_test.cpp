@@ -19,6 +19,10 @@
 #include "engine/tasks/awaiters.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/ui/types.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/input/scripted_input_backend.h"
 #include "foundation/injection/lifetime_scope_wrapper.h"
 #include "foundation/localdata/storage.h"
 #include "foundation/pooling/types.h"
@@ -312,6 +316,28 @@ TEST_F(GarageTest, APriceIsWrittenWithThousandsSeparatorsAndTheCoinSprite) {
   Settle();
   EXPECT_EQ(selector->_vehicleCostText->GetText(), "2,500 <sprite name=\"Coin\">");
   core::economy::PrototypeGameEconomyData::Instance()->MutableVehiclePrices().Set("Roadster", 15000);
+}
+
+// A player with only a pointer: taps on the arrows and the buttons do what their methods do.
+TEST_F(GarageTest, TapsOnTheScreenBuyAndSelectACarAndStartTheRace) {
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  auto tap = [&](engine::Component* target) {
+    auto* rect = target->GetComponent<engine::ui::RectTransform>();
+    const float scale = rect->GetCanvas()->ScaleFactor();
+    const engine::Vector2 at = rect->CanvasRect().center() * scale;
+    auto& script = engine::input::ScriptedInputBackend::Current();
+    script.Tap(engine::input::ScriptedInputBackend::NextFrame(), 0, {at.x, at.y});
+    Frames(3);
+  };
+  tap(selector->_rightButton.Get());
+  Settle();
+  ASSERT_EQ(host->onSpot, "Roadster");
+  tap(selector->_purchaseVehicleButton.Get());
+  EXPECT_EQ(Storage::GetData<core::records::CurrencyData>().CoinCurrencyAmount, 5000);
+  tap(selector->_selectVehicleButton.Get());
+  EXPECT_EQ(host->raceDetails, 1);
+  tap(selector->_playButton.Get());
+  EXPECT_EQ(host->plays, 1);
 }
 
 // The garage as the player sees it: an owned car, one within reach, one beyond it.
