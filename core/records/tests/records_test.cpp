@@ -306,7 +306,7 @@ class VehiclePurchaseTest : public RecordsTest {
 
 TEST_F(VehiclePurchaseTest, ABoughtCarAndItsCoinsAreOnDiskTogetherAndARefusalWritesNothing) {
   int userUpdates = 0;
-  auto token = Storage::GetData<UserData>().OnDataUpdated.Subscribe([&] { ++userUpdates; });
+  engine::Subscription counting = Storage::GetData<UserData>().OnDataUpdated.SubscribeScoped([&] { ++userUpdates; });
   EXPECT_EQ(TryBuyVehicle("Roadster", 15000), VehiclePurchaseResult::Bought);
   EXPECT_EQ(Storage::GetData<CurrencyData>().CoinCurrencyAmount, 5000);
   EXPECT_EQ(OnDisk("CurrencyData"), R"({"CoinCurrencyAmount":5000})");
