@@ -30,6 +30,7 @@
 #include "ui/runtime/types.h"
 #include "ui/screens/types.h"
 #include "ui/widgets/types.h"
+#include "ui/garage/types.h"
 #include "vehicle/behaviours/types.h"
 #include "vehicle/cameras/types.h"
 #include "vehicle/detection/types.h"
@@ -70,6 +71,7 @@ void RegisterGameTypes() {
   ui::screens::RegisterScreensTypes();
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
+  ui::garage::RegisterGarageTypes();
   race::states::RegisterStatesTypes();
   race::wiring::RegisterWiringTypes();
   race::level::RegisterLevelRaceTypes();

@@ -47,12 +47,12 @@ void UserData::SelectVehicle(const std::string& id) {
   SaveData(true);
 }
 
-void UserData::UnlockVehicle(const std::string& id) {
+bool UserData::AddOwnedVehicle(const std::string& id) {
   const VehicleConfig* config = Lookup(id);
-  if (!config) return;
+  if (!config) return false;
   if (Owns(*this, config->vehicleId)) {
     engine::Debug::LogError("Vehicle is already unlocked");
-    return;
+    return false;
   }
   ownedVehicleIds.push_back(config->vehicleId);
   long long bestPrice = -1;
@@ -65,7 +65,11 @@ void UserData::UnlockVehicle(const std::string& id) {
       }
   }
   ReportUserProperty("max_car", bestId);
-  SaveData(true);
+  return true;
+}
+
+void UserData::UnlockVehicle(const std::string& id) {
+  if (AddOwnedVehicle(id)) SaveData(true);
 }
 
 void UserData::ResetAccountCreationDate() {

@@ -22,6 +22,8 @@ class UserData : public foundation::localdata::LocalDataBase<UserData> {
   void SelectVehicle(const std::string& id);
   // Adds a catalogue car to the owned ones, reports the dearest owned car ("max_car") and saves.
   void UnlockVehicle(const std::string& id);
+  // UnlockVehicle without the save: false (logged) for a car not in the catalogue or owned.
+  bool AddOwnedVehicle(const std::string& id);
   // Sets the account creation time to now and saves.
   void ResetAccountCreationDate();
   // The account creation time. An empty text is set to now first (saved); so is one that does

@@ -83,6 +83,15 @@ class LocalDataBase : public LocalDataRecord {
     return true;
   }
 
+  // Puts this record's text into its store without flushing it; SaveTogether flushes.
+  void StageData() { Store().SetString(PrefsKey(), detail::WriteRecord(Self())); }
+
+  // The store this record lives in.
+  [[nodiscard]] engine::prefs::IPlayerPrefs& Store() const {
+    if (Encrypt()) return engine::prefs::ProtectedPlayerPrefs::Shared();
+    return engine::prefs::PlayerPrefs::Shared();
+  }
+
   // The record this instance loaded: from its stored text, else (first run) a new record with
   // the defaults, saved at once. Runs on the temporary instance Storage makes.
   T& GetData() {
@@ -112,11 +121,6 @@ class LocalDataBase : public LocalDataRecord {
   LocalDataBase(const LocalDataBase&) = delete;
   LocalDataBase& operator=(const LocalDataBase&) = delete;
 
-  // The store this record lives in.
-  [[nodiscard]] engine::prefs::IPlayerPrefs& Store() const {
-    if (Encrypt()) return engine::prefs::ProtectedPlayerPrefs::Shared();
-    return engine::prefs::PlayerPrefs::Shared();
-  }
 
  private:
   friend class Storage;
@@ -150,5 +154,19 @@ class LocalDataBase : public LocalDataRecord {
 
   std::unique_ptr<T> _localData;
 };
+
+// Saves two records of one store with a single flush of it (one atomic file replace), so that a
+// crash leaves both as they were or both changed. Records of different stores are saved one after
+// the other, first `first`. Raises no OnDataUpdated. False when a flush failed (logged).
+template <class A, class B>
+bool SaveTogether(A& first, B& second) {
+  if (&first.Store() != &second.Store()) return first.SaveData(false) && second.SaveData(false);
+  first.StageData();
+  second.StageData();
+  if (first.Store().Save()) return true;
+  engine::Debug::LogError(engine::LogTag{"LocalDataBase"}, "Records \"" + first.PrefsKey() + "\" and \"" + second.PrefsKey() +
+                                                           "\" could not be saved; their changes stay in memory");
+  return false;
+}
 
 }  // namespace foundation::localdata

@@ -14,6 +14,10 @@
 #include "ui/screens/race_loading_screen.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_type.h"
+#include "ui/garage/garage_layout.h"
+#include "core/level/runtime/level_creation_service.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
 namespace game::startup {
@@ -59,38 +63,88 @@ void PlainGameScreens::ReportProgress(float progress) {
 }
 void PlainGameScreens::HideMainMenuScreen() { Note("MainMenuScreen hidden"); }
 
+namespace {
+
+// The game behind the garage screen.
+class GarageHost final : public ui::garage::IGarageHost {
+ public:
+  explicit GarageHost(mainfsm::MainGameFSM* machine) : _machine(machine) {}
+
+  engine::Task<bool> ShowVehicle(const core::vehicles::VehicleConfig& config, engine::Vector3 position,
+                                 engine::Quaternion rotation) override {
+    try {
+      std::shared_ptr<vehicle::spawners::IVehicleSpawner> spawner;
+      if (!ServiceLocator::TryResolveFromScopeType<MainMenuLifetimeScope>(spawner))
+        throw engine::InvalidOperationError("no garage spawner");
+      const std::string id = config.vehicleId;
+      auto* car = co_await spawner->Spawn(&config, nullptr, position, rotation);
+      std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
+      if (ServiceLocator::TryResolveFromScopeType<MainMenuLifetimeScope>(vehicles)) vehicles->SetActiveLocalVehicle(car);
+      engine::Debug::Log("Garage:: showing " + id);
+      co_return car != nullptr;
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("Garage:: the car could not be shown: ") + e.what());
+    }
+    co_return false;
+  }
+  [[nodiscard]] bool IsMenuReady() const override {
+    mainfsm::MainGameFSM* machine = Machine();
+    return machine && machine->IsMenuReady;
+  }
+  void SetMenuReady() override {
+    if (mainfsm::MainGameFSM* machine = Machine()) machine->IsMenuReady = true;
+  }
+  // The race-detail popup is not built yet: its play button's work is done at once.
+  void OpenRaceDetail() override { PlayProgressionLevel(); }
+  void PlayProgressionLevel() override {
+    if (_starting) return;
+    _starting = true;
+    StartProgressionLevel(Machine(), &_starting).Forget();
+  }
+
+ private:
+  // The machine this garage was shown for, while it is still the game's.
+  [[nodiscard]] mainfsm::MainGameFSM* Machine() const {
+    std::shared_ptr<ICoreService> core;
+    return ServiceLocator::TryResolve(core) && core->GameFSM() == _machine ? _machine : nullptr;
+  }
+  static engine::Task<> StartProgressionLevel(mainfsm::MainGameFSM* machine, bool* starting) {
+    // The flag lives in the host, which the screen keeps while it exists; a level load ends the
+    // menu and with it the screen, so the flag is not read after that.
+    std::shared_ptr<core::level::LevelStartContext> context;
+    try {
+      if (!machine) throw engine::InvalidOperationError("the game flow is gone");
+      auto creation = ServiceLocator::Resolve<core::level::LevelCreationService>();
+      if (!creation) throw engine::InvalidOperationError("no level creation service");
+      context = co_await creation->CreateProgressionLevel();
+    } catch (const std::exception& e) {
+      engine::Debug::LogError(std::string("Garage:: the next level could not be made: ") + e.what());
+      *starting = false;
+      co_return;
+    }
+    machine->SetCurrentLevelData(context);
+    co_await machine->LoadLevel(context, core::level::LevelStartType::Main);
+  }
+
+  mainfsm::MainGameFSM* _machine;
+  bool _starting = false;
+};
+
+}  // namespace
+
 void PlainGameScreens::ShowMainMenuScreen(mainfsm::MainGameFSM& machine) {
   Note("MainMenuScreen shown");
-  ShowGarageCar(_alive, &machine).Forget();
-}
-
-engine::Task<> PlainGameScreens::ShowGarageCar(std::shared_ptr<bool>, mainfsm::MainGameFSM* machine) {
-  try {
-    std::shared_ptr<vehicle::spawners::IVehicleSpawner> spawner;
-    if (!ServiceLocator::TryResolveFromScopeType<MainMenuLifetimeScope>(spawner))
-      throw engine::InvalidOperationError("no garage spawner");
-    auto* catalogue = core::vehicles::VehicleDataContainer::Instance();
-    if (!catalogue || catalogue->DataList().empty()) throw engine::InvalidOperationError("the car catalogue is empty");
-    const auto& user = foundation::localdata::Storage::GetData<core::records::UserData>();
-    const core::vehicles::VehicleConfig* config = catalogue->DataList().front().get();
-    for (const auto& c : catalogue->DataList())
-      if (c && c->vehicleId == user.lastSelectedVehicleId) config = c.get();
-    engine::Vector3 position(0);
-    engine::Quaternion rotation(1, 0, 0, 0);
-    if (engine::GameObject* point = engine::GameObject::Find("VehicleSpawnPoint")) {
-      position = point->GetTransform()->Position();
-      rotation = point->GetTransform()->Rotation();
-    }
-    auto* car = co_await spawner->Spawn(config, nullptr, position, rotation);
-    std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
-    if (ServiceLocator::TryResolveFromScopeType<MainMenuLifetimeScope>(vehicles)) vehicles->SetActiveLocalVehicle(car);
-    engine::Debug::Log("Garage:: showing " + config->vehicleId);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(std::string("Garage:: the selected car could not be shown: ") + e.what());
+  ui::garage::GarageVehicleSelectorScreen* garage = _garage.Get();
+  if (!garage) {
+    garage = ui::garage::BuildGarageScreen();
+    // The screen belongs to the garage scene and goes with it.
+    if (engine::GameObject* point = engine::GameObject::Find("VehicleSpawnPoint"))
+      if (engine::Scene* scene = point->GetScene())
+        engine::World::Current().Scenes().MoveGameObjectToScene(garage->GetGameObject(), scene);
+    _garage = engine::Ref<ui::garage::GarageVehicleSelectorScreen>(garage);
   }
-  // The menu is usable either way; a missing car must not hold the loading screen up.
-  std::shared_ptr<ICoreService> core;
-  if (ServiceLocator::TryResolve(core) && core->GameFSM() == machine) machine->IsMenuReady = true;
+  garage->SetHost(std::make_shared<GarageHost>(&machine));
+  garage->OnEnterMainMenu();
 }
 
 }  // namespace game::startup

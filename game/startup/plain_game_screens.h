@@ -3,14 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/object.h"
 #include "game/mainfsm/main_game_fsm.h"
+#include "ui/garage/garage_vehicle_selector_screen.h"
 
 namespace game::startup {
 
 // The flow's screens: the interface's loading screens through the navigator (when their
 // provider is there), an observer of each screen and progress step (the headless run prints
-// them), and the garage's part of the main menu until the garage screen comes: the selected car
-// on its spot, then the menu reported ready.
+// them), and the garage's screen: the car picker, on the garage scene, with the game behind it
+// (the cars on the spot, the menu-ready flag, the way into the next race).
 class PlainGameScreens final : public mainfsm::IGameScreens {
  public:
   // Told of each screen shown or hidden and of each progress step.
@@ -24,14 +26,14 @@ class PlainGameScreens final : public mainfsm::IGameScreens {
   void HideMainMenuScreen() override;
   void ReportProgress(float progress) override;
 
-  // Shows the player's selected car at the garage's spawn point; the menu is ready after.
-  static engine::Task<> ShowGarageCar(std::shared_ptr<bool> machineAlive, mainfsm::MainGameFSM* machine);
+  // The garage's car picker while the main menu is up, else none.
+  [[nodiscard]] ui::garage::GarageVehicleSelectorScreen* Garage() const { return _garage.Get(); }
 
  private:
   void Note(const std::string& what) {
     if (onScreen) onScreen(what);
   }
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  engine::Ref<ui::garage::GarageVehicleSelectorScreen> _garage;
   bool _loadingShown = false;
   bool _raceLoadingShown = false;
 };

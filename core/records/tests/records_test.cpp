@@ -2,6 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
 
 #include "core/level/race_series_data.h"
 #include "core/records/currency_data.h"
@@ -12,6 +15,7 @@
 #include "core/records/types.h"
 #include "core/records/user_data.h"
 #include "core/records/vehicle_control_data.h"
+#include "core/records/vehicle_purchase.h"
 #include "services/contracts/event_sink.h"
 #include "services/contracts/flag_source.h"
 #include "engine/assets/addressables.h"
@@ -282,4 +286,82 @@ TEST_F(RecordsTest, LateSeriesLoadFillsTheNameAndKeepsTheProgressMadeMeanwhile) 
 
   level.SetMaxLevel("Progression", 0, 4);
   EXPECT_EQ(g_analytics->properties["max_level"], "4");
+}
+
+// Buying a car: the coins and the car reach the player's store in one write, or neither does.
+class VehiclePurchaseTest : public RecordsTest {
+ protected:
+  void SetUp() override {
+    StartServices();
+    Storage::GetData<UserData>();
+    Storage::GetData<CurrencyData>().CoinCurrencyAmount = 20000;
+    Storage::GetData<CurrencyData>().SaveData(false);
+  }
+  // The store's file as the next start reads it.
+  std::string OnDisk(const std::string& key) const {
+    return engine::prefs::ProtectedPlayerPrefs(dataDir.Path()).GetString(key, "");
+  }
+  static bool Owns(const std::string& json, const std::string& id) { return json.find("\"" + id + "\"") != std::string::npos; }
+};
+
+TEST_F(VehiclePurchaseTest, ABoughtCarAndItsCoinsAreOnDiskTogetherAndARefusalWritesNothing) {
+  int userUpdates = 0;
+  engine::Subscription counting = Storage::GetData<UserData>().OnDataUpdated.SubscribeScoped([&] { ++userUpdates; });
+  EXPECT_EQ(TryBuyVehicle("Roadster", 15000), VehiclePurchaseResult::Bought);
+  EXPECT_EQ(Storage::GetData<CurrencyData>().CoinCurrencyAmount, 5000);
+  EXPECT_EQ(OnDisk("CurrencyData"), R"({"CoinCurrencyAmount":5000})");
+  EXPECT_TRUE(Owns(OnDisk("UserData"), "Roadster"));
+  EXPECT_EQ(userUpdates, 1);
+  EXPECT_EQ(g_analytics->properties["max_car"], "Roadster");
+  EXPECT_EQ(g_analytics->properties["current_currency"], "5000");
+
+  struct Case {
+    const char* id;
+    int price;
+    VehiclePurchaseResult result;
+  };
+  for (const Case& c : {Case{"Muscle", 40000, VehiclePurchaseResult::NotEnoughCoins},
+                        Case{"Roadster", 15000, VehiclePurchaseResult::AlreadyOwned},
+                        Case{"NoSuchCar", 0, VehiclePurchaseResult::UnknownVehicle},
+                        Case{"SuperGT", -1, VehiclePurchaseResult::NotEnoughCoins}}) {
+    SCOPED_TRACE(c.id);
+    const std::string user = OnDisk("UserData");
+    EXPECT_EQ(TryBuyVehicle(c.id, c.price), c.result);
+    EXPECT_EQ(Storage::GetData<CurrencyData>().CoinCurrencyAmount, 5000);
+    EXPECT_EQ(OnDisk("CurrencyData"), R"({"CoinCurrencyAmount":5000})");
+    EXPECT_EQ(OnDisk("UserData"), user);
+  }
+  EXPECT_EQ(userUpdates, 1);
+}
+
+TEST_F(VehiclePurchaseTest, AProcessKilledRightAfterThePurchaseKeepsTheCarAndTheCoinsTogether) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool bought = TryBuyVehicle("Roadster", 15000) == VehiclePurchaseResult::Bought;
+    ::_exit(bought ? 0 : 1);  // no destructors, no later save: as a kill would leave it
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(OnDisk("CurrencyData"), R"({"CoinCurrencyAmount":5000})");
+  EXPECT_TRUE(Owns(OnDisk("UserData"), "Roadster"));
+}
+
+TEST_F(VehiclePurchaseTest, AFailedSaveUndoesThePurchaseAndALaterSaveDoesNotWriteHalfOfIt) {
+  // The store's file cannot be replaced: a folder with content stands in its place.
+  const auto file = dataDir.Path() / engine::prefs::ProtectedPlayerPrefs::kFileName;
+  const std::string before = engine::testing::ReadFile(file);
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file / "blocker");
+  EXPECT_EQ(TryBuyVehicle("Roadster", 15000), VehiclePurchaseResult::NotSaved);
+  EXPECT_EQ(Storage::GetData<CurrencyData>().CoinCurrencyAmount, 20000);
+  EXPECT_FALSE(Owns(foundation::localdata::detail::WriteRecord(Storage::GetData<UserData>()), "Roadster"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "could not be saved"));
+
+  std::filesystem::remove_all(file);
+  engine::testing::WriteFile(file, before);
+  ASSERT_TRUE(Storage::GetData<LocalSettingsData>().SaveData(false));
+  EXPECT_EQ(OnDisk("CurrencyData"), R"({"CoinCurrencyAmount":20000})");
+  EXPECT_FALSE(Owns(OnDisk("UserData"), "Roadster"));
 }

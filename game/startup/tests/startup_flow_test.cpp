@@ -4,6 +4,9 @@
 #include "core/level/runtime/level_start_context.h"
 #include "foundation/loader/asset_load_params.h"
 #include "core/records/level_local_data.h"
+#include "core/records/currency_data.h"
+#include "core/records/user_data.h"
+#include "ui/garage/garage_vehicle_selector_screen.h"
 #include "game/startup/game_scopes.h"
 #include "ui/screens/loading_progress.h"
 #include "engine/prefs/prefs.h"
@@ -315,6 +318,35 @@ TEST_F(StartupFlow, AnAnalyticsStartThatSucceedsEndsTheWait) {
   Frames(1);
   EXPECT_TRUE(wait.IsCompleted());
   EXPECT_FALSE(log.Contains("Firebase check dependencies"));
+}
+
+}  // namespace
+
+namespace {
+
+// A returning player with coins buys the second car in the garage, selects it and starts the
+// next race from there.
+TEST_F(StartupFlow, InTheGarageAPlayerBuysACarSelectsItAndStartsARace) {
+  MakeReturningPlayer();
+  auto& coins = Storage::GetData<core::records::CurrencyData>();
+  coins.CoinCurrencyAmount = 20000;
+  coins.SaveData(false);
+  ASSERT_TRUE(StartGame());
+  ui::garage::GarageVehicleSelectorScreen* garage = screens->Garage();
+  ASSERT_NE(garage, nullptr);
+  EXPECT_TRUE(log.Contains("Garage:: showing Hatchback"));
+
+  garage->OnRightClicked();
+  ASSERT_TRUE(FramesUntil([&] { return !garage->IsLoadingVehicle(); }, 600));
+  EXPECT_TRUE(log.Contains("Garage:: showing Roadster"));
+  garage->OnPurchaseClicked();
+  EXPECT_EQ(coins.CoinCurrencyAmount, 5000);
+  garage->OnSelectVehicleButtonClicked();
+  EXPECT_EQ(Storage::GetData<core::records::UserData>().lastSelectedVehicleId, "Roadster");
+  auto* machine = Machine();
+  ASSERT_NE(machine, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return machine->CurrentStateId() == GameState::GamePlay; }, 3000));
+  EXPECT_EQ(stateLog.back(), "GamePlay");
 }
 
 }  // namespace

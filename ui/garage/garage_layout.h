@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+class Transform;
+}
+
+namespace ui::garage {
+
+class GarageVehicleSelectorScreen;
+
+// Builds the garage's screen (arrows, the car's name and statistics, price or "owned", buy,
+// select and play buttons, the coins) on a canvas of its own under `parent` (none: a root) and
+// returns its selector, wired to every part.
+GarageVehicleSelectorScreen* BuildGarageScreen(engine::Transform* parent = nullptr);
+
+}  // namespace ui::garage
