@@ -102,7 +102,7 @@ void DrainStartup(engine::World& world) {
 
 // The records the run ends with, and whether they reached the data folder: a store still holding
 // changes it could not write says which of them are only in memory. True when all are saved.
-bool PrintSaved() {
+bool PrintSaved(std::string& closing) {
   using foundation::localdata::Storage;
   const auto& levels = Storage::GetData<core::records::LevelLocalData>();
   const auto& user = Storage::GetData<core::records::UserData>();
@@ -132,15 +132,17 @@ bool PrintSaved() {
     list += (list.empty() ? "" : "; ") + text;
   }
   if (notSaved.empty()) {
-    std::printf("saved: %s\n", saved.c_str());
+    closing += "saved: " + saved + "\n";
     return true;
   }
-  std::printf("not saved (see the log): %s%s%s\n", notSaved.c_str(), saved.empty() ? "" : "; saved: ", saved.c_str());
+  closing += "not saved (see the log): " + notSaved + (saved.empty() ? "" : "; saved: ") + saved + "\n";
   return false;
 }
 
-// Headless: the game clock advances a fixed frame at a time, as fast as the machine goes.
-int RunHeadless(engine::World& world, const Options& options) {
+// Headless: the game clock advances a fixed frame at a time, as fast as the machine goes. The
+// lines that say how the run ended go to `closing`, printed once the world is gone: the game's
+// teardown logs too, and the last line of a run is its result.
+int RunHeadless(engine::World& world, const Options& options, std::string& closing) {
   auto& render = world.GetExtension<engine::render::RenderSystem>();
   engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
   auto op = world.Scenes().LoadSceneAsync("Starter");
@@ -175,17 +177,17 @@ int RunHeadless(engine::World& world, const Options& options) {
   if (!op.IsDone()) std::printf("the run ended before the start scene had finished loading\n");
   DrainStartup(world);
   // Progress that did not reach the data folder fails the run, wherever it arrived.
-  const int savedStatus = PrintSaved() ? 0 : 1;
+  const int savedStatus = PrintSaved(closing) ? 0 : 1;
   switch (GameStarterBehaviour::RunOutcome()) {
-    case GameStarterBehaviour::Outcome::MainMenu: std::printf("arrived: the main menu is ready\n"); return savedStatus;
+    case GameStarterBehaviour::Outcome::MainMenu: closing += "arrived: the main menu is ready\n"; return savedStatus;
     case GameStarterBehaviour::Outcome::TutorialLevel:
-      std::printf("arrived: the first tutorial level is loaded\n");
+      closing += "arrived: the first tutorial level is loaded\n";
       return savedStatus;
-    case GameStarterBehaviour::Outcome::Failed: std::printf("the start-up failed\n"); return 1;
+    case GameStarterBehaviour::Outcome::Failed: closing += "the start-up failed\n"; return 1;
     case GameStarterBehaviour::Outcome::Running: break;
   }
   if (options.framesGiven) return savedStatus;
-  std::printf("the start-up did not arrive in time\n");
+  closing += "the start-up did not arrive in time\n";
   return 1;
 }
 
@@ -262,29 +264,8 @@ int RunRaceWindowed(engine::World& world, engine::window::Window& window, const 
                                        [&frames](int& exitCode) { return frames.Step(exitCode); });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  engine::Application::SetProductName("Laneweave");
-  // Line by line, so the run's own lines and the log keep their order in a pipe.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const bool noDisplay = app::options::HeadlessByDefault(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                                        std::getenv("SDL_VIDEODRIVER"));
-  const auto parsed = app::options::Parse(std::vector<std::string_view>(argv + 1, argv + argc), noDisplay);
-  if (parsed.error) {
-    std::fprintf(stderr, "laneweave: %s\n\n%s", parsed.error->c_str(), app::options::Usage().c_str());
-    return 2;
-  }
-  const Options& options = parsed.options;
-  if (options.help) {
-    std::printf("%s", app::options::Usage().c_str());
-    return 0;
-  }
-  if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
-  engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
-  app::RegisterGameTypes();
-  engine::World world;
-  if (options.seed) world.SetRandomSeed(*options.seed);
+// One run in the world given; the headless start-up's closing lines go to `closing`.
+int Run(engine::World& world, const Options& options, std::string& closing) {
   if (options.race && *options.race == "list") {
     engine::StartEngine(world, {});
     return app::racerun::RunRaceList(world);
@@ -314,5 +295,40 @@ int main(int argc, char** argv) {
   PrepareGame(world);
   PreparePlayer(world, options);
   game::startup::LevelLifetimeScope::InstallRace();
-  return RunHeadless(world, options);
+  return RunHeadless(world, options, closing);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Application::SetProductName("Laneweave");
+  // Line by line, so the run's own lines and the log keep their order in a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const bool noDisplay = app::options::HeadlessByDefault(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                                        std::getenv("SDL_VIDEODRIVER"));
+  const auto parsed = app::options::Parse(std::vector<std::string_view>(argv + 1, argv + argc), noDisplay);
+  if (parsed.error) {
+    std::fprintf(stderr, "laneweave: %s\n\n%s", parsed.error->c_str(), app::options::Usage().c_str());
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::printf("%s", app::options::Usage().c_str());
+    return 0;
+  }
+  if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+  engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
+  app::RegisterGameTypes();
+  std::string closing;
+  int rc = 0;
+  {
+    engine::World world;
+    if (options.seed) world.SetRandomSeed(*options.seed);
+    rc = Run(world, options, closing);
+    // Every run ends as a closing app does: the SDKs write what they still hold (the event logs)
+    // before the world goes.
+    engine::Application::Quit();
+  }
+  std::fputs(closing.c_str(), stdout);
+  return rc;
 }

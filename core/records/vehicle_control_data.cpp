@@ -18,7 +18,8 @@ void VehicleControlData::SetDefaultData(VehicleControlData& data) {
   std::shared_ptr<services::contracts::IFlagSource> flags;
   foundation::injection::ServiceLocator::TryResolve(flags);
   if (!flags || !flags->IsInitialized()) {
-    engine::Debug::LogError("Could not access feature flag service. Assigning default controller.");
+    // No features (none set up, or not fetched) is how a desktop runs: the default is the design.
+    engine::Debug::Log("Could not access feature flag service. Assigning default controller.");
     data.currentController = kDefaultController;
     data.enableAssist = kDefaultAssist;
   } else {

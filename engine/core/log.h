@@ -49,4 +49,9 @@ class Debug {
   static bool IsConsoleEnabled();
 };
 
+// What the console prints for a log text: the rich-text colour tags the loggers put around their
+// names ("<color=blue>[Firebase]</color>") become terminal colours when the console is a terminal
+// and are dropped otherwise. Sinks always get the text as it was logged.
+[[nodiscard]] std::string ConsoleText(std::string_view message, bool terminal);
+
 }  // namespace engine

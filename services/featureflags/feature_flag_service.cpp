@@ -80,10 +80,14 @@ json FeatureFlagService::StartupAttributes(const std::string& deviceId, const st
 
 engine::Task<FeatureFetchOutcome> FeatureFlagService::FetchFeaturesAsync(engine::CancellationToken cancellation) {
   std::optional<std::string> body;
-  if (_options.facts.Reachability() == analytics::NetworkReachability::NotReachable) {
+  const std::string url = _settings.FeaturesUrl();
+  if (url.empty()) {
+    // Without any server that is the normal case and worth one plain line (whatever the network
+    // does); a half or malformed setting is a mistake.
+    _logger->Log("Feature flag host or client key is not set or not valid.",
+                 NothingToFetch() ? engine::LogType::Log : engine::LogType::Error);
+  } else if (_options.facts.Reachability() == analytics::NetworkReachability::NotReachable) {
     _logger->Log("Internet connection not available.", engine::LogType::Error);
-  } else if (const std::string url = _settings.FeaturesUrl(); url.empty()) {
-    _logger->Log("Feature flag host or client key is not set or not valid.", engine::LogType::Error);
   } else {
     // The game clock decides the time-out; the transport's own limit is the same span of real time.
     auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource({cancellation});
@@ -129,7 +133,8 @@ engine::Task<FeatureFetchOutcome> FeatureFlagService::FetchFeaturesAsync(engine:
   for (const auto& [type, text] : deferred) _logger->Log(text, type);
   if (toWrite) WriteCacheInBackground(std::move(*toWrite));
   if (!payload) {
-    _logger->Log("Features Result is null. Failed to fetch or load from cache.", engine::LogType::Error);
+    if (!NothingToFetch())
+      _logger->Log("Features Result is null. Failed to fetch or load from cache.", engine::LogType::Error);
     co_return FeatureFetchOutcome::Failure();
   }
   co_return FeatureFetchOutcome::Success(*payload);
@@ -206,7 +211,7 @@ engine::Task<bool> FeatureFlagService::InitializeAsync(json attributes, engine::
   _attributes = std::move(attributes);
   const FeatureFetchOutcome outcome = co_await FetchFeaturesAsync(std::move(cancellation));
   if (!outcome.success) {
-    _logger->Log("Initialization failed. Could not fetch features.", engine::LogType::Error);
+    if (!NothingToFetch()) _logger->Log("Initialization failed. Could not fetch features.", engine::LogType::Error);
     co_return false;
   }
   _cachedFeatures = outcome;

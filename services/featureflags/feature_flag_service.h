@@ -75,6 +75,8 @@ class FeatureFlagService : public IFeatureFlagService {
  private:
   struct Snapshot;
   [[nodiscard]] engine::Task<FeatureFetchOutcome> FetchFeaturesAsync(engine::CancellationToken cancellation);
+  // No features server is set up: running on the defaults is no failure.
+  [[nodiscard]] bool NothingToFetch() const { return _settings.NoServer(); }
   static std::optional<FeaturesFetchPayload> ReadFetched(const std::optional<std::string>& body, const Snapshot& s,
                                                          DeferredLog& log, std::optional<std::string>& toWrite);
   void WriteCacheInBackground(std::string document);

@@ -13,6 +13,8 @@ struct FeatureFlagSettings {
   static FeatureFlagSettings FromEnvironment();
   // The features URL, or empty when host or key are missing or malformed.
   [[nodiscard]] std::string FeaturesUrl() const;
+  // No server named at all: the game runs on its defaults (and a cached copy), as designed.
+  [[nodiscard]] bool NoServer() const { return apiHost.empty() && clientKey.empty(); }
 };
 
 }  // namespace services::featureflags

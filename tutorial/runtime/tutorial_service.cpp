@@ -20,6 +20,17 @@ std::shared_ptr<services::analytics::IAnalyticsHub>& Hub(std::shared_ptr<service
   return held;
 }
 
+// Whether any step of the tutorial has its logic: none at all is a tutorial whose logics are not
+// built (or not attached by its scene) yet, not a broken step.
+bool AnyStepHasLogic(const tutorial::data::TutorialData* tutorial) {
+  if (!tutorial) return false;
+  for (const auto& checkpoint : tutorial->checkpoints)
+    for (const auto& list : checkpoint->stepDataList)
+      for (const auto& step : list.steps)
+        if (step->StepLogic) return true;
+  return false;
+}
+
 }  // namespace
 
 const foundation::utilities::InfoLogger& TutorialService::Logger() {
@@ -37,7 +48,8 @@ engine::Task<> TutorialStep::StartStepAsync() {
   if (auto* logic = dynamic_cast<ITutorialStepLogicRun*>(_stepData->StepLogic.get()))
     co_await logic->ExecuteAsync();
   else
-    engine::Debug::LogError("Step logic is null for step: " + id);
+    engine::Debug::Write(AnyStepHasLogic(_stepData->GetTutorialData()) ? engine::LogType::Error : engine::LogType::Warning,
+                         "Step logic is null for step: " + id);
   if (!_stepData->isAutoProceed) {
     _manual.emplace();
     TutorialService::Logger().Log("Waiting for manual completion of step: " + id);

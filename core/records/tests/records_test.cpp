@@ -98,7 +98,8 @@ TEST_F(RecordsTest, FirstRunRecordsAreExactlyTheDefaults) {
   EXPECT_EQ(Stored("VehicleControlData"),
             R"({"currentController":0,"autoGasInput":1.0,"gyroscopeSensitivity":3.7,"windBackSliderForGas":false,)"
             R"("windBackSliderForBrake":true,"enableAssist":true,"accelerometerDeadZone":0.1,"aiDebugData":false})");
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Could not access feature flag service. Assigning default controller."));
+  EXPECT_TRUE(log.Contains(engine::LogType::Log, "Could not access feature flag service. Assigning default controller."));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0) << "running without features is no failure";
   Storage::GetData<CurrencyData>();
   EXPECT_EQ(Stored("CurrencyData"), R"({"CoinCurrencyAmount":0})");
   EXPECT_EQ(g_analytics->properties["current_currency"], "0");

@@ -41,6 +41,14 @@ void AdMediation::Log(const std::string& message) const {
   if (_verbose) Debug::Log(engine::LogTag{"AdMediation"}, "" + message);
 }
 
+// Without a presenter nobody sees the ad: every ad asked for says once how it went.
+void AdMediation::SayOutcome(const AdInfo& info, std::string_view outcome) const {
+  if (_presenter) return;
+  Debug::Log(engine::LogTag{"AdMediation"}, "test ad " + info.adFormat +
+                                                (info.placement.empty() ? std::string() : " at " + info.placement) +
+                                                ": " + std::string(outcome));
+}
+
 void AdMediation::After(double seconds, std::function<void()> run) {
   _pending.push_back({_now + std::max(0.0, seconds), ++_order, std::move(run)});
 }
@@ -131,6 +139,7 @@ void AdMediation::Show(Format format, const std::string& adUnitId, const std::st
   Unit& unit = UnitFor(format, adUnitId);
   if (!unit.loaded || unit.showing) {
     After(0, [this, format, adUnitId, info] {
+      SayOutcome(info, "not shown, none is loaded");
       EventsOf(format).OnAdDisplayFailedEvent.Invoke(adUnitId, ErrorInfo{-24, "Ad is not ready"}, info);
     });
     return;
@@ -139,6 +148,7 @@ void AdMediation::Show(Format format, const std::string& adUnitId, const std::st
   if (!_presenter && _outcome == TestAdOutcome::Fail) {
     After(0, [this, format, adUnitId, info] {
       Log("display failed");
+      SayOutcome(info, "failed to display");
       EventsOf(format).OnAdDisplayFailedEvent.Invoke(adUnitId, ErrorInfo{-23, "Test ad failed to display"}, info);
     });
     return;
@@ -167,6 +177,7 @@ void AdMediation::Finish(Format format, const std::string& adUnitId, AdInfo info
   const bool reward = watched && format == Format::Rewarded;
   if (reward && !_rewardAfterHidden) events.OnAdReceivedRewardEvent.Invoke(adUnitId, Reward{"coins", 1}, info);
   Log("ad hidden");
+  SayOutcome(info, watched ? "watched" : "closed early");
   events.OnAdHiddenEvent.Invoke(adUnitId, info);
   if (reward && _rewardAfterHidden) events.OnAdReceivedRewardEvent.Invoke(adUnitId, Reward{"coins", 1}, info);
 }

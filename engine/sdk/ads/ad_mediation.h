@@ -148,6 +148,7 @@ class AdMediation {
   AdInfo MakeInfo(Format format, const std::string& adUnitId, const std::string& placement) const;
   void After(double seconds, std::function<void()> run);
   void Log(const std::string& message) const;
+  void SayOutcome(const AdInfo& info, std::string_view outcome) const;
 
   std::vector<Unit> _units;
   std::vector<Pending> _pending;

@@ -77,6 +77,9 @@ EventSink::EventSink(SinkOptions options) : _options(std::move(options)) {
   std::error_code ec;
   std::filesystem::create_directories(_options.folder, ec);
   RepairLog();
+  // The log is there from the SDK's start, empty until the first event: a run that sent nothing
+  // shows that it sent nothing. A folder that cannot be written is said at the first flush.
+  if (const int fd = ::open(LogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   // Nine digits of sequence after the start time keep file names in order across runs.
   _sequence = static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())

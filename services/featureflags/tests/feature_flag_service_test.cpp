@@ -64,8 +64,11 @@ class FeatureFlagServiceTest : public engine::testing::WorldFixture {
   }
 
   std::unique_ptr<FeatureFlagService> Make(std::string clientKey = kClientKey, std::string decryptionKey = "") {
+    return MakeWith(FeatureFlagSettings{server.Url(), std::move(clientKey), std::move(decryptionKey)});
+  }
+  std::unique_ptr<FeatureFlagService> MakeWith(FeatureFlagSettings settings) {
     FeatureFlagServiceOptions o;
-    o.settings = FeatureFlagSettings{server.Url(), std::move(clientKey), std::move(decryptionKey)};
+    o.settings = std::move(settings);
     o.cachePath = dataDir.Path() / FeatureFlagService::kCacheFileName;
     o.facts.reachability = [this] {
       return online ? analytics::NetworkReachability::ReachableViaLocalAreaNetwork
@@ -266,6 +269,41 @@ TEST_F(FeatureFlagServiceTest, AClientKeyThatIsNotAPlainTokenIsNeverRequested) {
   EXPECT_FALSE(Init(*service));
   EXPECT_EQ(requests.load(), 0);
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "client key is not set or not valid"));
+}
+
+// No features server set up is how the game runs on a desktop: one plain line, no error, on or
+// off the network; the defaults (or a cached copy) stand. Half a setting is a mistake and says so.
+TEST_F(FeatureFlagServiceTest, NoServerSetUpIsOnePlainLineAndHalfASettingIsAnError) {
+  struct Case {
+    const char* name;
+    FeatureFlagSettings settings;
+    bool online;
+    bool withCache;
+    bool error;
+  };
+  const Case cases[] = {
+      {"nothing set", {}, true, false, false},
+      {"nothing set, off the network", {}, false, false, false},
+      {"nothing set, a cached copy", {}, true, true, false},
+      {"a host without a key", {"http://127.0.0.1:1", "", ""}, true, false, true},
+  };
+  for (const auto& c : cases) {
+    log.Clear();
+    std::filesystem::remove(CachePath());
+    if (c.withCache) engine::testing::WriteFile(CachePath(), Document("2026-01-01T00:00:00Z", 45).dump());
+    online = c.online;
+    auto service = MakeWith(c.settings);
+    EXPECT_EQ(Init(*service), c.withCache) << c.name;
+    EXPECT_EQ(log.CountContaining("Feature flag host or client key is not set or not valid."), 1) << c.name;
+    if (c.error) {
+      EXPECT_TRUE(log.Contains(engine::LogType::Error, "Initialization failed. Could not fetch features.")) << c.name;
+      continue;
+    }
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0) << c.name;
+    EXPECT_EQ(log.CountContaining("Internet connection"), 0) << c.name;
+    if (!c.withCache) EXPECT_EQ(log.Entries().size(), 1u) << c.name;
+    EXPECT_EQ(requests.load(), 0) << c.name;
+  }
 }
 
 TEST(FeatureFlagDates, OnlyTheTopLevelDateCountsAndOffsetsCompareAsInstants) {

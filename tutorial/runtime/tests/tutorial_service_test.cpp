@@ -63,8 +63,33 @@ TEST_F(TutorialServiceTest, ATutorialRunsEveryCheckpointAndIsSavedCompleted) {
   EXPECT_TRUE(service.IsCompleted("Opening"));
   EXPECT_TRUE(record.AreAllCompleted({"Opening"}));
   EXPECT_TRUE(log.Contains("Tutorial Opening Completed!"));
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Step logic is null for step: Opening.1.1"));
+  // None of its steps has a logic yet: the steps are passed over with a warning, not an error.
+  EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Step logic is null for step: Opening.1.1"));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
   EXPECT_EQ(record.GetSaveData("Opening")->lastPlayedCheckpoint, 1);
+}
+
+class CountingLogic final : public tutorial::runtime::ITutorialStepLogicRun {
+ public:
+  engine::Task<> ExecuteAsync() override {
+    ++runs;
+    co_return;
+  }
+  engine::Task<> ExecuteStepAsync() override { co_return; }
+  void Dispose() override {}
+  int runs = 0;
+};
+
+// A tutorial that has logics but lacks one for a step is a content fault.
+TEST_F(TutorialServiceTest, AStepWithoutItsLogicInATutorialThatHasLogicsIsAnError) {
+  TutorialData& half = Add("Half", 2);
+  auto logic = std::make_shared<CountingLogic>();
+  half.checkpoints[0]->stepDataList[0].steps[0]->SetStepLogic(logic);
+  TutorialService service(&container, record);
+  Run(service, "Half");
+  EXPECT_EQ(logic->runs, 1);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Step logic is null for step: Half.2.1"));
+  EXPECT_FALSE(log.Contains("Step logic is null for step: Half.1.1"));
 }
 
 TEST_F(TutorialServiceTest, ASavedCompletedFlagCountsAsCompleted) {

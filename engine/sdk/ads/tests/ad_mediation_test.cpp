@@ -48,16 +48,18 @@ TEST_F(AdMediationTest, ScriptedOutcomesDeliverTheSdkOrder) {
     TestAdOutcome outcome;
     bool rewardAfterHidden;
     Calls expected;
+    const char* said;  // the one line an ad shown without a presenter prints
   };
   const Case cases[] = {
-      {TestAdOutcome::Watch, false, {"loaded", "displayed", "revenue", "reward", "hidden"}},
-      {TestAdOutcome::Watch, true, {"loaded", "displayed", "revenue", "hidden", "reward"}},
-      {TestAdOutcome::Close, false, {"loaded", "displayed", "revenue", "hidden"}},
-      {TestAdOutcome::Fail, false, {"loaded", "displayFailed"}},
-      {TestAdOutcome::NoFill, false, {"loadFailed:204"}},
+      {TestAdOutcome::Watch, false, {"loaded", "displayed", "revenue", "reward", "hidden"}, "watched"},
+      {TestAdOutcome::Watch, true, {"loaded", "displayed", "revenue", "hidden", "reward"}, "watched"},
+      {TestAdOutcome::Close, false, {"loaded", "displayed", "revenue", "hidden"}, "closed early"},
+      {TestAdOutcome::Fail, false, {"loaded", "displayFailed"}, "failed to display"},
+      {TestAdOutcome::NoFill, false, {"loadFailed:204"}, nullptr},
   };
   for (const Case& c : cases) {
     world = std::make_unique<World>();
+    log.Clear();
     calls.clear();
     subs.clear();
     sdk().SetScriptedOutcome(c.outcome);
@@ -72,6 +74,10 @@ TEST_F(AdMediationTest, ScriptedOutcomesDeliverTheSdkOrder) {
       EXPECT_FALSE(sdk().IsRewardedAdReady("u")) << "an ad is shown once";
     }
     EXPECT_EQ(calls, c.expected) << ToString(c.outcome);
+    EXPECT_EQ(log.CountContaining("[AdMediation] test ad"), c.said ? 1 : 0) << ToString(c.outcome);
+    if (c.said)
+      EXPECT_TRUE(log.Contains(LogType::Log, std::string("[AdMediation] test ad REWARDED at fail_time: ") + c.said))
+          << ToString(c.outcome);
   }
 }
 
@@ -94,6 +100,7 @@ TEST_F(AdMediationTest, ShowingWhatIsNotLoadedFailsToDisplay) {
   sdk().ShowRewardedAd("u", "x");
   Frames(2);
   EXPECT_EQ(calls, Calls{"displayFailed"});
+  EXPECT_TRUE(log.Contains(LogType::Log, "[AdMediation] test ad REWARDED at x: not shown, none is loaded"));
 }
 
 class Presenter final : public ITestAdPresenter {

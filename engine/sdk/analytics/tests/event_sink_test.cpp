@@ -117,6 +117,27 @@ TEST_F(EventSinkTest, ABrokenLastLineFromACrashIsCutAndNothingIsSentWithoutSetti
 }
 
 // Collectors and analysts read an event's parameters in the order the game sends them.
+// Both event logs are in the data folder from the SDKs' start, and what is still queued when the
+// app quits is written then.
+TEST_F(EventSinkTest, TheLogIsThereFromTheStartAndAQuittingAppWritesWhatIsQueued) {
+  engine::prefs::PlayerPrefs prefs(dataDir.Path(), "ids.json");
+  AnalyticsSdkOptions o;
+  o.dataFolder = dataDir.Path();
+  o.prefs = &prefs;
+  auto sdk = std::make_unique<AnalyticsSdk>(o);
+  ASSERT_TRUE(std::filesystem::exists(sdk->Sink().LogPath()));
+  EXPECT_TRUE(Lines(sdk->Sink().LogPath()).empty());
+  sdk->LogEvent("level_start", {{"race_id", std::string("r1")}});
+  sdk->LogEvent("level_end");
+  EXPECT_TRUE(Lines(sdk->Sink().LogPath()).empty()) << "queued until the batch fills";
+  engine::Application::Quit();
+  const auto lines = Lines(dataDir.Path() / "analytics_events.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["name"], "level_start");
+  EXPECT_EQ(lines[1]["name"], "level_end");
+  engine::Application::ClearQuitRequest();
+}
+
 TEST_F(EventSinkTest, ParametersKeepTheSendersOrderInTheLogAndTheBatch) {
   engine::prefs::PlayerPrefs prefs(dataDir.Path(), "ids.json");
   AnalyticsSdkOptions o;
