@@ -43,6 +43,7 @@
 #include "engine/window/window.h"
 #if GAME_DEV_TOOLS
 #include "devtools/console/debug_console.h"
+#include "devtools/panels/debug_panels.h"
 #endif
 
 namespace {
@@ -70,6 +71,7 @@ void PrepareGame(engine::World& world) {
 void InstallDeveloperTools(engine::World& world) {
 #if GAME_DEV_TOOLS
   world.GetExtension<devtools::console::DebugConsole>();
+  world.GetExtension<devtools::panels::DebugPanels>();
   std::printf("debug: F1 or a three-finger tap opens the debug console\n");
 #else
   (void)world;

@@ -18,18 +18,22 @@ using options::OptionKind;
 
 DebugConsole::DebugConsole(engine::World& world) : _world(&world) {
   auto& ui = world.GetExtension<engine::debugui::DebugUi>();
-  _draw = ui.OnDraw.SubscribeScoped([this] { DrawOptionsPage(); });
+  _draw = ui.OnDraw.SubscribeScoped([this] {
+    if (_open) DrawOptionsPage();
+  });
   _hook = world.AddHook(engine::LoopHook::Input, engine::HookOrder::Default, [this] { CheckToggle(); });
 }
 
-DebugConsole::~DebugConsole() { _world->RemoveHook(_hook); }
-
-void DebugConsole::SetOpen(bool open) {
-  _world->GetExtension<engine::debugui::DebugUi>().SetVisible(open);
-  engine::Debug::Log(engine::LogTag{"DebugConsole"}, open ? "opened" : "closed");
+DebugConsole::~DebugConsole() {
+  _world->RemoveHook(_hook);
+  if (auto* ui = _world->FindExtension<engine::debugui::DebugUi>()) ui->SetShown(this, false);
 }
 
-bool DebugConsole::IsOpen() const { return _world->GetExtension<engine::debugui::DebugUi>().IsVisible(); }
+void DebugConsole::SetOpen(bool open) {
+  _open = open;
+  _world->GetExtension<engine::debugui::DebugUi>().SetShown(this, open);
+  engine::Debug::Log(engine::LogTag{"DebugConsole"}, open ? "opened" : "closed");
+}
 
 void DebugConsole::CheckToggle() {
   auto& input = _world->GetExtension<engine::input::InputSystem>();

@@ -21,7 +21,7 @@ class DebugConsole {
   DebugConsole& operator=(const DebugConsole&) = delete;
 
   void SetOpen(bool open);
-  [[nodiscard]] bool IsOpen() const;
+  [[nodiscard]] bool IsOpen() const { return _open; }
   [[nodiscard]] options::DebugOptions& Options() { return _options; }
 
   static constexpr const char* kPageTitle = "Debug Options";
@@ -35,6 +35,7 @@ class DebugConsole {
   engine::Subscription _draw;
   int _hook = 0;
   bool _threeFingersDown = false;
+  bool _open = false;
 };
 
 }  // namespace devtools::console

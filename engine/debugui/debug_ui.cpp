@@ -67,16 +67,18 @@ DebugUi::~DebugUi() {
   ImGui::DestroyContext(_context);
 }
 
-void DebugUi::SetVisible(bool visible) {
-  _visible = visible;
-  if (!visible) {
+void DebugUi::SetShown(const void* user, bool shown) {
+  const auto at = std::find(_shownBy.begin(), _shownBy.end(), user);
+  if (shown && at == _shownBy.end()) _shownBy.push_back(user);
+  if (!shown && at != _shownBy.end()) _shownBy.erase(at);
+  if (_shownBy.empty()) {
     _list.Clear();
     _pointerDown = false;
   }
 }
 
 bool DebugUi::WantsPointer() const {
-  if (!_visible) return false;
+  if (!IsVisible()) return false;
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(_context);
   const bool wants = ImGui::GetIO().WantCaptureMouse;
@@ -103,7 +105,7 @@ void DebugUi::FeedInput() {
 
 void DebugUi::Frame() {
   auto& render = _world->GetExtension<render::RenderSystem>();
-  if (!_visible) {
+  if (!IsVisible()) {
     if (render.GetOverlayDrawList() == &_list) render.SetOverlayDrawList(nullptr);
     return;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/render/ui_draw_list.h"
@@ -15,7 +16,7 @@ namespace engine::debugui {
 // Dear ImGui for the developer tools, one context per world: fed from the input system (the
 // first touch or the mouse is the pointer, the keys the editing keys), drawn by our renderer as
 // the list over the interface, so a window and a headless frame show the same. A world
-// extension (world.GetExtension<DebugUi>()); it draws only while visible.
+// extension (world.GetExtension<DebugUi>()); it draws only while one of its users shows it.
 class DebugUi {
  public:
   explicit DebugUi(World& world);
@@ -26,8 +27,9 @@ class DebugUi {
   // Raised inside an ImGui frame, once a frame while visible: the tools draw their windows.
   Event<> OnDraw;
 
-  void SetVisible(bool visible);
-  [[nodiscard]] bool IsVisible() const { return _visible; }
+  // Each user (the console, a panel) shows or hides its part; the frame is drawn while any shows.
+  void SetShown(const void* user, bool shown);
+  [[nodiscard]] bool IsVisible() const { return !_shownBy.empty(); }
   // The pointer is over one of the tools' windows (the game should not act on it).
   [[nodiscard]] bool WantsPointer() const;
   // The triangles of the last frame drawn (empty while hidden).
@@ -42,7 +44,7 @@ class DebugUi {
   ImGuiContext* _context = nullptr;
   render::UiTexture _font;
   render::UiDrawList _list;
-  bool _visible = false;
+  std::vector<const void*> _shownBy;
   bool _pointerDown = false;
   int _hook = 0;
 };
