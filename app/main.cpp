@@ -41,6 +41,10 @@
 #include "engine/startup/start_engine.h"
 #include "engine/tasks/background_jobs.h"
 #include "engine/window/window.h"
+#if GAME_DEV_TOOLS
+#include "devtools/console/debug_console.h"
+#include "devtools/panels/debug_panels.h"
+#endif
 
 namespace {
 
@@ -61,6 +65,17 @@ void PrepareGame(engine::World& world) {
   screens->onProgress = [](float p) { std::printf("progress: %g\n", static_cast<double>(p)); };
   screens->onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
   game::startup::GameBootstrapper::SetScreens(screens);
+}
+
+// A development build's window has the debug console; a release package has none to install.
+void InstallDeveloperTools(engine::World& world) {
+#if GAME_DEV_TOOLS
+  world.GetExtension<devtools::console::DebugConsole>();
+  world.GetExtension<devtools::panels::DebugPanels>();
+  std::printf("debug: F1 or a three-finger tap opens the debug console\n");
+#else
+  (void)world;
+#endif
 }
 
 // The player the run starts as and how its test ads end; the records are saved so the run is
@@ -273,6 +288,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
+      InstallDeveloperTools(world);
       PrepareGame(world);
       PreparePlayer(world, options);
       game::startup::LevelLifetimeScope::InstallRace();

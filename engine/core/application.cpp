@@ -15,6 +15,11 @@ struct AppState {
 #else
   bool debugBuild = true;
 #endif
+#if defined(GAME_DEV_TOOLS) && GAME_DEV_TOOLS
+  bool developmentBuild = true;
+#else
+  bool developmentBuild = false;
+#endif
   bool headless = false;
   bool focused = true;
   bool quit = false;
@@ -62,6 +67,8 @@ RuntimePlatform Application::Platform() { return S().platform; }
 void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
 bool Application::IsDebugBuild() { return S().debugBuild; }
 void Application::SetDebugBuild(bool v) { S().debugBuild = v; }
+bool Application::IsDevelopmentBuild() { return S().developmentBuild; }
+void Application::SetDevelopmentBuild(bool v) { S().developmentBuild = v; }
 bool Application::IsHeadless() { return S().headless; }
 void Application::SetHeadless(bool v) { S().headless = v; }
 int Application::TargetFrameRate() { return S().targetFrameRate; }

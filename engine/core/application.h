@@ -30,6 +30,10 @@ class Application {
   static bool IsEditor() { return false; }
   static bool IsDebugBuild();
   static void SetDebugBuild(bool v);
+  // A build with the developer tools (the build option GAME_DEV_TOOLS): the debug console and
+  // the forced-crash test exist only here. Tests may switch it.
+  static bool IsDevelopmentBuild();
+  static void SetDevelopmentBuild(bool v);
   static bool IsHeadless();
   static void SetHeadless(bool v);
   static int TargetFrameRate();

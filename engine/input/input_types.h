@@ -41,6 +41,7 @@ enum class KeyCode : std::uint8_t {
   Tab,
   Home,
   End,
+  F1,  // opens the debug console in development builds
   Count
 };
 

@@ -32,6 +32,7 @@ KeyCode FromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_TAB: return KeyCode::Tab;
     case SDL_SCANCODE_HOME: return KeyCode::Home;
     case SDL_SCANCODE_END: return KeyCode::End;
+    case SDL_SCANCODE_F1: return KeyCode::F1;
     case SDL_SCANCODE_0: return KeyCode::Alpha0;
     default:
       if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)

@@ -156,6 +156,7 @@ void RenderSystem::RenderFrame() {
   });
   for (const Item* item : _order) _backend->Draw(item->call);
   if (_uiDrawList) _backend->DrawUi(*_uiDrawList);
+  if (_overlayDrawList) _backend->DrawUi(*_overlayDrawList);
   _backend->EndFrame();
 }
 

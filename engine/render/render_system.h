@@ -55,6 +55,9 @@ class RenderSystem {
   // The list stays its owner's and must outlive its use here (hand over none before freeing it).
   void SetUiDrawList(const UiDrawList* list) { _uiDrawList = list; }
   [[nodiscard]] const UiDrawList* GetUiDrawList() const { return _uiDrawList; }
+  // A second list over the interface (the debug console), with the same ownership rule.
+  void SetOverlayDrawList(const UiDrawList* list) { _overlayDrawList = list; }
+  [[nodiscard]] const UiDrawList* GetOverlayDrawList() const { return _overlayDrawList; }
 
   // The render step of one frame; the world's loop calls it.
   void RenderFrame();
@@ -85,6 +88,7 @@ class RenderSystem {
   std::vector<std::unique_ptr<Material>> _materials;
   Material _plainMaterial{"Default-Material"};
   const UiDrawList* _uiDrawList = nullptr;
+  const UiDrawList* _overlayDrawList = nullptr;
   std::vector<Item> _items;  // kept between frames so a steady frame does not allocate
   std::vector<Item*> _order;
   float _warnedScale = 1.0f;

@@ -15,7 +15,8 @@ class AdLocalData : public foundation::localdata::LocalDataBase<AdLocalData> {
   float lastAdWatchTime = 0;
   // Ads finished this run.
   std::int32_t adWatchCount = 0;
-  // Every show completes at once with true (developer option).
+  // No ad is shown: interstitials complete at once with true, rewarded ads with false, since
+  // nothing was watched to earn the reward (developer option).
   bool forceDisableAds = false;
   std::int32_t minLevelBeforeAds = 4;
 

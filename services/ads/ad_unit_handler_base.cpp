@@ -135,7 +135,7 @@ void AdUnitHandlerBase::Load() {
 
 engine::Task<bool> AdUnitHandlerBase::Show(const std::string& placement) {
   if (foundation::localdata::Storage::GetData<AdLocalData>().forceDisableAds) {
-    CompleteShow(true);
+    CompleteShow(ForcedOffResult());
   } else if (IsReady()) {
     RequestShow(placement);
   } else {

@@ -64,6 +64,9 @@ class AdUnitHandlerBase {
   virtual void RequestLoad() = 0;
   virtual void RequestShow(const std::string& placement) = 0;
   virtual void OnShowNotReady() {}
+  // What a show answers while ads are forced off: no ad is shown, so the flow goes on, but a
+  // reward is only for an ad watched.
+  [[nodiscard]] virtual bool ForcedOffResult() const { return true; }
 
   // Binds the SDK events both formats share; a close reports hiddenResult.
   void SubscribeUnitEvents(engine::sdk::ads::AdFormatEvents& events, bool hiddenResult);

@@ -18,6 +18,8 @@ class RewardedAdHandler final : public AdUnitHandlerBase {
   void OnAdRevenuePaid(const std::string& id, const AdCallbackData& info) override;
   void CompleteAfterHidden(bool result) override;
   [[nodiscard]] std::string HandlerName() const override { return "RewardedAdHandler"; }
+  // No ad was watched, so nothing is earned.
+  [[nodiscard]] bool ForcedOffResult() const override { return false; }
   [[nodiscard]] std::string UnitLabel() const override { return "Rewarded ad"; }
   void OnAdReceivedReward(const std::string& id, const AdCallbackData& info);
 

@@ -68,6 +68,13 @@ void AdMediation::Pump(double unscaledNow) {
   for (auto& p : batch) p.run();
 }
 
+void AdMediation::ShowMediationDebugger() {
+  ++_debuggerShown;
+  Debug::Log(engine::LogTag{"AdMediation"}, std::string("mediation debugger: sdk ") +
+                                                (_initialized ? "initialized" : "not initialized") + ", " +
+                                                std::to_string(_units.size()) + " ad units");
+}
+
 void AdMediation::InitializeSdk(std::vector<std::string> adUnitIds) {
   if (_initializing) return;
   _initializing = true;

@@ -82,6 +82,9 @@ class AdMediation {
 
   void SetVerboseLogging(bool enabled) { _verbose = enabled; }
   [[nodiscard]] bool IsVerboseLogging() const { return _verbose; }
+  // The SDK's debugger screen; on a desktop it logs the units and their state.
+  void ShowMediationDebugger();
+  [[nodiscard]] int MediationDebuggerShownCount() const { return _debuggerShown; }
   // Starts the SDK for these units; OnSdkInitializedEvent follows.
   void InitializeSdk(std::vector<std::string> adUnitIds);
   [[nodiscard]] bool IsInitialized() const { return _initialized; }
@@ -158,6 +161,7 @@ class AdMediation {
   bool _initialized = false;
   bool _initializing = false;
   bool _verbose = false;
+  int _debuggerShown = 0;
   bool _rewardAfterHidden = false;
   bool _initFails = false;
   TestAdOutcome _outcome = TestAdOutcome::Watch;

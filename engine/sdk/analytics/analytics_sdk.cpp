@@ -70,7 +70,7 @@ void CrashReporter::LogException(const std::exception& error) {
 }
 
 void CrashReporter::Crash() {
-  if (!Application::IsDebugBuild()) return;
+  if (!Application::IsDevelopmentBuild()) return;
   _sink.Flush();
   std::abort();
 }

@@ -48,7 +48,7 @@ struct AnalyticsSdkOptions {
 };
 
 // Keeps the last lines given to the crash reporter and writes non-fatal reports with them to
-// the event log. A crash on request happens only in debug builds.
+// the event log. A crash on request happens only in development builds.
 class CrashReporter {
  public:
   explicit CrashReporter(EventSink& sink) : _sink(sink) {}
@@ -58,7 +58,8 @@ class CrashReporter {
   [[nodiscard]] bool ReportsUncaughtExceptionsAsFatal() const { return _fatal; }
   void Log(std::string_view message);
   void LogException(const std::exception& error);
-  // Ends the process in debug builds (to test the reporter); does nothing in release builds.
+  // Ends the process in development builds (to test the reporter); does nothing in a release
+  // package.
   void Crash();
 
  private:

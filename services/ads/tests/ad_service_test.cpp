@@ -317,14 +317,20 @@ TEST_F(AdServiceTest, ANewShowReleasesTheEarlierAwaiter) {
   EXPECT_EQ(blocker->depth, 0);
 }
 
-TEST_F(AdServiceTest, ForcedOffAdsCompleteTrueAtOnceAndUnblock) {
-  AdService& ads = Started();
+// Forced off, no ad is shown: an interstitial lets the flow go on, a rewarded ad grants nothing,
+// since no ad was watched to earn it.
+TEST_F(AdServiceTest, ForcedOffAdsCompleteAtOnceAndGrantNoReward) {
+  AdService& ads = Started(TestAdOutcome::Watch);
   Record().forceDisableAds = true;
-  auto task = ads.ShowRewardedAsync("fail_time", "");
-  ASSERT_TRUE(task.IsCompleted());
-  EXPECT_TRUE(task.Result());
+  auto rewarded = ads.ShowRewardedAsync("fail_time", "");
+  ASSERT_TRUE(rewarded.IsCompleted());
+  EXPECT_FALSE(rewarded.Result());
+  auto interstitial = ads.Interstitial().ShowAdAsync("level_end");
+  ASSERT_TRUE(interstitial.IsCompleted());
+  EXPECT_TRUE(interstitial.Result());
   EXPECT_EQ(blocker->depth, 0);
   EXPECT_EQ(engine::World::Current().GetExtension<AdMediation>().ShowRequestCount(), 0);
+  EXPECT_EQ(Record().adWatchCount, 0);
 }
 
 TEST_F(AdServiceTest, NotReadyShowCompletesFalse) {
