@@ -3,6 +3,8 @@
 #include "core/level/level_data.h"
 #include "ui/runtime/runtime_ui.h"
 #include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider.h"
+#include "ui/screens/screen_provider_container.h"
 #include "ui/screens/screen_type.h"
 
 namespace race::wiring {
@@ -43,24 +45,45 @@ ScreenType ScreenTypeOf(RaceScreen screen) {
   return ui::screens::ScreenNavigator::ResultScreenFor(CoreTypeOf(screen));
 }
 
-bool ShowsLevel(RaceScreen screen) { return screen >= RaceScreen::RaceVictoryScreen; }
+bool ShowsLevel(RaceScreen screen) { return screen >= RaceScreen::RaceVictoryScreen || screen == RaceScreen::LevelScreen; }
+
+// Left out quietly: no provider for the screen's category, or one without that screen.
+bool Missing(const ScreenType& type) {
+  ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider(type.Category());
+  return !provider || !provider->FindScreen(type);
+}
+
+void Tell(const ScreenType& type, const char* what) {
+  if (!NavigatorRaceScreens::onScreen) return;
+  ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider(type.Category());
+  if (provider && provider->FindScreen(type)) NavigatorRaceScreens::onScreen(type.EnumName() + " " + what);
+}
 }  // namespace
+
+void NavigatorRaceScreens::EnsureLevelScreens(engine::Transform* parent) {
+  if (ui::screens::ScreenNavigator::FindProvider("LevelScreenType")) return;
+  const auto* container = ui::screens::ScreenProviderContainer::Instance();
+  if (!container || container->levelScreenProvider.empty()) return;
+  ui::screens::ScreenProviderContainer::InstantiateProvider(container->levelScreenProvider, parent);
+}
 
 void NavigatorRaceScreens::Show(RaceScreen screen) {
   const ScreenType type = ScreenTypeOf(screen);
-  if (skipScreensWithoutProvider && !ui::screens::ScreenNavigator::FindProvider(type.Category())) return;
+  if (skipScreensWithoutProvider && Missing(type)) return;
   ui::screens::ScreenData data;
   if (_level && ShowsLevel(screen)) {
     if (screen == RaceScreen::RaceVictoryScreen || screen == RaceScreen::RaceDefeatScreen) data = _level;
     else data = &_level->raceData;
   }
   ui::screens::ScreenNavigator::Show(type, data);
+  Tell(type, "shown");
 }
 
 void NavigatorRaceScreens::Hide(RaceScreen screen) {
   const ScreenType type = ScreenTypeOf(screen);
-  if (skipScreensWithoutProvider && !ui::screens::ScreenNavigator::FindProvider(type.Category())) return;
+  if (skipScreensWithoutProvider && Missing(type)) return;
   ui::screens::ScreenNavigator::Hide(type);
+  Tell(type, "hidden");
 }
 
 void NavigatorRaceScreens::ShowPopupWithDelay(contracts::RacePopup popup, float showDelay, float hideDelay) {

@@ -1,10 +1,14 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "race/contracts/race_services.h"
 
 namespace core::level {
 class LevelData;
+}
+namespace engine {
+class Transform;
 }
 
 namespace race::wiring {
@@ -21,9 +25,15 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
 
   // The level of the race now starting.
   void SetLevel(const core::level::LevelData* level) { _level = level; }
-  // Screens whose provider is not loaded are left out quietly instead of logged as missing:
-  // the race goes on without them.
+  // Screens whose provider is not loaded, or whose provider lacks them, are left out quietly
+  // instead of logged as missing: the race goes on without them.
   bool skipScreensWithoutProvider = false;
+
+  // Makes the level's screens (and its popups) from the level provider template under the
+  // parent, unless a level provider is up already.
+  static void EnsureLevelScreens(engine::Transform* parent);
+  // Told "<Name> shown" or "<Name> hidden" for every screen of the race that is shown or hidden.
+  static inline std::function<void(const std::string&)> onScreen;
 
   void Show(contracts::RaceScreen screen) override;
   void Hide(contracts::RaceScreen screen) override;

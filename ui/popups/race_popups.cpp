@@ -1,6 +1,8 @@
 #include "ui/popups/race_popups.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/text/number_format.h"
 #include "foundation/injection/service_locator.h"
@@ -127,6 +129,68 @@ void TargetScoreInfoPopup::OnHideCompleted() {
     info->SetActive(true);
     info->GetTransform()->SetLocalRotation(engine::Quat::Identity());
   }
+}
+
+// Score combo -------------------------------------------------------------------------------
+
+void ScoreComboPopup::OnShow(const PopupData& data) {
+  _index = PopupEvents::OnComboIndexChanged.SubscribeScoped([this](int index, float bonus) { OnComboIndexChanged(index, bonus); });
+  _time = PopupEvents::OnComboTimeLeft.SubscribeScoped([this](float share) { OnComboTimeLeft(share); });
+  _ended = PopupEvents::OnComboEnded.SubscribeScoped([this](bool crash) { OnComboEnded(crash); });
+  const int* index = std::any_cast<int>(&data);
+  OnComboIndexChanged(index ? *index : 1, 0.0f);
+  _comboBroken = false;
+}
+
+void ScoreComboPopup::OnHide() {
+  _index.Reset();
+  _time.Reset();
+  _ended.Reset();
+}
+
+void ScoreComboPopup::WriteCount(int index) {
+  if (engine::ui::Text* text = comboCounterText.Get()) {
+    const int n = engine::text::FormatCompositeTo(_buffer.data(), static_cast<int>(_buffer.size()), "{0}X", {index});
+    text->SetText(std::string_view(_buffer.data(), static_cast<std::size_t>(n)));
+  }
+}
+
+void ScoreComboPopup::OnComboIndexChanged(int index, float) {
+  if (index > 1) {
+    if (engine::ui::Text* text = comboBonusText.Get()) text->SetText("COMBO");
+    if (engine::ui::UiSequence* change = comboCounterChangeSequence.Get()) change->Play();
+    _counterDelay.Kill();
+    _counterDelay = engine::tween::Tweens::DelayedCall(kCounterDelay, [this, index] { WriteCount(index); });
+  } else if (index == 1) {
+    if (engine::ui::Text* text = comboBonusText.Get()) text->SetText("OVERTAKE");
+    WriteCount(1);
+  }
+}
+
+void ScoreComboPopup::OnComboTimeLeft(float share) {
+  if (engine::ui::Image* fill = comboTimeIndicator.Get()) fill->SetFillAmount(std::clamp(share, 0.0f, 1.0f));
+}
+
+void ScoreComboPopup::OnComboEnded(bool brokenByCrash) {
+  _comboBroken = brokenByCrash;
+  Hide(true);
+}
+
+engine::ui::UiSequence* ScoreComboPopup::CreateHideSequence() {
+  engine::ui::UiSequence* fail = comboFailSequence.Get();
+  engine::ui::UiSequence* hide = hideSequence.Get();
+  if (!_comboBroken || !fail) return hide;
+  if (!hide) return fail;
+  // The fail animation, then the plain hide: one sequence made once from the two.
+  if (!_failThenHide) {
+    auto* both = GetGameObject()->AddComponent<engine::ui::UiSequence>();
+    std::vector<engine::ui::UiSequenceStep> steps = fail->Steps();
+    steps.insert(steps.end(), hide->Steps().begin(), hide->Steps().end());
+    both->SetIgnoreTimeScale(hide->IgnoreTimeScale());
+    both->SetSteps(std::move(steps));
+    _failThenHide = engine::Ref<engine::ui::UiSequence>(both);
+  }
+  return _failThenHide.Get();
 }
 
 }  // namespace ui::popups

@@ -19,6 +19,9 @@ namespace ui::popups {
 // interface, not under it, so the race relays its events here.
 struct PopupEvents {
   static inline engine::Event<bool, float> OnHighSpeedStatusChanged;  // in high speed, seconds
+  static inline engine::Event<int, float> OnComboIndexChanged;        // combo, bonus total
+  static inline engine::Event<float> OnComboTimeLeft;                 // share of the combo window left, 0 … 1
+  static inline engine::Event<bool> OnComboEnded;                     // ended by a crash
 };
 
 // Plays a sound effect by name through the audio service, when there is one.
@@ -212,8 +215,73 @@ class TargetScoreInfoPopup final : public BasePopup {
   float _targetScore = 0.0f;
 };
 
+// The overtake combo: "OVERTAKE" or "COMBO", the count and the time left to extend it; hides
+// itself when the combo ends, with the fail animation first when a crash broke it.
+class ScoreComboPopup final : public BasePopup {
+ public:
+  ScoreComboPopup() = default;
+  ScoreComboPopup(const ScoreComboPopup& other)
+      : BasePopup(other), comboBonusText(other.comboBonusText), comboCounterText(other.comboCounterText),
+        comboTimeIndicator(other.comboTimeIndicator), comboFailSequence(other.comboFailSequence),
+        showSequence(other.showSequence), hideSequence(other.hideSequence),
+        comboCounterChangeSequence(other.comboCounterChangeSequence) {}
+  ENGINE_CLONEABLE(ScoreComboPopup)
+  [[nodiscard]] PopupType GetPopupType() const override { return PopupType::ScoreComboPopup; }
+
+  static constexpr float kCounterDelay = 0.13f;
+  void OnComboIndexChanged(int index, float bonus);
+  void OnComboTimeLeft(float share);
+  void OnComboEnded(bool brokenByCrash);
+
+  void RemapReferences(const engine::ObjectMap& map) override {
+    BasePopup::RemapReferences(map);
+    map.Remap(comboBonusText);
+    map.Remap(comboCounterText);
+    map.Remap(comboTimeIndicator);
+    map.Remap(comboFailSequence);
+    map.Remap(showSequence);
+    map.Remap(hideSequence);
+    map.Remap(comboCounterChangeSequence);
+  }
+  template <class V>
+  void VisitFields(V& v) {
+    BasePopup::VisitFields(v);
+    v("comboBonusText", comboBonusText);
+    v("comboCounterText", comboCounterText);
+    v("comboTimeIndicator", comboTimeIndicator);
+    v("comboFailSequence", comboFailSequence);
+    v("showSequence", showSequence);
+    v("hideSequence", hideSequence);
+    v("comboCounterChangeSequence", comboCounterChangeSequence);
+  }
+
+  engine::Ref<engine::ui::Text> comboBonusText;
+  engine::Ref<engine::ui::Text> comboCounterText;
+  engine::Ref<engine::ui::Image> comboTimeIndicator;
+  engine::Ref<engine::ui::UiSequence> comboFailSequence;
+  engine::Ref<engine::ui::UiSequence> showSequence;
+  engine::Ref<engine::ui::UiSequence> hideSequence;
+  engine::Ref<engine::ui::UiSequence> comboCounterChangeSequence;
+
+ protected:
+  engine::ui::UiSequence* CreateShowSequence() override { return showSequence.Get(); }
+  engine::ui::UiSequence* CreateHideSequence() override;
+  // Data: the combo index (an int).
+  void OnShow(const PopupData& data) override;
+  void OnHide() override;
+
+ private:
+  void WriteCount(int index);
+  bool _comboBroken = false;
+  engine::Ref<engine::ui::UiSequence> _failThenHide;
+  engine::tween::Tween _counterDelay;
+  engine::Subscription _index, _time, _ended;
+  std::array<char, 16> _buffer{};
+};
+
 }  // namespace ui::popups
 
+ENGINE_TYPE_NAME(ui::popups::ScoreComboPopup, "UI.Popups.ScoreComboPopup");
 ENGINE_TYPE_NAME(ui::popups::HighSpeedPopup, "UI.Popups.HighSpeedPopup");
 ENGINE_TYPE_NAME(ui::popups::HurryUpPopup, "UI.Popups.HurryUpPopup");
 ENGINE_TYPE_NAME(ui::popups::WarningTimerPopup, "UI.Popups.WarningTimerPopup");

@@ -8,7 +8,7 @@ namespace ui::popups {
 
 void RegisterPopupsTypes() {
   engine::serialization::TypeRegistry::Instance()
-      .RegisterAll<PopupProvider, HighSpeedPopup, HurryUpPopup, WarningTimerPopup, TargetScoreInfoPopup>();
+      .RegisterAll<PopupProvider, HighSpeedPopup, HurryUpPopup, WarningTimerPopup, TargetScoreInfoPopup, ScoreComboPopup>();
 }
 
 }  // namespace ui::popups

@@ -259,3 +259,48 @@ TEST_F(PopupsTest, WithoutAProviderTheCheckedCallsDoNothing) {
 
 }  // namespace
 }  // namespace ui::popups
+
+namespace ui::popups {
+namespace {
+
+TEST_F(PopupsTest, TheComboPopupCountsOvertakesAndPlaysTheFailOnlyAfterACrash) {
+  auto* popup = Make<ScoreComboPopup>("combo");
+  GameObject* content = popup->popupContent->GetGameObject();
+  popup->comboBonusText = engine::Ref<engine::ui::Text>(GameObject::Create("bonus", content->GetTransform())->AddComponent<engine::ui::Text>());
+  popup->comboCounterText = engine::Ref<engine::ui::Text>(GameObject::Create("count", content->GetTransform())->AddComponent<engine::ui::Text>());
+  popup->comboTimeIndicator = engine::Ref<engine::ui::Image>(GameObject::Create("time", content->GetTransform())->AddComponent<engine::ui::Image>());
+  popup->hideSequence = engine::Ref<engine::ui::UiSequence>(Wait(popup->GetGameObject(), 0.2f));
+  popup->comboFailSequence = engine::Ref<engine::ui::UiSequence>(Wait(popup->GetGameObject(), 0.5f));
+
+  popup->Show(1);
+  EXPECT_EQ(popup->comboBonusText->GetText(), "OVERTAKE");
+  EXPECT_EQ(popup->comboCounterText->GetText(), "1X");
+  PopupEvents::OnComboIndexChanged.Invoke(2, 0.0f);
+  EXPECT_EQ(popup->comboBonusText->GetText(), "COMBO");
+  EXPECT_EQ(popup->comboCounterText->GetText(), "1X");
+  Seconds(0.15);
+  EXPECT_EQ(popup->comboCounterText->GetText(), "2X");
+  PopupEvents::OnComboTimeLeft.Invoke(1.5f);
+  EXPECT_FLOAT_EQ(popup->comboTimeIndicator->FillAmount(), 1.0f);
+
+  // Timed out: the plain hide only.
+  PopupEvents::OnComboEnded.Invoke(false);
+  Seconds(0.3);
+  EXPECT_FALSE(popup->IsShown());
+
+  // Broken by a crash: the fail animation first, then the hide.
+  popup->Show(1);
+  PopupEvents::OnComboEnded.Invoke(true);
+  Seconds(0.5);
+  EXPECT_TRUE(popup->IsShown());
+  Seconds(0.3);
+  EXPECT_FALSE(popup->IsShown());
+  // Hidden, it no longer listens.
+  PopupEvents::OnComboIndexChanged.Invoke(3, 0.0f);
+  Seconds(0.2);
+  EXPECT_EQ(popup->comboCounterText->GetText(), "1X");
+  EXPECT_EQ(popup->comboBonusText->GetText(), "OVERTAKE");
+}
+
+}  // namespace
+}  // namespace ui::popups
