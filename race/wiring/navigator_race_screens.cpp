@@ -1,6 +1,7 @@
 #include "race/wiring/navigator_race_screens.h"
 
 #include "core/level/level_data.h"
+#include "race/contracts/race_events.h"
 #include "ui/runtime/runtime_ui.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_provider.h"
@@ -53,11 +54,16 @@ bool Missing(const ScreenType& type) {
   return !provider || !provider->FindScreen(type);
 }
 
-void Tell(const ScreenType& type, const char* what) {
-  if (!NavigatorRaceScreens::onScreen) return;
+ui::screens::ScreenBase* Find(const ScreenType& type) {
   ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider(type.Category());
-  if (provider && provider->FindScreen(type)) NavigatorRaceScreens::onScreen(type.EnumName() + " " + what);
+  return provider ? provider->FindScreen(type) : nullptr;
 }
+
+void Tell(const ScreenType& type, const char* what) {
+  if (NavigatorRaceScreens::onScreen && Find(type)) NavigatorRaceScreens::onScreen(type.EnumName() + " " + what);
+}
+
+bool IsModeScreen(RaceScreen screen) { return screen >= RaceScreen::FreeDriveScreen; }
 }  // namespace
 
 void NavigatorRaceScreens::EnsureLevelScreens(engine::Transform* parent) {
@@ -77,13 +83,33 @@ void NavigatorRaceScreens::Show(RaceScreen screen) {
   }
   ui::screens::ScreenNavigator::Show(type, data);
   Tell(type, "shown");
+  if (IsModeScreen(screen)) _modeScreen = type;
+}
+
+NavigatorRaceScreens::NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups)
+    : _level(level), _popups(std::move(popups)) {
+  // An unloaded race takes its race-mode screen down (the screen closes itself too); said here
+  // so the hide is told like every other.
+  _unloaded = contracts::RaceEvents::OnRaceUnloaded.SubscribeScoped([this] {
+    if (!_modeScreen) return;
+    const ScreenType type = *_modeScreen;
+    _modeScreen.reset();
+    if (ui::screens::ScreenBase* s = Find(type); s && s->IsOpen()) {
+      ui::screens::ScreenNavigator::Hide(type);
+      Tell(type, "hidden");
+    }
+  });
 }
 
 void NavigatorRaceScreens::Hide(RaceScreen screen) {
   const ScreenType type = ScreenTypeOf(screen);
   if (skipScreensWithoutProvider && Missing(type)) return;
+  // Told only when it was up: the race hides some screens on more than one way out.
+  ui::screens::ScreenBase* shown = Find(type);
+  const bool wasOpen = shown && shown->IsOpen();
   ui::screens::ScreenNavigator::Hide(type);
-  Tell(type, "hidden");
+  if (wasOpen) Tell(type, "hidden");
+  if (IsModeScreen(screen)) _modeScreen.reset();
 }
 
 void NavigatorRaceScreens::ShowPopupWithDelay(contracts::RacePopup popup, float showDelay, float hideDelay) {

@@ -1,8 +1,11 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/core/event.h"
 #include "race/contracts/race_services.h"
+#include "ui/screens/screen_type.h"
 
 namespace core::level {
 class LevelData;
@@ -20,8 +23,7 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
 
   // The level is handed to the screens that show it (race-mode, victory, defeat); it must
   // outlive this object. Popups go to the handler (none: not shown).
-  explicit NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups = {})
-      : _level(level), _popups(std::move(popups)) {}
+  explicit NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups = {});
 
   // The level of the race now starting.
   void SetLevel(const core::level::LevelData* level) { _level = level; }
@@ -43,6 +45,8 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
  private:
   const core::level::LevelData* _level;
   PopupHandler _popups;
+  std::optional<ui::screens::ScreenType> _modeScreen;
+  engine::Subscription _unloaded;
 };
 
 }  // namespace race::wiring
