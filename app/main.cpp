@@ -28,6 +28,7 @@
 #include "foundation/fsm/base_fsm.h"
 #include "foundation/localdata/storage.h"
 #include "race/level/level_race.h"
+#include "race/wiring/navigator_race_screens.h"
 #include "tutorial/data/tutorial_local_data.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
@@ -335,6 +336,8 @@ int main(int argc, char** argv) {
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
   app::RegisterGameTypes();
+  // Every race screen shown or hidden, in a window and headless.
+  race::wiring::NavigatorRaceScreens::onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
   std::string closing;
   int rc = 0;
   {

@@ -28,6 +28,8 @@
 #include "tutorial/data/types.h"
 #include "ui/common/types.h"
 #include "ui/runtime/types.h"
+#include "ui/hud/types.h"
+#include "ui/popups/types.h"
 #include "ui/screens/types.h"
 #include "ui/widgets/types.h"
 #include "ui/garage/types.h"
@@ -69,6 +71,8 @@ void RegisterGameTypes() {
   tutorial::data::RegisterTutorialDataTypes();
   ui::common::RegisterCommonTypes();
   ui::screens::RegisterScreensTypes();
+  ui::popups::RegisterPopupsTypes();
+  ui::hud::RegisterHudTypes();
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
   ui::garage::RegisterGarageTypes();

@@ -1,6 +1,8 @@
 #include "race/level/level_race.h"
 
+#include <cmath>
 #include <exception>
+#include <optional>
 
 #include "core/level/level_data.h"
 #include "core/level/level_property_overriders.h"
@@ -34,6 +36,10 @@
 #include "services/audio/i_audio_service.h"
 #include "vehicle/spawners/vehicle_service.h"
 #include "traffic/spawner/traffic_spawner.h"
+#include "ui/hud/race_hud.h"
+#include "ui/popups/race_popups.h"
+#include "vehicle/behaviours/gameplay_dynamics_settings.h"
+#include "vehicle/behaviours/vehicle_gameplay_dynamics.h"
 #include "vehicle/behaviours/vehicle_behaviour_controller.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
 #include "vehicle/cameras/game_camera_service.h"
@@ -201,6 +207,46 @@ class MainMachineLevelLoader final : public contracts::IRaceLevelLoader {
 
 }  // namespace
 
+// What the race screens read of this race: its timer and the player's tracker.
+class LevelRaceHud final : public ui::hud::IRaceHud {
+ public:
+  LevelRaceHud(states::RaceStateManager& race, const LevelRaceVehicles& vehicles) : _race(race), _vehicles(vehicles) {}
+  [[nodiscard]] float RemainingTime() const override {
+    const modes::RaceModeBase* mode = _race.CurrentRace();
+    return mode ? mode->Timer.GetRemainingTime() : 0.0f;
+  }
+  [[nodiscard]] bool HasPlayerVehicle() const override { return _vehicles.ActiveLocalVehicle() != nullptr; }
+  [[nodiscard]] std::optional<float> PlayerProgressPercent() const override {
+    const tracking::RaceVehicleTracker* tracker = PlayerTracker();
+    if (!tracker) return std::nullopt;
+    return tracker->TrackData().RacePositionPercentage;
+  }
+  [[nodiscard]] int PlayerPosition() const override { return Data().PositionOrder; }
+  [[nodiscard]] int RacerCount() const override {
+    const modes::RaceModeBase* mode = _race.CurrentRace();
+    return mode && mode->Trackers() ? static_cast<int>(mode->Trackers()->Count()) : 0;
+  }
+  [[nodiscard]] float DistanceLeftToFinish() const override { return Data().DistanceLeftToFinish; }
+  [[nodiscard]] int PassedCheckpointCount() const override { return Data().PassedCheckpointCount; }
+  [[nodiscard]] float TotalScoreGained() const override { return Data().TotalScoreGained; }
+  [[nodiscard]] float PlayerSpeedKmh() const override { return std::abs(Data().CurrentSpeed); }
+  void PauseRace() override { _race.PauseRace(); }
+
+ private:
+  [[nodiscard]] const tracking::RaceVehicleTracker* PlayerTracker() const {
+    const modes::RaceModeBase* mode = _race.CurrentRace();
+    if (!mode || !mode->Trackers()) return nullptr;
+    return mode->Trackers()->Find(_vehicles.ActiveLocalVehicle());
+  }
+  [[nodiscard]] const contracts::VehicleTrackData& Data() const {
+    static const contracts::VehicleTrackData none;
+    const tracking::RaceVehicleTracker* tracker = PlayerTracker();
+    return tracker ? tracker->TrackData() : none;
+  }
+  states::RaceStateManager& _race;
+  const LevelRaceVehicles& _vehicles;
+};
+
 // What the level scope hands the race, made from the scope's services before the race exists.
 struct LevelRaceParts {
   explicit LevelRaceParts(engine::di::IObjectResolver& r)
@@ -289,6 +335,19 @@ struct LevelRaceParts {
   std::unique_ptr<wiring::PlayerPathForTraffic> playerPath;
   std::unique_ptr<MainMachineLevelLoader> loader;
   std::unique_ptr<wiring::RaceEventBridge> cameraEvents = std::make_unique<wiring::RaceEventBridge>();
+  std::unique_ptr<LevelRaceHud> hud;
+  // The car's high-speed streaks, passed on to the popups.
+  engine::Subscription comboIndexRelay = vehicle::behaviours::VehicleGameplayDynamics::OnComboIndexChanged.SubscribeScoped(
+      [](int index, float bonus) { ui::popups::PopupEvents::OnComboIndexChanged.Invoke(index, bonus); });
+  engine::Subscription comboTimeRelay = vehicle::behaviours::VehicleGameplayDynamics::OnComboDurationUpdated.SubscribeScoped(
+      [](float remaining) {
+        const float window = vehicle::behaviours::GameplayDynamicsSettings::Values().chainOvertakeResetDuration;
+        ui::popups::PopupEvents::OnComboTimeLeft.Invoke(window > 0.0f ? remaining / window : 0.0f);
+      });
+  engine::Subscription comboEndRelay = vehicle::behaviours::VehicleGameplayDynamics::OnComboEnded.SubscribeScoped(
+      [](bool crash) { ui::popups::PopupEvents::OnComboEnded.Invoke(crash); });
+  engine::Subscription highSpeedRelay = vehicle::behaviours::VehicleGameplayDynamics::OnHighSpeedStatusChanged.SubscribeScoped(
+      [](bool active, float seconds) { ui::popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(active, seconds); });
   bool disposed = false;
   states::RaceServices services;
 };
@@ -308,6 +367,8 @@ states::RaceServices WithLoader(LevelRaceParts& parts) {
 LevelRaceStateManager::LevelRaceStateManager(engine::di::IObjectResolver& resolver)
     : LevelRacePartsHolder{MakeParts(resolver)}, states::RaceStateManager(WithLoader(*_parts)) {
   _parts->loader->SetRace(this);
+  _parts->hud = std::make_unique<LevelRaceHud>(*this, _parts->vehicles);
+  ui::hud::IRaceHud::SetCurrent(_parts->hud.get());
   OnCreated().Invoke(*this);
 }
 
@@ -319,7 +380,10 @@ engine::Task<> LevelRaceStateManager::StartRace(std::shared_ptr<core::level::Lev
   parts.context = context;
   parts.scene.context = context;
   parts.screens.SetLevel(context->levelData);
-  if (engine::di::LifetimeScope* scope = context->levelScope.Get()) parts.props.SetParent(scope->GetTransform());
+  if (engine::di::LifetimeScope* scope = context->levelScope.Get()) {
+    parts.props.SetParent(scope->GetTransform());
+    wiring::NavigatorRaceScreens::EnsureLevelScreens(scope->GetTransform());
+  }
   engine::Task<> race = states::RaceStateManager::StartRace(ToRaceLevelContext(*context));
   try {
     co_await race;
@@ -335,6 +399,7 @@ void LevelRaceStateManager::Dispose() {
   LevelRaceParts& parts = *_parts;
   if (parts.disposed) return;
   parts.disposed = true;
+  if (ui::hud::IRaceHud::Current() == parts.hud.get()) ui::hud::IRaceHud::SetCurrent(nullptr);
   // A race left before its unload (the level scope ended under it) takes its cars and traffic
   // with it; after an unload both are gone already.
   if (!IsInState(contracts::RaceStateType::UnloadState) && parts.vehicles.SpawnedAny()) {

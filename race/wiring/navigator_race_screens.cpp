@@ -1,8 +1,11 @@
 #include "race/wiring/navigator_race_screens.h"
 
 #include "core/level/level_data.h"
+#include "race/contracts/race_events.h"
 #include "ui/runtime/runtime_ui.h"
 #include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider.h"
+#include "ui/screens/screen_provider_container.h"
 #include "ui/screens/screen_type.h"
 
 namespace race::wiring {
@@ -43,24 +46,70 @@ ScreenType ScreenTypeOf(RaceScreen screen) {
   return ui::screens::ScreenNavigator::ResultScreenFor(CoreTypeOf(screen));
 }
 
-bool ShowsLevel(RaceScreen screen) { return screen >= RaceScreen::RaceVictoryScreen; }
+bool ShowsLevel(RaceScreen screen) { return screen >= RaceScreen::RaceVictoryScreen || screen == RaceScreen::LevelScreen; }
+
+// Left out quietly: no provider for the screen's category, or one without that screen.
+bool Missing(const ScreenType& type) {
+  ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider(type.Category());
+  return !provider || !provider->FindScreen(type);
+}
+
+ui::screens::ScreenBase* Find(const ScreenType& type) {
+  ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider(type.Category());
+  return provider ? provider->FindScreen(type) : nullptr;
+}
+
+void Tell(const ScreenType& type, const char* what) {
+  if (NavigatorRaceScreens::onScreen && Find(type)) NavigatorRaceScreens::onScreen(type.EnumName() + " " + what);
+}
+
+bool IsModeScreen(RaceScreen screen) { return screen >= RaceScreen::FreeDriveScreen; }
 }  // namespace
+
+void NavigatorRaceScreens::EnsureLevelScreens(engine::Transform* parent) {
+  if (ui::screens::ScreenNavigator::FindProvider("LevelScreenType")) return;
+  const auto* container = ui::screens::ScreenProviderContainer::Instance();
+  if (!container || container->levelScreenProvider.empty()) return;
+  ui::screens::ScreenProviderContainer::InstantiateProvider(container->levelScreenProvider, parent);
+}
 
 void NavigatorRaceScreens::Show(RaceScreen screen) {
   const ScreenType type = ScreenTypeOf(screen);
-  if (skipScreensWithoutProvider && !ui::screens::ScreenNavigator::FindProvider(type.Category())) return;
+  if (skipScreensWithoutProvider && Missing(type)) return;
   ui::screens::ScreenData data;
   if (_level && ShowsLevel(screen)) {
     if (screen == RaceScreen::RaceVictoryScreen || screen == RaceScreen::RaceDefeatScreen) data = _level;
     else data = &_level->raceData;
   }
   ui::screens::ScreenNavigator::Show(type, data);
+  Tell(type, "shown");
+  if (IsModeScreen(screen)) _modeScreen = type;
+}
+
+NavigatorRaceScreens::NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups)
+    : _level(level), _popups(std::move(popups)) {
+  // An unloaded race takes its race-mode screen down (the screen closes itself too); said here
+  // so the hide is told like every other.
+  _unloaded = contracts::RaceEvents::OnRaceUnloaded.SubscribeScoped([this] {
+    if (!_modeScreen) return;
+    const ScreenType type = *_modeScreen;
+    _modeScreen.reset();
+    if (ui::screens::ScreenBase* s = Find(type); s && s->IsOpen()) {
+      ui::screens::ScreenNavigator::Hide(type);
+      Tell(type, "hidden");
+    }
+  });
 }
 
 void NavigatorRaceScreens::Hide(RaceScreen screen) {
   const ScreenType type = ScreenTypeOf(screen);
-  if (skipScreensWithoutProvider && !ui::screens::ScreenNavigator::FindProvider(type.Category())) return;
+  if (skipScreensWithoutProvider && Missing(type)) return;
+  // Told only when it was up: the race hides some screens on more than one way out.
+  ui::screens::ScreenBase* shown = Find(type);
+  const bool wasOpen = shown && shown->IsOpen();
   ui::screens::ScreenNavigator::Hide(type);
+  if (wasOpen) Tell(type, "hidden");
+  if (IsModeScreen(screen)) _modeScreen.reset();
 }
 
 void NavigatorRaceScreens::ShowPopupWithDelay(contracts::RacePopup popup, float showDelay, float hideDelay) {

@@ -1,10 +1,17 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "engine/core/event.h"
 #include "race/contracts/race_services.h"
+#include "ui/screens/screen_type.h"
 
 namespace core::level {
 class LevelData;
+}
+namespace engine {
+class Transform;
 }
 
 namespace race::wiring {
@@ -16,14 +23,19 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
 
   // The level is handed to the screens that show it (race-mode, victory, defeat); it must
   // outlive this object. Popups go to the handler (none: not shown).
-  explicit NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups = {})
-      : _level(level), _popups(std::move(popups)) {}
+  explicit NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups = {});
 
   // The level of the race now starting.
   void SetLevel(const core::level::LevelData* level) { _level = level; }
-  // Screens whose provider is not loaded are left out quietly instead of logged as missing:
-  // the race goes on without them.
+  // Screens whose provider is not loaded, or whose provider lacks them, are left out quietly
+  // instead of logged as missing: the race goes on without them.
   bool skipScreensWithoutProvider = false;
+
+  // Makes the level's screens (and its popups) from the level provider template under the
+  // parent, unless a level provider is up already.
+  static void EnsureLevelScreens(engine::Transform* parent);
+  // Told "<Name> shown" or "<Name> hidden" for every screen of the race that is shown or hidden.
+  static inline std::function<void(const std::string&)> onScreen;
 
   void Show(contracts::RaceScreen screen) override;
   void Hide(contracts::RaceScreen screen) override;
@@ -33,6 +45,8 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
  private:
   const core::level::LevelData* _level;
   PopupHandler _popups;
+  std::optional<ui::screens::ScreenType> _modeScreen;
+  engine::Subscription _unloaded;
 };
 
 }  // namespace race::wiring

@@ -50,22 +50,18 @@ void ScreenNavigator::Hide(const ScreenType& screenType) {
 }
 
 LevelScreenType ScreenNavigator::ResultScreenFor(core::level::RaceType raceType) {
-  // Every race type has a race-mode screen: the ones against opponents share the opponents'
-  // HUD, the timed ones the timer HUD, so each race starts, ends and shows its result.
+  // Every race type has its own race-mode screen (None plays as free drive).
   switch (raceType) {
-    case core::level::RaceType::ClassicRace:
-    case core::level::RaceType::KnockOut:
-      return LevelScreenType::ClassicAIRaceScreen;
+    case core::level::RaceType::ClassicRace: return LevelScreenType::ClassicAIRaceScreen;
+    case core::level::RaceType::KnockOut: return LevelScreenType::KnockoutRaceScreen;
     case core::level::RaceType::None:
-    case core::level::RaceType::FreeDrive:
-      return LevelScreenType::FreeDriveRaceScreen;
-    case core::level::RaceType::BeatTheClock:
-    case core::level::RaceType::CatchAndBreak:
-    case core::level::RaceType::CheckpointChase:
-    case core::level::RaceType::RiskItAll:
-    case core::level::RaceType::PaceKeeper:
-    case core::level::RaceType::TimeScore:
-      return LevelScreenType::TimeScoreRaceScreen;
+    case core::level::RaceType::FreeDrive: return LevelScreenType::FreeDriveRaceScreen;
+    case core::level::RaceType::BeatTheClock: return LevelScreenType::BeatTheTimeRaceScreen;
+    case core::level::RaceType::CatchAndBreak: return LevelScreenType::CatchAndBreakRaceScreen;
+    case core::level::RaceType::CheckpointChase: return LevelScreenType::CheckpointChaseRaceScreen;
+    case core::level::RaceType::RiskItAll: return LevelScreenType::RiskItAllRaceScreen;
+    case core::level::RaceType::PaceKeeper: return LevelScreenType::PaceKeeperRaceScreen;
+    case core::level::RaceType::TimeScore: return LevelScreenType::TimeScoreRaceScreen;
     default:
       throw engine::ArgumentError("Specified argument was out of the range of valid values. (Parameter 'raceType')\n"
                                   "Actual value was " + std::to_string(static_cast<int>(raceType)) + ".");

@@ -39,6 +39,12 @@ class LevelScreenType : public ScreenType {
   static const LevelScreenType TimeScoreRaceScreen;
   static const LevelScreenType ClassicAIRaceScreen;
   static const LevelScreenType FreeDriveRaceScreen;
+  static const LevelScreenType BeatTheTimeRaceScreen;
+  static const LevelScreenType CatchAndBreakRaceScreen;
+  static const LevelScreenType CheckpointChaseRaceScreen;
+  static const LevelScreenType KnockoutRaceScreen;
+  static const LevelScreenType PaceKeeperRaceScreen;
+  static const LevelScreenType RiskItAllRaceScreen;
 
  private:
   LevelScreenType(std::int32_t value, const char* name) : ScreenType(value, name, "LevelScreenType") {}
@@ -80,6 +86,12 @@ inline const LevelScreenType LevelScreenType::RaceDefeatScreen{6, "RaceDefeatScr
 inline const LevelScreenType LevelScreenType::TimeScoreRaceScreen{7, "TimeScoreRaceScreen"};
 inline const LevelScreenType LevelScreenType::ClassicAIRaceScreen{8, "ClassicAIRaceScreen"};
 inline const LevelScreenType LevelScreenType::FreeDriveRaceScreen{9, "FreeDriveRaceScreen"};
+inline const LevelScreenType LevelScreenType::BeatTheTimeRaceScreen{10, "BeatTheTimeRaceScreen"};
+inline const LevelScreenType LevelScreenType::CatchAndBreakRaceScreen{11, "CatchAndBreakRaceScreen"};
+inline const LevelScreenType LevelScreenType::CheckpointChaseRaceScreen{12, "CheckpointChaseRaceScreen"};
+inline const LevelScreenType LevelScreenType::KnockoutRaceScreen{13, "KnockoutRaceScreen"};
+inline const LevelScreenType LevelScreenType::PaceKeeperRaceScreen{14, "PaceKeeperRaceScreen"};
+inline const LevelScreenType LevelScreenType::RiskItAllRaceScreen{15, "RiskItAllRaceScreen"};
 inline const GarageScreenType GarageScreenType::MainMenuScreen{0, "MainMenuScreen"};
 inline const GlobalScreenType GlobalScreenType::LevelDebugScreen{1, "LevelDebugScreen"};
 inline const GlobalScreenType GlobalScreenType::RaceLoadingScreen{2, "RaceLoadingScreen"};

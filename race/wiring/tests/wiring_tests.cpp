@@ -72,7 +72,12 @@ TEST_F(WiringTest, TheRaceWritesCoinsAndProgressIntoTheSavedRecords) {
 }  // namespace
 }  // namespace race::wiring
 
+#include "engine/core/game_object.h"
+#include "race/contracts/race_events.h"
 #include "race/wiring/navigator_race_screens.h"
+#include "ui/hud/level_screen.h"
+#include "ui/hud/race_screens.h"
+#include "ui/screens/screen_provider.h"
 
 namespace race::wiring {
 namespace {
@@ -91,6 +96,36 @@ TEST_F(WiringTest, EveryRaceScreenReachesTheNavigatorWithoutThrowing) {
   EXPECT_TRUE(log.Contains("CANNOT FIND PROVIDER WITH CATEGORY"));  // no providers in this scene
   screens.ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.3f, 2.5f);
   EXPECT_EQ(popups.size(), 1u);
+}
+
+TEST_F(WiringTest, EachRaceScreenShownOrHiddenIsToldOnceAndAnUnloadHidesTheRaceModeScreen) {
+  std::vector<std::string> told;
+  NavigatorRaceScreens::onScreen = [&](const std::string& what) { told.push_back(what); };
+  auto* level = engine::GameObject::Create("level")->AddComponent<ui::hud::LevelScreen>();
+  auto* mode = engine::GameObject::Create("mode")->AddComponent<ui::hud::TimeScoreRaceScreen>();
+  auto* providerObject = engine::GameObject::Create("provider");
+  providerObject->SetActive(false);
+  auto* provider = providerObject->AddComponent<ui::screens::LevelScreenProvider>();
+  provider->gameScreens = {engine::Ref<ui::screens::ScreenBase>(level), engine::Ref<ui::screens::ScreenBase>(mode)};
+  providerObject->SetActive(true);
+  core::level::LevelData data;
+  data.raceData.raceType = core::level::RaceType::TimeScore;
+  {
+    NavigatorRaceScreens screens(&data);
+    screens.skipScreensWithoutProvider = true;
+    screens.Show(contracts::RaceScreen::LevelScreen);
+    screens.Show(contracts::RaceScreen::TimeScoreScreen);
+    screens.Show(contracts::RaceScreen::PreFailScreen);  // not in this provider: left out quietly
+    screens.Hide(contracts::RaceScreen::LevelScreen);
+    screens.Hide(contracts::RaceScreen::LevelScreen);
+    EXPECT_EQ(mode->RaceData(), &data.raceData);
+    contracts::RaceEvents::OnRaceUnloaded.Invoke();
+    EXPECT_FALSE(mode->IsOpen());
+  }
+  NavigatorRaceScreens::onScreen = nullptr;
+  EXPECT_EQ(told, (std::vector<std::string>{"LevelScreen shown", "TimeScoreRaceScreen shown", "LevelScreen hidden",
+                                            "TimeScoreRaceScreen hidden"}));
+  EXPECT_FALSE(log.Contains("DOES NOT CONTAIN"));
 }
 
 }  // namespace

@@ -168,15 +168,21 @@ TEST_F(ScreensTest, ScreenTypesAreKeysByValueAndCategory) {
 
 TEST_F(ScreensTest, ResultScreenForRaceTypes) {
   using core::level::RaceType;
-  EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::ClassicRace) == LevelScreenType::ClassicAIRaceScreen);
-  EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::FreeDrive) == LevelScreenType::FreeDriveRaceScreen);
-  EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::TimeScore) == LevelScreenType::TimeScoreRaceScreen);
-  // The other six share those screens, so every race shows its start and its result.
-  EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::KnockOut) == LevelScreenType::ClassicAIRaceScreen);
-  EXPECT_TRUE(ScreenNavigator::ResultScreenFor(RaceType::None) == LevelScreenType::FreeDriveRaceScreen);
-  for (RaceType timed : {RaceType::BeatTheClock, RaceType::CatchAndBreak, RaceType::CheckpointChase, RaceType::RiskItAll,
-                         RaceType::PaceKeeper})
-    EXPECT_TRUE(ScreenNavigator::ResultScreenFor(timed) == LevelScreenType::TimeScoreRaceScreen);
+  // One screen per race type, each under its own type (a provider holds one screen a type).
+  const std::pair<RaceType, LevelScreenType> table[] = {
+      {RaceType::ClassicRace, LevelScreenType::ClassicAIRaceScreen},
+      {RaceType::FreeDrive, LevelScreenType::FreeDriveRaceScreen},
+      {RaceType::None, LevelScreenType::FreeDriveRaceScreen},
+      {RaceType::TimeScore, LevelScreenType::TimeScoreRaceScreen},
+      {RaceType::KnockOut, LevelScreenType::KnockoutRaceScreen},
+      {RaceType::BeatTheClock, LevelScreenType::BeatTheTimeRaceScreen},
+      {RaceType::CatchAndBreak, LevelScreenType::CatchAndBreakRaceScreen},
+      {RaceType::CheckpointChase, LevelScreenType::CheckpointChaseRaceScreen},
+      {RaceType::RiskItAll, LevelScreenType::RiskItAllRaceScreen},
+      {RaceType::PaceKeeper, LevelScreenType::PaceKeeperRaceScreen},
+  };
+  for (const auto& [type, screen] : table)
+    EXPECT_TRUE(ScreenNavigator::ResultScreenFor(type) == screen) << static_cast<int>(type);
   try {
     (void)ScreenNavigator::ResultScreenFor(static_cast<RaceType>(41));
     FAIL() << "41 is no race type";

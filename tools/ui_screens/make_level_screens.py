@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""Writes the level's screen provider template (content/resources/Screens/LevelScreenProvider.json):
+the race HUD of every race kind, the level screen, the countdown and the race popups.
+
+Laid out on a 1920x1080 reference canvas that scales with the screen (match 0.5), for a
+landscape phone; everything a thumb or an eye needs sits inside the safe area, anchored to the
+corner or edge it belongs to, so 16:9 and 20:9 screens both read well."""
+import json
+import os
+import sys
+
+ROOT = "LevelScreenProvider"
+FONT = "DejaVuSans-Bold"
+
+PANEL = {"r": 0.06, "g": 0.07, "b": 0.11, "a": 0.78}
+PANEL_EDGE = {"r": 1, "g": 1, "b": 1, "a": 0.12}
+WHITE = {"r": 1, "g": 1, "b": 1, "a": 1}
+GOLD = {"r": 1, "g": 0.82, "b": 0.2, "a": 1}
+MUTED = {"r": 0.72, "g": 0.76, "b": 0.84, "a": 1}
+RED = {"r": 0.945, "g": 0.302, "b": 0.302, "a": 1}
+RED_PANEL = {"r": 0.55, "g": 0.08, "b": 0.1, "a": 0.9}
+BLUE = {"r": 0.2, "g": 0.75, "b": 1, "a": 1}
+GREEN = {"r": 0.3, "g": 0.85, "b": 0.45, "a": 1}
+
+# Text alignment values.
+CENTER, LEFT, RIGHT = 4, 3, 5
+
+
+def v2(x, y):
+    return {"x": x, "y": y}
+
+
+def rect(amin=(0, 0), amax=(1, 1), pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"$type": "Engine.UI.RectTransform", "_anchorMin": v2(*amin), "_anchorMax": v2(*amax),
+            "_pivot": v2(*pivot), "_anchoredPosition": v2(*pos), "_sizeDelta": v2(*size)}
+
+
+def node(name, components, children=None, active=True):
+    n = {"name": name, "components": components}
+    if not active:
+        n["active"] = False
+    if children:
+        n["children"] = children
+    return n
+
+
+def image(color, sprite="White", raycast=False, **extra):
+    c = {"$type": "Engine.UI.Image", "_color": color, "_sprite": sprite, "_raycastTarget": raycast}
+    c.update(extra)
+    return c
+
+
+def text(value, size, color=WHITE, align=CENTER):
+    return {"$type": "Engine.UI.Text", "_text": value, "_fontSize": size, "_alignment": align, "_color": color,
+            "_wordWrap": False, "_font": FONT}
+
+
+def ref(*path):
+    return {"$ref": "/".join(path)}
+
+
+def label(name, value, size, pos, box, color=WHITE, anchor=(0.5, 0.5), align=CENTER):
+    return node(name, [rect(anchor, anchor, pos, box), text(value, size, color, align)])
+
+
+def panel(name, pos, box, anchor, children, color=PANEL, active=True, extra=None):
+    comps = [rect(anchor, anchor, pos, box), image(color)]
+    if extra:
+        comps += extra
+    edge = node("Edge", [rect((0, 0), (1, 0), (0, 2), (0, 4)), image(PANEL_EDGE)])
+    return node(name, comps, [edge] + children, active)
+
+
+def scale_step(target, frm, to, duration, placement=0, ease=0):
+    return {"kind": 0, "placement": placement, "atTime": 0, "target": target, "property": 7, "useFrom": True,
+            "from": {"x": frm, "y": frm, "z": 1, "w": 0}, "to": {"x": to, "y": to, "z": 1, "w": 0},
+            "duration": duration, "ease": ease, "callback": ""}
+
+
+def sequence(name, steps, ignore_time_scale=False):
+    return node(name, [{"$type": "Engine.UI.UiSequence", "_steps": steps, "_ignoreTimeScale": ignore_time_scale,
+                        "_playOnEnable": False}])
+
+
+# Screens ------------------------------------------------------------------------------------
+
+SCREENS = []
+
+
+def screen(name, type_name, fields, content_children, content_extra=None):
+    base = [ROOT, "SafeArea", name]
+    comp = {"$type": type_name, "screenContent": ref(*base, "Content")}
+    comp.update(fields(base))
+    content = node("Content", [rect()] + (content_extra or []), content_children, active=False)
+    SCREENS.append(ref(*base))
+    return node(name, [rect(), comp], [content])
+
+
+def progress_bar():
+    # The race's progress along the top edge: a track, its fill and a car marker.
+    return node("Progress", [rect((0.5, 1), (0.5, 1), (0, -36), (760, 14))], [
+        node("Track", [rect(), image({"r": 1, "g": 1, "b": 1, "a": 0.18})]),
+        node("Fill", [rect(), image(BLUE, _type=1, _fillMethod=0, _fillAmount=0)]),
+        node("HandleBounds", [rect((0, 0.5), (0, 0.5), (0, 0), (760, 14), (0, 0.5))], [
+            node("Handle", [rect((0, 0.5), (0, 0.5), (0, 0), (30, 30)), image(GOLD, sprite="Arrow")])]),
+        label("Text_Start", "START", 22, (-380 - 50, 0), (90, 30), MUTED),
+        label("Text_Finish", "FINISH", 22, (380 + 56, 0), (100, 30), MUTED),
+    ])
+
+
+def race_fields(base, extra):
+    c = [*base, "Content"]
+    f = {"raceCanvasGroup": ref(*c), "positionSliderFillImage": ref(*c, "Progress", "Fill"),
+         "positionSliderHandle": ref(*c, "Progress", "HandleBounds", "Handle"),
+         "handleBounds": ref(*c, "Progress", "HandleBounds")}
+    f.update({k: ref(*c, *v.split("/")) for k, v in extra.items()})
+    return f
+
+
+def time_panel(title="TIME LEFT", value="00:00"):
+    return panel("TimePanel", (0, -120), (300, 110), (0.5, 1), [
+        label("Text_Title", title, 24, (0, 30), (280, 30), MUTED),
+        label("Text_Time", value, 54, (0, -14), (280, 60), WHITE)])
+
+
+def warning_banner(name, title, value="00:06"):
+    return panel(name, (0, 120), (520, 130), (0.5, 0.5), [
+        label("Text_Title", title, 30, (0, 30), (500, 40), WHITE),
+        label("Text_Time", value, 56, (0, -22), (500, 64), WHITE)], color=RED_PANEL, active=False)
+
+
+def info_banner(name, title, value=None, color=PANEL, active=False):
+    children = [label("Text_Title", title, 44 if value is None else 28, (0, 0 if value is None else 26), (600, 56), GOLD)]
+    if value is not None:
+        children.append(label("Text_Value", value, 50, (0, -22), (600, 60), WHITE))
+    return panel(name, (0, 150), (620, 120 if value is not None else 90), (0.5, 0.5), children, color=color, active=active)
+
+
+def race_screen(name, type_name, extra_fields, children):
+    return screen(name, type_name, lambda base: race_fields(base, extra_fields), [progress_bar()] + children,
+                  content_extra=[{"$type": "Engine.UI.CanvasGroup", "_alpha": 0}])
+
+
+def all_screens():
+    s = []
+    # Level screen: the pause and camera buttons, top left.
+    base = [ROOT, "SafeArea", "LevelScreen"]
+
+    def button(name, title, x):
+        return node(name, [rect((0, 1), (0, 1), (x, -70), (132, 96)), image(PANEL, raycast=True),
+                           {"$type": "Engine.UI.Button", "_interactable": False}], [
+            node("Edge", [rect((0, 0), (1, 0), (0, 2), (0, 4)), image(PANEL_EDGE)]),
+            label("Text_Title", title, 20, (0, -26), (132, 30), MUTED)] + icon_of(name))
+
+    def icon_of(name):
+        if name == "Button_Pause":
+            return [node("Bar_Left", [rect((0.5, 0.5), (0.5, 0.5), (-12, 12), (14, 40)), image(WHITE)]),
+                    node("Bar_Right", [rect((0.5, 0.5), (0.5, 0.5), (12, 12), (14, 40)), image(WHITE)])]
+        return [node("Body", [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (54, 36)), image(WHITE)]),
+                node("Lens", [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (20, 20)), image(PANEL)])]
+
+    s.append(screen("LevelScreen", "UI.Hud.LevelScreen", lambda b: {
+        "gameplayContent": ref(*b, "Content"), "settingsButton": ref(*b, "Content", "Button_Pause"),
+        "cameraButton": ref(*b, "Content", "Button_Camera")},
+        [button("Button_Pause", "PAUSE", 90), button("Button_Camera", "CAMERA", 236)],
+        content_extra=[{"$type": "Engine.UI.CanvasGroup", "_alpha": 0}]))
+
+    # Countdown: a big number in the middle, with a drop shadow, popping on each tick.
+    cbase = [ROOT, "SafeArea", "RaceCountdownScreen", "Content"]
+    s.append(screen("RaceCountdownScreen", "UI.Hud.RaceCountdownScreen", lambda b: {
+        "countdownSequence": ref(*b, "Content", "Sequence"), "countdownText": ref(*b, "Content", "Number", "Text_Count"),
+        "countdownTextShadow": ref(*b, "Content", "Number", "Text_Shadow")}, [
+        node("Number", [rect((0.5, 0.5), (0.5, 0.5), (0, 60), (400, 300))], [
+            label("Text_Shadow", "3", 240, (8, -8), (400, 300), {"r": 0, "g": 0, "b": 0, "a": 0.55}),
+            label("Text_Count", "3", 240, (0, 0), (400, 300), GOLD)]),
+        label("Text_GetReady", "GET READY", 44, (0, -130), (600, 60), WHITE),
+        sequence("Sequence", [scale_step(ref(*cbase, "Number"), 1.5, 1.0, 0.3, ease=0)], ignore_time_scale=True)]))
+
+    s.append(race_screen("BeatTheTimeRaceScreen", "UI.Hud.BeatTheTimeRaceScreen", {
+        "timeCounterText": "TimePanel/Text_Time", "hurryUpInfoPopup": "HurryUp", "warningTimerPopup": "Warning",
+        "warningTimerText": "Warning/Text_Time"},
+        [time_panel(), info_banner("HurryUp", "HURRY UP!"), warning_banner("Warning", "TIME IS RUNNING OUT")]))
+
+    s.append(race_screen("CatchAndBreakRaceScreen", "UI.Hud.CatchAndBreakRaceScreen", {
+        "minSpeedText": "SpeedPanel/Text_Speed", "timeCounterText": "TimePanel/Text_Time",
+        "distanceLeftPopup": "Distance", "distanceLeftText": "Distance/Text_Value", "warningTimerPopup": "Warning",
+        "warningTimerText": "Warning/Text_Time"},
+        [time_panel(),
+         panel("SpeedPanel", (-190, -130), (300, 110), (1, 1), [
+             label("Text_Title", "SPEED TRAP", 24, (0, 30), (280, 30), MUTED),
+             label("Text_Speed", "60", 50, (-80, -14), (150, 60), GOLD, align=RIGHT),
+             label("Text_Unit", "km/h", 28, (60, -20), (110, 40), WHITE, align=LEFT)]),
+         info_banner("Distance", "TO THE FINISH", "250 METERS"), warning_banner("Warning", "TIME IS RUNNING OUT")]))
+
+    s.append(race_screen("CheckpointChaseRaceScreen", "UI.Hud.CheckpointChaseRaceScreen", {
+        "timeCounterText": "TimePanel/Text_Time", "durationGainedPopup": "Gained",
+        "durationGainedText": "Gained/Text_Value"},
+        [time_panel(), info_banner("Gained", "CHECKPOINT  TIME BONUS", "+00:15")]))
+
+    s.append(race_screen("ClassicAIRaceScreen", "UI.Hud.ClassicAIRaceScreen", {
+        "positionOrderIndicatorText": "PositionPanel/Text_Position", "playerCountText": "PositionPanel/Text_Count"},
+        [panel("PositionPanel", (0, -120), (300, 110), (0.5, 1), [
+            label("Text_Title", "POSITION", 24, (0, 30), (280, 30), MUTED),
+            label("Text_Position", "1", 56, (-72, -14), (100, 64), GOLD, align=RIGHT),
+            label("Text_Of", "/", 44, (0, -16), (30, 60), WHITE),
+            label("Text_Count", "4", 44, (72, -16), (100, 60), WHITE, align=LEFT)])]))
+
+    s.append(race_screen("FreeDriveRaceScreen", "UI.Hud.FreeDriveRaceScreen", {},
+                         [label("Text_Mode", "FREE DRIVE", 30, (0, -86), (400, 40), MUTED, anchor=(0.5, 1))]))
+
+    s.append(race_screen("KnockoutRaceScreen", "UI.Hud.KnockoutRaceScreen", {
+        "positionOrderIndicatorText": "PositionPanel/Text_Position"},
+        [panel("PositionPanel", (0, -120), (300, 110), (0.5, 1), [
+            label("Text_Title", "POSITION", 24, (0, 30), (280, 30), MUTED),
+            label("Text_Position", "1/4", 54, (0, -14), (280, 60), GOLD)]),
+         label("Text_Rule", "LAST PLACE IS KNOCKED OUT", 24, (0, -196), (600, 30), MUTED, anchor=(0.5, 1))]))
+
+    s.append(race_screen("PaceKeeperRaceScreen", "UI.Hud.PaceKeeperRaceScreen", {
+        "minSpeedText": "SpeedPanel/Text_Speed", "speedUpPopup": "SpeedUp", "warningTimer": "Warning",
+        "warningTimerText": "Warning/Text_Time"},
+        [panel("SpeedPanel", (0, -120), (320, 110), (0.5, 1), [
+            label("Text_Title", "KEEP ABOVE", 24, (0, 30), (300, 30), MUTED),
+            label("Text_Speed", "80", 50, (-80, -14), (150, 60), GOLD, align=RIGHT),
+            label("Text_Unit", "km/h", 28, (60, -20), (110, 40), WHITE, align=LEFT)]),
+         info_banner("SpeedUp", "SPEED UP!"), warning_banner("Warning", "BACK UP TO SPEED")]))
+
+    s.append(race_screen("RiskItAllRaceScreen", "UI.Hud.RiskItAllRaceScreen", {"timeCounterText": "TimePanel/Text_Time"},
+                         [panel("TimePanel", (0, -120), (300, 110), (0.5, 1), [
+                             label("Text_Title", "SECONDS LEFT", 24, (0, 30), (280, 30), MUTED),
+                             label("Text_Time", "60.0", 54, (0, -14), (280, 60), WHITE)])]))
+
+    s.append(race_screen("TimeScoreRaceScreen", "UI.Hud.TimeScoreRaceScreen", {"timeCounterText": "TimePanel/Text_Time"},
+                         [time_panel(value="60.0s")]))
+    return s
+
+
+# Popups -------------------------------------------------------------------------------------
+
+POPUPS = []
+
+
+def popup(name, type_name, fields, children, pos=(0, 0), box=(560, 130), anchor=(0.5, 0.5), color=PANEL):
+    base = [ROOT, "Popups", name]
+    comp = {"$type": type_name, "popupContent": ref(*base, "Content")}
+    comp.update(fields(base))
+    POPUPS.append(ref(*base))
+    content = node("Content", [rect(anchor, anchor, pos, box)], [
+        node("Panel", [rect(), image(color)], [node("Edge", [rect((0, 0), (1, 0), (0, 2), (0, 4)), image(PANEL_EDGE)])] + children)],
+        active=False)
+    return node(name, [rect(), comp], [content])
+
+
+def pop_sequences(base, show_from=0.6):
+    panel_ref = ref(*base, "Content", "Panel")
+    return [sequence("ShowSequence", [scale_step(panel_ref, show_from, 1.0, 0.25)]),
+            sequence("HideSequence", [scale_step(panel_ref, 1.0, 0.0, 0.2)])]
+
+
+def all_popups():
+    p = []
+    hs = [ROOT, "Popups", "HighSpeedPopup"]
+    hsp = popup("HighSpeedPopup", "UI.Popups.HighSpeedPopup", lambda b: {
+        "highSpeedTimerText": ref(*b, "Content", "Panel", "Text_Time"), "showSequence": ref(*b, "ShowSequence"),
+        "hideSequence": ref(*b, "HideSequence")}, [
+        label("Text_Title", "HIGH SPEED", 28, (0, 28), (360, 40), GOLD),
+        label("Text_Time", "00.000", 46, (0, -22), (400, 56), WHITE)], pos=(250, 100), box=(380, 120), anchor=(0, 0.5))
+    hsp["children"] = hsp.get("children", []) + pop_sequences(hs)
+    p.append(hsp)
+
+    hu = [ROOT, "Popups", "HurryUpPopup"]
+    hup = popup("HurryUpPopup", "UI.Popups.HurryUpPopup", lambda b: {"sequence": ref(*b, "Sequence")}, [
+        label("Text_Title", "HURRY UP!", 52, (0, 0), (560, 70), GOLD)], pos=(0, 60), box=(560, 110))
+    hup["children"].append(sequence("Sequence", [scale_step(ref(*hu, "Content", "Panel"), 1.4, 1.0, 0.3)]))
+    p.append(hup)
+
+    wt = [ROOT, "Popups", "WarningTimerPopup"]
+    wtp = popup("WarningTimerPopup", "UI.Popups.WarningTimerPopup", lambda b: {
+        "timerText": ref(*b, "Content", "Panel", "Text_Time"), "showSequence": ref(*b, "ShowSequence"),
+        "hideSequence": ref(*b, "HideSequence")}, [
+        label("Text_Title", "TIME IS RUNNING OUT", 30, (0, 30), (520, 40), WHITE),
+        label("Text_Time", "6.0s", 58, (0, -24), (520, 66), WHITE)], pos=(0, -110), box=(540, 140), color=RED_PANEL)
+    wtp["children"] += pop_sequences(wt)
+    p.append(wtp)
+
+    ts = [ROOT, "Popups", "TargetScoreInfoPopup"]
+    tsp = popup("TargetScoreInfoPopup", "UI.Popups.TargetScoreInfoPopup", lambda b: {
+        "targetScoreInfo": ref(*b, "Content", "Panel", "Info"),
+        "targetScoreIndicator": ref(*b, "Content", "Panel", "Info", "Text_Score"),
+        "showSequence": ref(*b, "ShowSequence"), "hideSequence": ref(*b, "HideSequence"),
+        "flipTargetScoreSequence": ref(*b, "FlipSequence"),
+        "checkBox": ref(*b, "Content", "Panel", "CheckBox"),
+        "checkBoxIcon": ref(*b, "Content", "Panel", "CheckBox", "Tick")}, [
+        node("Info", [rect()], [
+            label("Text_Title", "TARGET SCORE", 28, (40, 28), (420, 40), MUTED),
+            label("Text_Score", "12,500", 50, (40, -22), (420, 60), GOLD)]),
+        node("CheckBox", [rect((0, 0.5), (0, 0.5), (70, 0), (72, 72)), image({"r": 1, "g": 1, "b": 1, "a": 0.2})], [
+            node("Tick", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (52, 52)), image(GREEN)], active=False)], active=False)],
+        pos=(0, 215), box=(520, 130))
+    tsp["children"] += pop_sequences(ts)
+    tsp["children"].append(sequence("FlipSequence", [scale_step(ref(*ts, "Content", "Panel", "Info"), 1.15, 1.0, 0.3)]))
+    p.append(tsp)
+    sc = [ROOT, "Popups", "ScoreComboPopup"]
+    scp = popup("ScoreComboPopup", "UI.Popups.ScoreComboPopup", lambda b: {
+        "comboBonusText": ref(*b, "Content", "Panel", "Text_Bonus"),
+        "comboCounterText": ref(*b, "Content", "Panel", "Text_Count"),
+        "comboTimeIndicator": ref(*b, "Content", "Panel", "Time", "Fill"),
+        "comboFailSequence": ref(*b, "FailSequence"), "showSequence": ref(*b, "ShowSequence"),
+        "hideSequence": ref(*b, "HideSequence"), "comboCounterChangeSequence": ref(*b, "CountSequence")}, [
+        label("Text_Bonus", "OVERTAKE", 26, (0, 34), (300, 36), GOLD),
+        label("Text_Count", "1X", 56, (0, -12), (300, 64), WHITE),
+        node("Time", [rect((0.5, 0), (0.5, 0), (0, 14), (260, 10))], [
+            node("Track", [rect(), image({"r": 1, "g": 1, "b": 1, "a": 0.18})]),
+            node("Fill", [rect(), image(GOLD, _type=1, _fillMethod=0, _fillAmount=1)])])],
+        pos=(-230, 100), box=(320, 140), anchor=(1, 0.5))
+    scp["children"] += pop_sequences(sc)
+    scp["children"].append(sequence("FailSequence", [scale_step(ref(*sc, "Content", "Panel"), 1.0, 1.2, 0.15),
+                                                     scale_step(ref(*sc, "Content", "Panel"), 1.2, 1.0, 0.15)]))
+    scp["children"].append(sequence("CountSequence", [scale_step(ref(*sc, "Content", "Panel", "Text_Count"), 1.4, 1.0, 0.2)]))
+    p.append(scp)
+    return p
+
+
+def build():
+    screens = all_screens()
+    popups = all_popups()
+    return node(ROOT, [
+        rect(), {"$type": "Engine.UI.Canvas", "_sortingOrder": 100},
+        {"$type": "Engine.UI.CanvasScaler", "_uiScaleMode": 1, "_referenceResolution": v2(1920, 1080),
+         "_matchWidthOrHeight": 0.5},
+        {"$type": "UI.Screens.LevelScreenProvider", "gameScreens": SCREENS}], [
+        node("SafeArea", [rect(), {"$type": "UI.Common.SafeArea", "_rectTransform": ref(ROOT, "SafeArea"),
+                                   "ratioMultiplier": 1}], screens),
+        node("Popups", [rect(), {"$type": "UI.Popups.PopupProvider", "gamePopups": POPUPS}], popups),
+    ])
+
+
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources",
+                                                          "Screens", "LevelScreenProvider.json")
+with open(out, "w") as f:
+    json.dump(build(), f, indent=1)
+    f.write("\n")

@@ -1,0 +1,77 @@
+#pragma once
+#include "core/level/level_data.h"
+#include "engine/core/event.h"
+#include "engine/core/type_name.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "ui/screens/screen_base.h"
+
+namespace ui::hud {
+
+// The race's base HUD under the race-mode screen: the settings (pause) and camera buttons,
+// locked until the race really runs, and the high-speed popup when a streak starts.
+class LevelScreen final : public screens::InjectableScreenBase {
+ public:
+  LevelScreen() = default;
+  LevelScreen(const LevelScreen& other)
+      : screens::InjectableScreenBase(other), gameplayContent(other.gameplayContent),
+        settingsButton(other.settingsButton), cameraButton(other.cameraButton) {}
+  ENGINE_CLONEABLE(LevelScreen)
+  [[nodiscard]] const screens::ScreenType& GetScreenType() const override { return screens::LevelScreenType::LevelScreen; }
+
+  // Seconds before the gameplay content fades in when the race's progress begins: long for a
+  // brand-new player, so the first tutorial starts before the buttons are usable.
+  static inline float ButtonTutorialDelay = 1.75f;
+  static constexpr float kFadeSeconds = 0.4f;
+
+  // Raised when the settings button is pressed.
+  engine::Event<> OnBackButtonClicked;
+
+  void FadeInGameplayContent(bool useTutorialDelay);
+  void EnableButtons();
+  void OnCountdownTick(int count);
+  void OnHighSpeedStatusChanged(bool inHighSpeed, float seconds);
+  void OnSettingsClicked();
+
+  void RemapReferences(const engine::ObjectMap& map) override {
+    ScreenBase::RemapReferences(map);
+    map.Remap(gameplayContent);
+    map.Remap(settingsButton);
+    map.Remap(cameraButton);
+  }
+  template <class V>
+  void VisitFields(V& v) {
+    ScreenBase::VisitFields(v);
+    v("gameplayContent", gameplayContent);
+    v("settingsButton", settingsButton);
+    v("cameraButton", cameraButton);
+  }
+
+  engine::Ref<engine::ui::CanvasGroup> gameplayContent;
+  engine::Ref<engine::ui::Button> settingsButton;
+  engine::Ref<engine::ui::Button> cameraButton;
+
+ protected:
+  // Data: the level's race data (a pointer), for the race type.
+  void OnOpen(const screens::ScreenData& data) override;
+  void OnClose() override;
+  [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
+
+ private:
+  void SetButtonsInteractable(bool value);
+
+  bool _isOpen = false;
+  bool _highSpeedPopupShown = false;
+  core::level::RaceType _raceType = core::level::RaceType::None;
+  engine::tween::Tween _fade;
+  engine::Subscription _highSpeed;
+  engine::Subscription _progress;
+  engine::Subscription _countdown;
+  engine::Subscription _settings;
+};
+
+}  // namespace ui::hud
+
+ENGINE_TYPE_NAME(ui::hud::LevelScreen, "UI.Hud.LevelScreen");
