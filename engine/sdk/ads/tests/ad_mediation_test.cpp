@@ -75,9 +75,10 @@ TEST_F(AdMediationTest, ScriptedOutcomesDeliverTheSdkOrder) {
     }
     EXPECT_EQ(calls, c.expected) << ToString(c.outcome);
     EXPECT_EQ(log.CountContaining("[AdMediation] test ad"), c.said ? 1 : 0) << ToString(c.outcome);
-    if (c.said)
+    if (c.said) {
       EXPECT_TRUE(log.Contains(LogType::Log, std::string("[AdMediation] test ad REWARDED at fail_time: ") + c.said))
           << ToString(c.outcome);
+    }
   }
 }
 
