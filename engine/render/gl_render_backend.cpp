@@ -30,14 +30,17 @@ const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
+  vColor = aColor;
   gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
 }
 )";
@@ -45,6 +48,7 @@ void main() {
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uToLight;
@@ -52,7 +56,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 outColor;
 void main() {
-  vec4 base = uColor * texture(uMainTex, vUv);
+  vec4 base = uColor * vColor * texture(uMainTex, vUv);
   float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
   outColor = vec4(base.rgb * (uAmbient + uLightColor * lambert), base.a);
 }
@@ -340,6 +344,8 @@ struct GlRenderBackend::Impl {
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     gpu.count = static_cast<GLsizei>(mesh.Indices().size());
     gpu.version = mesh.Version();
     return gpu;
