@@ -26,6 +26,7 @@ namespace engine::render {
 namespace {
 
 const int kColorId = Shader::PropertyToID("_Color");
+const int kMainTexId = Shader::PropertyToID("_MainTex");
 
 camera::Camera* ViewCamera() {
   if (camera::Camera* main = camera::Camera::Main()) return main;
@@ -154,9 +155,68 @@ void RenderSystem::RenderFrame() {
     }
     return a->order < b->order;
   });
-  for (const Item* item : _order) _backend->Draw(item->call);
+  DrawSorted();
   if (_uiDrawList) _backend->DrawUi(*_uiDrawList);
   _backend->EndFrame();
+}
+
+void RenderSystem::DrawSorted() {
+  // Opaque slots of one mesh and texture go as one instanced call: the traffic of one model
+  // costs one call, however many cars are out. The batch is drawn where its nearest member
+  // stands in the order.
+  _batchable.clear();
+  _batches.clear();
+  for (Item* item : _order) {
+    item->batch = -1;
+    const Mesh* mesh = item->call.mesh;
+    if (mesh && !mesh->Indices().empty() && !item->call.transparent && item->queue < Material::TransparentQueue) {
+      item->texture = item->values.GetTexture(kMainTexId);
+      _batchable.push_back(item);
+    }
+  }
+  std::sort(_batchable.begin(), _batchable.end(), [](const Item* a, const Item* b) {
+    if (a->call.mesh != b->call.mesh) return a->call.mesh->Id() < b->call.mesh->Id();
+    if (a->texture != b->texture) return std::less<const Texture*>()(a->texture, b->texture);
+    if (a->queue != b->queue) return a->queue < b->queue;
+    return a->order < b->order;
+  });
+  for (std::size_t i = 0; i < _batchable.size();) {
+    std::size_t j = i + 1;
+    while (j < _batchable.size() && _batchable[j]->call.mesh == _batchable[i]->call.mesh &&
+           _batchable[j]->texture == _batchable[i]->texture && _batchable[j]->queue == _batchable[i]->queue)
+      ++j;
+    if (j - i >= 2) {
+      const int index = static_cast<int>(_batches.size());
+      _batches.push_back({i, j - i, false});
+      for (std::size_t k = i; k < j; ++k) _batchable[k]->batch = index;
+    }
+    i = j;
+  }
+  _drawCalls = 0;
+  for (const Item* item : _order) {
+    if (item->batch < 0) {
+      _backend->Draw(item->call);
+      ++_drawCalls;
+      continue;
+    }
+    Batch& batch = _batches[static_cast<std::size_t>(item->batch)];
+    if (batch.drawn) continue;
+    batch.drawn = true;
+    _instances.clear();
+    // The nearest first, then the rest as they were sorted.
+    _instances.push_back({item->call.renderer, item->call.materialIndex, item->call.material, item->call.properties,
+                          item->call.localToWorld});
+    for (std::size_t k = batch.first; k < batch.first + batch.count; ++k) {
+      const Item* member = _batchable[k];
+      if (member == item) continue;
+      _instances.push_back({member->call.renderer, member->call.materialIndex, member->call.material,
+                            member->call.properties, member->call.localToWorld});
+    }
+    DrawCall call = item->call;
+    call.instances = {_instances.data(), _instances.size()};
+    _backend->Draw(call);
+    ++_drawCalls;
+  }
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {

@@ -59,6 +59,9 @@ class RenderSystem {
   // The render step of one frame; the world's loop calls it.
   void RenderFrame();
 
+  // Draw calls the last frame handed to the backend (an instanced batch counts once).
+  [[nodiscard]] int DrawCallsLastFrame() const { return _drawCalls; }
+
   // The last frame as the player saw it (none with a backend that makes no pictures).
   [[nodiscard]] std::optional<Image> ReadPixels() { return _backend->ReadPixels(); }
   // Writes the last frame as a PNG; false with a log line when there is no picture to write.
@@ -74,7 +77,14 @@ class RenderSystem {
     int queue;
     float distance;
     std::size_t order;
+    const Texture* texture;
+    int batch;  // index into _batches, or -1 when drawn alone
   };
+  struct Batch {
+    std::size_t first, count;  // the run in _batchable
+    bool drawn;
+  };
+  void DrawSorted();
   void FreeDestroyedMaterials();
   FrameView MakeView();
 
@@ -87,6 +97,10 @@ class RenderSystem {
   const UiDrawList* _uiDrawList = nullptr;
   std::vector<Item> _items;  // kept between frames so a steady frame does not allocate
   std::vector<Item*> _order;
+  std::vector<Item*> _batchable;
+  std::vector<Batch> _batches;
+  std::vector<DrawInstance> _instances;
+  int _drawCalls = 0;
   float _warnedScale = 1.0f;
   int _warnedMipLimit = 0;
 };

@@ -124,15 +124,17 @@ std::vector<ModelPart> BodyParts(const Vector3& size, BodyStyle style, int lod) 
   // The lower body: nose and tail rounded off by chamfers at the close levels.
   const float hoodRise = style == BodyStyle::Truck || style == BodyStyle::Van ? 0.0f : lower * 0.08f;
   if (lod == 0) {
-    paint.Prism({{-hl + 0.03f * size.z, bottom},
-                 {hl - 0.04f * size.z, bottom},
-                 {hl, bottom + 0.3f * lower},
-                 {hl - 0.05f * size.z, waist - hoodRise},
+    // Inset a little where the bumpers and skirts sit on it, so their faces stand proud.
+    const float nose = hl - 0.02f;
+    paint.Prism({{-nose + 0.03f * size.z, bottom},
+                 {nose - 0.04f * size.z, bottom},
+                 {nose, bottom + 0.3f * lower},
+                 {nose - 0.05f * size.z, waist - hoodRise},
                  {z(s.cabinFront), waist},
-                 {-hl + 0.02f * size.z, waist},
-                 {-hl, waist - 0.22f * lower},
-                 {-hl, bottom + 0.25f * lower}},
-                hw);
+                 {-nose + 0.02f * size.z, waist},
+                 {-nose, waist - 0.22f * lower},
+                 {-nose, bottom + 0.25f * lower}},
+                hw - 0.02f);
   } else if (lod == 1) {
     paint.Prism({{-hl, bottom}, {hl, bottom}, {hl, waist - 0.25f * lower}, {z(s.cabinFront), waist}, {-hl, waist}}, hw);
   } else {
