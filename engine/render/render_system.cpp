@@ -15,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
+#include "engine/render/lod_group.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/null_render_backend.h"
@@ -62,6 +63,27 @@ void RenderSystem::Add(Light* light) {
 }
 
 void RenderSystem::Remove(Light* light) { std::erase(_lights, light); }
+
+void RenderSystem::Add(LODGroup* group) {
+  if (std::find(_lodGroups.begin(), _lodGroups.end(), group) == _lodGroups.end()) _lodGroups.push_back(group);
+}
+
+void RenderSystem::Remove(LODGroup* group) { std::erase(_lodGroups, group); }
+
+void RenderSystem::ChooseLods(const FrameView& view) {
+  if (_lodGroups.empty()) return;
+  const int finest = _world->GetExtension<RenderPipelineSettings>().maximumLodLevel;
+  const camera::Camera* cam = view.hasCamera ? ViewCamera() : nullptr;
+  const float halfHeight = cam ? std::tan(std::clamp(cam->FieldOfView(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) : 1.0f;
+  for (LODGroup* group : _lodGroups) {
+    float share = 1.0f;  // without a camera, as if close
+    if (cam) {
+      const float distance = glm::length(group->GetTransform()->Position() - view.cameraPosition);
+      share = distance > 1e-3f ? group->Size() / (2.0f * distance * halfHeight) : 1e9f;
+    }
+    group->Show(group->ChooseLod(share, finest));
+  }
+}
 
 Material* RenderSystem::Adopt(std::unique_ptr<Material> material) {
   Material* raw = material.get();
@@ -115,6 +137,7 @@ void RenderSystem::RenderFrame() {
   _backend->BeginFrame(Time::FrameCount());
   const FrameView view = MakeView();
   _backend->BeginView(view);
+  ChooseLods(view);
 
   std::size_t count = 0;
   auto next = [&]() -> Item& {
@@ -122,6 +145,7 @@ void RenderSystem::RenderFrame() {
     return _items[count++];
   };
   for (const Renderer* renderer : _renderers) {
+    if (renderer->IsLodHidden()) continue;
     const Mesh* mesh = renderer->GetMesh().get();
     const Matrix4x4 model = renderer->GetTransform()->LocalToWorldMatrix();
     float distance = 0.0f;

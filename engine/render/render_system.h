@@ -13,6 +13,7 @@ class World;
 namespace engine::render {
 
 class Light;
+class LODGroup;
 class Renderer;
 struct UiDrawList;
 
@@ -44,6 +45,8 @@ class RenderSystem {
   [[nodiscard]] const std::vector<Renderer*>& Renderers() const { return _renderers; }
   void Add(Light* light);
   void Remove(Light* light);
+  void Add(LODGroup* group);
+  void Remove(LODGroup* group);
 
   // Keeps a material until it is destroyed (it is freed at the end of that frame).
   Material* Adopt(std::unique_ptr<Material> material);
@@ -92,6 +95,8 @@ class RenderSystem {
   std::unique_ptr<RenderBackend> _backend;
   std::vector<Renderer*> _renderers;
   std::vector<Light*> _lights;
+  std::vector<LODGroup*> _lodGroups;
+  void ChooseLods(const FrameView& view);
   std::vector<std::unique_ptr<Material>> _materials;
   Material _plainMaterial{"Default-Material"};
   const UiDrawList* _uiDrawList = nullptr;
