@@ -96,8 +96,22 @@ Json TemplateJson(const ModelSpec& m) {
   components.push_back({{"$type", "Traffic.Vehicles.TrafficVehicle"}, {"vehicleRigidbody", Ref(root)}, {"model", Ref(root + "/Body")}});
   // What the player's detectors look for, on the object of the car's collider.
   components.push_back({{"$type", "Vehicle.Detection.VehicleDetectable"}, {"Type", 2}});
+  // Close: the detailed body and its wheels; farther: the plainer body and the wheels; far: the
+  // plainest body alone. Shares of the screen's height.
+  auto level = [&](float share, const std::string& bodyPath, bool wheels) {
+    Json renderers = Json::array({Ref(root + "/" + bodyPath)});
+    if (wheels)
+      for (const char* w : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"}) renderers.push_back(Ref(root + "/Wheels/" + w));
+    return Json::object({{"screenRelativeTransitionHeight", F(share)}, {"renderers", renderers}});
+  };
+  components.push_back({{"$type", "Engine.Render.LODGroup"},
+                        {"_lods", Json::array({level(0.2f, "Body", true), level(0.05f, "Body/Body_LOD1", true),
+                                               level(0.005f, "Body/Body_LOD2", false)})}});
 
-  Json body = Obj("Body", Json::array({ModelRenderer(ModelFilePath(m.name, "Body", 0))}), center);
+  // The coarser bodies ride under the close one; the group on the car shows one of them.
+  Json coarser = Json::array({Obj("Body_LOD1", Json::array({ModelRenderer(ModelFilePath(m.name, "Body", 1))})),
+                              Obj("Body_LOD2", Json::array({ModelRenderer(ModelFilePath(m.name, "Body", 2))}))});
+  Json body = Obj("Body", Json::array({ModelRenderer(ModelFilePath(m.name, "Body", 0))}), center, coarser);
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
   Json wheels = Json::array();
   for (int i = 0; i < 4; ++i) {
@@ -118,6 +132,10 @@ Json TemplateJson(const ModelSpec& m) {
   Json behaviours = Json::array(
       {Obj("TrafficBodyBehaviour", Json::array({Json::object({{"$type", "Traffic.Vehicles.TrafficBodyBehaviour"},
                                                                {"body", Json::array({Json::object({{"renderer", Ref(root + "/Body")},
+                                                                                                  {"materialIndex", 0}}),
+                                                                                    Json::object({{"renderer", Ref(root + "/Body/Body_LOD1")},
+                                                                                                  {"materialIndex", 0}}),
+                                                                                    Json::object({{"renderer", Ref(root + "/Body/Body_LOD2")},
                                                                                                   {"materialIndex", 0}})})}})})),
        Obj("TrafficVehicleLightBehaviour",
            Json::array({Json::object({{"$type", "Traffic.Vehicles.TrafficVehicleLightBehaviour"},
