@@ -8,6 +8,8 @@ find_package(TBB REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(SDL2 REQUIRED)
+# Models are glTF 2.0 binaries (Debian's libtinygltf-dev; its image code comes from libstb-dev).
+find_package(TinyGLTF REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)

@@ -30,21 +30,45 @@ const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
+  vColor = aColor;
   gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+// The same for many copies of one mesh in one call: each copy's matrix and colour come with it.
+const char* kMeshInstancedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aInstanceColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  vUv = aUv;
+  vColor = aColor * aInstanceColor;
+  gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uToLight;
@@ -52,7 +76,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 outColor;
 void main() {
-  vec4 base = uColor * texture(uMainTex, vUv);
+  vec4 base = uColor * vColor * texture(uMainTex, vUv);
   float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
   outColor = vec4(base.rgb * (uAmbient + uLightColor * lambert), base.a);
 }
@@ -154,7 +178,10 @@ struct GlRenderBackend::Impl {
   std::function<std::pair<int, int>()> drawableSize;  // window only
   std::string vendor = "-", renderer = "-";
 
-  GLuint meshProgram = 0, uiProgram = 0;
+  GLuint meshProgram = 0, uiProgram = 0, instancedProgram = 0;
+  GLint instViewProjection = -1, instMainTex = -1, instToLight = -1, instLightColor = -1, instAmbient = -1, instColor = -1;
+  GLuint instanceVbo = 0;
+  std::vector<float> instanceData;  // kept between frames: a steady frame does not allocate
   GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1, uToLight = -1,
         uLightColor = -1, uAmbient = -1;
   GLint uScreen = -1, uTexture = -1, uAlphaOnly = -1;
@@ -187,7 +214,15 @@ struct GlRenderBackend::Impl {
     renderer = GlString(GL_RENDERER);
     meshProgram = Link(kMeshVertex, kMeshFragment, error);
     uiProgram = Link(kUiVertex, kUiFragment, error);
-    if (!meshProgram || !uiProgram) return false;
+    instancedProgram = Link(kMeshInstancedVertex, kMeshFragment, error);
+    if (!meshProgram || !uiProgram || !instancedProgram) return false;
+    instViewProjection = glGetUniformLocation(instancedProgram, "uViewProjection");
+    instMainTex = glGetUniformLocation(instancedProgram, "uMainTex");
+    instToLight = glGetUniformLocation(instancedProgram, "uToLight");
+    instLightColor = glGetUniformLocation(instancedProgram, "uLightColor");
+    instAmbient = glGetUniformLocation(instancedProgram, "uAmbient");
+    instColor = glGetUniformLocation(instancedProgram, "uColor");
+    glGenBuffers(1, &instanceVbo);
     uModel = glGetUniformLocation(meshProgram, "uModel");
     uViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
     uNormalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
@@ -236,6 +271,8 @@ struct GlRenderBackend::Impl {
     glDeleteBuffers(1, &uiIbo);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteProgram(meshProgram);
+    glDeleteProgram(instancedProgram);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteProgram(uiProgram);
   }
 
@@ -313,6 +350,14 @@ struct GlRenderBackend::Impl {
     glUniform3f(uLightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
     glUniform3f(uAmbient, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
     glUniform1i(uMainTex, 0);
+    glUseProgram(instancedProgram);
+    glUniformMatrix4fv(instViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(instToLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(instLightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
+    glUniform3f(instAmbient, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
+    glUniform1i(instMainTex, 0);
+    glUniform4f(instColor, 1, 1, 1, 1);
+    glUseProgram(meshProgram);
     glActiveTexture(GL_TEXTURE0);
   }
 
@@ -340,6 +385,8 @@ struct GlRenderBackend::Impl {
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     gpu.count = static_cast<GLsizei>(mesh.Indices().size());
     gpu.version = mesh.Version();
     return gpu;
@@ -375,12 +422,52 @@ struct GlRenderBackend::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, lastBaseLevel);
   }
 
+  Color ColorOf(const MaterialPropertyValues& values) const {
+    if (values.HasColor(colorId)) return values.GetColor(colorId);
+    if (values.HasColor(baseColorId)) return values.GetColor(baseColorId);
+    return Color::White();
+  }
+
+  // Every copy in one call: a matrix and a colour per copy in the instance buffer.
+  void DrawInstanced(const DrawCall& call) {
+    instanceData.clear();
+    for (const DrawInstance& instance : call.instances) {
+      const float* m = glm::value_ptr(instance.localToWorld);
+      instanceData.insert(instanceData.end(), m, m + 16);
+      const Color c = instance.properties ? ColorOf(*instance.properties) : Color::White();
+      instanceData.insert(instanceData.end(), {c.r, c.g, c.b, c.a});
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glUseProgram(instancedProgram);
+    BindTexture(call.properties ? call.properties->GetTexture(mainTexId) : nullptr);
+    GpuMesh& gpu = Upload(*call.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                 GL_STREAM_DRAW);
+    constexpr GLsizei kStride = 20 * sizeof(float);
+    for (GLuint c = 0; c < 5; ++c) {
+      glEnableVertexAttribArray(4 + c);
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * 4 * sizeof(float))));
+      glVertexAttribDivisor(4 + c, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(call.instances.size()));
+    for (GLuint c = 0; c < 5; ++c) {
+      glVertexAttribDivisor(4 + c, 0);
+      glDisableVertexAttribArray(4 + c);
+    }
+    glUseProgram(meshProgram);
+  }
+
   void Draw(const DrawCall& call) {
     if (!view.hasCamera || !call.mesh || call.mesh->Indices().empty() || !call.properties) return;
+    if (!call.instances.empty()) {
+      DrawInstanced(call);
+      return;
+    }
     const MaterialPropertyValues& values = *call.properties;
-    Color color = Color::White();
-    if (values.HasColor(colorId)) color = values.GetColor(colorId);
-    else if (values.HasColor(baseColorId)) color = values.GetColor(baseColorId);
+    const Color color = ColorOf(values);
     if (call.transparent) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/render/model.h"
 
 namespace engine::render {
 namespace {
@@ -181,6 +182,19 @@ MeshShape MeshShape::Parse(std::string_view text) {
   const std::string_view kind = text.substr(0, space);
   std::string_view rest = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  if (kind == "model") {
+    // A relative file inside the content folder; a way out of it names nothing.
+    const bool outside = rest.empty() || rest.front() == '/' || rest.find("..") != std::string_view::npos ||
+                         rest.find('\\') != std::string_view::npos;
+    if (outside) {
+      Debug::LogWarning(engine::LogTag{"Render"},
+                        fmt::format("mesh \"{}\" does not name a model file inside the content folder; drawing nothing", text));
+      return shape;
+    }
+    shape.kind = Kind::Model;
+    shape.model = std::string(rest);
+    return shape;
+  }
   std::vector<float> sizes;
   while (!rest.empty()) {
     const auto x = rest.find('x');
@@ -200,7 +214,7 @@ MeshShape MeshShape::Parse(std::string_view text) {
   else if (kind == "plane") k = Kind::Plane, want = 2;
   else if (kind == "sphere") k = Kind::Sphere, want = 1;
   if (k == Kind::None || sizes.size() != want) {
-    Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("mesh \"{}\" is not a shape (box WxHxL, car WxHxL, plane WxL, sphere D); "
+    Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("mesh \"{}\" is not a shape (box WxHxL, car WxHxL, plane WxL, sphere D, model FILE); "
                                   "drawing nothing",
                                   text));
     return shape;
@@ -218,6 +232,7 @@ std::string MeshShape::ToString() const {
     case Kind::Car: return fmt::format("car {}x{}x{}", size.x, size.y, size.z);
     case Kind::Plane: return fmt::format("plane {}x{}", size.x, size.z);
     case Kind::Sphere: return fmt::format("sphere {}", size.x);
+    case Kind::Model: return "model " + model;
     case Kind::None: break;
   }
   return "";
@@ -229,6 +244,7 @@ std::shared_ptr<Mesh> MeshShape::Build() const {
     case Kind::Car: return Mesh::CarBody(size);
     case Kind::Plane: return Mesh::Plane(size.x, size.z);
     case Kind::Sphere: return Mesh::Sphere(size.x);
+    case Kind::Model: return ModelLibrary::Get(model);
     case Kind::None: break;
   }
   return nullptr;

@@ -15,10 +15,12 @@ struct MeshVertex {
   Vector3 position;
   Vector3 normal;
   Vector2 uv;
+  Color color = Color::White();  // times the material's colour (a model's part colours)
 };
 
-// Triangles in the object's own space. Pictures here are simple shapes made in code, so a
-// mesh is plain data: the backend uploads it once and again whenever `Version()` changes.
+// Triangles in the object's own space: simple shapes made in code or a model read from a glTF
+// binary. A mesh is plain data: the backend uploads it once and again whenever `Version()`
+// changes.
 class Mesh {
  public:
   Mesh();
@@ -61,12 +63,14 @@ class Mesh {
 };
 
 // A mesh named by text, the content form of a renderer's mesh:
-//   "box 1.8x1.2x4.2"  "sphere 0.5"  "plane 200x200"  "car 1.8x1.4x4.2"  or "" for none.
+//   "box 1.8x1.2x4.2"  "sphere 0.5"  "plane 200x200"  "car 1.8x1.4x4.2"
+//   "model cars/Hatchback/Body_LOD0.glb" (a glTF binary under the content folder)  or "" for none.
 // Sizes are metres: box and car are width x height x length, sphere its diameter.
 struct MeshShape {
-  enum class Kind : std::uint8_t { None, Box, Sphere, Plane, Car };
+  enum class Kind : std::uint8_t { None, Box, Sphere, Plane, Car, Model };
   Kind kind = Kind::None;
   Vector3 size{1, 1, 1};
+  std::string model;  // Kind::Model: the file under the content folder
 
   // None (and a log line) for text that names no shape or has bad sizes.
   [[nodiscard]] static MeshShape Parse(std::string_view text);

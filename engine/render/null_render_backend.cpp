@@ -4,11 +4,31 @@ namespace engine::render {
 
 void NullRenderBackend::BeginFrame(std::int64_t frame) {
   _drawCount = 0;
+  _drawCalls = 0;
   _ui = nullptr;
   _lastFrame = frame;
 }
 
 void NullRenderBackend::Draw(const DrawCall& call) {
+  ++_drawCalls;
+  if (!call.instances.empty()) {
+    // Each copy is recorded as its own slot, so tests find every renderer drawn.
+    for (const DrawInstance& instance : call.instances) {
+      DrawCall one = call;
+      one.instances = {};
+      one.renderer = instance.renderer;
+      one.materialIndex = instance.materialIndex;
+      one.material = instance.material;
+      one.properties = instance.properties;
+      one.localToWorld = instance.localToWorld;
+      Record(one);
+    }
+    return;
+  }
+  Record(call);
+}
+
+void NullRenderBackend::Record(const DrawCall& call) {
   if (_drawCount == _draws.size()) _draws.emplace_back();
   DrawRecord& record = _draws[_drawCount++];
   record.renderer = const_cast<Renderer*>(call.renderer);
@@ -23,7 +43,10 @@ void NullRenderBackend::Draw(const DrawCall& call) {
 
 void NullRenderBackend::DrawUi(const UiDrawList& list) { _ui = &list; }
 
-void NullRenderBackend::EndFrame() { ++_framesRendered; }
+void NullRenderBackend::EndFrame() {
+  _lastDrawCalls = _drawCalls;
+  ++_framesRendered;
+}
 
 const NullRenderBackend::DrawRecord* NullRenderBackend::FindDraw(const Renderer* renderer, int materialIndex) const {
   for (const auto& d : LastFrameDraws())

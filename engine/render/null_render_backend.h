@@ -31,6 +31,8 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] std::int64_t FramesRendered() const { return _framesRendered; }
   [[nodiscard]] std::int64_t LastFrame() const { return _lastFrame; }
   [[nodiscard]] std::span<const DrawRecord> LastFrameDraws() const { return {_draws.data(), _drawCount}; }
+  // Calls the last frame made (an instanced call counts once, its copies each have a record).
+  [[nodiscard]] int LastFrameDrawCalls() const { return _lastDrawCalls; }
   // The record of one renderer slot in the last frame, or none when it was not drawn.
   [[nodiscard]] const DrawRecord* FindDraw(const Renderer* renderer, int materialIndex = 0) const;
   // What the last frame was seen through, with the pipeline values as the renderer took them.
@@ -39,6 +41,9 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] const UiDrawList* LastUiDrawList() const { return _ui; }
 
  private:
+  void Record(const DrawCall& call);
+  int _drawCalls = 0;
+  int _lastDrawCalls = 0;
   // Records past _drawCount are last frames' leftovers, kept so their storage is reused.
   std::vector<DrawRecord> _draws;
   std::size_t _drawCount = 0;

@@ -11,6 +11,7 @@ struct RenderPipelineSettings {
   int shadowResolution = 2048;
   float shadowDistance = 50.0f;
   int shadowCascades = 2;
+  int maximumLodLevel = 0;  // the finest level of detail any group shows (0: all levels)
 };
 
 }  // namespace engine::render

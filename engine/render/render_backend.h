@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,19 @@ class Mesh;
 class Renderer;
 struct UiDrawList;
 
+// One renderer slot drawn as one of many copies of the same mesh.
+struct DrawInstance {
+  const Renderer* renderer;
+  int materialIndex;
+  const Material* material;
+  const MaterialPropertyValues* properties;
+  Matrix4x4 localToWorld{1.0f};
+};
+
 // One slot of one renderer as the frame draws it. The render system hands slots over sorted:
-// opaque ones near to far, then transparent ones far to near.
+// opaque ones near to far, then transparent ones far to near. Opaque slots that show the same
+// mesh with the same texture (traffic of one model) come as one call at the place of the
+// nearest of them, with every copy in `instances`: a backend draws them at once.
 struct DrawCall {
   const Renderer* renderer;
   int materialIndex;
@@ -25,6 +37,7 @@ struct DrawCall {
   const Mesh* mesh = nullptr;                // none: nothing to draw for this slot
   Matrix4x4 localToWorld{1.0f};
   bool transparent = false;
+  std::span<const DrawInstance> instances;  // empty: this slot alone; else every copy, this one first
 };
 
 // What the frame is seen through and lit by, handed over once a frame before the draws.

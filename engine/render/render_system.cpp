@@ -15,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
+#include "engine/render/lod_group.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/null_render_backend.h"
@@ -26,6 +27,7 @@ namespace engine::render {
 namespace {
 
 const int kColorId = Shader::PropertyToID("_Color");
+const int kMainTexId = Shader::PropertyToID("_MainTex");
 
 camera::Camera* ViewCamera() {
   if (camera::Camera* main = camera::Camera::Main()) return main;
@@ -61,6 +63,27 @@ void RenderSystem::Add(Light* light) {
 }
 
 void RenderSystem::Remove(Light* light) { std::erase(_lights, light); }
+
+void RenderSystem::Add(LODGroup* group) {
+  if (std::find(_lodGroups.begin(), _lodGroups.end(), group) == _lodGroups.end()) _lodGroups.push_back(group);
+}
+
+void RenderSystem::Remove(LODGroup* group) { std::erase(_lodGroups, group); }
+
+void RenderSystem::ChooseLods(const FrameView& view) {
+  if (_lodGroups.empty()) return;
+  const int finest = _world->GetExtension<RenderPipelineSettings>().maximumLodLevel;
+  const camera::Camera* cam = view.hasCamera ? ViewCamera() : nullptr;
+  const float halfHeight = cam ? std::tan(std::clamp(cam->FieldOfView(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) : 1.0f;
+  for (LODGroup* group : _lodGroups) {
+    float share = 1.0f;  // without a camera, as if close
+    if (cam) {
+      const float distance = glm::length(group->GetTransform()->Position() - view.cameraPosition);
+      share = distance > 1e-3f ? group->Size() / (2.0f * distance * halfHeight) : 1e9f;
+    }
+    group->Show(group->ChooseLod(share, finest));
+  }
+}
 
 Material* RenderSystem::Adopt(std::unique_ptr<Material> material) {
   Material* raw = material.get();
@@ -114,6 +137,7 @@ void RenderSystem::RenderFrame() {
   _backend->BeginFrame(Time::FrameCount());
   const FrameView view = MakeView();
   _backend->BeginView(view);
+  ChooseLods(view);
 
   std::size_t count = 0;
   auto next = [&]() -> Item& {
@@ -121,6 +145,7 @@ void RenderSystem::RenderFrame() {
     return _items[count++];
   };
   for (const Renderer* renderer : _renderers) {
+    if (renderer->IsLodHidden()) continue;
     const Mesh* mesh = renderer->GetMesh().get();
     const Matrix4x4 model = renderer->GetTransform()->LocalToWorldMatrix();
     float distance = 0.0f;
@@ -154,10 +179,69 @@ void RenderSystem::RenderFrame() {
     }
     return a->order < b->order;
   });
-  for (const Item* item : _order) _backend->Draw(item->call);
+  DrawSorted();
   if (_uiDrawList) _backend->DrawUi(*_uiDrawList);
   if (_overlayDrawList) _backend->DrawUi(*_overlayDrawList);
   _backend->EndFrame();
+}
+
+void RenderSystem::DrawSorted() {
+  // Opaque slots of one mesh and texture go as one instanced call: the traffic of one model
+  // costs one call, however many cars are out. The batch is drawn where its nearest member
+  // stands in the order.
+  _batchable.clear();
+  _batches.clear();
+  for (Item* item : _order) {
+    item->batch = -1;
+    const Mesh* mesh = item->call.mesh;
+    if (mesh && !mesh->Indices().empty() && !item->call.transparent && item->queue < Material::TransparentQueue) {
+      item->texture = item->values.GetTexture(kMainTexId);
+      _batchable.push_back(item);
+    }
+  }
+  std::sort(_batchable.begin(), _batchable.end(), [](const Item* a, const Item* b) {
+    if (a->call.mesh != b->call.mesh) return a->call.mesh->Id() < b->call.mesh->Id();
+    if (a->texture != b->texture) return std::less<const Texture*>()(a->texture, b->texture);
+    if (a->queue != b->queue) return a->queue < b->queue;
+    return a->order < b->order;
+  });
+  for (std::size_t i = 0; i < _batchable.size();) {
+    std::size_t j = i + 1;
+    while (j < _batchable.size() && _batchable[j]->call.mesh == _batchable[i]->call.mesh &&
+           _batchable[j]->texture == _batchable[i]->texture && _batchable[j]->queue == _batchable[i]->queue)
+      ++j;
+    if (j - i >= 2) {
+      const int index = static_cast<int>(_batches.size());
+      _batches.push_back({i, j - i, false});
+      for (std::size_t k = i; k < j; ++k) _batchable[k]->batch = index;
+    }
+    i = j;
+  }
+  _drawCalls = 0;
+  for (const Item* item : _order) {
+    if (item->batch < 0) {
+      _backend->Draw(item->call);
+      ++_drawCalls;
+      continue;
+    }
+    Batch& batch = _batches[static_cast<std::size_t>(item->batch)];
+    if (batch.drawn) continue;
+    batch.drawn = true;
+    _instances.clear();
+    // The nearest first, then the rest as they were sorted.
+    _instances.push_back({item->call.renderer, item->call.materialIndex, item->call.material, item->call.properties,
+                          item->call.localToWorld});
+    for (std::size_t k = batch.first; k < batch.first + batch.count; ++k) {
+      const Item* member = _batchable[k];
+      if (member == item) continue;
+      _instances.push_back({member->call.renderer, member->call.materialIndex, member->call.material,
+                            member->call.properties, member->call.localToWorld});
+    }
+    DrawCall call = item->call;
+    call.instances = {_instances.data(), _instances.size()};
+    _backend->Draw(call);
+    ++_drawCalls;
+  }
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {

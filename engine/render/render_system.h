@@ -13,6 +13,7 @@ class World;
 namespace engine::render {
 
 class Light;
+class LODGroup;
 class Renderer;
 struct UiDrawList;
 
@@ -44,6 +45,8 @@ class RenderSystem {
   [[nodiscard]] const std::vector<Renderer*>& Renderers() const { return _renderers; }
   void Add(Light* light);
   void Remove(Light* light);
+  void Add(LODGroup* group);
+  void Remove(LODGroup* group);
 
   // Keeps a material until it is destroyed (it is freed at the end of that frame).
   Material* Adopt(std::unique_ptr<Material> material);
@@ -62,6 +65,9 @@ class RenderSystem {
   // The render step of one frame; the world's loop calls it.
   void RenderFrame();
 
+  // Draw calls the last frame handed to the backend (an instanced batch counts once).
+  [[nodiscard]] int DrawCallsLastFrame() const { return _drawCalls; }
+
   // The last frame as the player saw it (none with a backend that makes no pictures).
   [[nodiscard]] std::optional<Image> ReadPixels() { return _backend->ReadPixels(); }
   // Writes the last frame as a PNG; false with a log line when there is no picture to write.
@@ -77,7 +83,14 @@ class RenderSystem {
     int queue;
     float distance;
     std::size_t order;
+    const Texture* texture;
+    int batch;  // index into _batches, or -1 when drawn alone
   };
+  struct Batch {
+    std::size_t first, count;  // the run in _batchable
+    bool drawn;
+  };
+  void DrawSorted();
   void FreeDestroyedMaterials();
   FrameView MakeView();
 
@@ -85,12 +98,18 @@ class RenderSystem {
   std::unique_ptr<RenderBackend> _backend;
   std::vector<Renderer*> _renderers;
   std::vector<Light*> _lights;
+  std::vector<LODGroup*> _lodGroups;
+  void ChooseLods(const FrameView& view);
   std::vector<std::unique_ptr<Material>> _materials;
   Material _plainMaterial{"Default-Material"};
   const UiDrawList* _uiDrawList = nullptr;
   const UiDrawList* _overlayDrawList = nullptr;
   std::vector<Item> _items;  // kept between frames so a steady frame does not allocate
   std::vector<Item*> _order;
+  std::vector<Item*> _batchable;
+  std::vector<Batch> _batches;
+  std::vector<DrawInstance> _instances;
+  int _drawCalls = 0;
   float _warnedScale = 1.0f;
   int _warnedMipLimit = 0;
 };

@@ -66,6 +66,10 @@ class Renderer : public Component {
   void SetMeshShape(const MeshShape& shape);
   [[nodiscard]] const MeshShape& GetMeshShape() const { return _shape; }
 
+  // Hidden by its level-of-detail group (another level is shown); the group sets it.
+  [[nodiscard]] bool IsLodHidden() const { return _lodHidden; }
+  void SetLodHidden(bool hidden) { _lodHidden = hidden; }
+
   // The values the slot is drawn with: the material's, then the slot block, or the
   // whole-renderer block when the slot has none. Empty when the slot has no live material.
   [[nodiscard]] MaterialPropertyValues ResolvedProperties(int materialIndex) const;
@@ -99,6 +103,7 @@ class Renderer : public Component {
   std::shared_ptr<Mesh> _mesh;
   MeshShape _shape;
   std::optional<Color> _contentColor;
+  bool _lodHidden = false;
 };
 
 }  // namespace engine::render

@@ -1,12 +1,13 @@
 #include "engine/render/types.h"
 
 #include "engine/render/light.h"
+#include "engine/render/lod_group.h"
 #include "engine/render/material_asset.h"
 #include "engine/render/renderer.h"
 #include "engine/serialization/type_registry.h"
 
 namespace engine::render {
 
-void RegisterRenderTypes() { serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light, MaterialAsset>(); }
+void RegisterRenderTypes() { serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light, MaterialAsset, LODGroup>(); }
 
 }  // namespace engine::render

@@ -25,6 +25,7 @@ CarSpec Hatchback() {
   c.price = 0;
   c.color = Color(0.85f, 0.12f, 0.1f);
   c.alternativeColors = {Color(0.1f, 0.3f, 0.8f), Color(0.95f, 0.95f, 0.95f), Color(0.15f, 0.15f, 0.15f)};
+  c.bodyStyle = BodyStyle::Hatch;
   return c;  // the kit's default tuning and steering
 }
 
@@ -49,6 +50,7 @@ CarSpec Roadster() {
   c.seatHeight = 0.38f;
   c.color = Color(0.95f, 0.75f, 0.1f);
   c.alternativeColors = {Color(0.1f, 0.6f, 0.3f), Color(0.9f, 0.9f, 0.9f)};
+  c.bodyStyle = BodyStyle::Coupe;
   return c;
 }
 
@@ -72,6 +74,7 @@ CarSpec Muscle() {
   c.seatHeight = 0.48f;
   c.color = Color(0.1f, 0.1f, 0.12f);
   c.alternativeColors = {Color(0.8f, 0.1f, 0.1f), Color(0.2f, 0.35f, 0.75f), Color(0.9f, 0.55f, 0.1f)};
+  c.bodyStyle = BodyStyle::Sedan;
   return c;
 }
 
@@ -99,6 +102,7 @@ CarSpec SuperGT() {
   c.seatHeight = 0.34f;
   c.color = Color(0.95f, 0.95f, 0.97f);
   c.alternativeColors = {Color(0.05f, 0.05f, 0.05f), Color(0.0f, 0.45f, 0.8f), Color(0.85f, 0.1f, 0.2f)};
+  c.bodyStyle = BodyStyle::Coupe;
   return c;
 }
 
@@ -249,6 +253,25 @@ std::unique_ptr<VehicleConfig> BuildCarConfig(const CarSpec& car) {
   config->defaultVehicleColor = car.color;
   config->alternativeVehicleColors = car.alternativeColors;
   return config;
+}
+
+std::string CarModelPath(const std::string& carId, const char* part, int lod) {
+  return "cars/" + carId + "/" + carId + "_" + part + "_LOD" + std::to_string(lod) + ".glb";
+}
+
+Vector3 SteeringWheelPosition(const CarSpec& car) { return Vector3(-0.36f, car.seatHeight + 0.42f, 0.32f); }
+Vector3 DashboardPosition(const CarSpec& car) { return Vector3(0.0f, car.seatHeight + 0.36f, 0.62f); }
+
+std::vector<ModelFile> CarModels(const CarSpec& car) {
+  const auto& t = car.tuning;
+  std::vector<ModelFile> files;
+  for (int lod = 0; lod < kModelLodCount; ++lod) {
+    files.push_back({CarModelPath(car.id, "Body", lod), BodyParts(t.bodySize, car.bodyStyle, lod)});
+    files.push_back({CarModelPath(car.id, "Wheel", lod), WheelParts(t.wheelRadius, 0.25f, lod)});
+    files.push_back({CarModelPath(car.id, "SteeringWheel", lod), SteeringWheelParts(lod)});
+    files.push_back({CarModelPath(car.id, "Dashboard", lod), DashboardParts(t.bodySize.x * 0.9f, lod)});
+  }
+  return files;
 }
 
 }  // namespace tools::content_gen

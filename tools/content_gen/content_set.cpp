@@ -233,9 +233,11 @@ std::vector<GeneratedFile> BuildContentSet() {
   return files;
 }
 
+std::string GeneratedFile::Text() const { return IsBinary() ? bytes : ToContentText(json); }
+
 bool WriteContentSet(const std::string& contentRoot, std::string* error) {
   for (const auto& file : BuildContentSet()) {
-    if (!WriteContentFile(contentRoot + "/" + file.path, file.json, error)) return false;
+    if (!WriteContentBytes(contentRoot + "/" + file.path, file.Text(), error)) return false;
   }
   const std::string catalogPath = contentRoot + "/catalog.json";
   Json existing = Json::object();

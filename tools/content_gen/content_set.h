@@ -10,10 +10,15 @@ namespace tools::content_gen {
 inline constexpr double kWaypointStep = 2.0;
 inline constexpr const char* kWaypointStepVariable = "Variables/WaypointStepSize";
 
-// One generated file: its path under content/ and what it holds.
+// One generated file: its path under content/ and what it holds, a JSON document or, for a
+// model, the bytes of a glTF binary.
 struct GeneratedFile {
   std::string path;
   engine::serialization::Json json;
+  std::string bytes;
+  [[nodiscard]] bool IsBinary() const { return !bytes.empty(); }
+  // The file's contents as written.
+  [[nodiscard]] std::string Text() const;
 };
 
 // Every file of the generated content set, in a fixed order (the catalog apart).

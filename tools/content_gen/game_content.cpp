@@ -58,6 +58,12 @@ Json AddressRenderer(const std::string& address, const Vector3& box = Vector3(1)
                        {"_materials", Json::array({Json::object({{"address", address}})})}});
 }
 
+// A renderer showing a model file, tinted by an inline colour (white keeps the model's own).
+Json ModelRenderer(const std::string& file, const Color& c = Color::White()) {
+  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", "model " + file},
+                       {"_materials", Json::array({Json::object({{"color", Col(c)}})})}});
+}
+
 Json Entry(const std::string& address, const std::string& file, const char* type, const char* label = nullptr) {
   Json e = Json::object();
   e["address"] = address;
@@ -252,14 +258,19 @@ Json CarTemplateJson(const CarSpec& car) {
   components.push_back({{"$type", "Engine.Audio.AudioSource"}, {"_playOnAwake", false}, {"_spatialBlend", 1.0}});
   components.push_back({{"$type", "Vehicle.Behaviours.VehicleBehaviourController"}});
 
-  Json body = At(Obj("Body", Json::array({InlineRenderer(car.color, t.bodySize)})), t.bodyCenter);
+  Json body = At(Obj("Body", Json::array({ModelRenderer(CarModelPath(car.id, "Body", 0), car.color)})), t.bodyCenter);
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
   Json wheels = Json::array();
   for (std::size_t i = 0; i < t.wheels.size() && i < 4; ++i) {
-    const Vector3 tyre(0.25f, t.wheelRadius * 2, t.wheelRadius * 2);
-    Json w = At(Obj(wheelNames[i], Json::array({AddressRenderer(MaterialAddress("Tyre"), tyre)})), t.wheels[i].center);
+    Json w = At(Obj(wheelNames[i], Json::array({ModelRenderer(CarModelPath(car.id, "Wheel", 0))})), t.wheels[i].center);
     wheels.push_back(std::move(w));
   }
+  // What the cockpit view shows: the wheel leans back towards the driver.
+  Json steering = At(Obj("SteeringWheel", Json::array({ModelRenderer(CarModelPath(car.id, "SteeringWheel", 0))})),
+                     SteeringWheelPosition(car));
+  steering["rotation"] = Json::object({{"euler", Json::object({{"x", -22.0}, {"y", 0.0}, {"z", 0.0}})}});
+  Json dashboard = At(Obj("Dashboard", Json::array({ModelRenderer(CarModelPath(car.id, "Dashboard", 0))})), DashboardPosition(car));
+  Json interior = Obj("Interior", Json::array(), Json::array({steering, dashboard}));
   // A trigger just ahead of the bumper: what the car is about to hit.
   Json front = At(Obj("Collider_Front", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"}, {"_isTrigger", true},
                                                                     {"_size", V3(Vector3(t.bodySize.x, t.bodySize.y, 1.0f))}})})),
@@ -275,7 +286,7 @@ Json CarTemplateJson(const CarSpec& car) {
                               At(Obj("Camera_Close"), Vector3(0, roof + 0.05f, -t.bodySize.z)),
                               At(Obj("Camera_Cockpit"), Vector3(-0.36f, car.seatHeight + 0.72f, -0.15f)),
                               At(Obj("Camera_Hood"), Vector3(0, roof + 0.05f, t.bodySize.z * 0.18f))});
-  Json children = Json::array({body, Obj("Wheels", Json::array(), wheels), Obj("Colliders", Json::array(), Json::array({front})),
+  Json children = Json::array({body, Obj("Wheels", Json::array(), wheels), interior, Obj("Colliders", Json::array(), Json::array({front})),
                                Obj("Behaviours", Json::array(), CarBehavioursJson(car)), At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
                                Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
   Json root = Obj(car.id, components, children);
@@ -574,7 +585,13 @@ Json LevelRewardsJson() {
 std::vector<GeneratedFile> BuildGameContent() {
   std::vector<GeneratedFile> files;
   for (const MaterialSpec& m : kMaterials) files.push_back({MaterialPath(m.name), MaterialJson(m)});
-  for (const CarSpec& car : DefaultCars()) files.push_back({CarPath(car.id), CarTemplateJson(car)});
+  for (const CarSpec& car : DefaultCars()) {
+    files.push_back({CarPath(car.id), CarTemplateJson(car)});
+    for (const ModelFile& model : CarModels(car)) {
+      const auto bytes = engine::render::WriteModelGlb(model.parts);
+      files.push_back({model.path, nullptr, std::string(bytes.begin(), bytes.end())});
+    }
+  }
   for (const char* scene : kScenes) files.push_back({ScenePath(scene), SceneJson(scene)});
   for (const PropSpec& p : kProps) files.push_back({PropPath(p.name), PropJson(p)});
   files.push_back({"resources/LevelPropReferenceContainer.json", PropContainerJson()});

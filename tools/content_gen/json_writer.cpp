@@ -82,6 +82,10 @@ std::string ToContentText(const Json& json) {
 }
 
 bool WriteContentFile(const std::string& path, const Json& json, std::string* error) {
+  return WriteContentBytes(path, ToContentText(json), error);
+}
+
+bool WriteContentBytes(const std::string& path, const std::string& bytes, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -89,7 +93,7 @@ bool WriteContentFile(const std::string& path, const Json& json, std::string* er
     if (error) *error = "cannot write '" + path + "'";
     return false;
   }
-  file << ToContentText(json);
+  file << bytes;
   file.close();
   if (!file) {
     if (error) *error = "failed writing '" + path + "'";

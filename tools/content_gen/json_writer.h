@@ -12,5 +12,7 @@ std::string ToContentText(const engine::serialization::Json& json);
 // Writes the text (and a final newline) to the file, making its folders; false with a
 // reason when the file cannot be written.
 bool WriteContentFile(const std::string& path, const engine::serialization::Json& json, std::string* error);
+// The same for a binary file (a model), written as the bytes stand.
+bool WriteContentBytes(const std::string& path, const std::string& bytes, std::string* error);
 
 }  // namespace tools::content_gen

@@ -6,6 +6,8 @@
 
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model.h"
+#include "tools/content_gen/model_generator.h"
 
 namespace tools::content_gen {
 
@@ -57,15 +59,16 @@ struct ModelSpec {
   float mass;
   float wheelRadius;
   std::vector<std::pair<Color, float>> colors;
+  BodyStyle style;
 };
 const std::vector<ModelSpec>& Models() {
   static const std::vector<ModelSpec> models = {
       {"CitySedan", 1, Vector3(1.8f, 1.4f, 4.4f), 1300, 0.32f,
-       {{Color(0.8f, 0.8f, 0.82f), 40}, {Color(0.1f, 0.1f, 0.12f), 30}, {Color(0.55f, 0.05f, 0.05f), 20}, {Color(0.1f, 0.25f, 0.6f), 10}}},
+       {{Color(0.8f, 0.8f, 0.82f), 40}, {Color(0.1f, 0.1f, 0.12f), 30}, {Color(0.55f, 0.05f, 0.05f), 20}, {Color(0.1f, 0.25f, 0.6f), 10}}, BodyStyle::Sedan},
       {"CompactHatch", 1, Vector3(1.7f, 1.45f, 3.9f), 1100, 0.3f,
-       {{Color(0.95f, 0.95f, 0.95f), 35}, {Color(0.9f, 0.6f, 0.1f), 25}, {Color(0.2f, 0.5f, 0.25f), 20}, {Color(0.3f, 0.3f, 0.32f), 20}}},
-      {"DeliveryVan", 2, Vector3(2.0f, 2.2f, 5.2f), 2200, 0.35f, {{Color(1, 1, 1), 60}, {Color(0.85f, 0.75f, 0.2f), 40}}},
-      {"BoxTruck", 3, Vector3(2.4f, 3.2f, 8.0f), 7500, 0.5f, {{Color(0.9f, 0.9f, 0.9f), 50}, {Color(0.2f, 0.3f, 0.55f), 50}}},
+       {{Color(0.95f, 0.95f, 0.95f), 35}, {Color(0.9f, 0.6f, 0.1f), 25}, {Color(0.2f, 0.5f, 0.25f), 20}, {Color(0.3f, 0.3f, 0.32f), 20}}, BodyStyle::Hatch},
+      {"DeliveryVan", 2, Vector3(2.0f, 2.2f, 5.2f), 2200, 0.35f, {{Color(1, 1, 1), 60}, {Color(0.85f, 0.75f, 0.2f), 40}}, BodyStyle::Van},
+      {"BoxTruck", 3, Vector3(2.4f, 3.2f, 8.0f), 7500, 0.5f, {{Color(0.9f, 0.9f, 0.9f), 50}, {Color(0.2f, 0.3f, 0.55f), 50}}, BodyStyle::Truck},
   };
   return models;
 }
@@ -73,6 +76,14 @@ const std::vector<ModelSpec>& Models() {
 const std::vector<std::vector<int>> kMapModels = {{0, 1, 2, 3}, {0, 2, 3}};
 
 std::string ModelPath(const std::string& model) { return "traffic/" + model + ".json"; }
+std::string ModelFilePath(const std::string& model, const char* part, int lod) {
+  return "traffic/" + model + "_" + part + "_LOD" + std::to_string(lod) + ".glb";
+}
+// A renderer showing a model file with one inline white material (the body's colour is set on it).
+Json ModelRenderer(const std::string& file) {
+  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", "model " + file},
+                       {"_materials", Json::array({Json::object({{"color", Col(Color(1, 1, 1))}})})}});
+}
 std::string TemplatePath(const std::string& model) { return "traffic/" + model + "_Template.json"; }
 
 Json TemplateJson(const ModelSpec& m) {
@@ -85,14 +96,27 @@ Json TemplateJson(const ModelSpec& m) {
   components.push_back({{"$type", "Traffic.Vehicles.TrafficVehicle"}, {"vehicleRigidbody", Ref(root)}, {"model", Ref(root + "/Body")}});
   // What the player's detectors look for, on the object of the car's collider.
   components.push_back({{"$type", "Vehicle.Detection.VehicleDetectable"}, {"Type", 2}});
+  // Close: the detailed body and its wheels; farther: the plainer body and the wheels; far: the
+  // plainest body alone. Shares of the screen's height.
+  auto level = [&](float share, const std::string& bodyPath, bool wheels) {
+    Json renderers = Json::array({Ref(root + "/" + bodyPath)});
+    if (wheels)
+      for (const char* w : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"}) renderers.push_back(Ref(root + "/Wheels/" + w));
+    return Json::object({{"screenRelativeTransitionHeight", F(share)}, {"renderers", renderers}});
+  };
+  components.push_back({{"$type", "Engine.Render.LODGroup"},
+                        {"_lods", Json::array({level(0.2f, "Body", true), level(0.05f, "Body/Body_LOD1", true),
+                                               level(0.005f, "Body/Body_LOD2", false)})}});
 
-  Json body = Obj("Body", Json::array({Box(m.size, Json::array({Json::object({{"color", Col(Color(1, 1, 1))}})}))}), center);
+  // The coarser bodies ride under the close one; the group on the car shows one of them.
+  Json coarser = Json::array({Obj("Body_LOD1", Json::array({ModelRenderer(ModelFilePath(m.name, "Body", 1))})),
+                              Obj("Body_LOD2", Json::array({ModelRenderer(ModelFilePath(m.name, "Body", 2))}))});
+  Json body = Obj("Body", Json::array({ModelRenderer(ModelFilePath(m.name, "Body", 0))}), center, coarser);
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
   Json wheels = Json::array();
   for (int i = 0; i < 4; ++i) {
     const Vector3 p((i % 2 == 0 ? -1.0f : 1.0f) * (m.size.x * 0.5f - 0.1f), m.wheelRadius, (i < 2 ? 1.0f : -1.0f) * (half - 0.8f));
-    const Vector3 tyre(0.25f, m.wheelRadius * 2, m.wheelRadius * 2);
-    wheels.push_back(Obj(wheelNames[i], Json::array({Box(tyre, Json::array({Json::object({{"address", "Materials/Tyre"}})}))}), p));
+    wheels.push_back(Obj(wheelNames[i], Json::array({ModelRenderer(ModelFilePath(m.name, "Wheel", 0))}), p));
   }
   const Vector3 lamp(0.3f, 0.12f, 0.05f);
   const float side = m.size.x * 0.35f;
@@ -108,6 +132,10 @@ Json TemplateJson(const ModelSpec& m) {
   Json behaviours = Json::array(
       {Obj("TrafficBodyBehaviour", Json::array({Json::object({{"$type", "Traffic.Vehicles.TrafficBodyBehaviour"},
                                                                {"body", Json::array({Json::object({{"renderer", Ref(root + "/Body")},
+                                                                                                  {"materialIndex", 0}}),
+                                                                                    Json::object({{"renderer", Ref(root + "/Body/Body_LOD1")},
+                                                                                                  {"materialIndex", 0}}),
+                                                                                    Json::object({{"renderer", Ref(root + "/Body/Body_LOD2")},
                                                                                                   {"materialIndex", 0}})})}})})),
        Obj("TrafficVehicleLightBehaviour",
            Json::array({Json::object({{"$type", "Traffic.Vehicles.TrafficVehicleLightBehaviour"},
@@ -271,6 +299,13 @@ std::vector<GeneratedFile> BuildTrafficContent() {
   for (const ModelSpec& m : Models()) {
     files.push_back({ModelPath(m.name), ModelJson(m)});
     files.push_back({TemplatePath(m.name), TemplateJson(m)});
+    for (int lod = 0; lod < kModelLodCount; ++lod) {
+      for (const ModelFile& model : {ModelFile{ModelFilePath(m.name, "Body", lod), BodyParts(m.size, m.style, lod)},
+                                     ModelFile{ModelFilePath(m.name, "Wheel", lod), WheelParts(m.wheelRadius, 0.25f, lod)}}) {
+        const auto bytes = engine::render::WriteModelGlb(model.parts);
+        files.push_back({model.path, nullptr, std::string(bytes.begin(), bytes.end())});
+      }
+    }
   }
   return files;
 }

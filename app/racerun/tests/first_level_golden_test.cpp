@@ -7,6 +7,7 @@
 #include "app/types/types.h"
 #include "engine/core/layers.h"
 #include "engine/core/screen.h"
+#include "engine/render/render_system.h"
 #include "engine/render/testing/golden_image.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/testing/world_fixture.h"
@@ -47,6 +48,11 @@ TEST_F(FirstLevelPicture, TheFirstLevelShowsTheRoadThePlayersCarAndTraffic) {
   auto image = golden::RenderFrame(*world, 640, 360);
   ASSERT_TRUE(image);
   EXPECT_TRUE(golden::MatchesGolden(*image, "app/racerun/tests/golden/first_level.png"));
+  // The traffic of one model is one call: far fewer calls than renderers drawn.
+  const auto& render = world->GetExtension<engine::render::RenderSystem>();
+  RecordProperty("drawCalls", render.DrawCallsLastFrame());
+  RecordProperty("renderers", static_cast<int>(render.Renderers().size()));
+  EXPECT_LT(render.DrawCallsLastFrame() * 2, static_cast<int>(render.Renderers().size()));
   auto finish = race.Finish();
   ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
 }

@@ -140,3 +140,35 @@ TEST(FrameWait, PacesToTheTargetRateAndNeverWaitsForASlowFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Traffic of one model: every opaque copy of one mesh is one call, recorded per renderer; a
+// mesh of its own or a transparent copy is a call of its own.
+TEST_F(RenderFrameTest, CopiesOfOneMeshAreOneInstancedCallAtTheNearestCopysPlace) {
+  AddCamera({0, 0, 0}, {0, 0, 1});
+  Material paint("Paint"), glass("Glass");
+  glass.SetRenderQueue(Material::TransparentQueue + 500);
+  auto car = Mesh::Box({1.8f, 1.4f, 4.2f});
+  for (int i = 0; i < 20; ++i) AddShape(("car" + std::to_string(i)).c_str(), car, {0, 0, 10.0f + 5.0f * static_cast<float>(i)}, Color::Red(), &paint);
+  AddShape("near-own-mesh", Mesh::Box({1, 1, 1}), {0, 0, 8}, Color::White(), &paint);
+  AddShape("far-own-mesh", Mesh::Box({1, 1, 1}), {0, 0, 200}, Color::White(), &paint);
+  AddShape("glass-copy", car, {0, 0, 12}, Color::White(), &glass);
+  Frames(1);
+  auto& system = World::Current().GetExtension<RenderSystem>();
+  EXPECT_EQ(system.DrawCallsLastFrame(), 4);  // own mesh, the 20 cars, own mesh, the glass
+  EXPECT_EQ(Backend().LastFrameDrawCalls(), 4);
+  const auto order = DrawOrder();
+  ASSERT_EQ(order.size(), 23u);
+  EXPECT_EQ(order.front(), "near-own-mesh");
+  EXPECT_EQ(order[1], "car0");
+  EXPECT_EQ(order[21], "far-own-mesh");
+  EXPECT_EQ(order[22], "glass-copy");
+  for (const auto& d : Backend().LastFrameDraws()) {
+    if (d.renderer->GetGameObject()->Name().rfind("car", 0) == 0) {
+      EXPECT_EQ(d.properties.GetColor("_Color"), Color::Red());
+    }
+  }
+}
+
+}  // namespace

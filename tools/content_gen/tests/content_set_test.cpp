@@ -63,7 +63,7 @@ class GeneratedContent : public engine::testing::WorldFixture {
 
 TEST_F(GeneratedContent, CommittedFilesMatchTheGenerator) {
   for (const auto& file : BuildContentSet()) {
-    EXPECT_EQ(engine::testing::ReadFile(engine::testing::SourceDir() + "/content/" + file.path), ToContentText(file.json))
+    EXPECT_EQ(engine::testing::ReadFile(engine::testing::SourceDir() + "/content/" + file.path), file.Text())
         << file.path << " is stale: run build/release/tools/content_gen/content_gen content";
   }
 }

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/lod_group.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/pipeline_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/tests/scene_helpers.h"
+#include "engine/render/types.h"
+#include "engine/testing/world_fixture.h"
+
+using namespace engine;
+using namespace engine::render;
+using namespace render_test;
+
+namespace {
+
+// A car of three levels, 4 m long, at the origin; the camera looks at it from along -z.
+class LodGroupTest : public engine::testing::WorldFixture {
+ protected:
+  void SetUp() override {
+    RegisterRenderTypes();
+    camera = AddCamera({0, 0, -10}, {0, 0, 0});
+    auto* car = GameObject::Create("Car");
+    group = car->AddComponent<LODGroup>();
+    std::vector<LOD> lods;
+    const float shares[] = {0.5f, 0.2f, 0.05f};
+    for (int i = 0; i < 3; ++i) {
+      levels[i] = AddShape(("Lod" + std::to_string(i)).c_str(), Mesh::Box({1.8f, 1.4f, 4.0f}), {0, 0, 0}, Color::White());
+      levels[i]->GetTransform()->SetParent(car->GetTransform());
+      lods.push_back({shares[i], {Ref<Renderer>(levels[i])}});
+    }
+    group->SetLODs(std::move(lods));
+  }
+  // The levels drawn in the last frame.
+  std::vector<int> Drawn() {
+    auto& backend = *World::Current().GetExtension<RenderSystem>().BackendAs<NullRenderBackend>();
+    std::vector<int> out;
+    for (int i = 0; i < 3; ++i)
+      if (backend.FindDraw(levels[i])) out.push_back(i);
+    return out;
+  }
+  void CameraAt(float distance) { camera->GetTransform()->SetPosition({0, 0, -distance}); }
+
+  camera::Camera* camera = nullptr;
+  LODGroup* group = nullptr;
+  Renderer* levels[3] = {};
+};
+
+TEST_F(LodGroupTest, OneLevelIsShownBySizeOnScreenAndNoneWhenTooSmall) {
+  // 4 m at 60 degrees: the share of the height is 4 / (2 d tan 30).
+  struct Case {
+    float distance;
+    std::vector<int> drawn;
+  };
+  const Case cases[] = {{3, {0}}, {10, {1}}, {30, {2}}, {200, {}}, {5, {0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    CameraAt(c.distance);
+    Frames(1);
+    EXPECT_EQ(Drawn(), c.drawn);
+    EXPECT_EQ(group->CurrentLod(), c.drawn.empty() ? -1 : c.drawn[0]);
+  }
+}
+
+TEST_F(LodGroupTest, ForcedAndPresetLevelsAreClampedToTheGroupsLevels) {
+  auto& settings = World::Current().GetExtension<RenderPipelineSettings>();
+  CameraAt(3);  // close: level 0 by size
+  struct Case {
+    int forced;
+    int presetFinest;
+    int shown;
+  };
+  const Case cases[] = {{-1, 0, 0}, {1, 0, 1}, {7, 0, 2}, {-1, 1, 1}, {-1, 9, 2}, {0, 2, 2}, {-1, -3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "forced " << c.forced << " preset " << c.presetFinest);
+    group->ForceLOD(c.forced);
+    settings.maximumLodLevel = c.presetFinest;
+    Frames(1);
+    EXPECT_EQ(Drawn(), std::vector<int>{c.shown});
+  }
+}
+
+TEST_F(LodGroupTest, ADisabledGroupOrNewLevelsLeaveNoRendererHidden) {
+  CameraAt(30);
+  Frames(1);
+  ASSERT_EQ(Drawn(), std::vector<int>{2});
+  group->SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(Drawn(), (std::vector<int>{0, 1, 2}));
+  group->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Drawn(), std::vector<int>{2});
+  group->SetLODs({});
+  Frames(1);
+  EXPECT_EQ(Drawn(), (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
