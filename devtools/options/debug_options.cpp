@@ -37,7 +37,6 @@ std::vector<std::pair<std::string, int>> HapticChoices() {
   return out;
 }
 
-double Clamp(double v, const OptionEntry& e) { return std::clamp(v, e.min, e.max); }
 
 }  // namespace
 

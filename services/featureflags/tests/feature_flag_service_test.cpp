@@ -301,7 +301,9 @@ TEST_F(FeatureFlagServiceTest, NoServerSetUpIsOnePlainLineAndHalfASettingIsAnErr
     }
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << c.name;
     EXPECT_EQ(log.CountContaining("Internet connection"), 0) << c.name;
-    if (!c.withCache) EXPECT_EQ(log.Entries().size(), 1u) << c.name;
+    if (!c.withCache) {
+      EXPECT_EQ(log.Entries().size(), 1u) << c.name;
+    }
     EXPECT_EQ(requests.load(), 0) << c.name;
   }
 }
