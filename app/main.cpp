@@ -57,9 +57,8 @@ using game::startup::GameStarterBehaviour;
 // loading progress.
 void PrepareGame(engine::World& world) {
   core::scenes::SceneLoader::RegisterMainScenesFromContent();
-  world.Scenes().sceneLoaded.Subscribe([](engine::Scene* s, engine::LoadSceneMode) {
-    std::printf("scene loaded: %s\n", s->Name().c_str());
-  });
+  world.Scenes().sceneLoaded.Subscribe(
+      [](engine::Scene* s, engine::LoadSceneMode) { std::printf("scene loaded: %s\n", s->Name().c_str()); });
   foundation::fsm::BaseFSM<game::mainfsm::GameState>::OnAnyStateEntered.Subscribe(
       [](const game::mainfsm::GameState& state) { std::printf("state: %s\n", state.EnumName().c_str()); });
   auto screens = std::make_shared<game::startup::PlainGameScreens>();
@@ -137,11 +136,11 @@ bool PrintSaved(std::string& closing) {
   parts.emplace_back(std::string("quality ") +
                          (settings.graphicsQualityLevel ? std::to_string(*settings.graphicsQualityLevel) : "none"),
                      stored(settings));
-  parts.emplace_back(std::string("start tutorials ") +
-                         (tutorials.AreAllCompleted({"ControllerSelection", "NewUserOpening", "OvertakeExplanation"})
-                              ? "done"
-                              : "not done"),
-                     stored(tutorials));
+  parts.emplace_back(
+      std::string("start tutorials ") +
+          (tutorials.AreAllCompleted({"ControllerSelection", "NewUserOpening", "OvertakeExplanation"}) ? "done"
+                                                                                                       : "not done"),
+      stored(tutorials));
   std::string saved, notSaved;
   for (const auto& [text, ok] : parts) {
     std::string& list = ok ? saved : notSaved;
@@ -182,8 +181,8 @@ int RunHeadless(engine::World& world, const Options& options, std::string& closi
     DrainStartup(world);
     return 1;
   }
-  std::printf("ran %lld frames, %.2f s of game time, %zu objects\n",
-              static_cast<long long>(engine::Time::FrameCount()), engine::Time::TimeAsDouble(), world.ObjectCount());
+  std::printf("ran %lld frames, %.2f s of game time, %zu objects\n", static_cast<long long>(engine::Time::FrameCount()),
+              engine::Time::TimeAsDouble(), world.ObjectCount());
   if (op.Failed()) {
     std::printf("the start scene failed to load\n");
     DrainStartup(world);
@@ -213,7 +212,9 @@ int RunHeadless(engine::World& world, const Options& options, std::string& closi
 class WindowFrames {
  public:
   WindowFrames(engine::World& world, engine::window::Window& window, const Options& options)
-      : _world(world), _window(window), _options(options),
+      : _world(world),
+        _window(window),
+        _options(options),
         _render(world.GetExtension<engine::render::RenderSystem>()),
         _pipeline(world.GetExtension<engine::render::RenderPipelineSettings>()),
         _last(std::chrono::steady_clock::now()) {}
@@ -234,7 +235,8 @@ class WindowFrames {
       return false;
     }
     _window.Present();
-    std::this_thread::sleep_for(engine::render::FrameWait(now, std::chrono::steady_clock::now(), _pipeline.targetFrameRate));
+    std::this_thread::sleep_for(
+        engine::render::FrameWait(now, std::chrono::steady_clock::now(), _pipeline.targetFrameRate));
     return true;
   }
   // The renderer's GL objects go while the window's context still exists.
@@ -322,7 +324,7 @@ int main(int argc, char** argv) {
   // Line by line, so the run's own lines and the log keep their order in a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const bool noDisplay = app::options::HeadlessByDefault(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                                        std::getenv("SDL_VIDEODRIVER"));
+                                                         std::getenv("SDL_VIDEODRIVER"));
   const auto parsed = app::options::Parse(std::vector<std::string_view>(argv + 1, argv + argc), noDisplay);
   if (parsed.error) {
     std::fprintf(stderr, "laneweave: %s\n\n%s", parsed.error->c_str(), app::options::Usage().c_str());
@@ -337,7 +339,9 @@ int main(int argc, char** argv) {
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
   app::RegisterGameTypes();
   // Every race screen shown or hidden, in a window and headless.
-  race::wiring::NavigatorRaceScreens::onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
+  race::wiring::NavigatorRaceScreens::onScreen = [](const std::string& what) {
+    std::printf("screen: %s\n", what.c_str());
+  };
   std::string closing;
   int rc = 0;
   {

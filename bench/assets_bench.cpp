@@ -89,7 +89,9 @@ void BM_AddressablesLoadAndRelease1000(benchmark::State& state) {
   for (int i = 0; i < kAssets; ++i) keys.push_back(fmt::format("Items/{}", i));
   std::vector<engine::assets::AsyncOperationHandle> handles(kAssets);
   for (auto _ : state) {
-    for (int i = 0; i < kAssets; ++i) handles[static_cast<std::size_t>(i)] = engine::assets::Addressables::LoadAssetAsync(keys[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kAssets; ++i)
+      handles[static_cast<std::size_t>(i)] =
+          engine::assets::Addressables::LoadAssetAsync(keys[static_cast<std::size_t>(i)]);
     bw.world.Step(1.0f / 60.0f);
     for (auto& h : handles) {
       if (!h.Succeeded()) state.SkipWithError("a load failed");
@@ -110,7 +112,8 @@ void BM_AddressableLoaderLoadAndRelease1000(benchmark::State& state) {
   loads.reserve(kAssets);
   for (auto _ : state) {
     loads.clear();
-    for (const auto& ref : refs) loads.push_back(AddressableLoader::TryGetOrLoadAssetWithPredicate<BenchItem>(&ref, params));
+    for (const auto& ref : refs)
+      loads.push_back(AddressableLoader::TryGetOrLoadAssetWithPredicate<BenchItem>(&ref, params));
     bw.world.Step(1.0f / 60.0f);
     for (auto& load : loads) {
       if (!load.IsCompleted() || !load.Result().IsSuccess()) {
@@ -133,13 +136,15 @@ void BM_AddressableLoaderAlreadyLoaded1000(benchmark::State& state) {
   for (int i = 0; i < kAssets; ++i) refs.emplace_back(GuidOf(i));
   auto params = std::make_shared<foundation::loader::AssetLoadParams>();
   std::vector<engine::Task<foundation::loader::LoadResponse<BenchItem>>> held;
-  for (const auto& ref : refs) held.push_back(AddressableLoader::TryGetOrLoadAssetWithPredicate<BenchItem>(&ref, params));
+  for (const auto& ref : refs)
+    held.push_back(AddressableLoader::TryGetOrLoadAssetWithPredicate<BenchItem>(&ref, params));
   bw.world.Step(1.0f / 60.0f);
   std::vector<engine::Task<foundation::loader::LoadResponse<BenchItem>>> loads;
   loads.reserve(kAssets);
   for (auto _ : state) {
     loads.clear();
-    for (const auto& ref : refs) loads.push_back(AddressableLoader::TryGetOrLoadAssetWithPredicate<BenchItem>(&ref, params));
+    for (const auto& ref : refs)
+      loads.push_back(AddressableLoader::TryGetOrLoadAssetWithPredicate<BenchItem>(&ref, params));
     for (auto& load : loads) load.Result().ProvidedAssetHandle()->Release();
   }
   state.SetItemsProcessed(state.iterations() * kAssets);

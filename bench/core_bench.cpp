@@ -26,7 +26,8 @@ double MeasureFrames(benchmark::State& state, engine::World& world) {
     world.Step(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
   return static_cast<double>(frames);
 }
 
@@ -74,7 +75,8 @@ void BM_StartAndFinishTasksPerFrame(benchmark::State& state) {
     world.Step(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] =
+      static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_StartAndFinishTasksPerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -43,10 +43,10 @@ class MovingRace final : public ui::hud::IRaceHud {
 };
 
 const LevelScreenType* const kKinds[] = {
-    &LevelScreenType::BeatTheTimeRaceScreen, &LevelScreenType::CatchAndBreakRaceScreen,
+    &LevelScreenType::BeatTheTimeRaceScreen,     &LevelScreenType::CatchAndBreakRaceScreen,
     &LevelScreenType::CheckpointChaseRaceScreen, &LevelScreenType::ClassicAIRaceScreen,
-    &LevelScreenType::FreeDriveRaceScreen, &LevelScreenType::KnockoutRaceScreen,
-    &LevelScreenType::PaceKeeperRaceScreen, &LevelScreenType::RiskItAllRaceScreen,
+    &LevelScreenType::FreeDriveRaceScreen,       &LevelScreenType::KnockoutRaceScreen,
+    &LevelScreenType::PaceKeeperRaceScreen,      &LevelScreenType::RiskItAllRaceScreen,
     &LevelScreenType::TimeScoreRaceScreen};
 
 // Argument: the race kind's index, or -1 for the HUD hidden.
@@ -68,7 +68,8 @@ void BM_RaceFrameHud(benchmark::State& state) {
   data.timeLimit = 60.0f;
   data.minScoreTarget = 1e9f;
   data.minimumSpeedLimit = 80.0f;
-  ui::screens::ScreenProviderContainer::InstantiateProvider(ui::screens::ScreenProviderContainer::Instance()->levelScreenProvider);
+  ui::screens::ScreenProviderContainer::InstantiateProvider(
+      ui::screens::ScreenProviderContainer::Instance()->levelScreenProvider);
   const int kind = static_cast<int>(state.range(0));
   ui::hud::LevelScreen::ButtonTutorialDelay = 0.0f;
   if (kind >= 0) {
@@ -98,7 +99,11 @@ void BM_RaceFrameHud(benchmark::State& state) {
       static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames);
   ui::hud::IRaceHud::SetCurrent(nullptr);
 }
-BENCHMARK(BM_RaceFrameHud)->DenseRange(-1, 8)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaceFrameHud)
+    ->DenseRange(-1, 8)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

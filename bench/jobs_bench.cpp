@@ -47,8 +47,8 @@ struct Slots {
     }
   }
   MoveJob Job() {
-    return {waypoints.Data(), index.Data(), positions.Data(), forwards.Data(), speeds.Data(), maxSpeeds.Data(),
-            throttle.Data(), 0.02f};
+    return {waypoints.Data(), index.Data(),     positions.Data(), forwards.Data(),
+            speeds.Data(),    maxSpeeds.Data(), throttle.Data(),  0.02f};
   }
   NativeArray<Vector3> waypoints;
   NativeArray<int> index;

@@ -67,7 +67,8 @@ struct Race {
       const int lane = 2 + i % 6;
       GameObject* go = GameObject::Create("Traffic");
       go->SetLayer(10);
-      go->GetTransform()->SetPosition({-4 * kLaneWidth + (lane + 0.5f) * kLaneWidth, 0.8f, 30.0f + float(i / 6) * 25.0f});
+      go->GetTransform()->SetPosition(
+          {-4 * kLaneWidth + (lane + 0.5f) * kLaneWidth, 0.8f, 30.0f + float(i / 6) * 25.0f});
       go->AddComponent<BoxCollider>(Vector3(1.8f, 1.5f, 4.4f));
       auto* rb = go->AddComponent<Rigidbody>();
       rb->SetMass(1200);

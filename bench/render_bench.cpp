@@ -70,7 +70,7 @@ void BuildInterface(UiDrawList& list, UiTexture& atlas) {
   for (int label = 0; label < 20; ++label)
     for (int g = 0; g < 16; ++g)
       list.AddQuad(40.0f + g * 14.0f + (label % 4) * 300.0f, 40.0f + (label / 4) * 120.0f, 12, 20, 0xFFFFFFFF,
-              (g % 16) / 16.0f, (label % 16) / 16.0f, (g % 16 + 1) / 16.0f, (label % 16 + 1) / 16.0f);
+                   (g % 16) / 16.0f, (label % 16) / 16.0f, (g % 16 + 1) / 16.0f, (label % 16 + 1) / 16.0f);
   list.commands.push_back({1, first, static_cast<std::uint32_t>(list.indices.size()) - first});
 }
 
@@ -85,8 +85,8 @@ void MeasureFrames(benchmark::State& state, World& world, GlRenderBackend& gl) {
     gl.WaitForFrame();
     ++frames;
   }
-  state.counters["allocs/frame"] =
-      static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
+  state.counters["allocs/frame"] = static_cast<double>(engine::alloccount::g_allocations.load() - before) /
+                                   static_cast<double>(std::max(frames, 1LL));
 }
 
 GlRenderBackend* UseGl(benchmark::State& state) {

@@ -71,7 +71,8 @@ void BM_ClosestWaypointFullScan(benchmark::State& state) {
     q = (q + 1) % f.queries.size();
   }
   state.counters["waypoints"] = lane.WaypointCount();
-  state.counters["queries/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["queries/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ClosestWaypointFullScan)->Unit(benchmark::kMicrosecond);
 
@@ -93,7 +94,8 @@ void BM_ClosestWaypointCachedWalk(benchmark::State& state) {
   state.counters["waypoints"] = lane.WaypointCount();
   // Answers that differ from the full scan's (0: the walk is exact on a driven path).
   state.counters["differs"] = static_cast<double>(misses);
-  state.counters["queries/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["queries/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ClosestWaypointCachedWalk)->Unit(benchmark::kNanosecond);
 

@@ -86,7 +86,8 @@ void BM_SteadyMenuFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(engine::alloccount::g_allocations.load() - before) / static_cast<double>(frames ? frames : 1));
+      benchmark::Counter(static_cast<double>(engine::alloccount::g_allocations.load() - before) /
+                         static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(BM_SteadyMenuFrame)->Unit(benchmark::kMicrosecond);
 

@@ -55,8 +55,14 @@ using bench::kLaneWidth;
 // ---- The job alone ----
 
 struct JobArrays {
-  explicit JobArrays(int slots) : lanes(slots, 0), waypoints(slots, 0), positions(slots), maxSpeeds(slots, 25.0f),
-                                  speeds(slots, 10.0f), forwards(slots, Vector3(0, 0, 1)), inputs(slots, {1, 0}) {
+  explicit JobArrays(int slots)
+      : lanes(slots, 0),
+        waypoints(slots, 0),
+        positions(slots),
+        maxSpeeds(slots, 25.0f),
+        speeds(slots, 10.0f),
+        forwards(slots, Vector3(0, 0, 1)),
+        inputs(slots, {1, 0}) {
     for (int i = 0; i < 2000; ++i) table.emplace_back(0, 0, 2.0f * i);
     for (int i = 0; i < slots; ++i) {
       waypoints[static_cast<std::size_t>(i)] = i % 1900;
@@ -103,15 +109,14 @@ void BM_MovementJob(benchmark::State& state) {
     const jobs::JobMode mode = form == 0 ? jobs::JobMode::Serial : form == 1 ? jobs::JobMode::Auto : adaptive.Next(n);
     const auto started = std::chrono::steady_clock::now();
     jobs::ScheduleParallelFor(a.job, n, 8, mode).Complete();
-    if (form == 2) adaptive.Record(mode, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (form == 2)
+      adaptive.Record(mode, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     if (jobs::JobSystem::RunsParallel(n, mode)) ++parallelRuns;
     benchmark::DoNotOptimize(a.positions.data());
   }
   state.counters["parallel share"] = static_cast<double>(parallelRuns) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_MovementJob)
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1, 2}, {0}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovementJob)->ArgsProduct({{100, 1000, 10000}, {0, 1, 2}, {0}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovementJob)
     ->ArgsProduct({{100, 1000, 10000}, {0, 1, 2}, {1}})
     ->Iterations(200)
@@ -131,8 +136,10 @@ GameObject* MakeTrafficTemplate(bool withSensor = true) {
   car->vehicleRigidbody = rb;
   auto* behaviours = GameObject::Create("Behaviours", go->GetTransform());
   if (withSensor)
-    GameObject::Create("Sensor", behaviours->GetTransform())->AddComponent<traffic::vehicles::TrafficVehicleSensorBehaviour>();
-  GameObject::Create("Suspension", behaviours->GetTransform())->AddComponent<traffic::vehicles::TrafficVehicleSuspensionBehaviour>();
+    GameObject::Create("Sensor", behaviours->GetTransform())
+        ->AddComponent<traffic::vehicles::TrafficVehicleSensorBehaviour>();
+  GameObject::Create("Suspension", behaviours->GetTransform())
+      ->AddComponent<traffic::vehicles::TrafficVehicleSuspensionBehaviour>();
   return go;
 }
 
@@ -159,7 +166,8 @@ struct Race {
     }
     road = std::make_unique<traffic::roads::RoadData>();
     road->SetName("Traffic");
-    for (int l = 0; l < 6; ++l) road->AddLane(bench::StraightLane(-4 * kLaneWidth + (2 + l + 0.5f) * kLaneWidth, 10000));
+    for (int l = 0; l < 6; ++l)
+      road->AddLane(bench::StraightLane(-4 * kLaneWidth + (2 + l + 0.5f) * kLaneWidth, 10000));
     auto* movementObject = GameObject::Create("Movement - Traffic");
     movement = movementObject->AddComponent<traffic::movement::TrafficRoadMovement>();
     movement->SetObserver(cars[0]->GetTransform());
@@ -210,7 +218,6 @@ void BM_RaceStep(benchmark::State& state) {
   state.counters["no body"] = static_cast<double>(bodiless) / n;
 }
 BENCHMARK(BM_RaceStep)->Args({0, 1})->Args({200, 1})->Args({200, 0})->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
 
 // ---- Steady frames with spawning and despawning ----
 

@@ -47,7 +47,8 @@ struct BusyScreen {
 
     // 10 panels and bars, some filled.
     for (int i = 0; i < 10; ++i) {
-      auto* image = Rect("Panel", canvas, {40.0f * (i % 10), 60.0f * (i / 10)}, {36, 50})->GetGameObject()->AddComponent<Image>();
+      auto* image =
+          Rect("Panel", canvas, {40.0f * (i % 10), 60.0f * (i / 10)}, {36, 50})->GetGameObject()->AddComponent<Image>();
       image->SetColor({0.2f, 0.3f, 0.4f, 0.8f});
       if (i % 3 == 0) {
         image->SetType(Image::Type::Filled);

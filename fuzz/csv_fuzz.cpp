@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CsvDocument again = ReadCsv(written, separator);
     Check(again.headers == doc.headers, "columns read back unchanged");
     Check(again.lines.size() == doc.lines.size(), "every line reads back");
-    for (std::size_t i = 0; i < rows.size(); ++i) Check(again.lines[i].Values() == rows[i], "cells read back unchanged");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      Check(again.lines[i].Values() == rows[i], "cells read back unchanged");
   }
 
   if (separator == ',') {

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!document) return 0;
 
   // The document as a condition over itself and over fixed attributes (the evaluator alone).
-  const ff::Json attributes = {{"id", "user-1"},  {"country", "TR"}, {"version", "1.2.3"},
-                               {"age", 30},       {"tags", {"a", "b"}}, {"nested", {{"x", 1e300}}}};
+  const ff::Json attributes = {{"id", "user-1"}, {"country", "TR"},    {"version", "1.2.3"},
+                               {"age", 30},      {"tags", {"a", "b"}}, {"nested", {{"x", 1e300}}}};
   (void)ff::EvalCondition(attributes, *document);
   if (!document->is_object()) return 0;
   (void)ff::EvalCondition(attributes, *document, document->value("savedGroups", ff::Json::object()));

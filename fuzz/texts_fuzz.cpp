@@ -69,15 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::QuietHeadless();
   const std::string_view s = fuzzing::AsText(data + 1, size - 1);
   switch (data[0] % 3) {
-    case 0:
-      Numbers(s);
-      break;
-    case 1:
-      Dates(s);
-      break;
-    default:
-      Patterns(s);
-      break;
+    case 0: Numbers(s); break;
+    case 1: Dates(s); break;
+    default: Patterns(s); break;
   }
   return 0;
 }

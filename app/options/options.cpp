@@ -49,7 +49,8 @@ Apply Path(Field Options::*field, const char* name, const char* what) {
 
 const std::vector<OptionSpec>& OptionTable() {
   static const std::vector<OptionSpec> table = {
-      {"--headless", nullptr, "run without a window, on the game clock, and print what happens", Switch(&Options::headless)},
+      {"--headless", nullptr, "run without a window, on the game clock, and print what happens",
+       Switch(&Options::headless)},
       {"--frames", "N",
        "end the run after N frames of 1/60 s, a headless race's counted from its level's load (default: until the "
        "menu or the first level is in, or the race ends; in a window until it is closed)",
@@ -57,8 +58,10 @@ const std::vector<OptionSpec>& OptionTable() {
          o.framesGiven = true;
          return Whole<long long>(&Options::frames, 0, kMaxFrames, "--frames")(o, text);
        }},
-      {"--data", "DIR", "the data folder for saved progress and preferences", Path(&Options::dataDir, "--data", "a folder")},
-      {"--seed", "N", "seed of the world's random numbers", Whole<std::uint32_t>(&Options::seed, 0, UINT32_MAX, "--seed")},
+      {"--data", "DIR", "the data folder for saved progress and preferences",
+       Path(&Options::dataDir, "--data", "a folder")},
+      {"--seed", "N", "seed of the world's random numbers",
+       Whole<std::uint32_t>(&Options::seed, 0, UINT32_MAX, "--seed")},
       {"--screenshot", "FILE.png", "after the last frame, save what the player sees as a PNG",
        Path(&Options::screenshot, "--screenshot", "a file name")},
       {"--new-player", nullptr, "start as a brand-new player (progress and start tutorials reset)",
@@ -79,7 +82,9 @@ const std::vector<OptionSpec>& OptionTable() {
          if (!o.ads) return "--ads takes watch, close, fail or nofill, not '" + std::string(text) + "'";
          return std::nullopt;
        }},
-      {"--race", "list|ID", "print every level id with its race kind, or play that level's race: in a window with the keyboard, headless with a scripted driver",
+      {"--race", "list|ID",
+       "print every level id with its race kind, or play that level's race: in a window with the keyboard, headless "
+       "with a scripted driver",
        Path(&Options::race, "--race", "list or a level id")},
       {"--no-traffic", nullptr, "with --race: no traffic on the roads", Switch(&Options::noTraffic)},
       {"--help", nullptr, "print this text and exit", Switch(&Options::help)},
@@ -146,8 +151,8 @@ ParseResult Parse(const std::vector<std::string_view>& args, bool headlessByDefa
 std::optional<std::string> Unhonoured(const Options& o) {
   if (o.race && *o.race == "list") {
     const std::pair<bool, const char*> asked[] = {
-        {o.framesGiven, "--frames"},     {!o.screenshot.empty(), "--screenshot"}, {o.seed.has_value(), "--seed"},
-        {o.newPlayer, "--new-player"},   {o.returningPlayer, "--returning-player"}, {o.ads.has_value(), "--ads"},
+        {o.framesGiven, "--frames"},   {!o.screenshot.empty(), "--screenshot"},   {o.seed.has_value(), "--seed"},
+        {o.newPlayer, "--new-player"}, {o.returningPlayer, "--returning-player"}, {o.ads.has_value(), "--ads"},
         {o.noTraffic, "--no-traffic"},
     };
     for (const auto& [given, name] : asked)

@@ -14,14 +14,14 @@ namespace app::options {
 struct Options {
   bool headless = false;
   bool help = false;
-  long long frames = 120;  // headless run length when framesGiven
-  bool framesGiven = false;  // else a headless run lasts until the start-up has arrived
-  bool newPlayer = false;        // start as a player who has never played
-  bool returningPlayer = false;  // start as a player who has done the start tutorials
+  long long frames = 120;                              // headless run length when framesGiven
+  bool framesGiven = false;                            // else a headless run lasts until the start-up has arrived
+  bool newPlayer = false;                              // start as a player who has never played
+  bool returningPlayer = false;                        // start as a player who has done the start tutorials
   std::optional<engine::sdk::ads::TestAdOutcome> ads;  // how every test ad ends
   std::optional<std::string> dataDir;
   std::optional<std::uint32_t> seed;
-  std::string screenshot;  // PNG of what the player sees after the last frame; empty: none
+  std::string screenshot;           // PNG of what the player sees after the last frame; empty: none
   std::optional<std::string> race;  // "list", or the id of a level a scripted driver plays headless
   bool noTraffic = false;           // the race runs on empty roads
 };

@@ -148,7 +148,8 @@ engine::Task<bool> HeadlessRace::LoadAndStart() {
     if (core::scenes::SceneLoader::CurrentMainScene() == core::scenes::MainSceneType::Game) {
       core::scenes::SceneLoader::ActivateMainScene();
     } else {
-      engine::Task<> scene = core::scenes::SceneLoader::LoadMainScene(core::scenes::MainSceneType::Game, machine->Progress);
+      engine::Task<> scene =
+          core::scenes::SceneLoader::LoadMainScene(core::scenes::MainSceneType::Game, machine->Progress);
       co_await scene;
     }
     // The start-up waits on worker threads for a varying number of frames: a scripted run loads
@@ -194,7 +195,8 @@ bool HeadlessRace::IsOver() const {
   if (!m) return false;
   if (m->HasLoadFailed()) return true;
   if (!m->CurrentRace()) return false;
-  return m->IsInState(RaceStateType::EndState) && m->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None;
+  return m->IsInState(RaceStateType::EndState) &&
+         m->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None;
 }
 
 std::string HeadlessRace::CurrentState() const {
@@ -284,7 +286,10 @@ bool StepUntilStarted(engine::World& world, const engine::Task<bool>& start, int
 std::string SummaryLine(const HeadlessRaceResult& r) {
   const bool won = r.result.Outcome == race::contracts::RaceOutcome::Win;
   std::string line = fmt::format("result: {0} {1} time {2:.2f} s score {3:.0f} reward {4:.0f}",
-                                 race::contracts::RaceTypeName(r.raceType), r.cutShort ? "cut short" : won ? "won" : "lost",
+                                 race::contracts::RaceTypeName(r.raceType),
+                                 r.cutShort ? "cut short"
+                                 : won      ? "won"
+                                            : "lost",
                                  r.drivingSeconds, r.result.Score, r.result.Reward.GetTotal());
   // Races against opponents name the player's place.
   if (r.result.RacerCount > 1 && r.result.Position > 0)
@@ -298,7 +303,8 @@ std::string SummaryLine(const HeadlessRaceResult& r) {
 std::string StandingLine(const HeadlessRaceResult& r) {
   std::string line = fmt::format("cut short after {} frames: ", r.frames);
   if (r.state.empty() || r.state == "LoadState") return line + "the level was still loading";
-  line += fmt::format("{0}, {1:.2f} s driven, {2:.0f}% of the course", r.state, r.drivingSeconds, r.result.RaceProgress);
+  line +=
+      fmt::format("{0}, {1:.2f} s driven, {2:.0f}% of the course", r.state, r.drivingSeconds, r.result.RaceProgress);
   if (r.result.RacerCount > 1 && r.result.Position > 0)
     line += fmt::format(", place {0}/{1}", r.result.Position, r.result.RacerCount);
   return line + fmt::format(", score {:.0f}", r.result.Score);

@@ -25,10 +25,10 @@ struct HeadlessRaceResult {
   race::contracts::RaceType raceType = race::contracts::RaceType::None;
   race::contracts::RaceResultData result;
   float drivingSeconds = 0;  // game time from the release at the start to the end state
-  bool finished = false;  // the race reached its end state within the frame budget
+  bool finished = false;     // the race reached its end state within the frame budget
   // The run ended it before its end (--frames): the result is where it stood, nothing granted.
   bool cutShort = false;
-  std::string state;  // the race state it was cut short in; empty while the level still loaded
+  std::string state;     // the race state it was cut short in; empty while the level still loaded
   long long frames = 0;  // from the level's load
   // What the race's traffic did; none when the race ran without traffic.
   struct Traffic {

@@ -45,9 +45,7 @@ engine::Task<std::vector<RaceLevelEntry>> LoadRaceLevels() {
 
 std::string RaceListText(const std::vector<RaceLevelEntry>& levels) {
   std::string text;
-  for (const auto& e : levels)
-    text += e.id + " " +
-            core::level::RaceTypeName(e.level->raceData.raceType) + "\n";
+  for (const auto& e : levels) text += e.id + " " + core::level::RaceTypeName(e.level->raceData.raceType) + "\n";
   return text;
 }
 

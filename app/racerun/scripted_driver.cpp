@@ -19,10 +19,10 @@ namespace {
 
 constexpr float kClear = 1e9f;
 const engine::Vector3 kUp(0, 1, 0);
-constexpr float kWheelbase = 2.7f;        // metres, the kit cars' axle distance
-constexpr float kNeighbourWidth = 4.5f;   // lanes whose lines are closer than this are side by side
-constexpr float kLeftLaneWidth = 2.2f;    // off the line of the lane it left by this much: clear of it
-constexpr float kPushSpeed = 6.0f;        // m/s it presses on at while working out of a jam
+constexpr float kWheelbase = 2.7f;       // metres, the kit cars' axle distance
+constexpr float kNeighbourWidth = 4.5f;  // lanes whose lines are closer than this are side by side
+constexpr float kLeftLaneWidth = 2.2f;   // off the line of the lane it left by this much: clear of it
+constexpr float kPushSpeed = 6.0f;       // m/s it presses on at while working out of a jam
 constexpr float kPushSeconds = 2.0f;
 
 engine::Vector3 Flat(engine::Vector3 v) {
@@ -348,7 +348,8 @@ bool ScriptedDriver::Unstick(float& steering) {
       LaneView view;
       SenseLane(lane, view);
       // Its own direction first: an oncoming lane only with clearly more room.
-      const float room = view.gap - (_road->lanes[static_cast<std::size_t>(lane)].direction == _direction ? 0.0f : 20.0f);
+      const float room =
+          view.gap - (_road->lanes[static_cast<std::size_t>(lane)].direction == _direction ? 0.0f : 20.0f);
       if (room > bestGap) bestGap = room, best = lane;
     }
     if (best >= 0) {

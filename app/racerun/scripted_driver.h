@@ -38,9 +38,9 @@ class ScriptedDriver {
 
   // What the driver saw down one lane this frame.
   struct LaneView {
-    float gap = 0;              // metres along the lane to the first car ahead; Range() when none
-    float obstacleSpeed = 0;    // m/s of that car along the lane (negative: coming this way)
-    bool besideFree = false;    // nothing beside the car or just behind it on that lane
+    float gap = 0;            // metres along the lane to the first car ahead; Range() when none
+    float obstacleSpeed = 0;  // m/s of that car along the lane (negative: coming this way)
+    bool besideFree = false;  // nothing beside the car or just behind it on that lane
     // The car seen last frame and where it stood: its speed is read from how far it moved (a
     // body that has just been given one reads as standing still).
     engine::Ref<engine::physics::Collider> seen;
@@ -50,32 +50,33 @@ class ScriptedDriver {
   // A lane it does not look down reads as clear.
   [[nodiscard]] const LaneView& View(int lane) const;
 
-  static constexpr float kRange = 110.0f;          // metres looked ahead; traffic has bodies out to 100 m
-  static constexpr int kSegmentPoints = 4;         // lane points per ray segment
-  static constexpr float kRayHeight = 0.5f;        // above the lane's points, as the computer drivers look
-  static constexpr float kRaySpread = 0.8f;        // side rays this far either side of the lane's line
-  static constexpr float kStopGap = 7.0f;          // metres kept to a car ahead once matched to it
-  static constexpr float kTimeGap = 0.3f;          // seconds of travel added to that gap
-  static constexpr float kBraking = 7.0f;          // m/s^2 planned for slowing down
-  static constexpr float kGapRecovery = 0.5f;      // m/s slower per metre closer than the gap it keeps
-  static constexpr float kSpeedWindow = 0.5f;      // seconds over which a car ahead's speed is read
-  static constexpr float kPassMargin = 14.0f;      // metres from a passed car's rear to this car's centre, pulled in
-  static constexpr float kPullInMargin = 9.0f;     // metres a passed car's centre is behind this car's before it moves back
-  static constexpr float kPassSeconds = 6.0f;      // the longest pass it plans
+  static constexpr float kRange = 110.0f;      // metres looked ahead; traffic has bodies out to 100 m
+  static constexpr int kSegmentPoints = 4;     // lane points per ray segment
+  static constexpr float kRayHeight = 0.5f;    // above the lane's points, as the computer drivers look
+  static constexpr float kRaySpread = 0.8f;    // side rays this far either side of the lane's line
+  static constexpr float kStopGap = 7.0f;      // metres kept to a car ahead once matched to it
+  static constexpr float kTimeGap = 0.3f;      // seconds of travel added to that gap
+  static constexpr float kBraking = 7.0f;      // m/s^2 planned for slowing down
+  static constexpr float kGapRecovery = 0.5f;  // m/s slower per metre closer than the gap it keeps
+  static constexpr float kSpeedWindow = 0.5f;  // seconds over which a car ahead's speed is read
+  static constexpr float kPassMargin = 14.0f;  // metres from a passed car's rear to this car's centre, pulled in
+  static constexpr float kPullInMargin =
+      9.0f;                                    // metres a passed car's centre is behind this car's before it moves back
+  static constexpr float kPassSeconds = 6.0f;  // the longest pass it plans
   static constexpr float kMoveOverSeconds = 1.0f;  // to move from one lane to the next
   static constexpr float kMinGap = 6.0f;           // metres to a car ahead (its rear) it may move over at
   static constexpr float kUnseenSpeed = 12.0f;     // m/s of a car that may be just beyond sight
   static constexpr float kTopSpeed = 70.0f;        // m/s it plans with at most
   static constexpr float kMinAcceleration = 1.0f;  // m/s^2, the bounds of what it expects full gas to give
   static constexpr float kMaxAcceleration = 6.0f;
-  static constexpr float kHorizon = 3.0f;          // seconds over which lanes are compared
-  static constexpr float kChangeGain = 15.0f;      // metres of progress a lane change must gain
-  static constexpr float kChangeSeconds = 1.5f;    // between two lane changes
-  static constexpr float kBesideRadius = 1.4f;     // spheres that look for cars beside
-  static constexpr float kStuckSpeed = 1.4f;       // m/s (5 km/h): below this with the gas down it is stuck
-  static constexpr float kStuckSeconds = 2.5f;     // stuck this long: try another lane
-  static constexpr float kFreeSpeed = 8.0f;        // m/s forward that counts as out of a jam
-  static constexpr float kReverseSeconds = 1.5f;   // another lane did not free it: back up this long
+  static constexpr float kHorizon = 3.0f;         // seconds over which lanes are compared
+  static constexpr float kChangeGain = 15.0f;     // metres of progress a lane change must gain
+  static constexpr float kChangeSeconds = 1.5f;   // between two lane changes
+  static constexpr float kBesideRadius = 1.4f;    // spheres that look for cars beside
+  static constexpr float kStuckSpeed = 1.4f;      // m/s (5 km/h): below this with the gas down it is stuck
+  static constexpr float kStuckSeconds = 2.5f;    // stuck this long: try another lane
+  static constexpr float kFreeSpeed = 8.0f;       // m/s forward that counts as out of a jam
+  static constexpr float kReverseSeconds = 1.5f;  // another lane did not free it: back up this long
   static constexpr int kMaxLanes = 8;
 
  private:
@@ -107,15 +108,15 @@ class ScriptedDriver {
   engine::LayerMask _mask;
   float _spacing = 2.0f;  // metres between a lane's points
   float _sinceChange = kChangeSeconds;
-  int _leaving = -1;      // the lane it is moving out of, until it is clear of it
+  int _leaving = -1;   // the lane it is moving out of, until it is clear of it
   int _passLane = -1;  // passing: the lane of the car passed, to move back to
   engine::Ref<engine::physics::Collider> _passedCar;
   float _acceleration = 3.0f;  // m/s^2 full gas gave lately
   float _lastSpeed = 0;
   float _lastThrottle = 0;
-  float _pushLeft = 0;    // seconds it still presses on past a jam
-  float _stuckTime = 0;   // seconds standing still
-  int _escapes = 0;       // ways out tried since it last moved freely
+  float _pushLeft = 0;   // seconds it still presses on past a jam
+  float _stuckTime = 0;  // seconds standing still
+  int _escapes = 0;      // ways out tried since it last moved freely
   bool _reversing = false;
   float _reverseLeft = 0;  // seconds of backing up still to go
   float _reverseSteer = 0;

@@ -20,7 +20,8 @@ CSVBulkData PrototypeGameEconomyData::GenerateCSV() {
   CSVData rewards;
   rewards.SetHeaders({"LevelNumber", "Reward"});
   std::vector<CSVData::Row> rewardRows;
-  for (const auto& [level, reward] : _levelRewards) rewardRows.push_back({std::to_string(level), std::to_string(reward)});
+  for (const auto& [level, reward] : _levelRewards)
+    rewardRows.push_back({std::to_string(level), std::to_string(reward)});
   rewards.SetRows(std::move(rewardRows));
   bulk.pages[VehiclePricesKey] = std::move(prices);
   bulk.pages[LevelsRewardsKey] = std::move(rewards);
@@ -49,8 +50,9 @@ void PrototypeGameEconomyData::ApplyCSV(const CSVBulkData& data) {
         // A price read as 0 would give the car away: the sheet is wrong, and the car stays unpriced.
         int coins = 0;
         if (!engine::text::TryParseInt(price, coins)) {
-          engine::Debug::LogError(engine::LogTag{"PrototypeGameEconomyData"}, "The price of \"" + id + "\" is not a number (\"" + price +
-                                  "\"); the car has no price and cannot be bought");
+          engine::Debug::LogError(engine::LogTag{"PrototypeGameEconomyData"},
+                                  "The price of \"" + id + "\" is not a number (\"" + price +
+                                      "\"); the car has no price and cannot be bought");
           continue;
         }
         _vehiclePrices.Set(id, coins);

@@ -17,12 +17,13 @@ class GameMapDataContainer
     : public foundation::containers::DataContainerBaseSOAddressable<GameMapDataContainer, GameMapData> {};
 
 // A map levels are played on.
-class GameMapData : public foundation::containers::DataContainerItemBaseSOAddressable<GameMapDataContainer, GameMapData> {
+class GameMapData
+    : public foundation::containers::DataContainerItemBaseSOAddressable<GameMapDataContainer, GameMapData> {
  public:
   std::string mapName = "Default Map";  // shown upper-cased on the race loading screen
   bool useBaseScene = false;
-  devtools::utilities::AssetReferenceScene baseScene;  // loaded after the level's own scene when used
-  std::vector<engine::assets::AssetReference> mapScenes;  // authored; not read by the game
+  devtools::utilities::AssetReferenceScene baseScene;                 // loaded after the level's own scene when used
+  std::vector<engine::assets::AssetReference> mapScenes;              // authored; not read by the game
   traffic::roads::TrafficSystemGameMapData trafficSystemGameMapData;  // the traffic models of the map
 
   // Whether the map has a base scene to load with the level.

@@ -72,7 +72,9 @@ const TypeEntry* OverriderData::ComponentType() const {
   return entry;
 }
 
-void OverriderData::SetComponentType(const TypeEntry* type) { componentTypeSerialized = type ? type->fullName : std::string(); }
+void OverriderData::SetComponentType(const TypeEntry* type) {
+  componentTypeSerialized = type ? type->fullName : std::string();
+}
 
 bool OverriderData::TryGetTarget(engine::Component*& component) const {
   component = nullptr;

@@ -19,7 +19,13 @@ enum class RaceType : std::int32_t {
 };
 
 // How a level was started; 0 before its first load.
-enum class LevelStartType : std::int32_t { Main = 1, RestartDuringRace = 2, RestartAfterFail = 3, NextLevel = 4, Debug = 5 };
+enum class LevelStartType : std::int32_t {
+  Main = 1,
+  RestartDuringRace = 2,
+  RestartAfterFail = 3,
+  NextLevel = 4,
+  Debug = 5
+};
 
 // The value's name as analytics and the run's summary print it ("TimeScore"); "Unknown" for a
 // number no level should hold.

@@ -37,11 +37,16 @@ inline const std::vector<std::string_view>& Music() {
 }
 // The one-shot effects by key.
 inline const std::vector<std::string_view>& Effects() {
-  static const std::vector<std::string_view> keys{
-      CrashImpactSmall, CrashHorn, CrashHornMedium, CrashHornHard, VehiclePassedWhoosh, WarningTimerSound,
-      HurryUpAlertSound, FinishLineCross, ObjectiveComplete, ObjectiveCompleteSoft, ObjectiveFailedSound, ResultSound,
-      VictoryTitle, DefeatTitle, ButtonClaimReward, RewardClaimedSound, PlayButtonPressed,
-      RaceDetailPlayButtonPressed, VehiclePurchase};
+  static const std::vector<std::string_view> keys{CrashImpactSmall,     CrashHorn,
+                                                  CrashHornMedium,      CrashHornHard,
+                                                  VehiclePassedWhoosh,  WarningTimerSound,
+                                                  HurryUpAlertSound,    FinishLineCross,
+                                                  ObjectiveComplete,    ObjectiveCompleteSoft,
+                                                  ObjectiveFailedSound, ResultSound,
+                                                  VictoryTitle,         DefeatTitle,
+                                                  ButtonClaimReward,    RewardClaimedSound,
+                                                  PlayButtonPressed,    RaceDetailPlayButtonPressed,
+                                                  VehiclePurchase};
   return keys;
 }
 // The overtake combo sounds, one per combo step (clips of the container's overtake list).

@@ -15,7 +15,8 @@ void RoadSurfaceMesh::Start() {
   auto* collider = GetComponent<engine::physics::MeshCollider>();
   auto* renderer = GetComponent<engine::render::Renderer>();
   if (!collider || !renderer) {
-    engine::Debug::LogWarning(engine::LogTag{"RoadSurfaceMesh"}, "needs a mesh collider and a renderer on its object; the road is not drawn");
+    engine::Debug::LogWarning(engine::LogTag{"RoadSurfaceMesh"},
+                              "needs a mesh collider and a renderer on its object; the road is not drawn");
     return;
   }
   const std::vector<engine::Vector3>& points = collider->Vertices();
@@ -31,11 +32,12 @@ void RoadSurfaceMesh::Start() {
     engine::Vector3 face = engine::Vec3::Cross(points[b] - points[a], points[c] - points[a]);
     if (face.y < 0) face = -face;
     for (int k : {a, b, c}) vertices[k].normal += face;
-    triangles.insert(triangles.end(), {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
-                                       static_cast<std::uint32_t>(c)});
+    triangles.insert(triangles.end(),
+                     {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(c)});
   }
   for (auto& v : vertices)
-    v.normal = engine::Vec3::Magnitude(v.normal) > 1e-6f ? engine::Vec3::Normalized(v.normal) : engine::Vector3(0, 1, 0);
+    v.normal =
+        engine::Vec3::Magnitude(v.normal) > 1e-6f ? engine::Vec3::Normalized(v.normal) : engine::Vector3(0, 1, 0);
   renderer->SetMesh(std::make_shared<engine::render::Mesh>(std::move(vertices), std::move(triangles)));
 }
 

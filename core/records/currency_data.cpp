@@ -10,7 +10,8 @@ namespace core::records {
 
 bool CurrencyData::TrySpendCoins(int amount) {
   if (amount < 0) {
-    engine::Debug::LogError(engine::LogTag{"CurrencyData"}, "Cannot spend a negative amount: " + std::to_string(amount));
+    engine::Debug::LogError(engine::LogTag{"CurrencyData"},
+                            "Cannot spend a negative amount: " + std::to_string(amount));
     return false;
   }
   if (CoinCurrencyAmount < amount) return false;
@@ -27,7 +28,8 @@ void CurrencyData::AddCoins(int amount) {
   }
   const long long sum = static_cast<long long>(CoinCurrencyAmount) + amount;
   if (sum > std::numeric_limits<int>::max()) {
-    engine::Debug::LogWarning(engine::LogTag{"CurrencyData"}, "The balance is at its largest; coins beyond it are not added");
+    engine::Debug::LogWarning(engine::LogTag{"CurrencyData"},
+                              "The balance is at its largest; coins beyond it are not added");
     CoinCurrencyAmount = std::numeric_limits<int>::max();
   } else {
     CoinCurrencyAmount = static_cast<int>(sum);

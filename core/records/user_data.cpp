@@ -82,7 +82,8 @@ foundation::utilities::DateTime UserData::AccountCreationDate() {
   if (foundation::utilities::DateTime::TryParseRoundTrip(accountCreationDateString, created)) return created;
   // Sent as 0 and kept as it was, an unreadable date would be wrong on every later run too.
   if (!accountCreationDateString.empty())
-    engine::Debug::LogError(engine::LogTag{"UserData"}, "The account creation date could not be read; it is set to now");
+    engine::Debug::LogError(engine::LogTag{"UserData"},
+                            "The account creation date could not be read; it is set to now");
   const foundation::utilities::DateTime now = NowUtc();
   accountCreationDateString = now.ToRoundTripString();
   SaveData(true);
@@ -104,7 +105,8 @@ void UserData::SetDefaultData(UserData& data) {
   // Without a car the record starts empty rather than failing the first run; the dearest owned
   // car is then none, and is reported as such.
   if (!first) {
-    engine::Debug::LogError(engine::LogTag{"UserData"}, "The vehicle catalogue is empty or missing; the player starts without a car");
+    engine::Debug::LogError(engine::LogTag{"UserData"},
+                            "The vehicle catalogue is empty or missing; the player starts without a car");
     ReportUserProperty("max_car", "");
     return;
   }

@@ -28,8 +28,10 @@ void VehicleControlData::SetDefaultData(VehicleControlData& data) {
       std::string name;
       std::optional<bool> assist;
       if (settings.is_object()) {
-        if (auto it = settings.find("default_controller"); it != settings.end() && it->is_string()) name = it->get<std::string>();
-        if (auto it = settings.find("enable_assist"); it != settings.end() && it->is_boolean()) assist = it->get<bool>();
+        if (auto it = settings.find("default_controller"); it != settings.end() && it->is_string())
+          name = it->get<std::string>();
+        if (auto it = settings.find("enable_assist"); it != settings.end() && it->is_boolean())
+          assist = it->get<bool>();
       }
       const auto parsed = name.empty() ? std::nullopt : ParseControllerType(name);
       if (!parsed) {
@@ -63,8 +65,9 @@ void VehicleControlData::ResetToDefault() {
 
 void VehicleControlData::OnAfterDeserialize() {
   if (vehicle::inputtypes::IsDefined(currentController)) return;
-  engine::Debug::LogError(engine::LogTag{"VehicleControlData"}, "Stored controller " +
-                          std::to_string(static_cast<int>(currentController)) + " names no scheme; using ManualArrows");
+  engine::Debug::LogError(engine::LogTag{"VehicleControlData"},
+                          "Stored controller " + std::to_string(static_cast<int>(currentController)) +
+                              " names no scheme; using ManualArrows");
   currentController = kDefaultController;
 }
 

@@ -144,7 +144,7 @@ engine::Task<> SceneLoader::LoadMainScene(MainSceneType type, ProgressSink progr
 }
 
 engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadSubScene(AdditiveSceneType type, bool setAsActive,
-                                                                         ProgressSink progress) {
+                                                                          ProgressSink progress) {
   const engine::assets::AssetReference* reference = AdditiveSceneReferencesHolder::Instance().Find(type);
   if (!reference) {
     engine::Debug::LogError("loadableAdditiveScenes does not contains this scene type: " +
@@ -154,9 +154,8 @@ engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadSubScene(Additi
   co_return co_await LoadSubScene(reference, type, setAsActive, std::move(progress));
 }
 
-engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadSubScene(const engine::assets::AssetReference* reference,
-                                                                         AdditiveSceneType type, bool setAsActive,
-                                                                         ProgressSink progress) {
+engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadSubScene(
+    const engine::assets::AssetReference* reference, AdditiveSceneType type, bool setAsActive, ProgressSink progress) {
   if (!reference || !reference->RuntimeKeyIsValid()) {
     engine::Debug::LogError("LoadSubScene has null or invalid asset reference");
     co_return nullptr;
@@ -187,8 +186,8 @@ engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadSubScene(const 
   engine::assets::SceneInstance instance;
   {
     Unmark unmark{reference};
-    instance = co_await foundation::loader::AddressableLoader::LoadSceneAsync(reference, engine::LoadSceneMode::Additive,
-                                                                             true, progress, 100);
+    instance = co_await foundation::loader::AddressableLoader::LoadSceneAsync(
+        reference, engine::LoadSceneMode::Additive, true, progress, 100);
   }
   Report(progress, 1);
   // Two overlapping loads of one reference get one scene: the later one hands out the entry
@@ -220,7 +219,7 @@ engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadSubScene(const 
 }
 
 engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadLevelMapScene(const level::LevelData* levelData,
-                                                                              ProgressSink progress) {
+                                                                               ProgressSink progress) {
   if (!levelData) {
     engine::Debug::LogError("levelData is null");
     co_return nullptr;
@@ -237,11 +236,13 @@ engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadLevelMapScene(c
   auto entry = co_await LoadSubScene(&levelData->levelScene, AdditiveSceneType::MapScene, true, progress);
   if (!entry) co_return nullptr;
   if (entry->HasValidScene() && hasBase)
-    entry->baseSceneRequest = co_await LoadSubScene(&levelData->map->baseScene, AdditiveSceneType::MapScene, false, progress);
+    entry->baseSceneRequest =
+        co_await LoadSubScene(&levelData->map->baseScene, AdditiveSceneType::MapScene, false, progress);
   co_return entry;
 }
 
-engine::Task<bool> SceneLoader::UnloadSubSceneAsync(const engine::assets::AssetReference* reference, AdditiveSceneType) {
+engine::Task<bool> SceneLoader::UnloadSubSceneAsync(const engine::assets::AssetReference* reference,
+                                                    AdditiveSceneType) {
   if (!reference || !reference->RuntimeKeyIsValid()) {
     engine::Debug::LogError("UnloadSubScene:: Scene not loaded");
     co_return false;

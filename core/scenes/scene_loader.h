@@ -88,12 +88,12 @@ class SceneLoader {
 
   static engine::Task<> LoadMainScene(MainSceneType type, ProgressSink progress = {});
   static engine::Task<std::shared_ptr<SceneLoadRequest>> LoadLevelMapScene(const level::LevelData* levelData,
-                                                                          ProgressSink progress = {});
+                                                                           ProgressSink progress = {});
   static engine::Task<std::shared_ptr<SceneLoadRequest>> LoadSubScene(AdditiveSceneType type, bool setAsActive,
-                                                                     ProgressSink progress = {});
+                                                                      ProgressSink progress = {});
   static engine::Task<std::shared_ptr<SceneLoadRequest>> LoadSubScene(const engine::assets::AssetReference* reference,
-                                                                     AdditiveSceneType type, bool setAsActive,
-                                                                     ProgressSink progress = {});
+                                                                      AdditiveSceneType type, bool setAsActive,
+                                                                      ProgressSink progress = {});
   static engine::Task<bool> UnloadSubSceneAsync(AdditiveSceneType type);
   static engine::Task<bool> UnloadSubSceneAsync(const engine::assets::AssetReference* reference,
                                                 AdditiveSceneType type = AdditiveSceneType::MapScene);

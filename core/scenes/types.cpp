@@ -5,6 +5,8 @@
 
 namespace core::scenes {
 
-void RegisterScenesTypes() { engine::serialization::TypeRegistry::Instance().Register<AdditiveSceneReferencesHolder>(); }
+void RegisterScenesTypes() {
+  engine::serialization::TypeRegistry::Instance().Register<AdditiveSceneReferencesHolder>();
+}
 
 }  // namespace core::scenes

@@ -19,7 +19,8 @@ CameraConfigVariable::~CameraConfigVariable() = default;
 
 const CameraConfig* CameraConfigContainerReference::GetCameraConfig(const VehicleCameraType& cameraType) const {
   if (!HasValue()) {
-    engine::Debug::LogError(engine::LogTag{"CameraConfigContainerReference"}, "the car has no camera set (no variable assigned)");
+    engine::Debug::LogError(engine::LogTag{"CameraConfigContainerReference"},
+                            "the car has no camera set (no variable assigned)");
     return nullptr;
   }
   const auto& table = Value().GetConfigsByType();

@@ -28,7 +28,9 @@ const char* ToString(IKTargetType type) {
   return "";
 }
 
-std::string FingerTarget::GetLabel() const { return std::string(ToString(targetRoot)) + " " + std::to_string(fingerIndex); }
+std::string FingerTarget::GetLabel() const {
+  return std::string(ToString(targetRoot)) + " " + std::to_string(fingerIndex);
+}
 
 std::vector<FingerTarget> IKConfig::Fingers(TargetRoot root) {
   std::vector<FingerTarget> fingers;
@@ -38,9 +40,9 @@ std::vector<FingerTarget> IKConfig::Fingers(TargetRoot root) {
 
 const std::unordered_map<IKTargetType, LimbIKTarget*>& IKConfig::GetLimbTargets() {
   if (_limbTargets->empty()) {
-    for (LimbIKTarget* t : std::initializer_list<LimbIKTarget*>{&leftHandSteering, &rightHandSteering, &handShift,
-                                                                &leftFeetTarget, &rightFeetTarget, &brakeFootTarget,
-                                                                &gasFootTarget}) {
+    for (LimbIKTarget* t :
+         std::initializer_list<LimbIKTarget*>{&leftHandSteering, &rightHandSteering, &handShift, &leftFeetTarget,
+                                              &rightFeetTarget, &brakeFootTarget, &gasFootTarget}) {
       (*_limbTargets)[t->targetType] = t;
     }
   }
@@ -50,7 +52,8 @@ const std::unordered_map<IKTargetType, LimbIKTarget*>& IKConfig::GetLimbTargets(
 engine::Quaternion IKConfig::DriverRotation(const engine::Object* car) const {
   const engine::Quaternion& q = driverRotation;
   if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 0.0f) {
-    engine::Debug::LogError(engine::LogTag{"IKConfig"}, "driverRotation is not authored; the driver faces the car's forward", car);
+    engine::Debug::LogError(engine::LogTag{"IKConfig"},
+                            "driverRotation is not authored; the driver faces the car's forward", car);
     return engine::Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
   }
   return glm::normalize(q);

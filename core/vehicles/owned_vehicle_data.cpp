@@ -8,7 +8,8 @@ namespace core::vehicles {
 VehicleConfig* OwnedVehicleData::GetVehicleConfig() const {
   const VehicleDataContainer* catalogue = VehicleDataContainer::Instance();
   if (!catalogue) {
-    engine::Debug::LogError(engine::LogTag{"VehicleDataContainer"}, "the car catalogue is missing; " + vehicleId + " not found");
+    engine::Debug::LogError(engine::LogTag{"VehicleDataContainer"},
+                            "the car catalogue is missing; " + vehicleId + " not found");
     return nullptr;
   }
   return catalogue->GetVehicleConfig(vehicleId);

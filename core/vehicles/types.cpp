@@ -8,10 +8,8 @@
 namespace core::vehicles {
 
 void RegisterVehiclesTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<
-      CameraConfigVariable,
-      VehicleConfig,
-      VehicleDataContainer>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<CameraConfigVariable, VehicleConfig, VehicleDataContainer>();
 }
 
 }  // namespace core::vehicles

@@ -12,8 +12,7 @@ namespace core::vehicles {
 
 // The car catalogue: every car config in the garage's order. One instance, the built-in
 // resource "VehicleDataContainer"; its configs are held in the asset itself.
-class VehicleDataContainer
-    : public foundation::containers::DataContainerBaseSO<VehicleDataContainer, VehicleConfig> {
+class VehicleDataContainer : public foundation::containers::DataContainerBaseSO<VehicleDataContainer, VehicleConfig> {
  public:
   // Defined beside the type registration, so that any use of the class links it.
   ~VehicleDataContainer() override;

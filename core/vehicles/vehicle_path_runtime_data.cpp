@@ -189,9 +189,9 @@ void VehiclePathRuntimeData::SelectNearestLane() {
   // A player-driven car follows the nearest lane; a computer driver keeps the lane it chose.
   if (vehicleController->Input().AutoSetInput() && _currentLane != bestLane) _currentLane = bestLane;
   if (!HasLane(_currentLane)) {
-    engine::Debug::LogError("VehiclePathRuntimeData: current lane " + std::to_string(_currentLane) +
-                                " is not a lane of the road",
-                            LogContext());
+    engine::Debug::LogError(
+        "VehiclePathRuntimeData: current lane " + std::to_string(_currentLane) + " is not a lane of the road",
+        LogContext());
     return;
   }
   const auto& pts = lanePoints[static_cast<std::size_t>(_currentLane)];
@@ -204,8 +204,9 @@ void VehiclePathRuntimeData::SelectNearestLane() {
 
 void VehiclePathRuntimeData::BuildLaneCache() {
   if (!roadData) {
-    engine::Debug::Log("Waiting for waypoint initialization...",
-                       vehicleController ? static_cast<const engine::Object*>(vehicleController->GetGameObject()) : nullptr);
+    engine::Debug::Log(
+        "Waiting for waypoint initialization...",
+        vehicleController ? static_cast<const engine::Object*>(vehicleController->GetGameObject()) : nullptr);
     isSynced = true;
     return;
   }

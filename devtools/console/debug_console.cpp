@@ -61,7 +61,8 @@ void DrawEntry(const OptionEntry& e) {
     }
     case OptionKind::Float: {
       float v = static_cast<float>(e.get());
-      if (ImGui::InputFloat(e.displayName.c_str(), &v, static_cast<float>(e.step), static_cast<float>(e.step) * 5, "%.1f")) {
+      if (ImGui::InputFloat(e.displayName.c_str(), &v, static_cast<float>(e.step), static_cast<float>(e.step) * 5,
+                            "%.1f")) {
         e.set(v);
       }
       break;

@@ -37,7 +37,6 @@ std::vector<std::pair<std::string, int>> HapticChoices() {
   return out;
 }
 
-
 }  // namespace
 
 DebugOptions::DebugOptions() {
@@ -84,37 +83,44 @@ void DebugOptions::BuildEntries() {
     return e;
   };
 
-  _entries.push_back(number("Haptics", "Brake Haptic Interval", 10, OptionKind::Float, 0, 2, 0.1,
-                            [this] { return static_cast<double>(BrakeHapticInterval()); },
-                            [this](double v) { SetBrakeHapticInterval(static_cast<float>(v)); }));
+  _entries.push_back(number(
+      "Haptics", "Brake Haptic Interval", 10, OptionKind::Float, 0, 2, 0.1,
+      [this] { return static_cast<double>(BrakeHapticInterval()); },
+      [this](double v) { SetBrakeHapticInterval(static_cast<float>(v)); }));
   _entries.push_back(button("Debug", "Reset Scene", 20, [this] { ResetScene(); }));
-  _entries.push_back(flag("Debug", "Wheel Debug", 21, [this] { return WheelDebug(); },
-                          [this](bool v) { SetWheelDebug(v); }));
-  _entries.push_back(flag("Mediation", "Force Disable Ads", 21, [this] { return ForceDisableAds(); },
-                          [this](bool v) { SetForceDisableAds(v); }));
-  _entries.push_back(flag("Debug", "Gyroscope Debug", 22, [this] { return GyroscopeDebug(); },
-                          [this](bool v) { SetGyroscopeDebug(v); }));
-  _entries.push_back(choice("Haptics", "Gas Haptic Preset", 23, [this] { return GasHapticPreset(); },
-                            [this](int v) { SetGasHapticPreset(v); }));
-  _entries.push_back(choice("Haptics", "Brake Haptic Preset", 24, [this] { return BrakeHapticPreset(); },
-                            [this](int v) { SetBrakeHapticPreset(v); }));
+  _entries.push_back(flag(
+      "Debug", "Wheel Debug", 21, [this] { return WheelDebug(); }, [this](bool v) { SetWheelDebug(v); }));
+  _entries.push_back(flag(
+      "Mediation", "Force Disable Ads", 21, [this] { return ForceDisableAds(); },
+      [this](bool v) { SetForceDisableAds(v); }));
+  _entries.push_back(flag(
+      "Debug", "Gyroscope Debug", 22, [this] { return GyroscopeDebug(); }, [this](bool v) { SetGyroscopeDebug(v); }));
+  _entries.push_back(choice(
+      "Haptics", "Gas Haptic Preset", 23, [this] { return GasHapticPreset(); },
+      [this](int v) { SetGasHapticPreset(v); }));
+  _entries.push_back(choice(
+      "Haptics", "Brake Haptic Preset", 24, [this] { return BrakeHapticPreset(); },
+      [this](int v) { SetBrakeHapticPreset(v); }));
   _entries.push_back(button("Debug", "Get Target Frame Rate", 27, [this] { GetTargetFrameRate(); }));
   _entries.push_back(button("Debug", "Set Target Frame Rate 60", 28, [this] { SetTargetFrameRate60(); }));
-  _entries.push_back(flag("Debug", "In-Game Inspector", 29, [this] { return InGameInspector(); },
-                          [this](bool v) { SetInGameInspector(v); }));
+  _entries.push_back(flag(
+      "Debug", "In-Game Inspector", 29, [this] { return InGameInspector(); },
+      [this](bool v) { SetInGameInspector(v); }));
   _entries.push_back(button("Debug", "Get Device Chipset M0", 30, [this] { GetDeviceChipsetM0(); }));
   _entries.push_back(button("Debug", "Get Device Chipset M1", 31, [this] { GetDeviceChipsetM1(); }));
   _entries.push_back(button("Debug", "Crashlytics Log Test", 32, [this] { CrashlyticsLogTest(); }));
   _entries.push_back(button("Debug", "Crashlytics Exception Test", 33, [this] { CrashlyticsExceptionTest(); }));
   _entries.push_back(button("Debug", "Crashlytics Crash Test", 34, [this] { CrashlyticsCrashTest(); }));
-  _entries.push_back(number("Debug", "Simulated Min Fps", 35, OptionKind::Int, 10, 60, 1,
-                            [this] { return static_cast<double>(SimulatedMinFps); },
-                            [this](double v) { SimulatedMinFps = static_cast<int>(v); }));
-  _entries.push_back(number("Debug", "Simulated Max Fps", 35, OptionKind::Int, 10, 60, 1,
-                            [this] { return static_cast<double>(SimulatedMaxFps); },
-                            [this](double v) { SimulatedMaxFps = static_cast<int>(v); }));
-  _entries.push_back(flag("Debug", "Simulate Low FPS", 35, [this] { return SimulateLowFps(); },
-                          [this](bool v) { SetSimulateLowFps(v); }));
+  _entries.push_back(number(
+      "Debug", "Simulated Min Fps", 35, OptionKind::Int, 10, 60, 1,
+      [this] { return static_cast<double>(SimulatedMinFps); },
+      [this](double v) { SimulatedMinFps = static_cast<int>(v); }));
+  _entries.push_back(number(
+      "Debug", "Simulated Max Fps", 35, OptionKind::Int, 10, 60, 1,
+      [this] { return static_cast<double>(SimulatedMaxFps); },
+      [this](double v) { SimulatedMaxFps = static_cast<int>(v); }));
+  _entries.push_back(flag(
+      "Debug", "Simulate Low FPS", 35, [this] { return SimulateLowFps(); }, [this](bool v) { SetSimulateLowFps(v); }));
   _entries.push_back(button("Mediation", "Show Mediation Debugger", std::nullopt, [this] { ShowMediationDebugger(); }));
   SortForPage(_entries);
 }
@@ -213,7 +219,8 @@ void DebugOptions::ResetScene() {
 }
 
 void DebugOptions::GetTargetFrameRate() {
-  engine::Debug::LogError(kTag, "Application.targetFrameRate: " + std::to_string(engine::Application::TargetFrameRate()));
+  engine::Debug::LogError(kTag,
+                          "Application.targetFrameRate: " + std::to_string(engine::Application::TargetFrameRate()));
 }
 void DebugOptions::SetTargetFrameRate60() { engine::Application::SetTargetFrameRate(60); }
 

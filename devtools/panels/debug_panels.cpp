@@ -109,8 +109,9 @@ void DebugPanels::Draw() {
     ImGui::SetNextWindowPos(ImVec2(w - 308, y), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(300, 0), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.75f);
-    ImGui::Begin(title, nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-                                     ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::Begin(title, nullptr,
+                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_AlwaysAutoResize);
     if (wheelButtons) {
       for (int i = 0; i < 4; ++i) {
         if (i > 0) ImGui::SameLine();

@@ -40,10 +40,22 @@ void TransformDataHolder::ApplyTo(engine::Transform* target, Space space) const 
 
 const std::array<engine::Color, 16>& DebugColorPalette::Colors() {
   static const std::array<engine::Color, 16> colors = {{
-      {1, 0, 0, Alpha},       {0, 1, 0, Alpha},          {0, 0, 1, Alpha},         {1, 1, 0, Alpha},
-      {0, 1, 1, Alpha},       {1, 0, 1, Alpha},          {1, 0.5f, 0, Alpha},      {0.5f, 0, 1, Alpha},
-      {0, 0.5f, 1, Alpha},    {0, 1, 0.5f, Alpha},       {1, 0.75f, 0.8f, Alpha},  {0.9f, 0.6f, 0.3f, Alpha},
-      {0.3f, 0.7f, 1, Alpha}, {0.4f, 1, 0.4f, Alpha},    {1, 0.4f, 0.4f, Alpha},   {0.6f, 0.4f, 0.2f, Alpha},
+      {1, 0, 0, Alpha},
+      {0, 1, 0, Alpha},
+      {0, 0, 1, Alpha},
+      {1, 1, 0, Alpha},
+      {0, 1, 1, Alpha},
+      {1, 0, 1, Alpha},
+      {1, 0.5f, 0, Alpha},
+      {0.5f, 0, 1, Alpha},
+      {0, 0.5f, 1, Alpha},
+      {0, 1, 0.5f, Alpha},
+      {1, 0.75f, 0.8f, Alpha},
+      {0.9f, 0.6f, 0.3f, Alpha},
+      {0.3f, 0.7f, 1, Alpha},
+      {0.4f, 1, 0.4f, Alpha},
+      {1, 0.4f, 0.4f, Alpha},
+      {0.6f, 0.4f, 0.2f, Alpha},
   }};
   return colors;
 }

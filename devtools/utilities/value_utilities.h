@@ -19,7 +19,14 @@ namespace devtools::utilities {
 // A captured pose of a transform: the parts named by the flags, in local or world space.
 class TransformDataHolder {
  public:
-  enum class FlagsEnum : std::int32_t { None = 0, Position = 1, Rotation = 2, LocalScale = 4, PositionAndRotation = 3, All = 7 };
+  enum class FlagsEnum : std::int32_t {
+    None = 0,
+    Position = 1,
+    Rotation = 2,
+    LocalScale = 4,
+    PositionAndRotation = 3,
+    All = 7
+  };
   enum class Space : std::int32_t { Local = 0, World = 1 };
 
   // Captures from a transform; a missing one throws "source is null".

@@ -45,9 +45,9 @@ struct AssetSystem {
   std::string root;
   bool catalogLoaded = false;
   ContentCatalog catalog;
-  std::vector<std::shared_ptr<AssetOperation>> live;                       // oldest first
+  std::vector<std::shared_ptr<AssetOperation>> live;                      // oldest first
   std::unordered_map<std::string, std::weak_ptr<AssetOperation>> byFile;  // loads in progress or done
-  std::unordered_map<int, AsyncOperationHandle> instances;                 // copies of InstantiateAsync
+  std::unordered_map<int, AsyncOperationHandle> instances;                // copies of InstantiateAsync
   int nextId = 1;
 };
 
@@ -216,7 +216,8 @@ Task<GameObject*> RunInstantiate(AsyncOperationHandle handle, Ref<Transform> par
   co_await handle;
   auto* prefab = handle.ResultAs<Prefab>();
   if (!prefab || (hadParent && !parent)) {
-    if (handle.Succeeded() && !prefab) Debug::LogError(engine::LogTag{"Addressables"}, "InstantiateAsync: '" + handle.DebugName() + "' is not a prefab");
+    if (handle.Succeeded() && !prefab)
+      Debug::LogError(engine::LogTag{"Addressables"}, "InstantiateAsync: '" + handle.DebugName() + "' is not a prefab");
     if (handle.IsValid()) Addressables::Release(handle);
     co_return nullptr;
   }
@@ -311,7 +312,8 @@ AsyncOperationHandle Addressables::LoadAssetAsync(std::string_view key) {
 
 void Addressables::Release(const AsyncOperationHandle& handle) {
   if (!handle.IsValid()) {
-    Debug::LogError(engine::LogTag{"Addressables"}, "Release: the handle is not valid (never loaded or already released)");
+    Debug::LogError(engine::LogTag{"Addressables"},
+                    "Release: the handle is not valid (never loaded or already released)");
     return;
   }
   std::shared_ptr<AssetOperation> op = handle._op;
@@ -378,7 +380,8 @@ Task<std::vector<ResourceLocation>> Addressables::LoadResourceLocationsAsync(std
   std::vector<const ResourceLocation*> found;
   for (const ResourceLocator* locator : ResourceLocators()) locator->Locate(key, type, found);
   for (const ResourceLocation* loc : found)
-    if (std::none_of(out.begin(), out.end(), [&](const ResourceLocation& o) { return o.internalId == loc->internalId; }))
+    if (std::none_of(out.begin(), out.end(),
+                     [&](const ResourceLocation& o) { return o.internalId == loc->internalId; }))
       out.push_back(*loc);
   co_return out;
 }

@@ -7,7 +7,9 @@ namespace engine::assets {
 
 AsyncOperationHandle AssetReference::LoadAssetAsync() {
   if (_operation.IsValid()) {
-    Debug::LogError("Attempting to load AssetReference that has already been loaded. Handle is exposed through getter OperationHandle");
+    Debug::LogError(
+        "Attempting to load AssetReference that has already been loaded. Handle is exposed through getter "
+        "OperationHandle");
     return {};
   }
   _operation = Addressables::LoadAssetAsync(RuntimeKey());
@@ -16,7 +18,9 @@ AsyncOperationHandle AssetReference::LoadAssetAsync() {
 
 AsyncOperationHandle AssetReference::LoadSceneAsync(LoadSceneMode mode, bool activateOnLoad, int priority) {
   if (_operation.IsValid()) {
-    Debug::LogError("Attempting to load AssetReference Scene that has already been loaded. Handle is exposed through getter OperationHandle");
+    Debug::LogError(
+        "Attempting to load AssetReference Scene that has already been loaded. Handle is exposed through getter "
+        "OperationHandle");
     return {};
   }
   _operation = Addressables::LoadSceneAsync(RuntimeKey(), mode, activateOnLoad, priority);

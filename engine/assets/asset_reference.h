@@ -84,7 +84,7 @@ namespace engine::serialization {
 
 // References are written as their GUID text.
 template <class T>
-  requires std::is_base_of_v<assets::AssetReference, T>
+requires std::is_base_of_v<assets::AssetReference, T>
 struct JsonTraits<T> {
   static void Write(Json& j, const T& v) { j = v.AssetGUID(); }
   static void Read(const Json& j, T& v) {

@@ -125,8 +125,8 @@ void ContentCatalog::Parse(std::string_view text, const std::string& fileName) {
   for (const Json& e : *entries) {
     ++index;
     auto skip = [&](const std::string& why) {
-      Debug::LogError(engine::LogTag{"Addressables"}, "content catalog '" + fileName + "' entry " + std::to_string(index) +
-                      " left out: " + why);
+      Debug::LogError(engine::LogTag{"Addressables"},
+                      "content catalog '" + fileName + "' entry " + std::to_string(index) + " left out: " + why);
     };
     if (!e.is_object()) {
       skip("not an object");

@@ -1,6 +1,5 @@
 #include "engine/assets/data_asset.h"
 
-
 #include "engine/serialization/content_file.h"
 #include "engine/serialization/type_registry.h"
 

@@ -42,7 +42,7 @@ namespace engine::serialization {
 // A data asset held inside another one (the items of a catalogue): its content form, with
 // "$type" naming a class derived from T. Null stays null.
 template <class T>
-  requires std::is_base_of_v<assets::DataAsset, T>
+requires std::is_base_of_v<assets::DataAsset, T>
 struct JsonTraits<std::unique_ptr<T>> {
   static void Write(Json& j, const std::unique_ptr<T>& v) {
     if (v) j = assets::DataAssetToJson(*v);

@@ -81,7 +81,8 @@ struct JsonTraits<Ref<T>> {
       GameObject* go = resolver->FindObject(path);
       v = Ref<T>(go ? go->GetTransform() : nullptr);
     } else {
-      Component* c = resolver->FindComponent(path, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+      Component* c =
+          resolver->FindComponent(path, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
       v = Ref<T>(static_cast<T*>(c));
     }
   }

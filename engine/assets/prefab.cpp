@@ -254,7 +254,8 @@ std::vector<GameObject*> BuildObjectTrees(const std::vector<const Json*>& roots,
   std::vector<GameObject*> built;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const Json& obj = *nodes[i].json;
-    Transform* under = nodes[i].parent >= 0 ? objects[static_cast<std::size_t>(nodes[i].parent)]->GetTransform() : parent;
+    Transform* under =
+        nodes[i].parent >= 0 ? objects[static_cast<std::size_t>(nodes[i].parent)]->GetTransform() : parent;
     GameObject* go = GameObject::Create(NameOf(obj), under);
     objects[i] = go;
     if (nodes[i].parent < 0) built.push_back(go);
@@ -289,8 +290,8 @@ std::vector<GameObject*> BuildObjectTrees(const std::vector<const Json*>& roots,
       std::unique_ptr<Object> obj = entry ? entry->create() : nullptr;
       auto* component = dynamic_cast<Component*>(obj.get());
       if (!component) {
-        Debug::LogError(engine::LogTag{"Prefab"}, "object '" + nodes[i].path + "': component type " + c["$type"].dump() +
-                        " cannot be made");
+        Debug::LogError(engine::LogTag{"Prefab"},
+                        "object '" + nodes[i].path + "': component type " + c["$type"].dump() + " cannot be made");
         continue;
       }
       obj.release();
@@ -306,7 +307,8 @@ std::vector<GameObject*> BuildObjectTrees(const std::vector<const Json*>& roots,
       try {
         m.entry->read(*m.component, *m.json);
       } catch (const std::exception& e) {
-        Debug::LogError(engine::LogTag{"Prefab"}, "object '" + nodes[m.node].path + "' component '" + m.entry->fullName + "': " + e.what());
+        Debug::LogError(engine::LogTag{"Prefab"},
+                        "object '" + nodes[m.node].path + "' component '" + m.entry->fullName + "': " + e.what());
       }
       if (const Json* en = Member(*m.json, "$enabled"); en && en->is_boolean() && !en->get<bool>())
         m.component->SetEnabled(false);

@@ -57,9 +57,7 @@ DataAsset* LoadImpl(std::string_view name, bool logMissing) {
 DataAsset* Resources::Load(std::string_view name) { return LoadImpl(name, true); }
 DataAsset* Resources::TryLoad(std::string_view name) { return LoadImpl(name, false); }
 
-bool Resources::Exists(std::string_view name) {
-  return IsSafeName(name) && std::filesystem::exists(PathOf(name));
-}
+bool Resources::Exists(std::string_view name) { return IsSafeName(name) && std::filesystem::exists(PathOf(name)); }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
   if (!IsSafeName(name)) return std::nullopt;

@@ -27,14 +27,10 @@ std::string PathOf(std::string_view key) { return AudioClips::Root() + "/" + std
 float Wave(AudioClip::Waveform w, double phase) {
   const double p = phase - std::floor(phase);
   switch (w) {
-    case AudioClip::Waveform::Sine:
-      return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
-    case AudioClip::Waveform::Square:
-      return p < 0.5 ? 1.0f : -1.0f;
-    case AudioClip::Waveform::Saw:
-      return static_cast<float>(2.0 * p - 1.0);
-    case AudioClip::Waveform::Triangle:
-      return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+    case AudioClip::Waveform::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+    case AudioClip::Waveform::Square: return p < 0.5 ? 1.0f : -1.0f;
+    case AudioClip::Waveform::Saw: return static_cast<float>(2.0 * p - 1.0);
+    case AudioClip::Waveform::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
   }
   return 0.0f;
 }
@@ -56,7 +52,9 @@ void ApplyFade(std::vector<float>& s, int rate) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate)
-    : _name(std::move(name)), _samples(std::move(samples)), _sampleRate(sampleRate > 0 ? sampleRate : kDefaultSampleRate) {}
+    : _name(std::move(name)),
+      _samples(std::move(samples)),
+      _sampleRate(sampleRate > 0 ? sampleRate : kDefaultSampleRate) {}
 
 float AudioClip::Length() const { return static_cast<float>(_samples.size()) / static_cast<float>(_sampleRate); }
 
@@ -108,8 +106,8 @@ float Number(const std::string& name, const Json& recipe, const char* field, flo
   auto it = recipe.find(field);
   if (it == recipe.end()) return fallback;
   if (!it->is_number() || !std::isfinite(it->get<double>())) {
-    Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': field '" + field + "' is not a number; using " +
-                      std::to_string(fallback));
+    Debug::LogWarning(engine::LogTag{"Audio"},
+                      "sound '" + name + "': field '" + field + "' is not a number; using " + std::to_string(fallback));
     return fallback;
   }
   return it->get<float>();
@@ -148,7 +146,8 @@ std::vector<float> Layer(const std::string& name, const Json& recipe, int rate) 
   std::vector<float> out;
   if (kind == "noise") {
     out = AudioClip::Noise(name, Number(name, recipe, "duration", 0.5f), amplitude, decay,
-                           static_cast<std::uint32_t>(std::max(1.0f, Number(name, recipe, "seed", 1.0f))))->Samples();
+                           static_cast<std::uint32_t>(std::max(1.0f, Number(name, recipe, "seed", 1.0f))))
+              ->Samples();
   } else if (kind == "sequence") {
     // "notes": [[frequency, seconds], ...]; frequency 0 is a rest.
     const float gap = std::clamp(Number(name, recipe, "gap", 0.0f), 0.0f, 1.0f);
@@ -166,7 +165,8 @@ std::vector<float> Layer(const std::string& name, const Json& recipe, int rate) 
       if (!std::isfinite(f) || !std::isfinite(d)) continue;
       std::vector<float> note;
       if (f > 0) {
-        note = AudioClip::Tone(name, std::clamp(f, 1.0f, 20000.0f), std::max(0.0f, d - gap), WaveOf(recipe), amplitude)->Samples();
+        note = AudioClip::Tone(name, std::clamp(f, 1.0f, 20000.0f), std::max(0.0f, d - gap), WaveOf(recipe), amplitude)
+                   ->Samples();
         for (std::size_t i = 0; i < note.size() && decay > 0; ++i)
           note[i] *= std::exp(-decay * static_cast<float>(i) / static_cast<float>(rate));
       }
@@ -175,11 +175,13 @@ std::vector<float> Layer(const std::string& name, const Json& recipe, int rate) 
       out.insert(out.end(), note.begin(), note.end());
     }
   } else {
-    if (kind != "tone") Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': unknown kind '" + kind + "'; playing a tone");
+    if (kind != "tone")
+      Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': unknown kind '" + kind + "'; playing a tone");
     const float freq = std::clamp(Number(name, recipe, "frequency", 440.0f), 1.0f, 20000.0f);
     const float endFreq = Number(name, recipe, "endFrequency", -1.0f);
     out = AudioClip::Tone(name, freq, Number(name, recipe, "duration", 0.5f), WaveOf(recipe), amplitude,
-                          endFreq > 0 ? std::clamp(endFreq, 1.0f, 20000.0f) : -1.0f)->Samples();
+                          endFreq > 0 ? std::clamp(endFreq, 1.0f, 20000.0f) : -1.0f)
+              ->Samples();
     for (std::size_t i = 0; i < out.size() && decay > 0; ++i)
       out[i] *= std::exp(-decay * static_cast<float>(i) / static_cast<float>(rate));
   }
@@ -201,7 +203,8 @@ AudioClipPtr AudioClips::FromRecipe(std::string name, const serialization::Json&
   else
     for (const auto& layer : *layers) {
       if (!layer.is_object() || layer.value("kind", std::string()) == "mix") {
-        Debug::LogWarning(engine::LogTag{"Audio"}, "sound '" + name + "': a mix layer is not a tone, noise or sequence; skipped");
+        Debug::LogWarning(engine::LogTag{"Audio"},
+                          "sound '" + name + "': a mix layer is not a tone, noise or sequence; skipped");
         continue;
       }
       const std::vector<float> samples = Layer(name, layer, rate);
@@ -215,7 +218,8 @@ AudioClipPtr AudioClips::FromRecipe(std::string name, const serialization::Json&
         for (std::size_t i = at; i < end; ++i) out[i] += samples[i - at];
       }
     }
-  if (const float length = Number(name, recipe, "duration", 0.0f); length > 0) out.resize(SampleCountFor(length, rate), 0.0f);
+  if (const float length = Number(name, recipe, "duration", 0.0f); length > 0)
+    out.resize(SampleCountFor(length, rate), 0.0f);
   for (float& x : out) x = std::clamp(x, -1.0f, 1.0f);
   return std::make_shared<const AudioClip>(std::move(name), std::move(out), rate);
 }
@@ -239,9 +243,9 @@ AudioClipPtr AudioClips::Load(std::string_view key) {
     // No recipe file is normal (a generated tone); a broken one is a content fault.
     serialization::Json recipe;
     if (!serialization::TryParse(text, recipe) || !recipe.is_object())
-      Debug::LogError(engine::LogTag{"Audio"}, "sound '" + k + "' (" + PathOf(key) + ") is not a JSON object; playing a generated tone");
-    else
-      clip = FromRecipe(k, recipe);
+      Debug::LogError(engine::LogTag{"Audio"},
+                      "sound '" + k + "' (" + PathOf(key) + ") is not a JSON object; playing a generated tone");
+    else clip = FromRecipe(k, recipe);
   }
   if (!clip) clip = Generated(k);
   cache.loaded.emplace(std::move(k), clip);

@@ -77,9 +77,7 @@ namespace engine::serialization {
 // A clip field is stored as its key and loaded again by key.
 template <>
 struct JsonTraits<engine::audio::AudioClipPtr> {
-  static void Write(Json& j, const engine::audio::AudioClipPtr& v) {
-    j = v ? Json(v->Name()) : Json(nullptr);
-  }
+  static void Write(Json& j, const engine::audio::AudioClipPtr& v) { j = v ? Json(v->Name()) : Json(nullptr); }
   static void Read(const Json& j, engine::audio::AudioClipPtr& v) {
     if (j.is_null()) {
       v.reset();

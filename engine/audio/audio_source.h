@@ -44,7 +44,7 @@ class AudioSource : public Component {
   [[nodiscard]] float Volume() const { return _volume; }
   void SetVolume(float v);  // clamped to 0..1
   [[nodiscard]] float Pitch() const { return _pitch; }
-  void SetPitch(float p);   // clamped to 0..3
+  void SetPitch(float p);  // clamped to 0..3
   [[nodiscard]] bool Loop() const { return _loop; }
   void SetLoop(bool loop) { _loop = loop; }
   [[nodiscard]] bool PlayOnAwake() const { return _playOnAwake; }
@@ -72,7 +72,7 @@ class AudioSource : public Component {
   // Starts the clip from the beginning (a paused source starts over too). Nothing without a clip
   // or on a source that is not active and enabled (logged).
   void Play();
-  void Stop();  // also ends one-shots
+  void Stop();   // also ends one-shots
   void Pause();  // holds the clip and its one-shots
   void UnPause();
   // Plays a clip once over whatever plays, with volume x scale; the source's clip is untouched.

@@ -20,8 +20,6 @@ AudioSystem::AudioSystem(World& world) : _backend(std::make_unique<NullAudioBack
 
 AudioSystem::~AudioSystem() = default;
 
-
-
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
 }
@@ -74,8 +72,8 @@ void AudioSystem::SubmitFrame() {
   _voices.clear();
   for (const AudioSource* s : _sources) {
     if (!s->IsPlaying()) continue;
-    const Placement p = Place(s->GetTransform()->Position(), s->SpatialBlend(), s->MinDistance(), s->MaxDistance(),
-                              s->Spread());
+    const Placement p =
+        Place(s->GetTransform()->Position(), s->SpatialBlend(), s->MinDistance(), s->MaxDistance(), s->Spread());
     const float group = s->OutputGroup() ? s->OutputGroup()->EffectiveVolume() : _mixer.Master().EffectiveVolume();
     s->CollectVoices(_voices, p.gain * group, p.pan);
   }

@@ -40,7 +40,9 @@ void EngineSound::OnAfterDeserialize() {
 
 void EngineSound::SetEngineRpm(float rpm) { _engineRpm = Clamp(rpm, 0.0f, 30000.0f); }
 void EngineSound::SetEngineLoad(float load) { _engineLoad = Clamp(load, 0.0f, 1.0f); }
-void EngineSound::SetCarSpeed(float metresPerSecond) { _carSpeed = std::isnan(metresPerSecond) ? 0.0f : std::fabs(metresPerSecond); }
+void EngineSound::SetCarSpeed(float metresPerSecond) {
+  _carSpeed = std::isnan(metresPerSecond) ? 0.0f : std::fabs(metresPerSecond);
+}
 void EngineSound::SetMaxCarSpeed(float kmh) { _maxCarSpeed = Clamp(kmh, 1.0f, 1000.0f); }
 void EngineSound::SetMaxEngineRpm(float rpm) { _maxEngineRpm = Clamp(rpm, 1.0f, 30000.0f); }
 void EngineSound::SetMasterVolume(float v) { _masterVolume = Clamp(v, 0.0f, 1.0f); }

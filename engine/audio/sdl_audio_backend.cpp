@@ -43,7 +43,8 @@ class SdlAudioBackend final : public AudioBackend {
   static void Callback(void* user, Uint8* stream, int bytes) {
     auto* self = static_cast<SdlAudioBackend*>(user);
     std::lock_guard lock(self->_mutex);
-    self->_mixer.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)), self->_have.freq);
+    self->_mixer.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)),
+                        self->_have.freq);
   }
 
   SDL_AudioDeviceID _device = 0;

@@ -12,12 +12,9 @@ constexpr double kSeekTolerance = 0.25;  // seconds between the game's clock and
 float Shape(Oscillator::Shape s, double phase) {
   const double p = phase - std::floor(phase);
   switch (s) {
-    case Oscillator::Shape::Sine:
-      return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
-    case Oscillator::Shape::Saw:
-      return static_cast<float>(2.0 * p - 1.0);
-    case Oscillator::Shape::Square:
-      return p < 0.5 ? 1.0f : -1.0f;
+    case Oscillator::Shape::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+    case Oscillator::Shape::Saw: return static_cast<float>(2.0 * p - 1.0);
+    case Oscillator::Shape::Square: return p < 0.5 ? 1.0f : -1.0f;
   }
   return 0.0f;
 }

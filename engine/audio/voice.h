@@ -25,8 +25,8 @@ struct Voice {
   AudioClipPtr clip;     // none for a synthesized voice
   double position = 0;   // seconds into the clip
   float pitch = 1;
-  float gain = 1;        // source volume x mixer group x distance
-  float pan = 0;         // -1 left .. 1 right
+  float gain = 1;  // source volume x mixer group x distance
+  float pan = 0;   // -1 left .. 1 right
   bool loop = false;
   std::array<Oscillator, 3> oscillators{};
   float noiseGain = 0;

@@ -55,8 +55,8 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
   const Transform* t = GetTransform();
   const float halfHeight = std::tan(_lens.fieldOfView * 0.5f * Mathf::Deg2Rad);
   const float z = viewport.z;
-  const Vector3 local{(viewport.x * 2.0f - 1.0f) * z * halfHeight * Aspect(), (viewport.y * 2.0f - 1.0f) * z * halfHeight,
-                      z};
+  const Vector3 local{(viewport.x * 2.0f - 1.0f) * z * halfHeight * Aspect(),
+                      (viewport.y * 2.0f - 1.0f) * z * halfHeight, z};
   return t->Position() + t->Rotation() * local;
 }
 

@@ -11,13 +11,8 @@
 namespace engine::camera {
 
 void RegisterCameraTypes() {
-  serialization::TypeRegistry::Instance().RegisterAll<
-      Camera,
-      CameraBrain,
-      CameraNoise,
-      NoiseSettings,
-      VirtualCamera,
-      OrbitalFollow>();
+  serialization::TypeRegistry::Instance()
+      .RegisterAll<Camera, CameraBrain, CameraNoise, NoiseSettings, VirtualCamera, OrbitalFollow>();
 }
 
 }  // namespace engine::camera

@@ -81,7 +81,8 @@ void VirtualCamera::UpdateCameraState(const Vector3& worldUp, float deltaTime) {
 void VirtualCamera::RunExtensions(PipelineStage stage, float deltaTime) {
   // An extension may destroy another mid-update; a destroyed one stays alive to the frame's end.
   for (VirtualCameraExtension* e : _extensions)
-    if (e->IsActiveAndEnabled() && !e->IsDestroyPending()) e->PostPipelineStageCallback(*this, stage, _state, deltaTime);
+    if (e->IsActiveAndEnabled() && !e->IsDestroyPending())
+      e->PostPipelineStageCallback(*this, stage, _state, deltaTime);
 }
 
 void VirtualCamera::OnEnable() {

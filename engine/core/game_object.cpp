@@ -40,12 +40,14 @@ GameObject* CloneTree(World& world, const GameObject* src, Transform* parent, Ob
     map.Add(c.get(), raw);
     clones.push_back(raw);
   }
-  for (Transform* child : st->Children()) CloneTree(world, child->GetGameObject(), go->GetTransform(), map, clones, false);
+  for (Transform* child : st->Children())
+    CloneTree(world, child->GetGameObject(), go->GetTransform(), map, clones, false);
   if (!src->ActiveSelf()) go->SetActive(false);
   return go;
 }
 
-GameObject* CopyTree(const GameObject* original, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+GameObject* CopyTree(const GameObject* original, Transform* parent, const Vector3* position,
+                     const Quaternion* rotation) {
   if (!original) throw ArgumentError("The Object you want to instantiate is null.");
   World& world = World::Current();
   ObjectMap map;
@@ -111,7 +113,8 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::SetLayer(int layer) {
-  if (layer < 0 || layer > 31) throw ArgumentError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+  if (layer < 0 || layer > 31)
+    throw ArgumentError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
   if (_layer == layer) return;
   _layer = layer;
   if (_onLayer) _onLayer(_onLayerUser, *this);
@@ -123,9 +126,7 @@ Scene* GameObject::GetScene() const {
   return t->GetGameObject()->_scene;
 }
 
-void GameObject::ScheduleDestroy() {
-  World::Current().QueueDestroy(this);
-}
+void GameObject::ScheduleDestroy() { World::Current().QueueDestroy(this); }
 
 void GameObject::DestroyNow() { World::Current().DestroyGameObjectNow(this); }
 

@@ -34,10 +34,19 @@ const char* Prefix(LogType t) {
 
 // The terminal's code for a colour tag's value: a name or #RRGGBB (an alpha after it is ignored).
 std::optional<std::string> ColourCode(std::string_view value) {
-  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-      {"black", "30"},  {"red", "31"},     {"green", "32"}, {"yellow", "33"},         {"blue", "34"},
-      {"magenta", "35"}, {"cyan", "36"},   {"white", "37"}, {"grey", "90"},           {"gray", "90"},
-      {"lime", "92"},    {"orange", "38;2;255;165;0"},      {"purple", "38;2;160;32;240"}};
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {{"black", "30"},
+                                                                             {"red", "31"},
+                                                                             {"green", "32"},
+                                                                             {"yellow", "33"},
+                                                                             {"blue", "34"},
+                                                                             {"magenta", "35"},
+                                                                             {"cyan", "36"},
+                                                                             {"white", "37"},
+                                                                             {"grey", "90"},
+                                                                             {"gray", "90"},
+                                                                             {"lime", "92"},
+                                                                             {"orange", "38;2;255;165;0"},
+                                                                             {"purple", "38;2;160;32;240"}};
   for (const auto& [name, code] : kNames)
     if (value == name) return std::string(code);
   if ((value.size() != 7 && value.size() != 9) || value[0] != '#') return std::nullopt;

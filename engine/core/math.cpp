@@ -91,8 +91,8 @@ Quaternion Quat::Slerp(const Quaternion& a, const Quaternion& b, float t) {
 Quaternion Quat::Lerp(const Quaternion& a, const Quaternion& b, float t) {
   t = Mathf::Clamp01(t);
   Quaternion bb = glm::dot(a, b) < 0.0f ? -b : b;
-  return glm::normalize(Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                                   a.z + (bb.z - a.z) * t));
+  return glm::normalize(
+      Quaternion(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
 float Quat::Angle(const Quaternion& a, const Quaternion& b) {

@@ -35,6 +35,8 @@ void Object::DestroyNow() {
   MarkDead();
 }
 
-void ThrowDestroyedRef() { throw NullReferenceError("The object of this reference has been destroyed or was never set."); }
+void ThrowDestroyedRef() {
+  throw NullReferenceError("The object of this reference has been destroyed or was never set.");
+}
 
 }  // namespace engine

@@ -62,8 +62,7 @@ class Ref {
     }
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.GetUnchecked()) {
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.GetUnchecked()) {
     if (!other) *this = Ref();
   }
 

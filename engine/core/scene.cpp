@@ -111,7 +111,9 @@ AsyncOperation SceneManager::UnloadSceneAsync(Scene* scene) {
   return op;
 }
 
-AsyncOperation SceneManager::UnloadSceneAsync(const std::string& name) { return UnloadSceneAsync(GetSceneByName(name)); }
+AsyncOperation SceneManager::UnloadSceneAsync(const std::string& name) {
+  return UnloadSceneAsync(GetSceneByName(name));
+}
 
 void SceneManager::Tick() {
   // One operation at a time, highest priority first, as loads queue in the player.

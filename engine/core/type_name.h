@@ -35,9 +35,9 @@ constexpr std::string_view FullTypeName() {
 }  // namespace engine
 
 // Use at namespace scope, outside any namespace: ENGINE_TYPE_NAME(game::LevelService, "Game.LevelService")
-#define ENGINE_TYPE_NAME(Type, FullName)                                                       \
-  template <>                                                                                  \
-  struct engine::TypeName<Type> {                                                              \
-    static constexpr std::string_view Full() { return FullName; }                              \
-    static constexpr std::string_view Short() { return ::engine::detail::ShortOf(FullName); }  \
+#define ENGINE_TYPE_NAME(Type, FullName)                                                      \
+  template <>                                                                                 \
+  struct engine::TypeName<Type> {                                                             \
+    static constexpr std::string_view Full() { return FullName; }                             \
+    static constexpr std::string_view Short() { return ::engine::detail::ShortOf(FullName); } \
   }

@@ -17,12 +17,12 @@ namespace engine {
 
 // Points of the frame where engine systems (input, physics, cameras, rendering) plug in.
 enum class LoopHook : std::uint8_t {
-  Input,          // start of the frame
-  PrePhysics,     // each fixed step, after FixedUpdate callbacks, before the simulation
-  Physics,        // each fixed step: the simulation and its contact events
-  AfterPhysics,   // once, after the frame's fixed steps: drawn poses of interpolated bodies
-  Update,         // after the components' Update, before Update-timed tasks resume (tweens)
-  PostLateUpdate, // after late update (cameras follow here)
+  Input,           // start of the frame
+  PrePhysics,      // each fixed step, after FixedUpdate callbacks, before the simulation
+  Physics,         // each fixed step: the simulation and its contact events
+  AfterPhysics,    // once, after the frame's fixed steps: drawn poses of interpolated bodies
+  Update,          // after the components' Update, before Update-timed tasks resume (tweens)
+  PostLateUpdate,  // after late update (cameras follow here)
   Render,
   EndOfFrame,
   Count

@@ -26,12 +26,18 @@ std::uint32_t ToRgba(ImU32 c) {
 
 // The editing keys ImGui asks for, by its own key index.
 constexpr std::pair<ImGuiKey, input::KeyCode> kKeys[] = {
-    {ImGuiKey_Tab, input::KeyCode::Tab},          {ImGuiKey_LeftArrow, input::KeyCode::LeftArrow},
-    {ImGuiKey_RightArrow, input::KeyCode::RightArrow}, {ImGuiKey_UpArrow, input::KeyCode::UpArrow},
-    {ImGuiKey_DownArrow, input::KeyCode::DownArrow}, {ImGuiKey_Home, input::KeyCode::Home},
-    {ImGuiKey_End, input::KeyCode::End},          {ImGuiKey_Delete, input::KeyCode::Delete},
-    {ImGuiKey_Backspace, input::KeyCode::Backspace}, {ImGuiKey_Space, input::KeyCode::Space},
-    {ImGuiKey_Enter, input::KeyCode::Return},     {ImGuiKey_Escape, input::KeyCode::Escape},
+    {ImGuiKey_Tab, input::KeyCode::Tab},
+    {ImGuiKey_LeftArrow, input::KeyCode::LeftArrow},
+    {ImGuiKey_RightArrow, input::KeyCode::RightArrow},
+    {ImGuiKey_UpArrow, input::KeyCode::UpArrow},
+    {ImGuiKey_DownArrow, input::KeyCode::DownArrow},
+    {ImGuiKey_Home, input::KeyCode::Home},
+    {ImGuiKey_End, input::KeyCode::End},
+    {ImGuiKey_Delete, input::KeyCode::Delete},
+    {ImGuiKey_Backspace, input::KeyCode::Backspace},
+    {ImGuiKey_Space, input::KeyCode::Space},
+    {ImGuiKey_Enter, input::KeyCode::Return},
+    {ImGuiKey_Escape, input::KeyCode::Escape},
 };
 
 }  // namespace
@@ -112,7 +118,8 @@ void DebugUi::Frame() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(_context);
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(std::max(Screen::Width(), 1)), static_cast<float>(std::max(Screen::Height(), 1)));
+  io.DisplaySize =
+      ImVec2(static_cast<float>(std::max(Screen::Width(), 1)), static_cast<float>(std::max(Screen::Height(), 1)));
   io.DeltaTime = std::max(Time::UnscaledDeltaTime(), 1.0f / 1000.0f);
   FeedInput();
   ImGui::NewFrame();
@@ -131,7 +138,8 @@ void DebugUi::Convert() {
   for (int n = 0; n < data->CmdListsCount; ++n) {
     const ImDrawList* cmds = data->CmdLists[n];
     const auto base = static_cast<std::uint32_t>(_list.vertices.size());
-    for (const ImDrawVert& v : cmds->VtxBuffer) _list.vertices.push_back({v.pos.x, v.pos.y, v.uv.x, v.uv.y, ToRgba(v.col)});
+    for (const ImDrawVert& v : cmds->VtxBuffer)
+      _list.vertices.push_back({v.pos.x, v.pos.y, v.uv.x, v.uv.y, ToRgba(v.col)});
     for (const ImDrawCmd& cmd : cmds->CmdBuffer) {
       if (cmd.UserCallback || cmd.ElemCount == 0) continue;
       render::UiDrawCommand out;

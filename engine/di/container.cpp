@@ -21,7 +21,8 @@ Container::Container(std::shared_ptr<Container> parent,
     if (reg->exposed.empty() && !reg->isEntryPoint) reg->exposed.emplace_back(reg->selfKey, reg->selfCast);
     for (auto& [key, cast] : reg->exposed) {
       if (!_table.emplace(key, Entry{reg.get(), cast}).second)
-        throw InvalidOperationError("A type is registered twice in one scope (registering " + std::string(reg->name) + ")");
+        throw InvalidOperationError("A type is registered twice in one scope (registering " + std::string(reg->name) +
+                                    ")");
     }
   }
 }

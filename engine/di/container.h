@@ -43,7 +43,7 @@ struct Registration {
   Lifetime lifetime = Lifetime::Singleton;
   std::string_view name;
   std::function<std::shared_ptr<void>(IObjectResolver&)> make;  // empty for a given instance
-  std::shared_ptr<void> instance;                         // the built singleton or the given instance
+  std::shared_ptr<void> instance;                               // the built singleton or the given instance
   IDisposable* (*asDisposable)(void*) = nullptr;
   ITickable* (*asTickable)(void*) = nullptr;
   std::type_index selfKey = typeid(void);
@@ -104,18 +104,20 @@ class ContainerBuilder {
   }
   // A class made by a factory: factory(IObjectResolver&) -> std::shared_ptr<T>.
   template <class T, class F>
-    requires std::is_invocable_r_v<std::shared_ptr<T>, F&, IObjectResolver&>
-  RegistrationBuilder<T> Register(Lifetime lifetime, F factory) {
+  requires std::is_invocable_r_v<std::shared_ptr<T>, F&, IObjectResolver&> RegistrationBuilder<T> Register(
+      Lifetime lifetime, F factory) {
     return Add<T>(lifetime, [f = std::move(factory)](IObjectResolver& r) mutable -> std::shared_ptr<void> {
       std::shared_ptr<T> made = f(r);
-      if (!made) throw InvalidOperationError("The factory of " + std::string(detail::DisplayName<T>()) + " returned null");
+      if (!made)
+        throw InvalidOperationError("The factory of " + std::string(detail::DisplayName<T>()) + " returned null");
       return made;
     });
   }
   // An object made elsewhere; the container hands it out and never disposes it.
   template <class T>
   RegistrationBuilder<T> RegisterInstance(std::shared_ptr<T> instance) {
-    if (!instance) throw ArgumentError("RegisterInstance: the instance of " + std::string(detail::DisplayName<T>()) + " is null");
+    if (!instance)
+      throw ArgumentError("RegisterInstance: the instance of " + std::string(detail::DisplayName<T>()) + " is null");
     auto builder = Add<T>(Lifetime::Singleton, nullptr);
     auto& reg = *_registrations.back();
     reg.instance = std::move(instance);

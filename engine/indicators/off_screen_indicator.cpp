@@ -80,8 +80,8 @@ void OffScreenIndicatorOverlay::Refresh(camera::Camera* camera) {
   // Markers of targets that are gone go with them.
   std::erase_if(_markers, [](const Marker& m) {
     if (m.target) return false;
-    for (Component* part : {static_cast<Component*>(m.box), static_cast<Component*>(m.arrow),
-                            static_cast<Component*>(m.distance)})
+    for (Component* part :
+         {static_cast<Component*>(m.box), static_cast<Component*>(m.arrow), static_cast<Component*>(m.distance)})
       Object::Destroy(part->GetGameObject());
     return true;
   });

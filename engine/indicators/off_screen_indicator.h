@@ -67,7 +67,7 @@ class OffScreenIndicatorOverlay final : public Component {
   OffScreenIndicatorOverlay() = default;
   OffScreenIndicatorOverlay(const OffScreenIndicatorOverlay&) : Component() {}
 
-  float boxSize = 60;     // pixels
+  float boxSize = 60;  // pixels
   float arrowSize = 40;
   float edgeMargin = 50;  // arrows stand this far inside the edge
 

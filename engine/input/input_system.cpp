@@ -27,9 +27,7 @@ glm::vec3 Gyroscope::RotationRateUnbiased() const {
   return _enabled ? _system.Motion().rotationRateUnbiased : glm::vec3(0.0f);
 }
 glm::vec3 Gyroscope::Gravity() const { return _enabled ? _system.Motion().gravity : glm::vec3(0.0f); }
-glm::vec3 Gyroscope::UserAcceleration() const {
-  return _enabled ? _system.Motion().userAcceleration : glm::vec3(0.0f);
-}
+glm::vec3 Gyroscope::UserAcceleration() const { return _enabled ? _system.Motion().userAcceleration : glm::vec3(0.0f); }
 
 InputSystem::InputSystem(World& world) : _backend(std::make_unique<ScriptedInputBackend>()) {
   // The hook lives as long as the world, and so does this system.
@@ -37,7 +35,6 @@ InputSystem::InputSystem(World& world) : _backend(std::make_unique<ScriptedInput
 }
 
 InputSystem::~InputSystem() = default;
-
 
 void InputSystem::SetBackend(std::unique_ptr<InputBackend> backend) {
   _backend = backend ? std::move(backend) : std::make_unique<ScriptedInputBackend>();
@@ -81,9 +78,8 @@ bool InputSystem::ApplyTouch(const TouchEvent& e) {
         return true;
       }
       if (IsOver(it->phase)) return false;  // the same finger again: a new touch next frame
-      break;                                  // a second press of a held finger is a move
-    case TouchEvent::Kind::Move:
-      break;
+      break;                                // a second press of a held finger is a move
+    case TouchEvent::Kind::Move: break;
     case TouchEvent::Kind::Up:
     case TouchEvent::Kind::Cancel:
       if (it == _touches.end() || IsOver(it->phase)) return true;

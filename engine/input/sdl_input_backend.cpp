@@ -102,7 +102,8 @@ void SdlInputBackend::ReleaseAll() {
     _pending.mouseButtons.push_back(MouseButtonEvent{static_cast<MouseButton>(b), false});
   if (_mouseFinger >= 0) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Cancel, _mouseFinger, _mouse});
   _mouseFinger = -1;
-  for (const HeldFinger& f : _fingers) _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Cancel, f.id, f.position});
+  for (const HeldFinger& f : _fingers)
+    _pending.touches.push_back(TouchEvent{TouchEvent::Kind::Cancel, f.id, f.position});
   _fingers.clear();
 }
 
@@ -118,9 +119,7 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
       _pending.keys.push_back(KeyEvent{key, down});
       break;
     }
-    case SDL_TEXTINPUT:
-      _pending.text += e.text.text;
-      break;
+    case SDL_TEXTINPUT: _pending.text += e.text.text; break;
     case SDL_MOUSEMOTION:
       // SDL copies a touch screen's first finger as a mouse; the finger itself is the touch.
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -182,8 +181,7 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
         ReleaseAll();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

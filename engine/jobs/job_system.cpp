@@ -28,12 +28,9 @@ int JobSystem::WorkerCount() { return tbb::info::default_concurrency(); }
 
 bool JobSystem::RunsParallel(std::size_t length, JobMode mode) {
   switch (mode) {
-    case JobMode::Serial:
-      return false;
-    case JobMode::Parallel:
-      return length > 1;
-    case JobMode::Auto:
-      break;
+    case JobMode::Serial: return false;
+    case JobMode::Parallel: return length > 1;
+    case JobMode::Auto: break;
   }
   return length > 1 && length >= ParallelThreshold();
 }

@@ -104,8 +104,7 @@ struct HandleAccess {
 // unchanged until the handle completes. Below the threshold (or in Serial mode) it runs at once
 // on the calling thread and the handle is already complete.
 template <class Job>
-JobHandle ScheduleParallelFor(Job& job, std::size_t length, std::size_t innerBatch,
-                              JobMode mode = JobSystem::Mode()) {
+JobHandle ScheduleParallelFor(Job& job, std::size_t length, std::size_t innerBatch, JobMode mode = JobSystem::Mode()) {
   auto fn = [](void* ctx, std::size_t begin, std::size_t end) {
     Job& j = *static_cast<Job*>(ctx);
     for (std::size_t i = begin; i < end; ++i) j.Execute(i);

@@ -23,11 +23,11 @@ struct HttpRequest {
 
 // Why a request got no HTTP answer.
 enum class HttpError : std::uint8_t {
-  None,              // an answer came (whatever its status)
-  Timeout,           // no complete answer within the time-out
-  CouldNotResolve,   // the host name did not resolve
-  CouldNotConnect,   // refused or unreachable
-  Tls,               // the TLS handshake or the peer's certificate failed
+  None,             // an answer came (whatever its status)
+  Timeout,          // no complete answer within the time-out
+  CouldNotResolve,  // the host name did not resolve
+  CouldNotConnect,  // refused or unreachable
+  Tls,              // the TLS handshake or the peer's certificate failed
   Other,
 };
 

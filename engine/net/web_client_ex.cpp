@@ -114,9 +114,8 @@ HttpResponse Perform(CookieContainer& container, const WebClientOptions& options
   auto timeout = request.timeout.value_or(options.timeout);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeout.count()));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  const std::string agent = options.userAgent.empty()
-                                ? Application::ProductName() + "/" + Application::Version()
-                                : options.userAgent;
+  const std::string agent =
+      options.userAgent.empty() ? Application::ProductName() + "/" + Application::Version() : options.userAgent;
   curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
 

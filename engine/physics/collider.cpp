@@ -114,7 +114,8 @@ void RequireFinite(const Vector3& v, const char* what) {
 
 void BoxCollider::OnAfterDeserialize() {
   RequireFinite(_center, "a box's centre");
-  if (!(_size.x >= 0 && _size.y >= 0 && _size.z >= 0)) throw serialization::SerializationError("a box's size must not be negative");
+  if (!(_size.x >= 0 && _size.y >= 0 && _size.z >= 0))
+    throw serialization::SerializationError("a box's size must not be negative");
   GeometryChanged();
 }
 
@@ -126,8 +127,10 @@ void SphereCollider::OnAfterDeserialize() {
 
 void CapsuleCollider::OnAfterDeserialize() {
   RequireFinite(_center, "a capsule's centre");
-  if (!(_radius >= 0) || !(_height >= 0)) throw serialization::SerializationError("a capsule's radius and height must not be negative");
-  if (_direction < 0 || _direction > 2) throw serialization::SerializationError("a capsule's direction is 0 (x), 1 (y) or 2 (z)");
+  if (!(_radius >= 0) || !(_height >= 0))
+    throw serialization::SerializationError("a capsule's radius and height must not be negative");
+  if (_direction < 0 || _direction > 2)
+    throw serialization::SerializationError("a capsule's direction is 0 (x), 1 (y) or 2 (z)");
   GeometryChanged();
 }
 

@@ -14,7 +14,7 @@ class PhysicsWorld;
 namespace detail {
 struct ColliderNode;
 struct WorldImpl;
-}
+}  // namespace detail
 
 // A shape on a game object. A collider belongs to the nearest Rigidbody on its object or above
 // it and moves with that body; without one it is static. Colliders with the trigger flag report

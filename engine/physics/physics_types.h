@@ -66,23 +66,23 @@ struct RaycastHit {
 // One point of a contact, seen from the collider that receives the event.
 struct ContactPoint {
   Vector3 point{0};
-  Vector3 normal{0};      // points from the other collider towards this one
-  float separation = 0;   // negative while the two overlap
-  float impulse = 0;      // impulse along the normal in this step, newton-seconds
+  Vector3 normal{0};     // points from the other collider towards this one
+  float separation = 0;  // negative while the two overlap
+  float impulse = 0;     // impulse along the normal in this step, newton-seconds
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
 };
 
 // A contact between two colliders, seen from one of them. Pointers are valid during the call.
 struct Collision {
-  Collider* collider = nullptr;        // the other collider
-  Rigidbody* rigidbody = nullptr;      // the other collider's body, or none
-  Transform* transform = nullptr;      // the other body's transform, else the other collider's
-  GameObject* gameObject = nullptr;    // the other collider's object
-  int layer = 0;                       // the other collider's layer
-  Vector3 otherVelocity{0};            // the other body's linear velocity now (zero when static)
-  Vector3 relativeVelocity{0};         // this body's velocity minus the other's, before the step
-  Vector3 impulse{0};                  // total impulse on this collider in this step
+  Collider* collider = nullptr;      // the other collider
+  Rigidbody* rigidbody = nullptr;    // the other collider's body, or none
+  Transform* transform = nullptr;    // the other body's transform, else the other collider's
+  GameObject* gameObject = nullptr;  // the other collider's object
+  int layer = 0;                     // the other collider's layer
+  Vector3 otherVelocity{0};          // the other body's linear velocity now (zero when static)
+  Vector3 relativeVelocity{0};       // this body's velocity minus the other's, before the step
+  Vector3 impulse{0};                // total impulse on this collider in this step
   Collider* thisCollider = nullptr;
   Rigidbody* thisRigidbody = nullptr;
   std::span<const ContactPoint> contacts;

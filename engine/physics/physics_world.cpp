@@ -93,8 +93,8 @@ PhysicsWorld::PhysicsWorld(World& world) : _impl(std::make_unique<detail::WorldI
   w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
   w.broadphase = std::make_unique<bt32BitAxisSweep3>(detail::kWorldMin, detail::kWorldMax, detail::kMaxHandles);
   w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  w.dynamics = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
-                                                         w.config.get());
+  w.dynamics =
+      std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(), w.config.get());
   w.filter = std::make_unique<detail::PairFilter>();
   w.dynamics->getPairCache()->setOverlapFilterCallback(w.filter.get());
   w.dynamics->setGravity(detail::ToBt(w.gravity));
@@ -177,7 +177,8 @@ void PhysicsWorld::Simulate(float dt) { _impl->Step(dt); }
 
 // Parked bodies and colliders (of inactive objects) are not in the simulation.
 int PhysicsWorld::BodyCount() const {
-  return static_cast<int>(std::count_if(_impl->bodies.begin(), _impl->bodies.end(), [](const auto& b) { return !b->parked; }));
+  return static_cast<int>(
+      std::count_if(_impl->bodies.begin(), _impl->bodies.end(), [](const auto& b) { return !b->parked; }));
 }
 int PhysicsWorld::ColliderCount() const {
   return static_cast<int>(

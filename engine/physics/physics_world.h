@@ -81,12 +81,12 @@ class PhysicsWorld {
   int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
                          const Quaternion& orientation = Quaternion(1, 0, 0, 0), LayerMask mask = AllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
-  [[nodiscard]] std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = AllLayers,
-                                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
-  [[nodiscard]] std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                                  const Quaternion& orientation = Quaternion(1, 0, 0, 0),
-                                                  LayerMask mask = AllLayers,
-                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+  [[nodiscard]] std::vector<Collider*> OverlapSphere(
+      const Vector3& center, float radius, LayerMask mask = AllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+  [[nodiscard]] std::vector<Collider*> OverlapBox(
+      const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation = Quaternion(1, 0, 0, 0),
+      LayerMask mask = AllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
 
   [[nodiscard]] int BodyCount() const;
   [[nodiscard]] int ColliderCount() const;

@@ -15,7 +15,8 @@ using detail::ToBt;
 
 void Rigidbody::OnAfterDeserialize() {
   if (!(_mass > 0) || !std::isfinite(_mass)) throw serialization::SerializationError("a body's mass must be positive");
-  if (!(_drag >= 0) || !(_angularDrag >= 0)) throw serialization::SerializationError("a body's drag must not be negative");
+  if (!(_drag >= 0) || !(_angularDrag >= 0))
+    throw serialization::SerializationError("a body's drag must not be negative");
   if (static_cast<std::uint8_t>(_interpolation) > static_cast<std::uint8_t>(RigidbodyInterpolation::Extrapolate))
     throw serialization::SerializationError("unknown interpolation mode");
   if (!std::isfinite(_centerOfMass.x) || !std::isfinite(_centerOfMass.y) || !std::isfinite(_centerOfMass.z))
@@ -132,7 +133,8 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
   // Children keep their place in the world; their poses in the body's frame move.
   const btTransform shift = newFrame.inverse() * oldFrame;
   auto& compound = *_node->compound;
-  for (int i = 0; i < compound.getNumChildShapes(); ++i) compound.updateChildTransform(i, shift * compound.getChildTransform(i));
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    compound.updateChildTransform(i, shift * compound.getChildTransform(i));
   for (auto* c : _node->solids) c->local = shift * c->local;
   for (auto* c : _node->triggers) c->local = shift * c->local;
   w.TeleportBody(*_node, p, q);
@@ -241,9 +243,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   b.activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) {
-  AddForce(Rotation() * localForce, mode);
-}
+void Rigidbody::AddRelativeForce(const Vector3& localForce, ForceMode mode) { AddForce(Rotation() * localForce, mode); }
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
   if (!_node || _isKinematic) return;

@@ -12,7 +12,7 @@ class PhysicsWorld;
 namespace detail {
 struct BodyNode;
 struct WorldImpl;
-}
+}  // namespace detail
 
 // A simulated body: the colliders on its object and below it (down to the next Rigidbody) are
 // its shape. Dynamic bodies are moved by the simulation and write their pose back to the

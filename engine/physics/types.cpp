@@ -7,7 +7,8 @@
 namespace engine::physics {
 
 void RegisterPhysicsTypes() {
-  serialization::TypeRegistry::Instance().RegisterAll<Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider>();
+  serialization::TypeRegistry::Instance()
+      .RegisterAll<Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider>();
 }
 
 }  // namespace engine::physics

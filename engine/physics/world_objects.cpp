@@ -106,7 +106,8 @@ void WorldImpl::BuildShape(ColliderNode& c) {
     const auto& verts = meshCol->Vertices();
     const auto& idx = meshCol->Indices();
     if (idx.size() < 3 || verts.empty()) {
-      Debug::LogWarning(engine::LogTag{"Physics"}, "MeshCollider '" + col.GetGameObject()->Name() + "' has no triangles", &col);
+      Debug::LogWarning(engine::LogTag{"Physics"},
+                        "MeshCollider '" + col.GetGameObject()->Name() + "' has no triangles", &col);
       shape = std::make_unique<btEmptyShape>();
     } else {
       auto mesh = std::make_unique<MeshData>();
@@ -188,7 +189,8 @@ void WorldImpl::ApplyBodySettings(BodyNode& b, bool readd) {
     RemoveObject(body);
     b.inWorld = false;
   }
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (rb.IsKinematic()) {
     body.setMassProps(0, btVector3(0, 0, 0));
     body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -304,9 +306,9 @@ void WorldImpl::AttachCollider(ColliderNode& c) {
   BodyNode* body = FindBodyFor(col);
   const bool isMesh = dynamic_cast<MeshCollider*>(&col) != nullptr;
   if (body && isMesh) {
-    Debug::LogError(engine::LogTag{"Physics"}, "MeshCollider '" + col.GetGameObject()->Name() +
-                        "' can't be part of a Rigidbody; it is kept static",
-                    &col);
+    Debug::LogError(
+        engine::LogTag{"Physics"},
+        "MeshCollider '" + col.GetGameObject()->Name() + "' can't be part of a Rigidbody; it is kept static", &col);
     body = nullptr;
   }
   c.body = body;

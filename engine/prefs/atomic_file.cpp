@@ -52,10 +52,8 @@ std::optional<std::filesystem::path> WriteTemporary(const std::filesystem::path&
   }
   std::filesystem::path tmp(name);
   const char* failed = nullptr;
-  if (!WriteAll(fd, bytes))
-    failed = "cannot write";
-  else if (::fsync(fd) != 0)
-    failed = "cannot sync";
+  if (!WriteAll(fd, bytes)) failed = "cannot write";
+  else if (::fsync(fd) != 0) failed = "cannot sync";
   if (failed) {
     if (error) *error = ErrnoText(failed, tmp);
     ::close(fd);
@@ -211,21 +209,18 @@ std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& path
     if (existing.status == FileRead::Status::Ok && existing.bytes == bytes) return candidate;  // kept before
     if (existing.status != FileRead::Status::Missing) continue;
     switch (CreateFileExclusively(candidate, bytes, error)) {
-      case CreateResult::Created:
-        return candidate;
+      case CreateResult::Created: return candidate;
       case CreateResult::AlreadyExists:
         --i;  // made by someone else just now: look at it again
         continue;
-      case CreateResult::Failed:
-        return std::nullopt;
+      case CreateResult::Failed: return std::nullopt;
     }
   }
   if (error) *error = "no free backup name for " + path.string();
   return std::nullopt;
 }
 
-CreateResult CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes,
-                                   std::string* error) {
+CreateResult CreateFileExclusively(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
   auto tmp = WriteTemporary(target, bytes, error);
   if (!tmp) return CreateResult::Failed;
   // The temporary is complete before it gets the name, and link() refuses to replace a name.

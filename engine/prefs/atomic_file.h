@@ -33,8 +33,7 @@ inline constexpr int kMaxBackups = 1000;
 // new one, never a torn one: write a unique temporary, fsync it, rename it over the target,
 // fsync the folder. The file is created readable by the user only. On failure the target is
 // untouched, the temporary removed and `error` says why.
-[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                       std::string* error);
+[[nodiscard]] bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error);
 
 // Removes temporaries of `target` left by saves that died before their rename, if older than
 // `minAge` (a younger one may belong to a save still running in another process).
@@ -43,8 +42,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& target, std::chrono::se
 // Moves a bad file (or a folder standing in a file's place) out of the way under `<name><suffix>`
 // (then `<name><suffix>.1`, `.2`, ... so an earlier backup is never replaced). Returns the new
 // path, or nothing with `error` set.
-[[nodiscard]] std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path,
-                                                             std::string_view suffix, std::string* error);
+[[nodiscard]] std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path, std::string_view suffix,
+                                                             std::string* error);
 
 // Keeps `bytes` (what was read from `path`) under the first free backup name `<name><suffix>`,
 // `.1`, ...; a backup already holding exactly these bytes is reused. The original stays where

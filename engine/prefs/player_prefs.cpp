@@ -1,6 +1,5 @@
 #include "engine/prefs/player_prefs.h"
 
-
 namespace engine::prefs {
 
 PlayerPrefs::PlayerPrefs(const std::filesystem::path& folder, std::string_view fileName)

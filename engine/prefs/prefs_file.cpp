@@ -1,6 +1,5 @@
 #include "engine/prefs/prefs_file.h"
 
-
 #include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -160,8 +159,8 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
     } else {
       _saveBlocked = true;
       _blockedReason = "it holds an unreadable earlier store that could not be kept aside";
-      Debug::LogError(prefix + " is unreadable (" + contents.problem + ") and could not be kept aside (" +
-                      copyError + "); saving is off for this run");
+      Debug::LogError(prefix + " is unreadable (" + contents.problem + ") and could not be kept aside (" + copyError +
+                      "); saving is off for this run");
     }
     return;
   }
@@ -199,8 +198,8 @@ PrefsFile::PrefsFile(std::filesystem::path path, std::string logName, bool value
   } else {
     _saveBlocked = true;
     _blockedReason = "it holds unreadable entries that could not be kept aside";
-    Debug::LogError(prefix + " has " + what + " (" + contents.problem + ") and could not be kept aside (" +
-                    copyError + "); saving is off for this run");
+    Debug::LogError(prefix + " has " + what + " (" + contents.problem + ") and could not be kept aside (" + copyError +
+                    "); saving is off for this run");
   }
 }
 
@@ -212,10 +211,8 @@ const PrefsValue* PrefsFile::Find(std::string_view key) const {
 void PrefsFile::Set(std::string_view key, PrefsValue value) {
   if (!IsValidUtf8(key)) throw ArgumentError("preference key is not UTF-8");
   auto it = _entries.find(key);
-  if (it == _entries.end())
-    _entries.emplace(std::string(key), std::move(value));
-  else
-    it->second = std::move(value);
+  if (it == _entries.end()) _entries.emplace(std::string(key), std::move(value));
+  else it->second = std::move(value);
   _dirty = true;
 }
 
@@ -256,10 +253,8 @@ std::string PrefsFile::Serialize(const PrefsEntries& entries) {
     json v;
     if (auto* s = std::get_if<std::string>(&value)) {
       // Texts that are not UTF-8 cannot be JSON strings; keep their bytes exactly.
-      if (IsValidUtf8(*s))
-        v["string"] = *s;
-      else
-        v["bytes"] = ToBase64(*s);
+      if (IsValidUtf8(*s)) v["string"] = *s;
+      else v["bytes"] = ToBase64(*s);
     } else if (auto* i = std::get_if<std::int32_t>(&value)) {
       v["int"] = *i;
     } else {
@@ -329,12 +324,9 @@ std::optional<PrefsFile::Contents> PrefsFile::Salvage(std::string_view text) {
       continue;
     }
     auto it = member.begin();
-    if (section == Section::Checks && it.value().is_string())
-      checks[it.key()] = it.value().get<std::string>();
-    else if (section == Section::Entries)
-      values.emplace_back(it.key(), it.value());
-    else
-      ++out.unreadableLines;
+    if (section == Section::Checks && it.value().is_string()) checks[it.key()] = it.value().get<std::string>();
+    else if (section == Section::Entries) values.emplace_back(it.key(), it.value());
+    else ++out.unreadableLines;
   }
   if (!sawEntries) return std::nullopt;
   out.unreadableLines = std::max<std::size_t>(out.unreadableLines, 1);  // the JSON broke somewhere
@@ -402,7 +394,8 @@ PrefsFile::Contents PrefsFile::Read(std::string_view text) {
     }
     if (perEntry) {
       const auto check = checks->find(key);
-      if (check == checks->end() || !check->is_string() || check->get_ref<const std::string&>() != EntryChecksum(key, v)) {
+      if (check == checks->end() || !check->is_string() ||
+          check->get_ref<const std::string&>() != EntryChecksum(key, v)) {
         out.damagedKeys.push_back(key);
         if (out.problem.empty()) out.problem = "checksum of \"" + key + "\" does not match: the entry is damaged";
       }

@@ -21,6 +21,8 @@ ProtectedPlayerPrefs& PrefsStores::Protected() {
 
 PlayerPrefs& PlayerPrefs::Shared() { return World::Current().GetExtension<PrefsStores>().Plain(); }
 
-ProtectedPlayerPrefs& ProtectedPlayerPrefs::Shared() { return World::Current().GetExtension<PrefsStores>().Protected(); }
+ProtectedPlayerPrefs& ProtectedPlayerPrefs::Shared() {
+  return World::Current().GetExtension<PrefsStores>().Protected();
+}
 
 }  // namespace engine::prefs

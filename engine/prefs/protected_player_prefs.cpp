@@ -99,8 +99,8 @@ std::optional<ProtectedPlayerPrefs::LoadedKey> ProtectedPlayerPrefs::LoadOrCreat
                         error + ")");
         return std::nullopt;
       }
-      Debug::LogError(std::string(kLog) + "Key file " + path.string() + " is damaged; kept it as " +
-                      aside->string() + " and made a new key; values sealed with the old key read as missing");
+      Debug::LogError(std::string(kLog) + "Key file " + path.string() + " is damaged; kept it as " + aside->string() +
+                      " and made a new key; values sealed with the old key read as missing");
     } else if (read.status == FileRead::Status::Failed) {
       Debug::LogError(std::string(kLog) + "Key file unreadable: " + read.error);
       return std::nullopt;
@@ -203,9 +203,9 @@ std::optional<PrefsValue> ProtectedPlayerPrefs::Unseal(std::string_view key, con
   std::size_t cipherLen = sealed->size() - kNonceBytes;
   std::string plain(cipherLen - kTagBytes, '\0');
   unsigned long long plainLen = 0;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-          reinterpret_cast<unsigned char*>(plain.data()), &plainLen, nullptr, cipher, cipherLen,
-          reinterpret_cast<const unsigned char*>(key.data()), key.size(), nonce, _key.data()) != 0)
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(plain.data()), &plainLen, nullptr,
+                                                 cipher, cipherLen, reinterpret_cast<const unsigned char*>(key.data()),
+                                                 key.size(), nonce, _key.data()) != 0)
     return std::nullopt;
   plain.resize(plainLen);
   return Decode(plain);
@@ -256,10 +256,9 @@ void ProtectedPlayerPrefs::Seal(std::string_view key, const PrefsValue& value) {
   auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
   randombytes_buf(nonce, kNonceBytes);
   unsigned long long cipherLen = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceBytes, &cipherLen,
-                                             reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-                                             reinterpret_cast<const unsigned char*>(key.data()), key.size(), nullptr,
-                                             nonce, _key.data());
+  crypto_aead_xchacha20poly1305_ietf_encrypt(
+      nonce + kNonceBytes, &cipherLen, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+      reinterpret_cast<const unsigned char*>(key.data()), key.size(), nullptr, nonce, _key.data());
   sodium_memzero(plain.data(), plain.size());
   _file.Set(key, ToBase64(sealed));
   _reported.erase(std::string(key));

@@ -29,7 +29,8 @@ class ProtectedPlayerPrefs final : public IPlayerPrefs {
   // run and refuses to save, so nothing stored is overwritten.
   explicit ProtectedPlayerPrefs(const std::filesystem::path& folder, std::string_view fileName = kFileName);
   // With a key the caller holds.
-  ProtectedPlayerPrefs(const std::filesystem::path& folder, const SecretKey& key, std::string_view fileName = kFileName);
+  ProtectedPlayerPrefs(const std::filesystem::path& folder, const SecretKey& key,
+                       std::string_view fileName = kFileName);
 
   // The current world's store (see PrefsStores); get it on the main thread.
   static ProtectedPlayerPrefs& Shared();

@@ -174,12 +174,13 @@ struct GlRenderBackend::Impl {
     int width = 0, height = 0;
   };
 
-  std::unique_ptr<EglContext> egl;                   // headless only
+  std::unique_ptr<EglContext> egl;                    // headless only
   std::function<std::pair<int, int>()> drawableSize;  // window only
   std::string vendor = "-", renderer = "-";
 
   GLuint meshProgram = 0, uiProgram = 0, instancedProgram = 0;
-  GLint instViewProjection = -1, instMainTex = -1, instToLight = -1, instLightColor = -1, instAmbient = -1, instColor = -1;
+  GLint instViewProjection = -1, instMainTex = -1, instToLight = -1, instLightColor = -1, instAmbient = -1,
+        instColor = -1;
   GLuint instanceVbo = 0;
   std::vector<float> instanceData;  // kept between frames: a steady frame does not allocate
   GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1, uToLight = -1,
@@ -192,7 +193,7 @@ struct GlRenderBackend::Impl {
   Target output;  // headless: the screen-sized picture; window: unused (framebuffer 0)
 
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
-  std::unordered_map<int, GpuTexture> textures;            // by texture instance id
+  std::unordered_map<int, GpuTexture> textures;              // by texture instance id
   std::unordered_map<std::uint32_t, GpuTexture> uiTextures;  // by interface texture id
 
   FrameView view;
@@ -384,9 +385,11 @@ struct GlRenderBackend::Impl {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     gpu.count = static_cast<GLsizei>(mesh.Indices().size());
     gpu.version = mesh.Version();
     return gpu;
@@ -449,10 +452,12 @@ struct GlRenderBackend::Impl {
     constexpr GLsizei kStride = 20 * sizeof(float);
     for (GLuint c = 0; c < 5; ++c) {
       glEnableVertexAttribArray(4 + c);
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * 4 * sizeof(float))));
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * 4 * sizeof(float))));
       glVertexAttribDivisor(4 + c, 1);
     }
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(call.instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(call.instances.size()));
     for (GLuint c = 0; c < 5; ++c) {
       glVertexAttribDivisor(4 + c, 0);
       glDisableVertexAttribArray(4 + c);
@@ -512,7 +517,8 @@ struct GlRenderBackend::Impl {
     if (!source || source->width <= 0 || source->height <= 0 ||
         source->pixels.size() != static_cast<std::size_t>(source->width) * source->height * bytesPerPixel) {
       if (!warnedUiTexture)
-        Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("interface texture {} is missing or malformed; drawn white", id));
+        Debug::LogWarning(engine::LogTag{"Render"},
+                          fmt::format("interface texture {} is missing or malformed; drawn white", id));
       warnedUiTexture = true;
       return white;
     }
@@ -537,7 +543,8 @@ struct GlRenderBackend::Impl {
   bool CommandInRange(const UiDrawList& list, const UiDrawCommand& c) {
     bool ok = static_cast<std::uint64_t>(c.firstIndex) + c.indexCount <= list.indices.size();
     for (std::uint32_t i = 0; ok && i < c.indexCount; ++i) ok = list.indices[c.firstIndex + i] < list.vertices.size();
-    if (!ok && !warnedUiRange) Debug::LogWarning(engine::LogTag{"Render"}, "interface command reaches outside its list; skipped");
+    if (!ok && !warnedUiRange)
+      Debug::LogWarning(engine::LogTag{"Render"}, "interface command reaches outside its list; skipped");
     warnedUiRange = warnedUiRange || !ok;
     return ok;
   }
@@ -557,8 +564,8 @@ struct GlRenderBackend::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
@@ -630,8 +637,7 @@ struct GlRenderBackend::Impl {
     // GL rows run from the bottom; the picture is opaque as the player sees it.
     Image image(outWidth, outHeight);
     const std::size_t row = static_cast<std::size_t>(outWidth) * 4;
-    for (int y = 0; y < outHeight; ++y)
-      std::copy_n(flipped.At(0, outHeight - 1 - y), row, image.At(0, y));
+    for (int y = 0; y < outHeight; ++y) std::copy_n(flipped.At(0, outHeight - 1 - y), row, image.At(0, y));
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
   }
@@ -693,7 +699,8 @@ std::size_t GlRenderBackend::UiTextureCount() const { return _impl->uiTextures.s
 std::unique_ptr<RenderBackend> CreateHeadlessRenderBackend() {
   std::string why;
   if (auto gl = GlRenderBackend::CreateOffscreen(why)) return gl;
-  Debug::LogWarning(engine::LogTag{"Render"}, "no offscreen OpenGL (" + why + "): drawing nothing, with the null backend");
+  Debug::LogWarning(engine::LogTag{"Render"},
+                    "no offscreen OpenGL (" + why + "): drawing nothing, with the null backend");
   return std::make_unique<NullRenderBackend>();
 }
 

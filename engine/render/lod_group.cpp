@@ -21,8 +21,8 @@ float LODGroup::Size() const {
   for (const auto& r : _lods.front().renderers) {
     const Renderer* renderer = r.Get();
     if (!renderer || !renderer->GetMesh()) continue;
-    const Vector3 extent = (renderer->GetMesh()->BoundsMax() - renderer->GetMesh()->BoundsMin()) *
-                           renderer->GetTransform()->LossyScale();
+    const Vector3 extent =
+        (renderer->GetMesh()->BoundsMax() - renderer->GetMesh()->BoundsMin()) * renderer->GetTransform()->LossyScale();
     size = std::max({size, extent.x, extent.y, extent.z});
   }
   return size;

@@ -25,7 +25,8 @@ Material* MaterialLibrary::ByAddress(const std::string& address) {
   } else {
     if (path.empty()) error = "the catalog has no such content";
     else if (asset) error = "the content is not a material";
-    Debug::LogError(engine::LogTag{"MaterialLibrary"}, "Material \"" + address + "\": " + error + ". Drawing it white.");
+    Debug::LogError(engine::LogTag{"MaterialLibrary"},
+                    "Material \"" + address + "\": " + error + ". Drawing it white.");
     MaterialAsset{}.ApplyTo(*material);
   }
   Material* raw = material.get();

@@ -168,8 +168,7 @@ std::shared_ptr<Mesh> Mesh::CarBody(const Vector3& size) {
     mesh->Append(*Box({size.x * 0.8f, cabinH, size.z * 0.5f}), {0, size.y - cabinH * 0.5f, -size.z * 0.08f});
   const float wx = size.x * 0.5f - wheel * 0.2f, wz = size.z * 0.32f;
   for (float sx : {-1.0f, 1.0f})
-    for (float sz : {-1.0f, 1.0f})
-      mesh->Append(*Box({wheel * 0.4f, wheel, wheel}), {sx * wx, wheel * 0.5f, sz * wz});
+    for (float sz : {-1.0f, 1.0f}) mesh->Append(*Box({wheel * 0.4f, wheel, wheel}), {sx * wx, wheel * 0.5f, sz * wz});
   return mesh;
 }
 
@@ -187,8 +186,9 @@ MeshShape MeshShape::Parse(std::string_view text) {
     const bool outside = rest.empty() || rest.front() == '/' || rest.find("..") != std::string_view::npos ||
                          rest.find('\\') != std::string_view::npos;
     if (outside) {
-      Debug::LogWarning(engine::LogTag{"Render"},
-                        fmt::format("mesh \"{}\" does not name a model file inside the content folder; drawing nothing", text));
+      Debug::LogWarning(
+          engine::LogTag{"Render"},
+          fmt::format("mesh \"{}\" does not name a model file inside the content folder; drawing nothing", text));
       return shape;
     }
     shape.kind = Kind::Model;
@@ -214,7 +214,8 @@ MeshShape MeshShape::Parse(std::string_view text) {
   else if (kind == "plane") k = Kind::Plane, want = 2;
   else if (kind == "sphere") k = Kind::Sphere, want = 1;
   if (k == Kind::None || sizes.size() != want) {
-    Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("mesh \"{}\" is not a shape (box WxHxL, car WxHxL, plane WxL, sphere D, model FILE); "
+    Debug::LogWarning(engine::LogTag{"Render"},
+                      fmt::format("mesh \"{}\" is not a shape (box WxHxL, car WxHxL, plane WxL, sphere D, model FILE); "
                                   "drawing nothing",
                                   text));
     return shape;

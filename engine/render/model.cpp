@@ -110,16 +110,19 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     return false;
   Span normals, uvs, colors;
   const bool hasNormals = attribute("NORMAL") >= 0;
-  if (hasNormals && (!AccessorSpan(model, attribute("NORMAL"), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, normals) ||
-                     normals.count != positions.count))
+  if (hasNormals &&
+      (!AccessorSpan(model, attribute("NORMAL"), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, normals) ||
+       normals.count != positions.count))
     return false;
   const bool hasUvs = attribute("TEXCOORD_0") >= 0;
-  if (hasUvs && (!AccessorSpan(model, attribute("TEXCOORD_0"), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, uvs) ||
-                 uvs.count != positions.count))
+  if (hasUvs &&
+      (!AccessorSpan(model, attribute("TEXCOORD_0"), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2, uvs) ||
+       uvs.count != positions.count))
     return false;
   const bool hasColors = attribute("COLOR_0") >= 0;
-  if (hasColors && (!AccessorSpan(model, attribute("COLOR_0"), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, colors) ||
-                    colors.count != positions.count))
+  if (hasColors &&
+      (!AccessorSpan(model, attribute("COLOR_0"), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, colors) ||
+       colors.count != positions.count))
     return false;
 
   Color base = Color::White();
@@ -154,11 +157,13 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
     vertices.push_back(v);
   }
   if (prim.indices < 0) {
-    for (std::uint32_t i = 0; i + 2 < positions.count; i += 3) indices.insert(indices.end(), {first + i, first + i + 1, first + i + 2});
+    for (std::uint32_t i = 0; i + 2 < positions.count; i += 3)
+      indices.insert(indices.end(), {first + i, first + i + 1, first + i + 2});
     return true;
   }
-  const tinygltf::Accessor* a =
-      static_cast<std::size_t>(prim.indices) < model.accessors.size() ? &model.accessors[static_cast<std::size_t>(prim.indices)] : nullptr;
+  const tinygltf::Accessor* a = static_cast<std::size_t>(prim.indices) < model.accessors.size()
+                                    ? &model.accessors[static_cast<std::size_t>(prim.indices)]
+                                    : nullptr;
   if (!a) return false;
   const std::size_t firstIndex = indices.size();
   Span idx;
@@ -212,18 +217,22 @@ std::vector<std::uint8_t> WriteModelGlb(const std::vector<ModelPart>& parts) {
       uvs.insert(uvs.end(), {v.uv.x, v.uv.y});
     }
     const auto& indices = part.mesh->Indices();
-    const int pos = AddAccessor(model, AddView(model, positions.data(), positions.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
-                                TINYGLTF_COMPONENT_TYPE_FLOAT, vertices.size(), TINYGLTF_TYPE_VEC3);
+    const int pos = AddAccessor(
+        model, AddView(model, positions.data(), positions.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
+        TINYGLTF_COMPONENT_TYPE_FLOAT, vertices.size(), TINYGLTF_TYPE_VEC3);
     const Vector3 low = part.mesh->BoundsMin(), high = part.mesh->BoundsMax();
     model.accessors[static_cast<std::size_t>(pos)].minValues = {low.x, low.y, low.z};
     model.accessors[static_cast<std::size_t>(pos)].maxValues = {high.x, high.y, high.z};
-    const int nor = AddAccessor(model, AddView(model, normals.data(), normals.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
-                                TINYGLTF_COMPONENT_TYPE_FLOAT, vertices.size(), TINYGLTF_TYPE_VEC3);
-    const int uv = AddAccessor(model, AddView(model, uvs.data(), uvs.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
-                               TINYGLTF_COMPONENT_TYPE_FLOAT, vertices.size(), TINYGLTF_TYPE_VEC2);
-    const int ind = AddAccessor(model,
-                                AddView(model, indices.data(), indices.size() * sizeof(std::uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                                TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, indices.size(), TINYGLTF_TYPE_SCALAR);
+    const int nor =
+        AddAccessor(model, AddView(model, normals.data(), normals.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
+                    TINYGLTF_COMPONENT_TYPE_FLOAT, vertices.size(), TINYGLTF_TYPE_VEC3);
+    const int uv =
+        AddAccessor(model, AddView(model, uvs.data(), uvs.size() * sizeof(float), TINYGLTF_TARGET_ARRAY_BUFFER),
+                    TINYGLTF_COMPONENT_TYPE_FLOAT, vertices.size(), TINYGLTF_TYPE_VEC2);
+    const int ind = AddAccessor(
+        model,
+        AddView(model, indices.data(), indices.size() * sizeof(std::uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+        TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, indices.size(), TINYGLTF_TYPE_SCALAR);
 
     tinygltf::Material material;
     material.name = part.name;
@@ -279,7 +288,9 @@ std::shared_ptr<Mesh> LoadModelGlb(const std::vector<std::uint8_t>& bytes, std::
   std::vector<bool> seen(model.nodes.size(), false);
   if (!model.scenes.empty()) {
     const std::size_t sceneIndex =
-        model.defaultScene >= 0 && static_cast<std::size_t>(model.defaultScene) < model.scenes.size() ? static_cast<std::size_t>(model.defaultScene) : 0;
+        model.defaultScene >= 0 && static_cast<std::size_t>(model.defaultScene) < model.scenes.size()
+            ? static_cast<std::size_t>(model.defaultScene)
+            : 0;
     const auto& roots = model.scenes[sceneIndex].nodes;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) pending.emplace_back(*it, Matrix4x4(1.0f));
   } else {
@@ -288,13 +299,15 @@ std::shared_ptr<Mesh> LoadModelGlb(const std::vector<std::uint8_t>& bytes, std::
   while (!pending.empty()) {
     auto [n, parent] = pending.back();
     pending.pop_back();
-    if (n < 0 || static_cast<std::size_t>(n) >= model.nodes.size()) return fail(fmt::format("node {} does not exist", n));
+    if (n < 0 || static_cast<std::size_t>(n) >= model.nodes.size())
+      return fail(fmt::format("node {} does not exist", n));
     if (seen[static_cast<std::size_t>(n)]) return fail(fmt::format("node {} is reached twice", n));
     seen[static_cast<std::size_t>(n)] = true;
     const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(n)];
     const Matrix4x4 transform = parent * NodeMatrix(node);
     if (node.mesh >= 0) {
-      if (static_cast<std::size_t>(node.mesh) >= model.meshes.size()) return fail(fmt::format("mesh {} does not exist", node.mesh));
+      if (static_cast<std::size_t>(node.mesh) >= model.meshes.size())
+        return fail(fmt::format("mesh {} does not exist", node.mesh));
       for (const auto& prim : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
         if (!AppendPrimitive(model, prim, transform, vertices, indices))
           return fail(fmt::format("mesh {} has a primitive that cannot be read", node.mesh));
@@ -326,7 +339,9 @@ std::shared_ptr<Mesh> ModelLibrary::Get(const std::string& file) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string error;
     mesh = LoadModelGlb(bytes, &error);
-    if (!mesh) Debug::LogError(engine::LogTag{"Render"}, fmt::format("model \"{}\" cannot be read ({}); drawing nothing", file, error));
+    if (!mesh)
+      Debug::LogError(engine::LogTag{"Render"},
+                      fmt::format("model \"{}\" cannot be read ({}); drawing nothing", file, error));
   }
   if (!mesh) mesh = std::make_shared<Mesh>();
   models.emplace(path, mesh);

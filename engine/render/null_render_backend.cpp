@@ -35,10 +35,8 @@ void NullRenderBackend::Record(const DrawCall& call) {
   record.materialIndex = call.materialIndex;
   record.material = const_cast<Material*>(call.material);
   // Copy-assigning into a used record keeps its tables' capacity: no allocation once warm.
-  if (call.properties)
-    record.properties = *call.properties;
-  else
-    record.properties.Clear();
+  if (call.properties) record.properties = *call.properties;
+  else record.properties.Clear();
 }
 
 void NullRenderBackend::DrawUi(const UiDrawList& list) { _ui = &list; }

@@ -47,7 +47,6 @@ RenderSystem::RenderSystem(World& world) : _world(&world), _backend(std::make_un
 
 RenderSystem::~RenderSystem() = default;
 
-
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   _backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
 }
@@ -102,13 +101,15 @@ FrameView RenderSystem::MakeView() {
     const float fixed = std::isnan(scale) || scale > 1.0f ? 1.0f : 0.1f;
     // One line per bad value, not one a frame.
     if (!(scale == _warnedScale || (std::isnan(scale) && std::isnan(_warnedScale))))
-      Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("render scale {} is outside (0, 1]; drawing at {}", scale, fixed));
+      Debug::LogWarning(engine::LogTag{"Render"},
+                        fmt::format("render scale {} is outside (0, 1]; drawing at {}", scale, fixed));
     _warnedScale = scale;
     scale = fixed;
   }
   view.renderScale = std::max(scale, 0.05f);
   if (settings.textureMipLimit < 0 && settings.textureMipLimit != _warnedMipLimit)
-    Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("texture mip limit {} is negative; using 0", settings.textureMipLimit));
+    Debug::LogWarning(engine::LogTag{"Render"},
+                      fmt::format("texture mip limit {} is negative; using 0", settings.textureMipLimit));
   _warnedMipLimit = settings.textureMipLimit;
   view.textureMipLimit = std::max(settings.textureMipLimit, 0);
 
@@ -247,7 +248,8 @@ void RenderSystem::DrawSorted() {
 bool RenderSystem::SaveScreenshot(const std::string& path) {
   std::optional<Image> image = _backend->ReadPixels();
   if (!image) {
-    Debug::LogWarning(engine::LogTag{"Render"}, fmt::format("no picture for {}: the {} backend draws nothing", path, _backend->Name()));
+    Debug::LogWarning(engine::LogTag{"Render"},
+                      fmt::format("no picture for {}: the {} backend draws nothing", path, _backend->Name()));
     return false;
   }
   return WritePng(path, *image);

@@ -6,7 +6,8 @@ namespace engine::render {
 
 bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-    Debug::LogWarning(engine::LogTag{"Render"}, "texture " + Name() + ": pixel data does not match its size; kept the old pixels");
+    Debug::LogWarning(engine::LogTag{"Render"},
+                      "texture " + Name() + ": pixel data does not match its size; kept the old pixels");
     return false;
   }
   _width = width;

@@ -8,6 +8,8 @@
 
 namespace engine::render {
 
-void RegisterRenderTypes() { serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light, MaterialAsset, LODGroup>(); }
+void RegisterRenderTypes() {
+  serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light, MaterialAsset, LODGroup>();
+}
 
 }  // namespace engine::render

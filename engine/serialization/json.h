@@ -31,7 +31,7 @@ class SerializationError : public std::runtime_error {
 // The same list drives JSON reading and writing, presets and debug views.
 template <class T>
 concept Visitable = requires(T& t) {
-  { t.VisitFields(std::declval<struct VisitorProbe&>()) };
+  {t.VisitFields(std::declval<struct VisitorProbe&>())};
 };
 
 struct VisitorProbe {
@@ -41,9 +41,13 @@ struct VisitorProbe {
 
 // Optional hooks, called by this layer after each load and before each store.
 template <class T>
-concept HasAfterLoad = requires(T& t) { t.OnAfterDeserialize(); };
+concept HasAfterLoad = requires(T& t) {
+  t.OnAfterDeserialize();
+};
 template <class T>
-concept HasBeforeStore = requires(T& t) { t.OnBeforeSerialize(); };
+concept HasBeforeStore = requires(T& t) {
+  t.OnBeforeSerialize();
+};
 
 // Extension point for types that are not plain fields: specialise with
 //   static void Write(Json& j, const T& v);  static void Read(const Json& j, T& v);
@@ -182,7 +186,8 @@ void ReadInteger(const Json& j, T& v) {
     } else {
       if (j.is_number_integer() && j.get<std::int64_t>() < 0) throw SerializationError("number out of range");
       auto x = j.get<std::uint64_t>();
-      if (x > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw SerializationError("number out of range");
+      if (x > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+        throw SerializationError("number out of range");
       v = static_cast<T>(x);
     }
   } else if (j.is_number_float()) {

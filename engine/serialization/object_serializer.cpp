@@ -70,15 +70,15 @@ std::optional<std::any> ObjectSerializer::ReadValue(const PropertyInfo& property
   auto it = index.find(PropertyKey(property, kind));
   if (it == index.end()) return std::nullopt;
   if (!record.values.is_array() || it->second >= record.values.size()) {
-    Debug::LogWarning(engine::LogTag{"ObjectSerializer"}, "record of " + record.typeName + " has no value for '" + property.Name() +
-                      "'");
+    Debug::LogWarning(engine::LogTag{"ObjectSerializer"},
+                      "record of " + record.typeName + " has no value for '" + property.Name() + "'");
     return std::nullopt;
   }
   try {
     return property.FromJson(record.values[it->second]);
   } catch (const SerializationError& e) {
     Debug::LogWarning(engine::LogTag{"ObjectSerializer"}, "stored value of '" + property.Name() + "' in a record of " +
-                      record.typeName + " cannot be read: " + e.what());
+                                                              record.typeName + " cannot be read: " + e.what());
     return std::nullopt;
   }
 }

@@ -21,7 +21,9 @@ void ThrowMissingField(const std::string& property) {
 }  // namespace detail
 
 PropertyInfo::PropertyInfo(std::string name, std::string typeName, bool isList)
-    : _name(std::move(name)), _typeName(std::move(typeName)), _isList(isList),
+    : _name(std::move(name)),
+      _typeName(std::move(typeName)),
+      _isList(isList),
       _isPublic(!detail::IsOwnMemberName(_name)) {}
 
 const PropertyInfo* TypeProperties::Find(std::string_view name) const {

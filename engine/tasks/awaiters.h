@@ -53,9 +53,7 @@ struct DelayAwaiter : ParkingAwaiter<DelayAwaiter> {
   double seconds = 0;
   DelayType type = DelayType::Scaled;
   double due = 0;
-  static double Now(const SchedulerClock& c, DelayType t) {
-    return t == DelayType::Scaled ? c.time : c.unscaledTime;
-  }
+  static double Now(const SchedulerClock& c, DelayType t) { return t == DelayType::Scaled ? c.time : c.unscaledTime; }
   void OnPark(const SchedulerClock& c) { due = Now(c, type) + seconds; }
   bool Poll(const SchedulerClock& c) override { return Now(c, type) >= due; }
 };
@@ -72,8 +70,7 @@ struct PredicateAwaiter : ParkingAwaiter<PredicateAwaiter<Pred>> {
 }  // namespace detail
 
 // Resumes at the next occurrence of the given phase (possibly later in this frame).
-inline detail::YieldAwaiter Yield(PlayerLoopTiming timing = PlayerLoopTiming::Update,
-                                  CancellationToken token = {}) {
+inline detail::YieldAwaiter Yield(PlayerLoopTiming timing = PlayerLoopTiming::Update, CancellationToken token = {}) {
   detail::YieldAwaiter a;
   a.timing = timing;
   a.token = std::move(token);
@@ -116,8 +113,7 @@ inline detail::DelayFramesAwaiter DelayFrames(int frames, CancellationToken toke
 }
 
 // Waits the given seconds of scaled game time (frozen at time scale 0) or of real time.
-inline detail::DelayAwaiter Delay(double seconds, DelayType type = DelayType::Scaled,
-                                  CancellationToken token = {},
+inline detail::DelayAwaiter Delay(double seconds, DelayType type = DelayType::Scaled, CancellationToken token = {},
                                   PlayerLoopTiming timing = PlayerLoopTiming::Update) {
   detail::DelayAwaiter a;
   a.seconds = seconds;

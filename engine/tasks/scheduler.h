@@ -16,8 +16,8 @@ enum class PlayerLoopTiming : std::uint8_t {
   FixedUpdate,         // inside each fixed step, after physics
   Update,              // the normal per-frame phase
   LateUpdate,
-  PostLateUpdate,      // after late update
-  EndOfFrame,          // after rendering
+  PostLateUpdate,  // after late update
+  EndOfFrame,      // after rendering
   Count
 };
 

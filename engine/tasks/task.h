@@ -32,7 +32,7 @@ struct PromiseBase {
 
   std::coroutine_handle<> continuation;
   std::exception_ptr error;
-  std::atomic<int> refs{2};              // the Task object and the running coroutine
+  std::atomic<int> refs{2};  // the Task object and the running coroutine
   std::atomic<bool> completedOrAwaited{false};
   TaskStatus status = TaskStatus::Pending;
   bool observed = false;

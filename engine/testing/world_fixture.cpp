@@ -46,8 +46,8 @@ int LogCapture::CountContaining(std::string_view text) const {
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   std::random_device rd;
-  _path = std::filesystem::temp_directory_path() /
-          ("game-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+  _path =
+      std::filesystem::temp_directory_path() / ("game-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(_path);
 }
 

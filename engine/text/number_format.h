@@ -47,14 +47,14 @@ struct FormatArg {
   std::int64_t integer = 0;
   double floating = 0;
   std::string_view text;
-  FormatArg(int v) : kind(Kind::Integer), integer(v) {}            // NOLINT: implicit on purpose
-  FormatArg(long v) : kind(Kind::Integer), integer(v) {}           // NOLINT
-  FormatArg(long long v) : kind(Kind::Integer), integer(v) {}      // NOLINT
-  FormatArg(double v) : kind(Kind::Floating), floating(v) {}       // NOLINT
-  FormatArg(float v) : kind(Kind::Floating), floating(v) {}        // NOLINT
-  FormatArg(std::string_view v) : kind(Kind::Text), text(v) {}     // NOLINT
+  FormatArg(int v) : kind(Kind::Integer), integer(v) {}             // NOLINT: implicit on purpose
+  FormatArg(long v) : kind(Kind::Integer), integer(v) {}            // NOLINT
+  FormatArg(long long v) : kind(Kind::Integer), integer(v) {}       // NOLINT
+  FormatArg(double v) : kind(Kind::Floating), floating(v) {}        // NOLINT
+  FormatArg(float v) : kind(Kind::Floating), floating(v) {}         // NOLINT
+  FormatArg(std::string_view v) : kind(Kind::Text), text(v) {}      // NOLINT
   FormatArg(const char* v) : kind(Kind::Text), text(v ? v : "") {}  // NOLINT
-  FormatArg(const std::string& v) : kind(Kind::Text), text(v) {}   // NOLINT
+  FormatArg(const std::string& v) : kind(Kind::Text), text(v) {}    // NOLINT
 };
 
 // A .NET composite text: "{0:N0} SCORE", "{0:F1}s", "{0:D2}.{1:00}", "{0:N0}{1}". Each item is

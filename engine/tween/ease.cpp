@@ -36,11 +36,10 @@ float ElasticShift(float& amplitude, float period) {
 }
 
 constexpr std::array<std::string_view, 32> kNames = {
-    "Unset",      "Linear",     "InSine",      "OutSine",    "InOutSine", "InQuad",     "OutQuad",
-    "InOutQuad",  "InCubic",    "OutCubic",    "InOutCubic", "InQuart",   "OutQuart",   "InOutQuart",
-    "InQuint",    "OutQuint",   "InOutQuint",  "InExpo",     "OutExpo",   "InOutExpo",  "InCirc",
-    "OutCirc",    "InOutCirc",  "InElastic",   "OutElastic", "InOutElastic", "InBack",  "OutBack",
-    "InOutBack",  "InBounce",   "OutBounce",   "InOutBounce"};
+    "Unset",      "Linear",       "InSine",     "OutSine",   "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",
+    "InCubic",    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",
+    "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo", "InCirc",    "OutCirc",    "InOutCirc", "InElastic",
+    "OutElastic", "InOutElastic", "InBack",     "OutBack",   "InOutBack", "InBounce",   "OutBounce", "InOutBounce"};
 
 }  // namespace
 

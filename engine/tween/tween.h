@@ -165,8 +165,8 @@ inline Quaternion Increment(const Quaternion& start, const Quaternion&, int) {
 // The value tween of one type: start read when the tween starts, end fixed.
 template <class T, class Getter, class Setter>
 Plugin MakePlugin(Getter getter, Setter setter, T end) {
-  return [getter = std::move(getter), setter = std::move(setter), start = T{}, end](
-             bool capture, float eased, int loop) mutable -> bool {
+  return [getter = std::move(getter), setter = std::move(setter), start = T{}, end](bool capture, float eased,
+                                                                                    int loop) mutable -> bool {
     if (capture) {
       start = getter();
       return true;

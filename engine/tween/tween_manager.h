@@ -185,9 +185,8 @@ class TweenManager {
     const float local = LocalTime(core, loop, inLoop);
     if (!core->isSequence) {
       if (!core->plugin) return true;
-      const float eased = core->duration > 0
-                              ? Evaluate(core->ease, local, core->duration, core->overshoot, core->period)
-                              : 1.0f;
+      const float eased =
+          core->duration > 0 ? Evaluate(core->ease, local, core->duration, core->overshoot, core->period) : 1.0f;
       const int increment = core->loopType == LoopType::Incremental ? loop : 0;
       return RunPlugin(core, false, eased, increment);
     }

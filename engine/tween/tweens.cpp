@@ -21,8 +21,7 @@ Tween Tweens::Float(float from, float to, float duration, std::function<void(flo
   return WithPlugin(detail::MakePlugin<float>([from] { return from; }, std::move(onValue), to), duration);
 }
 
-Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string text, float duration,
-                   bool richText) {
+Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string text, float duration, bool richText) {
   if (!setter) throw ArgumentError("a tween needs a setter");
   // Byte length of the text after each visible letter.
   std::vector<std::size_t> cuts;
@@ -46,8 +45,7 @@ Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string t
   std::string shown;
   shown.reserve(text.size());
   detail::Plugin plugin = [setter = std::move(setter), text = std::move(text), cuts = std::move(cuts), lead,
-                           shown = std::move(shown), last = std::size_t(-1)](bool capture, float eased,
-                                                                             int) mutable {
+                           shown = std::move(shown), last = std::size_t(-1)](bool capture, float eased, int) mutable {
     if (capture) return true;
     const float k = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(cuts.size());
     const auto letters = static_cast<std::size_t>(std::lround(k));
@@ -72,32 +70,38 @@ Tween TransformTween(Transform& transform, T end, float duration, Read read, Wri
 }  // namespace
 
 Tween Tweens::Move(Transform& transform, Vector3 end, float duration) {
-  return TransformTween(transform, end, duration, [](Transform& t) { return t.Position(); },
-                        [](Transform& t, const Vector3& v) { t.SetPosition(v); });
+  return TransformTween(
+      transform, end, duration, [](Transform& t) { return t.Position(); },
+      [](Transform& t, const Vector3& v) { t.SetPosition(v); });
 }
 Tween Tweens::LocalMove(Transform& transform, Vector3 end, float duration) {
-  return TransformTween(transform, end, duration, [](Transform& t) { return t.LocalPosition(); },
-                        [](Transform& t, const Vector3& v) { t.SetLocalPosition(v); });
+  return TransformTween(
+      transform, end, duration, [](Transform& t) { return t.LocalPosition(); },
+      [](Transform& t, const Vector3& v) { t.SetLocalPosition(v); });
 }
 Tween Tweens::LocalMoveY(Transform& transform, float end, float duration) {
-  return TransformTween(transform, end, duration, [](Transform& t) { return t.LocalPosition().y; },
-                        [](Transform& t, float y) {
-                          Vector3 p = t.LocalPosition();
-                          p.y = y;
-                          t.SetLocalPosition(p);
-                        });
+  return TransformTween(
+      transform, end, duration, [](Transform& t) { return t.LocalPosition().y; },
+      [](Transform& t, float y) {
+        Vector3 p = t.LocalPosition();
+        p.y = y;
+        t.SetLocalPosition(p);
+      });
 }
 Tween Tweens::Rotate(Transform& transform, Quaternion end, float duration) {
-  return TransformTween(transform, end, duration, [](Transform& t) { return t.Rotation(); },
-                        [](Transform& t, const Quaternion& q) { t.SetRotation(q); });
+  return TransformTween(
+      transform, end, duration, [](Transform& t) { return t.Rotation(); },
+      [](Transform& t, const Quaternion& q) { t.SetRotation(q); });
 }
 Tween Tweens::LocalRotate(Transform& transform, Quaternion end, float duration) {
-  return TransformTween(transform, end, duration, [](Transform& t) { return t.LocalRotation(); },
-                        [](Transform& t, const Quaternion& q) { t.SetLocalRotation(q); });
+  return TransformTween(
+      transform, end, duration, [](Transform& t) { return t.LocalRotation(); },
+      [](Transform& t, const Quaternion& q) { t.SetLocalRotation(q); });
 }
 Tween Tweens::Scale(Transform& transform, Vector3 end, float duration) {
-  return TransformTween(transform, end, duration, [](Transform& t) { return t.LocalScale(); },
-                        [](Transform& t, const Vector3& v) { t.SetLocalScale(v); });
+  return TransformTween(
+      transform, end, duration, [](Transform& t) { return t.LocalScale(); },
+      [](Transform& t, const Vector3& v) { t.SetLocalScale(v); });
 }
 Tween Tweens::Scale(Transform& transform, float end, float duration) {
   return Scale(transform, Vector3(end, end, end), duration);

@@ -198,7 +198,8 @@ void Dropdown::Show() {
   for (int i = 0; i < static_cast<int>(_options.size()); ++i) {
     GameObject* item = nullptr;
     if (itemTemplate) {
-      item = i == 0 ? itemTemplate->GetGameObject() : GameObject::Instantiate(itemTemplate->GetGameObject(), content->GetTransform());
+      item = i == 0 ? itemTemplate->GetGameObject()
+                    : GameObject::Instantiate(itemTemplate->GetGameObject(), content->GetTransform());
     } else {
       item = GameObject::Create("Item", content->GetTransform());
       item->AddComponent<RectTransform>();

@@ -149,12 +149,10 @@ void EventSystem::Process() {
   using input::MouseButton;
   Vector2 mouse = input::Input::MousePosition();
   if (samples.empty()) {
-    if (input::Input::GetMouseButtonDown(MouseButton::Left))
-      samples.push_back({-1, input::TouchPhase::Began, mouse});
+    if (input::Input::GetMouseButtonDown(MouseButton::Left)) samples.push_back({-1, input::TouchPhase::Began, mouse});
     else if (input::Input::GetMouseButtonUp(MouseButton::Left))
       samples.push_back({-1, input::TouchPhase::Ended, mouse});
-    else if (input::Input::GetMouseButton(MouseButton::Left))
-      samples.push_back({-1, input::TouchPhase::Moved, mouse});
+    else if (input::Input::GetMouseButton(MouseButton::Left)) samples.push_back({-1, input::TouchPhase::Moved, mouse});
   }
 
   // Pointers that vanished without an end (the event system was off, the touch was lost) end now.
@@ -195,8 +193,8 @@ void EventSystem::Process() {
       GameObject* drag = FindHandlerObject<IDragHandler>(hit);
       data.pointerDrag = drag;
       if (drag)
-        Execute<IInitializePotentialDragHandler>(drag,
-                                                 [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+        Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
     }
 
     if (GameObject* drag = data.pointerDrag.Get()) {

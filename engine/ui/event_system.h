@@ -19,11 +19,11 @@ struct PointerEventData {
   Vector2 position{0.0f};
   Vector2 delta{0.0f};
   Vector2 pressPosition{0.0f};
-  Ref<GameObject> pointerEnter;       // the topmost raycast target under the pointer
-  Ref<GameObject> pointerPress;       // the object that took the press
-  Ref<GameObject> rawPointerPress;    // what was hit at the press, handler or not
-  Ref<GameObject> pointerClick;       // the click handler found at the press
-  Ref<GameObject> pointerDrag;        // the drag handler found at the press
+  Ref<GameObject> pointerEnter;     // the topmost raycast target under the pointer
+  Ref<GameObject> pointerPress;     // the object that took the press
+  Ref<GameObject> rawPointerPress;  // what was hit at the press, handler or not
+  Ref<GameObject> pointerClick;     // the click handler found at the press
+  Ref<GameObject> pointerDrag;      // the drag handler found at the press
   bool dragging = false;
   bool eligibleForClick = false;
   bool useDragThreshold = true;

@@ -40,7 +40,7 @@ class GlyphAtlas {
 // A glyph drawn at one pixel size: where it sits in the atlas and how it sits on the pen.
 struct RasterGlyph {
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-  int width = 0, height = 0;     // pixels
+  int width = 0, height = 0;       // pixels
   int bearingX = 0, bearingY = 0;  // from the pen to the top-left, pixels, y up
 };
 

@@ -26,7 +26,8 @@ void Image::OnAfterDeserialize() {
       static_cast<int>(_fillMethod) > static_cast<int>(FillMethod::Radial360) ||
       static_cast<int>(_fillOrigin) > static_cast<int>(FillOrigin::Origin3)) {
     Debug::LogWarning(fmt::format("Image: unknown image type, fill method or origin ({}, {}, {}); drawing it whole",
-                                  static_cast<int>(_type), static_cast<int>(_fillMethod), static_cast<int>(_fillOrigin)));
+                                  static_cast<int>(_type), static_cast<int>(_fillMethod),
+                                  static_cast<int>(_fillOrigin)));
     _type = Type::Simple;
     _fillMethod = FillMethod::Radial360;
     _fillOrigin = FillOrigin::Origin0;

@@ -88,8 +88,8 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const {
     Transform* c = t->GetChild(i);
     if (!Counts(c)) continue;
     // A child whose size the group leaves alone counts with the size it has.
-    const float size = control ? LayoutRebuilder::PreferredSize(c->GetGameObject(), axis)
-                               : RectOf(c)->CanvasRect().size()[axis];
+    const float size =
+        control ? LayoutRebuilder::PreferredSize(c->GetGameObject(), axis) : RectOf(c)->CanvasRect().size()[axis];
     total = axis == along ? total + size : std::max(total, size);
     ++count;
   }
@@ -146,8 +146,9 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     }
     if (control[across]) {
       const float preferred = LayoutRebuilder::PreferredSize(go, across);
-      size[across] = expand[across] || LayoutRebuilder::FlexibleSize(go, across) > 0 ? inner[across]
-                                                                                      : std::min(preferred, inner[across]);
+      size[across] = expand[across] || LayoutRebuilder::FlexibleSize(go, across) > 0
+                         ? inner[across]
+                         : std::min(preferred, inner[across]);
     } else {
       size[across] = current[across];
     }

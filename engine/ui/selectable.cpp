@@ -6,9 +6,7 @@
 
 namespace engine::ui {
 
-bool Selectable::IsInteractable() const {
-  return _interactable && CanvasGroup::AllowsInteraction(GetGameObject());
-}
+bool Selectable::IsInteractable() const { return _interactable && CanvasGroup::AllowsInteraction(GetGameObject()); }
 
 void Button::OnPointerClick(PointerEventData& eventData) {
   (void)eventData;

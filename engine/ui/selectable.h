@@ -37,7 +37,10 @@ class Button : public Selectable, public IPointerClickHandler {
 
 // A value between a minimum and a maximum set by pressing or dragging along the control's
 // rectangle. Setting a value that differs from the current one raises onValueChanged.
-class Slider : public Selectable, public IPointerDownHandler, public IDragHandler, public IInitializePotentialDragHandler {
+class Slider : public Selectable,
+               public IPointerDownHandler,
+               public IDragHandler,
+               public IInitializePotentialDragHandler {
  public:
   enum class Direction : std::uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

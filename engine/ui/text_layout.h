@@ -16,9 +16,15 @@ class UiResources;
 
 // Where a text block sits in its rectangle.
 enum class TextAlignment : std::uint8_t {
-  TopLeft, Top, TopRight,
-  Left, Center, Right,
-  BottomLeft, Bottom, BottomRight,
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight,
 };
 
 // 0xRRGGBBAA from a colour (each channel clamped to 0..1).

@@ -15,26 +15,10 @@
 namespace engine::ui {
 
 void RegisterUiTypes() {
-  serialization::TypeRegistry::Instance().RegisterAll<
-      Canvas,
-      CanvasScaler,
-      CanvasGroup,
-      EventSystem,
-      Image,
-      Text,
-      RectTransform,
-      Button,
-      Slider,
-      RectMask2D,
-      LayoutElement,
-      HorizontalLayoutGroup,
-      VerticalLayoutGroup,
-      GridLayoutGroup,
-      ContentSizeFitter,
-      ScrollRect,
-      Dropdown,
-      InputField,
-      UiSequence>();
+  serialization::TypeRegistry::Instance()
+      .RegisterAll<Canvas, CanvasScaler, CanvasGroup, EventSystem, Image, Text, RectTransform, Button, Slider,
+                   RectMask2D, LayoutElement, HorizontalLayoutGroup, VerticalLayoutGroup, GridLayoutGroup,
+                   ContentSizeFitter, ScrollRect, Dropdown, InputField, UiSequence>();
 }
 
 }  // namespace engine::ui

@@ -30,7 +30,6 @@ UiResources::~UiResources() {
   if (_library) FT_Done_FreeType(_library);
 }
 
-
 namespace {
 std::string FontPath(std::string_view name) { return fmt::format("{}/fonts/{}.ttf", Application::ContentPath(), name); }
 void ReportRegularFontMissing(const std::string& path) {
@@ -108,10 +107,12 @@ void UiResources::LoadSheet() {
     const int height = j.at("height").get<int>();
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) throw std::runtime_error("bad sheet size");
     const std::string pixelFile = j.at("pixels").get<std::string>();
-    if (!serialization::IsSafeRelativePath(pixelFile)) throw std::runtime_error("pixel file '" + pixelFile + "' is outside the ui folder");
+    if (!serialization::IsSafeRelativePath(pixelFile))
+      throw std::runtime_error("pixel file '" + pixelFile + "' is outside the ui folder");
     std::ifstream pixels(folder + pixelFile, std::ios::binary);
     std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(pixels)), std::istreambuf_iterator<char>());
-    if (data.size() != static_cast<std::size_t>(width) * height * 4) throw std::runtime_error("pixel file has the wrong size");
+    if (data.size() != static_cast<std::size_t>(width) * height * 4)
+      throw std::runtime_error("pixel file has the wrong size");
     _sheet.width = width;
     _sheet.height = height;
     _sheet.alphaOnly = false;

@@ -157,9 +157,8 @@ void UiSequence::Build() {
       }
       case UiSequenceStep::Kind::Tween: {
         const Vector4 from = _starts[i];
-        tween::Tween t = Tweens::Float(0.0f, 1.0f, std::max(0.0f, s.duration), [step = s, from](float e) {
-          Write(step, from + (step.to - from) * e);
-        });
+        tween::Tween t = Tweens::Float(0.0f, 1.0f, std::max(0.0f, s.duration),
+                                       [step = s, from](float e) { Write(step, from + (step.to - from) * e); });
         if (s.ease != tween::Ease::Unset) t.SetEase(s.ease);
         if (s.placement == UiSequenceStep::Placement::Join) seq.Join(t);
         else if (s.placement == UiSequenceStep::Placement::Insert) seq.Insert(std::max(0.0f, s.atTime), t);

@@ -32,7 +32,6 @@ UiSystem::~UiSystem() {
     renderer->SetUiDrawList(nullptr);
 }
 
-
 void UiSystem::Add(Canvas* canvas) {
   for (const auto& c : _canvases)
     if (c.Get() == canvas) return;

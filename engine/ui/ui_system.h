@@ -40,7 +40,6 @@ class UiSystem {
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-
   // This frame's list (after the frame's late update).
   [[nodiscard]] const render::UiDrawList& DrawList() const { return _list; }
   // Lays out and draws every enabled root canvas into `out` now; allocates nothing once

@@ -110,7 +110,8 @@ VehicleController::VehicleController() : VehicleController(VehicleTuning{}) {}
 VehicleController::VehicleController(VehicleTuning tuning) : _tuning(std::move(tuning)) {
   std::string why;
   if (!_tuning.IsValid(&why)) {
-    Debug::LogError(engine::LogTag{"VehicleController"}, "Tuning is not drivable (" + why + "). Using the default tuning.");
+    Debug::LogError(engine::LogTag{"VehicleController"},
+                    "Tuning is not drivable (" + why + "). Using the default tuning.");
     _tuning = VehicleTuning{};
   }
 }
@@ -122,8 +123,8 @@ void VehicleController::OnAfterDeserialize() {
   if (_tuningAddress.empty()) return;
   const std::string path = assets::Addressables::LocateFile(_tuningAddress);
   if (path.empty()) {
-    Debug::LogError(engine::LogTag{"VehicleController"}, "No content at the tuning address \"" + _tuningAddress +
-                    "\". Using the default tuning.");
+    Debug::LogError(engine::LogTag{"VehicleController"},
+                    "No content at the tuning address \"" + _tuningAddress + "\". Using the default tuning.");
     SetTuning(VehicleTuning{});
     return;
   }
@@ -150,7 +151,8 @@ VehicleController::~VehicleController() {
 void VehicleController::SetTuning(const VehicleTuning& tuning) {
   std::string why;
   if (!tuning.IsValid(&why)) {
-    Debug::LogError(engine::LogTag{"VehicleController"}, "Tuning is not drivable (" + why + "). The car keeps its tuning.", this);
+    Debug::LogError(engine::LogTag{"VehicleController"},
+                    "Tuning is not drivable (" + why + "). The car keeps its tuning.", this);
     return;
   }
   _tuning = tuning;
@@ -212,7 +214,9 @@ void VehicleController::Setup() {
       _mainCollider = c;
       break;
     }
-  if (!_mainCollider) _mainCollider = static_cast<physics::Collider*>(go->AddComponent<physics::BoxCollider>(_tuning.bodySize, _tuning.bodyCenter));
+  if (!_mainCollider)
+    _mainCollider =
+        static_cast<physics::Collider*>(go->AddComponent<physics::BoxCollider>(_tuning.bodySize, _tuning.bodyCenter));
   ApplyTuningToModules();
   _initialized = true;
   OnInitialized.Invoke();
@@ -227,8 +231,8 @@ void VehicleController::OnEnable() {
     _collisionSub = _rigidbody->OnCollisionEnter.SubscribeScoped(
         [this](const physics::Collision& c) { OnCollisionEnter.Invoke(c); });
   if (_rigidbody)
-    _collisionExitSub = _rigidbody->OnCollisionExit.SubscribeScoped(
-        [this](const physics::Collision& c) { OnCollisionExit.Invoke(c); });
+    _collisionExitSub =
+        _rigidbody->OnCollisionExit.SubscribeScoped([this](const physics::Collision& c) { OnCollisionExit.Invoke(c); });
   EnsureSimulation();
 }
 
@@ -272,8 +276,8 @@ bool VehicleController::EnsureSimulation() {
   for (const auto& w : _wheels) {
     // Wheel rays start a rest length above the centre; points are in the body's frame.
     const Vector3 connection = w->Center() + Vector3(0, t.suspensionRestLength, 0) - t.centerOfMass;
-    btWheelInfo& info = impl.vehicle->addWheel(pd::ToBt(connection), down, axle, t.suspensionRestLength, w->Radius(),
-                                               vt, w->Steers());
+    btWheelInfo& info =
+        impl.vehicle->addWheel(pd::ToBt(connection), down, axle, t.suspensionRestLength, w->Radius(), vt, w->Steers());
     info.m_suspensionStiffness = t.suspensionStiffness;
     info.m_wheelsDampingCompression = t.suspensionCompression;
     info.m_wheelsDampingRelaxation = t.suspensionRelaxation;

@@ -15,7 +15,7 @@ class VehicleInputProvider : public Component {
   ~VehicleInputProvider() override;
   [[nodiscard]] virtual float GetThrottleInput() { return 0; }
   [[nodiscard]] virtual float GetBrakeInput() { return 0; }
-  [[nodiscard]] virtual float GetSteeringInput() { return 0; }   // -1 left ... 1 right
+  [[nodiscard]] virtual float GetSteeringInput() { return 0; }  // -1 left ... 1 right
   [[nodiscard]] virtual float GetHandbrakeInput() { return 0; }
   // True in the frame the player asked for the next camera angle.
   [[nodiscard]] virtual bool GetChangeCameraInput() { return false; }

@@ -69,7 +69,8 @@ float TransmissionModule::RpmInGear(int gear, float forwardSpeed, float wheelRad
 
 void TransmissionModule::Configure(const VehicleTuning& t) {
   _ratios = t.gearRatios;
-  _reverseCount = static_cast<int>(std::count_if(t.gearRatios.begin(), t.gearRatios.end(), [](float r) { return r < 0; }));
+  _reverseCount =
+      static_cast<int>(std::count_if(t.gearRatios.begin(), t.gearRatios.end(), [](float r) { return r < 0; }));
   _finalRatio = t.finalRatio;
   _shiftDuration = t.shiftDuration;
   _automatic = t.automatic;
@@ -91,8 +92,7 @@ void TransmissionModule::Step(float forwardSpeed, float wheelRadius, float throt
     ShiftTo(1);
   } else if (_gear > 0) {
     const float rpm = RpmInGear(_gear, forwardSpeed, wheelRadius);
-    if (rpm >= _upshiftRpm && _gear < ForwardGearCount() && throttle > kPedalDeadZone)
-      ShiftTo(_gear + 1);
+    if (rpm >= _upshiftRpm && _gear < ForwardGearCount() && throttle > kPedalDeadZone) ShiftTo(_gear + 1);
     else if (_gear > 1 && rpm < _downshiftRpm &&
              RpmInGear(_gear - 1, forwardSpeed, wheelRadius) < _upshiftRpm * kDownshiftMargin)
       ShiftTo(_gear - 1);
@@ -124,8 +124,8 @@ WheelController::Command WheelController::Step(const DriveShare& share, float dt
   if (_handbrake) wheelBrake += share.handbrakePerWheel;
   float engineForce = _power ? share.drivePerWheel : 0.0f;
   // A braking wheel is not driven: the pedal, its handbrake, or no drive at all.
-  if (wheelBrake > 0 && (share.brake > kPedalDeadZone || (_handbrake && share.handbrake > kPedalDeadZone) ||
-                         share.driveForce == 0))
+  if (wheelBrake > 0 &&
+      (share.brake > kPedalDeadZone || (_handbrake && share.handbrake > kPedalDeadZone) || share.driveForce == 0))
     engineForce = 0;
   Command c;
   c.engineForce = engineForce;
@@ -146,7 +146,8 @@ void BrakesModule::Configure(const VehicleTuning& t) {
 
 float BrakesModule::Step(float brake, float handbrake, float throttle, float forwardSpeed) {
   float brakeForce = brake * _maxBrakeForce;
-  if (_brakeWhileIdle && throttle < kPedalDeadZone && brake < kPedalDeadZone && std::fabs(forwardSpeed) < kIdleHoldSpeed)
+  if (_brakeWhileIdle && throttle < kPedalDeadZone && brake < kPedalDeadZone &&
+      std::fabs(forwardSpeed) < kIdleHoldSpeed)
     brakeForce = std::max(brakeForce, _idleBrakeForce);
   _active = brakeForce > 0 || handbrake > 0;
   return brakeForce;

@@ -29,9 +29,7 @@ class EngineModule {
   [[nodiscard]] float IdleRpm() const { return _idleRpm; }
   [[nodiscard]] float RevLimiterRpm() const { return _revLimiterRpm; }
   // Revolutions as a fraction of the range from idle to the limiter.
-  [[nodiscard]] float RpmFraction() const {
-    return Mathf::InverseLerp(_idleRpm, _revLimiterRpm, _rpm);
-  }
+  [[nodiscard]] float RpmFraction() const { return Mathf::InverseLerp(_idleRpm, _revLimiterRpm, _rpm); }
   [[nodiscard]] bool Ignition() const { return _ignition; }
   void SetIgnition(bool on) { _ignition = on; }
   [[nodiscard]] bool IsRunning() const { return _ignition; }
@@ -106,13 +104,13 @@ class TransmissionModule {
 // What a wheel reports, for the debug panels.
 struct WheelReadings {
   bool grounded = false;
-  float steerAngle = 0;       // degrees
-  float motorTorque = 0;      // newton-metres
-  float brakeTorque = 0;      // newton-metres
-  float angularVelocity = 0;  // radians per second
-  float skid = 1;             // 1 holding, towards 0 sliding
-  float suspensionLength = 0; // metres
-  float suspensionForce = 0;  // newtons
+  float steerAngle = 0;        // degrees
+  float motorTorque = 0;       // newton-metres
+  float brakeTorque = 0;       // newton-metres
+  float angularVelocity = 0;   // radians per second
+  float skid = 1;              // 1 holding, towards 0 sliding
+  float suspensionLength = 0;  // metres
+  float suspensionForce = 0;   // newtons
   float compressionVelocity = 0;
 };
 
@@ -142,12 +140,12 @@ class WheelController {
   };
   // The shares of the car's drive and brakes that one wheel gets, and the pedals behind them.
   struct DriveShare {
-    float driveForce = 0;      // the car's whole drive force
-    float drivePerWheel = 0;   // for a powered wheel
-    float brakePerWheel = 0;   // foot brake, every wheel
+    float driveForce = 0;     // the car's whole drive force
+    float drivePerWheel = 0;  // for a powered wheel
+    float brakePerWheel = 0;  // foot brake, every wheel
     float handbrakePerWheel = 0;
     float brake = 0, handbrake = 0;  // pedals, 0 ... 1
-    float steerAngle = 0;      // degrees
+    float steerAngle = 0;            // degrees
   };
 
   // The car's own calls: its place from the tuning, what the last step met, and this step's command.

@@ -12,14 +12,14 @@ VehicleTuning VehicleTuning::FromJson(const Json& json, std::string_view source)
   try {
     serialization::Populate(json, t);
   } catch (const std::exception& e) {
-    Debug::LogError(engine::LogTag{"VehicleTuning"}, "Could not read " + std::string(source) + ": " + e.what() +
-                    ". Using the default tuning.");
+    Debug::LogError(engine::LogTag{"VehicleTuning"},
+                    "Could not read " + std::string(source) + ": " + e.what() + ". Using the default tuning.");
     return VehicleTuning{};
   }
   std::string why;
   if (!t.IsValid(&why)) {
-    Debug::LogError(engine::LogTag{"VehicleTuning"}, "" + std::string(source) + " is not a drivable tuning (" + why +
-                    "). Using the default tuning.");
+    Debug::LogError(engine::LogTag{"VehicleTuning"},
+                    "" + std::string(source) + " is not a drivable tuning (" + why + "). Using the default tuning.");
     return VehicleTuning{};
   }
   return t;
@@ -29,8 +29,8 @@ VehicleTuning VehicleTuning::Parse(std::string_view text, std::string_view sourc
   Json json;
   std::string why;
   if (!serialization::TryParse(text, json, &why)) {
-    Debug::LogError(engine::LogTag{"VehicleTuning"}, "Could not read " + std::string(source) + ": " + why +
-                    ". Using the default tuning.");
+    Debug::LogError(engine::LogTag{"VehicleTuning"},
+                    "Could not read " + std::string(source) + ": " + why + ". Using the default tuning.");
     return VehicleTuning{};
   }
   return FromJson(json, source);

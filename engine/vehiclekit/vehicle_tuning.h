@@ -28,9 +28,9 @@ struct WheelSetup {
 // car and are kept only here: a car's tuning file lists just the fields where it differs.
 struct VehicleTuning {
   // Body
-  float mass = 1300.0f;                        // kg
-  Vector3 centerOfMass{0.0f, 0.35f, 0.05f};    // car space; low, so it does not tip
-  Vector3 bodyCenter{0.0f, 0.8f, 0.0f};        // the body box made when the car has no collider
+  float mass = 1300.0f;                      // kg
+  Vector3 centerOfMass{0.0f, 0.35f, 0.05f};  // car space; low, so it does not tip
+  Vector3 bodyCenter{0.0f, 0.8f, 0.0f};      // the body box made when the car has no collider
   Vector3 bodySize{1.8f, 0.9f, 4.3f};
   float angularDrag = 0.3f;
   float aeroDrag = 0.5f;          // newtons per (m/s)^2 against the motion: sets the top speed
@@ -38,7 +38,7 @@ struct VehicleTuning {
   float rollingResistance = 150;  // newtons against the motion while any wheel touches
 
   // Engine
-  float maxPower = 220.0f;        // kW at the rev limiter
+  float maxPower = 220.0f;  // kW at the rev limiter
   float idleRpm = 900.0f;
   float revLimiterRpm = 7000.0f;
 
@@ -46,7 +46,7 @@ struct VehicleTuning {
   std::vector<float> gearRatios{-3.2f, 0.0f, 3.4f, 2.15f, 1.55f, 1.2f, 0.97f, 0.8f};
   float finalRatio = 3.6f;
   float efficiency = 0.9f;
-  float shiftDuration = 0.25f;    // seconds without drive while a gear changes
+  float shiftDuration = 0.25f;  // seconds without drive while a gear changes
   bool automatic = true;
   float upshiftRpm = 6300.0f;
   float downshiftRpm = 2800.0f;
@@ -54,13 +54,13 @@ struct VehicleTuning {
   // Wheels and suspension (Bullet's raycast wheels)
   float wheelRadius = 0.34f;
   float suspensionRestLength = 0.3f;
-  float suspensionStiffness = 40.0f;   // per kg of car
-  float suspensionCompression = 4.0f;  // damping while compressing, per kg
-  float suspensionRelaxation = 5.0f;   // damping while extending, per kg
-  float maxSuspensionTravel = 0.25f;   // metres
-  float maxSuspensionForce = 30000.0f; // newtons per wheel
-  float frictionSlip = 1.8f;           // grip: the friction force a wheel holds per newton of load
-  float rollInfluence = 0.05f;         // how much side forces roll the car (0 none, 1 fully)
+  float suspensionStiffness = 40.0f;    // per kg of car
+  float suspensionCompression = 4.0f;   // damping while compressing, per kg
+  float suspensionRelaxation = 5.0f;    // damping while extending, per kg
+  float maxSuspensionTravel = 0.25f;    // metres
+  float maxSuspensionForce = 30000.0f;  // newtons per wheel
+  float frictionSlip = 1.8f;            // grip: the friction force a wheel holds per newton of load
+  float rollInfluence = 0.05f;          // how much side forces roll the car (0 none, 1 fully)
   std::vector<WheelSetup> wheels{
       {{-0.8f, 0.34f, 1.35f}, true, true, false},
       {{0.8f, 0.34f, 1.35f}, true, true, false},
@@ -69,7 +69,7 @@ struct VehicleTuning {
   };
 
   // Brakes
-  float maxBrakeForce = 14000.0f;   // newtons over all braked wheels at full brake
+  float maxBrakeForce = 14000.0f;  // newtons over all braked wheels at full brake
   float handbrakeForce = 6000.0f;
   bool brakeWhileIdle = true;
   float idleBrakeForce = 4000.0f;
@@ -85,8 +85,8 @@ struct VehicleTuning {
   bool stabilityControl = true;
   bool tractionControl = true;
   bool hasSpeedLimiter = false;
-  float speedLimit = 250.0f;              // km/h
-  float stabilityStrength = 4.0f;         // how fast excess yaw is taken out, per second
+  float speedLimit = 250.0f;       // km/h
+  float stabilityStrength = 4.0f;  // how fast excess yaw is taken out, per second
   bool steeringStabilizer = true;
   float laneCenteringGain = 1.5f;
   float aggressiveSteeringMultiplier = 1.6f;

@@ -22,8 +22,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (const char* driver = SDL_GetCurrentVideoDriver();
       !driver || (IsInvisibleDriver(driver) && !(asked && std::string_view(asked) == driver))) {
-    Debug::LogWarning(std::string("[Window] no usable display (SDL could only use its '") +
-                      (driver ? driver : "none") + "' video driver)");
+    Debug::LogWarning(std::string("[Window] no usable display (SDL could only use its '") + (driver ? driver : "none") +
+                      "' video driver)");
     SDL_Quit();
     return nullptr;
   }
@@ -66,9 +66,7 @@ bool Window::PumpEvents() {
   bool open = true;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        open = false;
-        break;
+      case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::NotifyFocus(true);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::NotifyFocus(false);
@@ -79,8 +77,7 @@ bool Window::PumpEvents() {
           _height = e.window.data2;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     const NativeEvent native(e);
     for (const Listener& l : _listeners) l.fn(native);

@@ -120,7 +120,8 @@ T* BehaviourController::AddBehaviour() {
 
 template <class TController>
 void BehaviourBase<TController>::Initialize(BehaviourController* received) {
-  static_assert(std::is_base_of_v<BehaviourController, TController>, "a behaviour's controller is a BehaviourController");
+  static_assert(std::is_base_of_v<BehaviourController, TController>,
+                "a behaviour's controller is a BehaviourController");
   if (IsInitialized()) return;
   if (!received) throw engine::ArgumentError("Initialize needs a controller");
   auto* typed = dynamic_cast<TController*>(received);

@@ -41,12 +41,9 @@ class AsyncFSM : public BaseFSM<T> {
   // The engine-loop phase that ticks the given update type.
   static engine::PlayerLoopTiming PhaseOf(UpdateType type) {
     switch (type) {
-      case UpdateType::PhysicsUpdate:
-        return engine::PlayerLoopTiming::FixedUpdate;
-      case UpdateType::LateFrameUpdate:
-        return engine::PlayerLoopTiming::PostLateUpdate;
-      default:
-        return engine::PlayerLoopTiming::Update;
+      case UpdateType::PhysicsUpdate: return engine::PlayerLoopTiming::FixedUpdate;
+      case UpdateType::LateFrameUpdate: return engine::PlayerLoopTiming::PostLateUpdate;
+      default: return engine::PlayerLoopTiming::Update;
     }
   }
 

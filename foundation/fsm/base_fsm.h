@@ -112,9 +112,8 @@ class BaseFSM : public BaseFSM_Internal {
     std::optional<T> previous;
     if (_currentState) previous = _currentState->GetStateID();
     if (isDebugEnabled)
-      engine::Debug::Log(engine::text::Format("Exit {0} - Enter {1}",
-                                              previous ? previous->UniqueIdentifier() : std::string(),
-                                              next.EnumName()));
+      engine::Debug::Log(engine::text::Format(
+          "Exit {0} - Enter {1}", previous ? previous->UniqueIdentifier() : std::string(), next.EnumName()));
     if (_currentState) {
       try {
         _currentState->ExitState(next);
@@ -138,7 +137,8 @@ class BaseFSM : public BaseFSM_Internal {
   engine::Task<> ChangeStateAsync(T next) {
     std::shared_ptr<bool> alive = _alive;
     if (!CanChangeState(next)) {
-      if (isDebugEnabled) engine::Debug::Log(engine::text::Format("Could not change state to {0}", RefusedTargetText(next)));
+      if (isDebugEnabled)
+        engine::Debug::Log(engine::text::Format("Could not change state to {0}", RefusedTargetText(next)));
       co_return;
     }
     if (!_currentState) throw NoCurrentState();
@@ -192,7 +192,8 @@ class BaseFSM : public BaseFSM_Internal {
     if (!allowed) throw engine::KeyNotFoundError("No transitions are listed for state " + current.UniqueIdentifier());
     if (std::find(allowed->begin(), allowed->end(), next) == allowed->end()) return false;
     if (next == current) {
-      if (isDebugEnabled) engine::Debug::Log(engine::text::Format("Current state is already {0}", next.UniqueIdentifier()));
+      if (isDebugEnabled)
+        engine::Debug::Log(engine::text::Format("Current state is already {0}", next.UniqueIdentifier()));
       return false;
     }
     return true;

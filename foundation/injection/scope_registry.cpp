@@ -35,9 +35,7 @@ engine::Component& AsComponent(IScopeInjectable& injectable) {
   return *component;
 }
 
-std::string ObjectName(const engine::Component& c) {
-  return c.GetGameObject() ? c.GetGameObject()->Name() : c.Name();
-}
+std::string ObjectName(const engine::Component& c) { return c.GetGameObject() ? c.GetGameObject()->Name() : c.Name(); }
 
 std::string ShortName(const IScopeInjectable& injectable) {
   return std::string(engine::detail::ShortOf(injectable.InjectableTypeName()));
@@ -103,13 +101,14 @@ void ScopeRegistry::ActivateScope(const ScopeTypeId& type, engine::di::LifetimeS
       if (!component) continue;
       if (state.verbose)
         engine::Debug::Log("Container inject for behaviour " + std::string(waiting.injectable->InjectableTypeName()) +
-                           "(Object name: " + ObjectName(*component) + ") on this lifetime scope: " +
-                           std::string(type.ShortName()));
+                           "(Object name: " + ObjectName(*component) +
+                           ") on this lifetime scope: " + std::string(type.ShortName()));
       container->Inject(*waiting.injectable);
     }
   }
   if (state.verbose)
-    engine::Debug::Log("LifetimeScopeWrapper adding to ActiveLifetimeScopes for this type: " + std::string(type.ShortName()));
+    engine::Debug::Log("LifetimeScopeWrapper adding to ActiveLifetimeScopes for this type: " +
+                       std::string(type.ShortName()));
   state.active.Set(type, &scope);
 }
 

@@ -72,8 +72,8 @@ class SceneObjectValidationHelper {
 };
 
 Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<AssetLoadParams> loadParams,
-                                    AddressableLoader::LivenessPredicate predicate,
-                                    bool (*isWanted)(const Object*), Clock::time_point start) {
+                                    AddressableLoader::LivenessPredicate predicate, bool (*isWanted)(const Object*),
+                                    Clock::time_point start) {
   const std::string key = reference.RuntimeKey();
   DescribedLine("[AddressableLoader] Start load asset: ", reference);
   auto found = State().assets.find(key);
@@ -91,9 +91,10 @@ Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<As
         TimedLine("[AddressableLoader] asset loaded(method: load from scratch) in {0} ms: {1})", start, reference);
         co_return Respond(created->Provide(loadParams, isWanted));
       }
-      TimedLine("[AddressableLoader] asset loaded(method: load from scratch) but predicate function returned false. "
-                "Load time {0} ms: {1})",
-                start, reference);
+      TimedLine(
+          "[AddressableLoader] asset loaded(method: load from scratch) but predicate function returned false. "
+          "Load time {0} ms: {1})",
+          start, reference);
       AddressableLoader::TryRemoveAssetHandler(&reference, true);
       co_return LoadResponse<Object>::Failure();
     }
@@ -119,9 +120,10 @@ Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<As
                     reference);
           co_return Respond(existing->Provide(loadParams, isWanted));
         }
-        TimedLine("[AddressableLoader] asset loaded(method: wait for existing handle) but predicate function "
-                  "returned false. Load time {0} ms: {1})",
-                  start, reference);
+        TimedLine(
+            "[AddressableLoader] asset loaded(method: wait for existing handle) but predicate function "
+            "returned false. Load time {0} ms: {1})",
+            start, reference);
         AddressableLoader::TryRemoveAssetHandler(&reference, true);
         co_return LoadResponse<Object>::Failure();
       }
@@ -132,8 +134,7 @@ Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<As
     case Status::Loaded:
       TimedLine("[AddressableLoader] asset loaded(method: already loaded) in {0} ms: {1})", start, reference);
       co_return Respond(existing->Provide(loadParams, isWanted));
-    case Status::Unloaded:
-      break;
+    case Status::Unloaded: break;
   }
   TimedLine("[AddressableLoader] asset not loaded. Passed time {0} ms: {1})", start, reference);
   co_return LoadResponse<Object>::Failure();
@@ -206,7 +207,8 @@ Task<SceneInstance> LoadSceneCore(AssetReference reference, engine::LoadSceneMod
     State().scenes.emplace_back(key, handle);
     scene = handle.Scene();
   } else {
-    Debug::Log(engine::LogTag{"AddressableLoader"}, "Internal error: " + AddressableLoader::SerializeAssetRefForDebug(&reference) + ")");
+    Debug::Log(engine::LogTag{"AddressableLoader"},
+               "Internal error: " + AddressableLoader::SerializeAssetRefForDebug(&reference) + ")");
     if (handle.IsValid()) Addressables::Release(handle);
   }
   pending->result = scene;
@@ -267,17 +269,15 @@ Task<LoadResponse<GameObject>> AddressableLoader::InstantiateSceneObjectWithPred
                   engine::Ref<engine::Transform>(parent), localPosition, localRotation);
 }
 
-Task<LoadResponse<GameObject>> AddressableLoader::InstantiateSceneObject(const AssetReference* reference,
-                                                                        std::shared_ptr<AssetLoadParams> loadParams,
-                                                                        engine::Transform* parent,
-                                                                        engine::Vector3 localPosition,
-                                                                        engine::Quaternion localRotation,
-                                                                        GameObject* relatedObject) {
+Task<LoadResponse<GameObject>> AddressableLoader::InstantiateSceneObject(
+    const AssetReference* reference, std::shared_ptr<AssetLoadParams> loadParams, engine::Transform* parent,
+    engine::Vector3 localPosition, engine::Quaternion localRotation, GameObject* relatedObject) {
   if (engine::IsAlive(relatedObject)) {
     auto helper = std::make_shared<SceneObjectValidationHelper>(SceneObjectTracker::GetOrAdd(relatedObject));
-    return WithValidation(InstantiateSceneObjectWithPredicate(reference, std::move(loadParams), parent, localPosition,
-                                                              localRotation, [helper] { return helper->IsObjectAlive(); }),
-                          helper);
+    return WithValidation(
+        InstantiateSceneObjectWithPredicate(reference, std::move(loadParams), parent, localPosition, localRotation,
+                                            [helper] { return helper->IsObjectAlive(); }),
+        helper);
   }
   return InstantiateSceneObjectWithPredicate(reference, std::move(loadParams), parent, localPosition, localRotation,
                                              {});
@@ -414,8 +414,7 @@ void AddressableLoader::TryRemoveAssetHandler(const AssetReference* reference,
   auto it = table.find(reference->RuntimeKey());
   if (it == table.end()) return;
   std::shared_ptr<AssetHandler> handler = it->second;
-  if (checkForLoadingWaitersAndReferences &&
-      (handler->WaitersForLoading() > 0 || !handler->ProvidedAssets().empty()))
+  if (checkForLoadingWaitersAndReferences && (handler->WaitersForLoading() > 0 || !handler->ProvidedAssets().empty()))
     return;
   table.erase(it);
   handler->Dispose();

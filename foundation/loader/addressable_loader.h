@@ -65,10 +65,11 @@ class AddressableLoader {
   // Loads a scene by reference; an empty instance on failure. A second request while the first
   // is loading waits for it and gets the same scene.
   static engine::Task<engine::assets::SceneInstance> LoadSceneAsync(const engine::assets::AssetReference* reference,
-                                                                   engine::LoadSceneMode loadMode, bool activateOnLoad,
-                                                                   ProgressSink progress = {}, int priority = 100);
-  static engine::Task<> UnloadSceneAsync(const engine::assets::AssetReference* reference,
-                                         engine::assets::UnloadSceneOptions options = engine::assets::UnloadSceneOptions::None);
+                                                                    engine::LoadSceneMode loadMode, bool activateOnLoad,
+                                                                    ProgressSink progress = {}, int priority = 100);
+  static engine::Task<> UnloadSceneAsync(
+      const engine::assets::AssetReference* reference,
+      engine::assets::UnloadSceneOptions options = engine::assets::UnloadSceneOptions::None);
 
   // Ends the newest ByReferenceCount use of the address.
   static void ReleaseInstanceOfAssetReference(const engine::assets::AssetReference* reference);

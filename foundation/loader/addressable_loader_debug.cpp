@@ -20,7 +20,8 @@ std::string LowerTrimmed(const std::string& text) {
   auto begin = std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
   auto end = std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) { return std::isspace(c); }).base();
   std::string out = begin < end ? std::string(begin, end) : std::string();
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -56,8 +57,9 @@ const std::vector<AssetEntryForDebug>* AddressableLoader::AssetsEntriesMap() {
         }
       }
       if (ok) state.assetsEntriesMap = std::move(entries);
-      else engine::Debug::LogError(std::string("[AddressableLoader] debug mapping '") + kMappingResource +
-                                   "' is not a list of entries: " + why);
+      else
+        engine::Debug::LogError(std::string("[AddressableLoader] debug mapping '") + kMappingResource +
+                                "' is not a list of entries: " + why);
     }
   }
   return state.assetsEntriesMap ? &*state.assetsEntriesMap : nullptr;

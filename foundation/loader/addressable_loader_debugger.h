@@ -23,8 +23,8 @@ class AddressableLoaderDebugger : public engine::Component {
   [[nodiscard]] std::vector<std::pair<std::string, engine::assets::SceneInstance>> LoadedScenes() const;
   [[nodiscard]] std::vector<std::string> NativeLoadedAllAddressables() const;
 
-  void InstantiateSceneObject(const engine::assets::AssetReference* reference, std::shared_ptr<AssetLoadParams> loadParams,
-                              engine::GameObject* relatedObject);
+  void InstantiateSceneObject(const engine::assets::AssetReference* reference,
+                              std::shared_ptr<AssetLoadParams> loadParams, engine::GameObject* relatedObject);
   void TryGetOrLoadAsset(const engine::assets::AssetReference* reference, std::shared_ptr<AssetLoadParams> loadParams);
   void ReleaseAllManaged();
   void ReleaseAllNativeAddressables();

@@ -20,8 +20,7 @@ bool ProvidedAsset::InitialChecks() {
       }
       return true;
     case AssetReleaseMethodType::ByReferenceCount:
-    case AssetReleaseMethodType::WhenActiveSceneChanged:
-      return true;
+    case AssetReleaseMethodType::WhenActiveSceneChanged: return true;
   }
   Debug::LogError("Undefined AssetReleaseMethodType: " + ToString(_loadParams->methodType));
   return false;
@@ -52,8 +51,7 @@ void ProvidedAsset::Initialize() {
       });
       _subscribedForOnDestroyed = true;
       break;
-    case AssetReleaseMethodType::ByReferenceCount:
-      break;
+    case AssetReleaseMethodType::ByReferenceCount: break;
   }
 }
 

@@ -7,9 +7,7 @@
 namespace foundation::loader {
 
 void RegisterLoaderTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<
-      AddressableLoaderDebugger,
-      SceneObjectTracker>();
+  engine::serialization::TypeRegistry::Instance().RegisterAll<AddressableLoaderDebugger, SceneObjectTracker>();
 }
 
 }  // namespace foundation::loader

@@ -76,7 +76,8 @@ class LocalDataBase : public LocalDataRecord {
     const std::string key = PrefsKey();
     store.SetString(key, detail::WriteRecord(Self()));
     if (!store.Save()) {
-      engine::Debug::LogError(engine::LogTag{"LocalDataBase"}, "Record \"" + key + "\" could not be saved; its changes stay in memory");
+      engine::Debug::LogError(engine::LogTag{"LocalDataBase"},
+                              "Record \"" + key + "\" could not be saved; its changes stay in memory");
       return false;
     }
     if (updateData && !OnDataUpdated.Empty()) OnDataUpdated.Invoke();
@@ -108,8 +109,9 @@ class LocalDataBase : public LocalDataRecord {
       return *_localData;
     }
     // Keep the player's unreadable progress where it can still be recovered, then go on.
-    engine::Debug::LogError(engine::LogTag{"LocalDataBase"}, "Saved record \"" + key + "\" is unreadable (" + why + "); " +
-                            KeepBackup(store, key, text) + " and started from the default record");
+    engine::Debug::LogError(engine::LogTag{"LocalDataBase"}, "Saved record \"" + key + "\" is unreadable (" + why +
+                                                                 "); " + KeepBackup(store, key, text) +
+                                                                 " and started from the default record");
     return MakeDefault();
   }
 
@@ -120,7 +122,6 @@ class LocalDataBase : public LocalDataRecord {
   LocalDataBase() = default;
   LocalDataBase(const LocalDataBase&) = delete;
   LocalDataBase& operator=(const LocalDataBase&) = delete;
-
 
  private:
   friend class Storage;
@@ -164,8 +165,9 @@ bool SaveTogether(A& first, B& second) {
   first.StageData();
   second.StageData();
   if (first.Store().Save()) return true;
-  engine::Debug::LogError(engine::LogTag{"LocalDataBase"}, "Records \"" + first.PrefsKey() + "\" and \"" + second.PrefsKey() +
-                                                           "\" could not be saved; their changes stay in memory");
+  engine::Debug::LogError(engine::LogTag{"LocalDataBase"}, "Records \"" + first.PrefsKey() + "\" and \"" +
+                                                               second.PrefsKey() +
+                                                               "\" could not be saved; their changes stay in memory");
   return false;
 }
 

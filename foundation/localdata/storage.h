@@ -25,10 +25,10 @@ struct IsSubclassOfRawGeneric {
 
 // A class Storage can load: a concrete record of its own class, named and serializable.
 template <class T>
-concept LocalDataClass = std::is_class_v<T> && IsSubclassOfRawGeneric<T, LocalDataBase>::value &&
-                         std::is_base_of_v<LocalDataBase<T>, T> && !std::is_abstract_v<T> &&
-                         std::is_default_constructible_v<T> && engine::HasTypeName<T> &&
-                         engine::serialization::Visitable<T>;
+concept LocalDataClass =
+    std::is_class_v<T> && IsSubclassOfRawGeneric<T, LocalDataBase>::value && std::is_base_of_v<LocalDataBase<T>, T> &&
+    !std::is_abstract_v<T> &&
+    std::is_default_constructible_v<T> && engine::HasTypeName<T> && engine::serialization::Visitable<T>;
 
 // The game's only way to its saved records: each record class is loaded once per run (per world)
 // and the same object handed to every caller. Main thread only.

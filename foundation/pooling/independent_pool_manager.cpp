@@ -29,7 +29,9 @@ std::pair<std::int32_t, Ref<ObjectPoolLowLevel>>* Find(PoolState& state, std::in
   return nullptr;
 }
 
-void LogUnknownId(std::int32_t poolId) { Debug::LogError("_poolDictionary don't have this id: " + std::to_string(poolId)); }
+void LogUnknownId(std::int32_t poolId) {
+  Debug::LogError("_poolDictionary don't have this id: " + std::to_string(poolId));
+}
 
 // The registered pool of an id, with the manager's log lines when there is none.
 ObjectPoolLowLevel* ExistingPool(std::int32_t poolId) {

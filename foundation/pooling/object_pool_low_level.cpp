@@ -12,8 +12,8 @@ using engine::GameObject;
 using engine::Transform;
 
 int ObjectPoolLowLevel::Size() const {
-  return static_cast<int>(std::count_if(_poolQueue.begin(), _poolQueue.end(),
-                                        [this](const auto& ref) { return IsFree(ref.Get()); }));
+  return static_cast<int>(
+      std::count_if(_poolQueue.begin(), _poolQueue.end(), [this](const auto& ref) { return IsFree(ref.Get()); }));
 }
 
 ObjectPoolLowLevel* ObjectPoolLowLevel::Initialize(int initialSize, int poolIncreaseSize, int maxPoolSize,

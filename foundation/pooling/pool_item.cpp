@@ -11,9 +11,11 @@ namespace foundation::pooling {
 engine::GameObject* PoolItem::Template() {
   if (engine::GameObject* go = prefab.Get()) return go;
   if (prefabAddress.empty()) return nullptr;
-  const std::string path = engine::assets::Addressables::LocateFile(prefabAddress, engine::assets::ResourceType::Prefab);
+  const std::string path =
+      engine::assets::Addressables::LocateFile(prefabAddress, engine::assets::ResourceType::Prefab);
   std::string error = "the catalog has no prefab at this address";
-  std::unique_ptr<engine::assets::Prefab> loaded = path.empty() ? nullptr : engine::assets::Prefab::LoadFile(path, &error);
+  std::unique_ptr<engine::assets::Prefab> loaded =
+      path.empty() ? nullptr : engine::assets::Prefab::LoadFile(path, &error);
   if (!loaded) {
     engine::Debug::LogError(engine::LogTag{"PoolItem"}, "Pool template \"" + prefabAddress + "\": " + error);
     return nullptr;

@@ -9,12 +9,8 @@
 namespace foundation::pooling {
 
 void RegisterPoolingTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<
-      ObjectPoolLowLevel,
-      BasicObjectPool,
-      PoolContainer,
-      PoolCategory,
-      PoolItem>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<ObjectPoolLowLevel, BasicObjectPool, PoolContainer, PoolCategory, PoolItem>();
 }
 
 }  // namespace foundation::pooling

@@ -5,9 +5,6 @@
 
 namespace foundation::presets {
 
-void RegisterPresetsTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<
-      PresetAsset>();
-}
+void RegisterPresetsTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<PresetAsset>(); }
 
 }  // namespace foundation::presets

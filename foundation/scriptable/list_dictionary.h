@@ -80,7 +80,8 @@ ListDictionary<K, V, H, E>& AsListDictionary(ListDictionary<K, V, H, E>& d) {
 
 // {"keyData":[...],"valueData":[...]}, stored and rebuilt through the dictionary's hooks.
 template <class T>
-struct engine::serialization::JsonTraits<T, std::enable_if_t<std::is_base_of_v<foundation::scriptable::detail::ListDictionaryTag, T>>> {
+struct engine::serialization::JsonTraits<
+    T, std::enable_if_t<std::is_base_of_v<foundation::scriptable::detail::ListDictionaryTag, T>>> {
   static void Write(Json& j, const T& dictionary) {
     auto& d = foundation::scriptable::detail::AsListDictionary(const_cast<T&>(dictionary));
     d.BeforeListsStored();

@@ -89,16 +89,16 @@ class OrderedDictionary {
   // With a transparent hash and equality, a key-like value (a string_view for string keys)
   // finds its pair without building a Key.
   template <class K>
-    requires(!std::is_convertible_v<const K&, const Key&> && requires { typename Hash::is_transparent; } &&
-             requires { typename KeyEqual::is_transparent; })
-  const Value* Find(const K& key) const {
+  requires(
+      !std::is_convertible_v<const K&, const Key&> && requires { typename Hash::is_transparent; } &&
+      requires { typename KeyEqual::is_transparent; }) const Value* Find(const K& key) const {
     auto it = _index.find(key);
     return it == _index.end() ? nullptr : &it->second->second;
   }
   template <class K>
-    requires(!std::is_convertible_v<const K&, const Key&> && requires { typename Hash::is_transparent; } &&
-             requires { typename KeyEqual::is_transparent; })
-  [[nodiscard]] bool ContainsKey(const K& key) const {
+  requires(
+      !std::is_convertible_v<const K&, const Key&> && requires { typename Hash::is_transparent; } &&
+      requires { typename KeyEqual::is_transparent; }) [[nodiscard]] bool ContainsKey(const K& key) const {
     return _index.contains(key);
   }
   [[nodiscard]] bool contains(const Key& key) const { return ContainsKey(key); }

@@ -30,8 +30,7 @@ template <class T>
 std::string ValueTypeLabel() {
   if constexpr (engine::serialization::HasPropertyTypeNameTraits<T> || engine::HasTypeName<T>)
     return engine::serialization::PropertyTypeName<T>();
-  else
-    return "T";
+  else return "T";
 }
 }  // namespace detail
 

@@ -18,10 +18,10 @@ void TimeScaleScriptableEvent::OnValueChanged(float value) {
   }
   if (value > 10.0f) value = 10.0f;
   else if (value < 0.1f) value = 0.1f;
-  engine::Debug::LogError(engine::text::Format("Timescale changed from {0} to {1}",
-                                               engine::text::ToInvariantString(before),
-                                               engine::text::ToInvariantString(value)),
-                          this);
+  engine::Debug::LogError(
+      engine::text::Format("Timescale changed from {0} to {1}", engine::text::ToInvariantString(before),
+                           engine::text::ToInvariantString(value)),
+      this);
   engine::Time::SetTimeScale(value);
 }
 

@@ -7,15 +7,9 @@
 namespace foundation::scriptable {
 
 void RegisterScriptableTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<
-      TimeScaleScriptableEvent,
-      FloatVariable,
-      IntVariable,
-      BoolVariable,
-      Vector2Variable,
-      Vector3Variable,
-      ColorVariable,
-      StringVariable>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<TimeScaleScriptableEvent, FloatVariable, IntVariable, BoolVariable, Vector2Variable, Vector3Variable,
+                   ColorVariable, StringVariable>();
 }
 
 }  // namespace foundation::scriptable

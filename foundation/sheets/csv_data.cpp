@@ -30,7 +30,8 @@ void CSVData::SetFromText(std::string_view text) {
   Clear();
   CsvDocument doc = ReadCsv(text);
   if (doc.unterminatedQuote)
-    engine::Debug::LogWarning("CSVData: the text ends inside a quoted cell; the rest of the text was read as that cell");
+    engine::Debug::LogWarning(
+        "CSVData: the text ends inside a quoted cell; the rest of the text was read as that cell");
   // Cells are taken by position so that two columns of the same name keep their own cells.
   std::vector<Row> rows;
   rows.reserve(doc.lines.size());

@@ -5,9 +5,6 @@
 
 namespace foundation::sheets {
 
-void RegisterSheetsTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<
-      TabrelSettings>();
-}
+void RegisterSheetsTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<TabrelSettings>(); }
 
 }  // namespace foundation::sheets

@@ -36,9 +36,9 @@ T* FindDeepChild(const engine::Transform* parent, std::string_view name) {
   }
   if (!result) {
     const engine::GameObject* owner = parent ? parent->GetGameObject() : nullptr;
-    engine::Debug::LogError(
-        engine::text::Format("Child '{0}' of '{1}' not found, or it lacks the wanted component", name, owner ? owner->Name() : std::string("null")),
-        owner);
+    engine::Debug::LogError(engine::text::Format("Child '{0}' of '{1}' not found, or it lacks the wanted component",
+                                                 name, owner ? owner->Name() : std::string("null")),
+                            owner);
   }
   return result;
 }
@@ -54,7 +54,7 @@ engine::GameObject* FindNearestParentWith(const engine::GameObject* gameObject) 
 
 // A rotation given relative to the transform, expressed in world space.
 [[nodiscard]] inline engine::Quaternion TransformRotation(const engine::Transform& transform,
-                                                         const engine::Quaternion& rotation) {
+                                                          const engine::Quaternion& rotation) {
   return transform.Rotation() * rotation;
 }
 

@@ -79,7 +79,8 @@ std::int64_t LocalOffsetAtLocal(std::int64_t localUnixSeconds) {
 }
 
 std::int64_t UnixSecondsOf(std::int64_t ticks) {
-  return (ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond - ((ticks - DateTime::UnixEpochTicks) % DateTime::TicksPerSecond < 0);
+  return (ticks - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond -
+         ((ticks - DateTime::UnixEpochTicks) % DateTime::TicksPerSecond < 0);
 }
 
 bool Digits(std::string_view text, std::size_t at, std::size_t count, int& out) {
@@ -107,7 +108,8 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
     throw engine::ArgumentError("DateTime parts out of range");
   const std::int64_t days =
       DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + UnixEpochTicks / TicksPerDay;
-  const std::int64_t ticks = days * TicksPerDay + (hour * 3600LL + minute * 60LL + second) * TicksPerSecond + extraTicks;
+  const std::int64_t ticks =
+      days * TicksPerDay + (hour * 3600LL + minute * 60LL + second) * TicksPerSecond + extraTicks;
   return DateTime(ticks, kind);
 }
 
@@ -185,8 +187,8 @@ bool DateTime::TryParseRoundTrip(std::string_view text, DateTime& out) {
 
 }  // namespace foundation::utilities
 
-void engine::serialization::JsonTraits<foundation::utilities::DateTime>::Write(Json& j,
-                                                                               const foundation::utilities::DateTime& v) {
+void engine::serialization::JsonTraits<foundation::utilities::DateTime>::Write(
+    Json& j, const foundation::utilities::DateTime& v) {
   j = v.ToRoundTripString();
 }
 

@@ -34,7 +34,9 @@ class DateTime {
   [[nodiscard]] std::int64_t Ticks() const { return _ticks; }
   [[nodiscard]] DateTimeKind Kind() const { return _kind; }
 
-  [[nodiscard]] int CompareTo(const DateTime& other) const { return _ticks < other._ticks ? -1 : (_ticks > other._ticks ? 1 : 0); }
+  [[nodiscard]] int CompareTo(const DateTime& other) const {
+    return _ticks < other._ticks ? -1 : (_ticks > other._ticks ? 1 : 0);
+  }
   bool operator==(const DateTime& other) const { return _ticks == other._ticks; }
   std::strong_ordering operator<=>(const DateTime& other) const { return _ticks <=> other._ticks; }
   // The hash the original takes of its tick count.

@@ -14,9 +14,7 @@ void InfoLogger::Log(std::string_view message, engine::LogType kind) const {
       if (_enableLog)
         engine::Debug::Log("<color=" + _logColor + ">[" + _loggerName + "]</color> " + std::string(message));
       return;
-    default:
-      engine::Debug::LogError(engine::LogTag{_loggerName}, message);
-      return;
+    default: engine::Debug::LogError(engine::LogTag{_loggerName}, message); return;
   }
 }
 

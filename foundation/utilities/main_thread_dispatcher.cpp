@@ -19,8 +19,8 @@ using Closure = std::function<void()>;
 struct DispatcherState {
   std::atomic<std::thread::id> mainThread{};  // no thread until the dispatcher is made
   std::mutex mutex;
-  std::vector<Closure> queue;  // guarded by mutex
-  std::vector<Closure> working;  // main thread only: the pass being run
+  std::vector<Closure> queue;                         // guarded by mutex
+  std::vector<Closure> working;                       // main thread only: the pass being run
   engine::Ref<MainThreadDispatcher> runtimeInstance;  // main thread only
 };
 

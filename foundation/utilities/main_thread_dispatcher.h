@@ -27,9 +27,10 @@ class MainThreadDispatcher final : public engine::Component {
   // An action runs at once on the main thread and is posted from any other (or before the
   // dispatcher exists); a routine (a callable returning engine::Task<>) is always posted.
   template <class F>
-    requires std::invocable<F&>
+  requires std::invocable<F&>
   static void Enqueue(F&& work) {
-    if constexpr (std::is_same_v<std::invoke_result_t<F&>, engine::Task<>>) EnqueueRoutine(Routine(std::forward<F>(work)));
+    if constexpr (std::is_same_v<std::invoke_result_t<F&>, engine::Task<>>)
+      EnqueueRoutine(Routine(std::forward<F>(work)));
     else EnqueueAction(Action(std::forward<F>(work)));
   }
   static void EnqueueAction(Action action);

@@ -84,7 +84,8 @@ SetRefResult ResolveSetRefs(engine::GameObject& root) {
           continue;
         }
         engine::Transform* start = owner->GetTransform();
-        for (int i = 0; i < field.attribute.RootOffset() && start != top && start->Parent(); ++i) start = start->Parent();
+        for (int i = 0; i < field.attribute.RootOffset() && start != top && start->Parent(); ++i)
+          start = start->Parent();
         const std::string& name = field.attribute.ObjectName();
         engine::GameObject* found = nullptr;
         if (name.empty()) {
@@ -97,12 +98,12 @@ SetRefResult ResolveSetRefs(engine::GameObject& root) {
           continue;
         }
         ++result.missing;
-        const std::string what = name.empty() ? std::string("object of the field's type")
-                                              : (found ? "fitting component on '" + name + "'"
-                                                       : "object named '" + name + "'");
-        engine::Debug::LogWarning(engine::LogTag{"SetRef"}, "" + d.ownerName + "." + field.fieldName + " on '" +
-                                      owner->GetGameObject()->Name() + "': found no " + what + " under '" +
-                                      start->GetGameObject()->Name() + "'",
+        const std::string what = name.empty()
+                                     ? std::string("object of the field's type")
+                                     : (found ? "fitting component on '" + name + "'" : "object named '" + name + "'");
+        engine::Debug::LogWarning(engine::LogTag{"SetRef"},
+                                  "" + d.ownerName + "." + field.fieldName + " on '" + owner->GetGameObject()->Name() +
+                                      "': found no " + what + " under '" + start->GetGameObject()->Name() + "'",
                                   owner);
       }
     }

@@ -28,9 +28,7 @@ class SetRefAttribute {
   template <class C>
   static ComponentType Type() {
     static_assert(std::is_base_of_v<engine::Component, C>, "a SetRef component type must be a component");
-    return {typeid(C), [](const engine::GameObject& go) -> engine::Component* {
-              return go.GetComponent<C>();
-            }};
+    return {typeid(C), [](const engine::GameObject& go) -> engine::Component* { return go.GetComponent<C>(); }};
   }
 
   explicit SetRefAttribute(std::string objectName, float fieldWidthOffset = 0.0f);
@@ -163,8 +161,7 @@ bool RegisterSetRefs(std::string ownerName) {
   Owner::DeclareSetRefs(fields);
   detail::RegisterSetRefs(
       typeid(Owner), std::move(ownerName),
-      [](engine::Component& c) -> engine::Component* { return dynamic_cast<Owner*>(&c); },
-      std::move(fields.Fields()));
+      [](engine::Component& c) -> engine::Component* { return dynamic_cast<Owner*>(&c); }, std::move(fields.Fields()));
   return true;
 }
 

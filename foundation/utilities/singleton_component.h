@@ -53,8 +53,8 @@ template <class T>
 bool SingletonComponent<T>::SetInstance() {
   T* mine = GetComponent<T>();
   if (T* current = _instance.Get(); current && current != mine) {
-    engine::Debug::LogError(engine::LogTag{"SingletonComponent"}, "Instance already set for type " +
-                            std::string(engine::FullTypeName<T>()));
+    engine::Debug::LogError(engine::LogTag{"SingletonComponent"},
+                            "Instance already set for type " + std::string(engine::FullTypeName<T>()));
     if (isKeptAcrossScenes) engine::Object::Destroy(GetGameObject());
     return false;
   }

@@ -52,8 +52,9 @@ T* SingletonDataAsset<T>::Instance() {
   if (!loaded) return nullptr;
   T* typed = dynamic_cast<T*>(loaded);
   if (!typed) {
-    engine::Debug::LogError(engine::LogTag{"SingletonDataAsset"}, "the resource '" + std::string(engine::ShortTypeName<T>()) +
-                            "' is not a " + std::string(engine::FullTypeName<T>()));
+    engine::Debug::LogError(engine::LogTag{"SingletonDataAsset"},
+                            "the resource '" + std::string(engine::ShortTypeName<T>()) + "' is not a " +
+                                std::string(engine::FullTypeName<T>()));
     return nullptr;
   }
   _instance = typed;

@@ -24,10 +24,10 @@ namespace game::mainfsm {
 
 namespace {
 
-using foundation::injection::ServiceLocator;
 using core::scenes::AdditiveSceneType;
 using core::scenes::MainSceneType;
 using core::scenes::SceneLoader;
+using foundation::injection::ServiceLocator;
 
 // Base of the flow's states: keeps the machine.
 class GameStateBase : public foundation::fsm::BaseState<GameState> {
@@ -121,8 +121,9 @@ class LoadGameSceneState final : public GameStateBase {
     machine->Screens().ShowRaceLoadingScreen(context);
     const double start = Now();
     const std::string scenesAtStart = SceneLoader::LoadedScenesText();
-    const std::string sceneToLoad = std::string(core::scenes::MainSceneName(SceneLoader::CurrentMainScene())) + "_" +
-                                    (context->levelData && context->levelData->map ? context->levelData->map->Name() : "");
+    const std::string sceneToLoad =
+        std::string(core::scenes::MainSceneName(SceneLoader::CurrentMainScene())) + "_" +
+        (context->levelData && context->levelData->map ? context->levelData->map->Name() : "");
     machine->SendSceneLoadEvent("start", scenesAtStart, sceneToLoad, 0);
     machine->Report(0);
     if (machine->UnloadStrategy) {
@@ -170,7 +171,8 @@ class LoadGameSceneState final : public GameStateBase {
     }
     if (context) DestroyScope(context->levelScope.Get());
     machine->Screens().HideMenuLoadingScreen();
-    if (machine->CurrentStateId() == GameState::LoadGameScene) co_await machine->ChangeStateAsync(GameState::LoadMainMenuScene);
+    if (machine->CurrentStateId() == GameState::LoadGameScene)
+      co_await machine->ChangeStateAsync(GameState::LoadMainMenuScene);
   }
 };
 
@@ -202,7 +204,8 @@ class LoadMainMenuSceneState final : public GameStateBase {
   static engine::Task<> Load(MainGameFSM* machine) {
     const double start = Now();
     const std::string scenesAtStart = SceneLoader::LoadedScenesText();
-    const std::string sceneToLoad = std::string(core::scenes::MainSceneName(SceneLoader::CurrentMainScene())) + "_Garage_Factory_";
+    const std::string sceneToLoad =
+        std::string(core::scenes::MainSceneName(SceneLoader::CurrentMainScene())) + "_Garage_Factory_";
     machine->SendSceneLoadEvent("start", scenesAtStart, sceneToLoad, 0);
     if (SceneLoader::CurrentMainScene() == MainSceneType::Game) {
       SceneLoader::ActivateMainScene();
@@ -239,7 +242,8 @@ class LoadMainMenuSceneState final : public GameStateBase {
       return machine->IsMenuReady || engine::Time::UnscaledTime() - waitStart >= MainGameFSM::kMenuReadyTimeoutSeconds;
     });
     if (!machine->IsMenuReady)
-      engine::Debug::LogWarning("MainGameFSM:: the garage did not report the menu ready in 10 seconds; showing the menu");
+      engine::Debug::LogWarning(
+          "MainGameFSM:: the garage did not report the menu ready in 10 seconds; showing the menu");
     machine->Report(0.75f);
     // No shader variants to warm up in this renderer: the step completes at once.
     machine->Report(1);
@@ -287,13 +291,14 @@ void MainGameFSM::SetCurrentLevelData(std::shared_ptr<core::level::LevelStartCon
   CurrentLevelContext = context;
   if (context && context->IsProgressionLevel()) {
     const std::string seriesName = context->raceSeriesData ? context->raceSeriesData->seriesName : std::string();
-    foundation::localdata::Storage::GetData<core::records::LevelLocalData>().SetMaxLevel(seriesName, context->seriesIndex,
-                                                                                  context->levelIndex);
+    foundation::localdata::Storage::GetData<core::records::LevelLocalData>().SetMaxLevel(
+        seriesName, context->seriesIndex, context->levelIndex);
     PendingLevelContext.reset();
   }
 }
 
-engine::Task<bool> MainGameFSM::LoadLevel(std::shared_ptr<core::level::LevelStartContext> context, core::level::LevelStartType startType) {
+engine::Task<bool> MainGameFSM::LoadLevel(std::shared_ptr<core::level::LevelStartContext> context,
+                                          core::level::LevelStartType startType) {
   if (!CurrentState() || !CanChangeState(GameState::LoadGameScene)) {
     engine::Debug::LogWarning("MainGameFSM:: a level cannot be loaded from " + CurrentStateId().EnumName());
     co_return false;
@@ -346,8 +351,10 @@ void MainGameFSM::SendLevelStartEvent(core::level::LevelStartContext& context, c
     using P = services::analytics::AnalyticsEventParameter;
     services::analytics::EventParameters p;
     p.emplace_back("race_id", P::FromString(raceId));
-    p.emplace_back("level_type", P::FromString(context.levelData ? RaceTypeName(context.levelData->raceData.raceType) : ""));
-    p.emplace_back("level_name", P::FromString(context.seriesIndex == tutorialSeries ? std::string("tutorial") : levelName));
+    p.emplace_back("level_type",
+                   P::FromString(context.levelData ? RaceTypeName(context.levelData->raceData.raceType) : ""));
+    p.emplace_back("level_name",
+                   P::FromString(context.seriesIndex == tutorialSeries ? std::string("tutorial") : levelName));
     p.emplace_back("control", P::FromString(vehicle::inputtypes::ToString(control.currentController)));
     p.emplace_back("source", P::FromString(StartTypeName(startType)));
     p.emplace_back("car", P::FromString(user.lastSelectedVehicleId));

@@ -64,7 +64,9 @@ class MainGameFSM final : public foundation::fsm::AsyncFSM<GameState> {
   std::unique_ptr<IStateUnloadStrategy> UnloadStrategy;
   bool IsMenuReady = false;
 
-  [[nodiscard]] foundation::fsm::UpdateType GetUpdateType() const override { return foundation::fsm::UpdateType::ManualUpdate; }
+  [[nodiscard]] foundation::fsm::UpdateType GetUpdateType() const override {
+    return foundation::fsm::UpdateType::ManualUpdate;
+  }
   [[nodiscard]] std::optional<GameState> DefaultState() const override { return GameState::Initialize; }
   // Starts the machine in Initialize and announces that state class-wide too (the base enters a
   // first state without the class-wide event), so whoever follows the flow sees every state.
@@ -73,7 +75,8 @@ class MainGameFSM final : public foundation::fsm::AsyncFSM<GameState> {
   void SetCurrentLevelData(std::shared_ptr<core::level::LevelStartContext> context);
   // Loads the level and, once it is in play, sends "level_start". A refused change or a failed
   // load sends nothing; the result says whether the level is now being played.
-  engine::Task<bool> LoadLevel(std::shared_ptr<core::level::LevelStartContext> context, core::level::LevelStartType startType);
+  engine::Task<bool> LoadLevel(std::shared_ptr<core::level::LevelStartContext> context,
+                               core::level::LevelStartType startType);
   engine::Task<> LoadMainMenu();
   // False, with a line, when the following level cannot be made: nothing is unloaded then.
   engine::Task<bool> LoadNextLevel();

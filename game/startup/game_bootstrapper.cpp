@@ -64,7 +64,8 @@ void CountStep() {
 }
 
 std::int64_t UnixSeconds(const foundation::utilities::DateTime& t) {
-  return (t.Ticks() - foundation::utilities::DateTime::UnixEpochTicks) / foundation::utilities::DateTime::TicksPerSecond;
+  return (t.Ticks() - foundation::utilities::DateTime::UnixEpochTicks) /
+         foundation::utilities::DateTime::TicksPerSecond;
 }
 
 mainfsm::GameScopeFactory MakeScopeFactory() {
@@ -179,7 +180,9 @@ std::int32_t GameBootstrapper::StepCounter() { return State().stepCounter; }
 std::exception_ptr GameBootstrapper::LastFailure() { return State().failure; }
 bool GameBootstrapper::IsLogEnabled() { return State().isLogEnabled; }
 void GameBootstrapper::SetLogEnabled(bool enabled) { State().isLogEnabled = enabled; }
-void GameBootstrapper::SetScreens(std::shared_ptr<mainfsm::IGameScreens> screens) { State().screens = std::move(screens); }
+void GameBootstrapper::SetScreens(std::shared_ptr<mainfsm::IGameScreens> screens) {
+  State().screens = std::move(screens);
+}
 void GameBootstrapper::SetRuntimeUiInit(std::function<void()> init) { State().runtimeUiInit = std::move(init); }
 
 void GameBootstrapper::StartupLog(std::string_view line) {
@@ -243,7 +246,8 @@ std::int32_t GameBootstrapper::VersionToInteger(std::string_view version) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t dot = version.find('.', start);
-    const std::string_view part = version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const std::string_view part =
+        version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (part.empty() || error != std::errc() || end != part.data() + part.size()) {

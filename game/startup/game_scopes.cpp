@@ -46,45 +46,48 @@ void MainLifetimeScope::Configure(ContainerBuilder& builder) {
         std::make_shared<FeatureFlagSource>(r.TryResolve<services::featureflags::IFeatureFlagService>()));
   });
   builder.Register<services::contracts::ISettingsSource>(Lifetime::Singleton, [](IObjectResolver&) {
-    return std::static_pointer_cast<services::contracts::ISettingsSource>(std::make_shared<core::records::LocalSettingsSource>());
+    return std::static_pointer_cast<services::contracts::ISettingsSource>(
+        std::make_shared<core::records::LocalSettingsSource>());
   });
   builder.Register<GamePhaseSource>(Lifetime::Singleton).As<vehicle::contracts::IGamePhaseSource>();
-  builder.Register<LoadingProgressHost>(Lifetime::Singleton).As<ui::screens::ILoadingProgressHost, LoadingProgressHost>();
+  builder.Register<LoadingProgressHost>(Lifetime::Singleton)
+      .As<ui::screens::ILoadingProgressHost, LoadingProgressHost>();
   builder.Register<RuntimeScreenBlocker>(Lifetime::Singleton).As<services::ads::IScreenBlocker, RuntimeScreenBlocker>();
   builder.Register<services::fps::IFpsGameState>(Lifetime::Singleton, [](IObjectResolver&) {
     return std::static_pointer_cast<services::fps::IFpsGameState>(std::make_shared<GameFpsState>());
   });
   builder
-      .Register<services::ads::AdService>(Lifetime::Singleton,
-                                          [](IObjectResolver& r) {
-                                            services::ads::AdServiceDependencies deps;
-                                            deps.flags = r.TryResolve<services::contracts::IFlagSource>();
-                                            deps.levelProgress = std::make_shared<LevelRecordProgress>();
-                                            deps.screenBlocker = r.TryResolve<services::ads::IScreenBlocker>();
-                                            deps.analytics = r.TryResolve<services::contracts::IEventSink>();
-                                            deps.attribution = std::make_shared<AttributionRevenueSink>(
-                                                r.TryResolve<services::analytics::IAttributionService>());
-                                            deps.country = DeviceCountry;
-                                            return std::make_shared<services::ads::AdService>(
-                                                services::ads::AdUnitIds::Load(engine::Application::ContentPath()),
-                                                std::move(deps));
-                                          })
+      .Register<services::ads::AdService>(
+          Lifetime::Singleton,
+          [](IObjectResolver& r) {
+            services::ads::AdServiceDependencies deps;
+            deps.flags = r.TryResolve<services::contracts::IFlagSource>();
+            deps.levelProgress = std::make_shared<LevelRecordProgress>();
+            deps.screenBlocker = r.TryResolve<services::ads::IScreenBlocker>();
+            deps.analytics = r.TryResolve<services::contracts::IEventSink>();
+            deps.attribution =
+                std::make_shared<AttributionRevenueSink>(r.TryResolve<services::analytics::IAttributionService>());
+            deps.country = DeviceCountry;
+            return std::make_shared<services::ads::AdService>(
+                services::ads::AdUnitIds::Load(engine::Application::ContentPath()), std::move(deps));
+          })
       .As<services::ads::IAdService, services::ads::AdService>();
   builder.Register<tutorial::runtime::TutorialService>(Lifetime::Singleton)
       .As<tutorial::runtime::ITutorialService, tutorial::runtime::TutorialService>();
   builder
-      .Register<services::audio::AudioService>(Lifetime::Singleton,
-                                               [](IObjectResolver& r) {
-                                                 return std::make_shared<services::audio::AudioService>(
-                                                     r.Resolve<services::contracts::ISettingsSource>());
-                                               })
+      .Register<services::audio::AudioService>(
+          Lifetime::Singleton,
+          [](IObjectResolver& r) {
+            return std::make_shared<services::audio::AudioService>(r.Resolve<services::contracts::ISettingsSource>());
+          })
       .As<services::audio::IAudioService, services::audio::AudioService>();
   builder
-      .Register<services::audio::HapticFeedbackService>(Lifetime::Singleton,
-                                                        [](IObjectResolver& r) {
-                                                          return std::make_shared<services::audio::HapticFeedbackService>(
-                                                              r.Resolve<services::contracts::ISettingsSource>());
-                                                        })
+      .Register<services::audio::HapticFeedbackService>(
+          Lifetime::Singleton,
+          [](IObjectResolver& r) {
+            return std::make_shared<services::audio::HapticFeedbackService>(
+                r.Resolve<services::contracts::ISettingsSource>());
+          })
       .As<services::audio::IHapticFeedbackService, services::audio::HapticFeedbackService>();
 }
 
@@ -106,7 +109,8 @@ void MainMenuLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::MainMenuVehicleSpawner>(Lifetime::Singleton)
       .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner>();
   builder.Register<vehicle::spawners::VehicleService>(Lifetime::Singleton)
-      .As<vehicle::contracts::IVehicleService, services::contracts::IVehicleSoundVolumes, vehicle::spawners::VehicleService>();
+      .As<vehicle::contracts::IVehicleService, services::contracts::IVehicleSoundVolumes,
+          vehicle::spawners::VehicleService>();
   builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
       .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();
 }
@@ -137,10 +141,13 @@ void LevelLifetimeScope::InstallRace() {
 
 void LevelLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<vehicle::spawners::LevelVehicleSpawner>(Lifetime::Singleton)
-      .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner, vehicle::spawners::LevelVehicleSpawner>();
+      .As<vehicle::spawners::IVehicleSpawner, vehicle::contracts::IVehicleSpawner,
+          vehicle::spawners::LevelVehicleSpawner>();
   builder.Register<vehicle::spawners::VehicleService>(Lifetime::Singleton)
-      .As<vehicle::contracts::IVehicleService, services::contracts::IVehicleSoundVolumes, vehicle::spawners::VehicleService>();
-  builder.Register<core::level::LevelService>(Lifetime::Singleton).As<core::level::ILevelService, core::level::LevelService>();
+      .As<vehicle::contracts::IVehicleService, services::contracts::IVehicleSoundVolumes,
+          vehicle::spawners::VehicleService>();
+  builder.Register<core::level::LevelService>(Lifetime::Singleton)
+      .As<core::level::ILevelService, core::level::LevelService>();
   builder.Register<vehicle::cameras::GameCameraService>(Lifetime::Singleton)
       .As<vehicle::cameras::IGameCameraService, vehicle::cameras::GameCameraService>();
   // The computer drivers: one registry for the level, a new machine per request.

@@ -44,7 +44,8 @@ engine::Task<> RunTutorialChain() {
     engine::Debug::LogError("GameStarterBehaviour:: no tutorial service");
     co_return;
   }
-  for (const char* id : {"NewUserOpening", "ControllerSelection", "OvertakeExplanation"}) co_await tutorials->StartTutorialAsync(id);
+  for (const char* id : {"NewUserOpening", "ControllerSelection", "OvertakeExplanation"})
+    co_await tutorials->StartTutorialAsync(id);
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ class GarageHost final : public ui::garage::IGarageHost {
       const std::string id = config.vehicleId;
       auto* car = co_await spawner->Spawn(&config, nullptr, position, rotation);
       std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
-      if (ServiceLocator::TryResolveFromScopeType<MainMenuLifetimeScope>(vehicles)) vehicles->SetActiveLocalVehicle(car);
+      if (ServiceLocator::TryResolveFromScopeType<MainMenuLifetimeScope>(vehicles))
+        vehicles->SetActiveLocalVehicle(car);
       engine::Debug::Log("Garage:: showing " + id);
       co_return car != nullptr;
     } catch (const std::exception& e) {

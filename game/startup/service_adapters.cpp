@@ -27,10 +27,8 @@ void AnalyticsEventSink::ReportEvent(const std::string& name, services::contract
       case Kind::String: out.emplace_back(key, P::FromString(std::move(value.stringValue))); break;
     }
   }
-  if (out.empty())
-    _hub->ReportEvent(name);
-  else
-    _hub->ReportEvent(name, std::move(out));
+  if (out.empty()) _hub->ReportEvent(name);
+  else _hub->ReportEvent(name, std::move(out));
 }
 
 std::optional<engine::serialization::Json> FeatureFlagSource::GetFeatureJson(std::string_view key) const {
@@ -73,11 +71,11 @@ int LevelRecordProgress::CurrentLevelIndex() const {
 }
 
 GameFpsState::GameFpsState()
-    : _onMain(core::scenes::SceneLoader::OnMainSceneLoaded().SubscribeScoped(
-          [this](core::scenes::MainSceneType t) { _mainSceneChanged.Invoke(t == core::scenes::MainSceneType::Starter); })),
-      _onSub(core::scenes::SceneLoader::OnSubSceneLoaded().SubscribeScoped([this](const core::scenes::SceneLoadRequest&) {
-        _subSceneLoaded.Invoke();
-      })) {}
+    : _onMain(core::scenes::SceneLoader::OnMainSceneLoaded().SubscribeScoped([this](core::scenes::MainSceneType t) {
+        _mainSceneChanged.Invoke(t == core::scenes::MainSceneType::Starter);
+      })),
+      _onSub(core::scenes::SceneLoader::OnSubSceneLoaded().SubscribeScoped(
+          [this](const core::scenes::SceneLoadRequest&) { _subSceneLoaded.Invoke(); })) {}
 
 std::string GameFpsState::CurrentGameStateName() const {
   std::shared_ptr<ICoreService> core;
@@ -91,7 +89,8 @@ std::optional<services::contracts::QualityLevel> GameFpsState::GraphicsQualityLe
 
 vehicle::contracts::GamePhase GamePhaseSource::CurrentGamePhase() const {
   std::shared_ptr<ICoreService> core;
-  if (!foundation::injection::ServiceLocator::TryResolve(core) || !core->GameFSM()) return vehicle::contracts::GamePhase::Other;
+  if (!foundation::injection::ServiceLocator::TryResolve(core) || !core->GameFSM())
+    return vehicle::contracts::GamePhase::Other;
   const mainfsm::GameState state = core->GameFSM()->CurrentStateId();
   if (state == mainfsm::GameState::MainMenu) return vehicle::contracts::GamePhase::MainMenu;
   if (state == mainfsm::GameState::GamePlay) return vehicle::contracts::GamePhase::GamePlay;

@@ -36,7 +36,8 @@ class AnalyticsEventSink final : public services::contracts::IEventSink {
 // The services' flag source over the feature-flag service.
 class FeatureFlagSource final : public services::contracts::IFlagSource {
  public:
-  explicit FeatureFlagSource(std::shared_ptr<services::featureflags::IFeatureFlagService> flags) : _flags(std::move(flags)) {}
+  explicit FeatureFlagSource(std::shared_ptr<services::featureflags::IFeatureFlagService> flags)
+      : _flags(std::move(flags)) {}
   [[nodiscard]] bool IsInitialized() const override { return _flags && _flags->IsInitialized(); }
   [[nodiscard]] std::optional<engine::serialization::Json> GetFeatureJson(std::string_view key) const override;
 

@@ -3,8 +3,8 @@
 namespace race::contracts {
 
 engine::Quaternion RacePoint::SafeRotation() const {
-  const float lengthSq = rotation.w * rotation.w + rotation.x * rotation.x + rotation.y * rotation.y +
-                         rotation.z * rotation.z;
+  const float lengthSq =
+      rotation.w * rotation.w + rotation.x * rotation.x + rotation.y * rotation.y + rotation.z * rotation.z;
   if (!(lengthSq > 1e-12f)) return engine::Quat::Identity();
   return engine::Quat::Normalize(rotation);
 }

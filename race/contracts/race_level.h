@@ -65,10 +65,10 @@ struct RaceLevelContext {
   int levelIndex = 0;
   int seriesIndex = 0;
   std::string seriesName;
-  int seriesLevelCount = 1;        // levels of the played series
-  int loopSeriesIndex = -1;        // position of the loop series in the series list; -1 unknown
+  int seriesLevelCount = 1;  // levels of the played series
+  int loopSeriesIndex = -1;  // position of the loop series in the series list; -1 unknown
   std::string loopSeriesName;
-  int tutorialSeriesIndex = -1;    // position of the tutorial series; -1 unknown
+  int tutorialSeriesIndex = -1;  // position of the tutorial series; -1 unknown
   int loopStartLevelIndex = 0;
   bool isProgressionLevel = false;
   std::string startTypeName = "Main";  // the LevelStartType name, for analytics

@@ -107,7 +107,8 @@ class LevelRaceSpawner final : public contracts::IRaceVehicleSpawner {
     co_return _vehicles.Add(std::make_unique<RaceCar>(*car, road));
   }
   void PlaceVehicle(IRaceVehicle& vehicle, const engine::Vector3& position) override {
-    if (auto* car = dynamic_cast<RaceCar*>(&vehicle); car && _spawner) _spawner->PlaceVehicle(car->Controller(), position);
+    if (auto* car = dynamic_cast<RaceCar*>(&vehicle); car && _spawner)
+      _spawner->PlaceVehicle(car->Controller(), position);
   }
   void ReleaseAllVehicles() override {
     if (_spawner) _spawner->ReleaseAllVehicles();
@@ -143,7 +144,8 @@ class LevelSceneHooks final : public contracts::IRaceSceneHooks {
     co_await roads;
     level.mainRoadData = held->mainRoadData.Result();
     if (!level.mainRoadData)
-      throw engine::InvalidOperationError("LevelRace:: the main road of " + level.levelData.levelName + " did not load");
+      throw engine::InvalidOperationError("LevelRace:: the main road of " + level.levelData.levelName +
+                                          " did not load");
     // A won last level moves the saved progress into the loop series, which is saved by name.
     if (level.isProgressionLevel && level.levelIndex + 1 >= level.seriesLevelCount) {
       engine::Task<std::string> name = LoopSeriesName(level.loopSeriesIndex);
@@ -156,7 +158,8 @@ class LevelSceneHooks final : public contracts::IRaceSceneHooks {
  private:
   engine::Task<std::string> LoopSeriesName(int index) {
     auto* container = core::level::RaceSeriesDataContainer::Instance();
-    if (!container || index < 0 || static_cast<std::size_t>(index) >= container->DataList().size()) co_return std::string();
+    if (!container || index < 0 || static_cast<std::size_t>(index) >= container->DataList().size())
+      co_return std::string();
     auto params = std::make_shared<foundation::loader::AssetLoadParams>();
     params->methodType = foundation::loader::AssetReleaseMethodType::ByReferenceCount;
     auto load = container->DataList()[static_cast<std::size_t>(index)].LoadAssetAsync(params);
@@ -305,7 +308,8 @@ struct LevelRaceParts {
     c.levelScopeObject = context->levelScope ? context->levelScope->GetGameObject() : nullptr;
     vehicle::behaviours::VehiclePathBehaviour* path = nullptr;
     if (RaceCar* car = vehicles.ActiveCar(); car && car->Controller())
-      if (auto* behaviours = car->Controller()->GetGameObject()->GetComponent<vehicle::behaviours::VehicleBehaviourController>())
+      if (auto* behaviours =
+              car->Controller()->GetGameObject()->GetComponent<vehicle::behaviours::VehicleBehaviourController>())
         path = behaviours->GetBehaviour<vehicle::behaviours::VehiclePathBehaviour>(true);
     playerPath = std::make_unique<wiring::PlayerPathForTraffic>(path, c.trafficRoads);
     c.playerPath = playerPath.get();
@@ -337,17 +341,21 @@ struct LevelRaceParts {
   std::unique_ptr<wiring::RaceEventBridge> cameraEvents = std::make_unique<wiring::RaceEventBridge>();
   std::unique_ptr<LevelRaceHud> hud;
   // The car's high-speed streaks, passed on to the popups.
-  engine::Subscription comboIndexRelay = vehicle::behaviours::VehicleGameplayDynamics::OnComboIndexChanged.SubscribeScoped(
-      [](int index, float bonus) { ui::popups::PopupEvents::OnComboIndexChanged.Invoke(index, bonus); });
-  engine::Subscription comboTimeRelay = vehicle::behaviours::VehicleGameplayDynamics::OnComboDurationUpdated.SubscribeScoped(
-      [](float remaining) {
+  engine::Subscription comboIndexRelay =
+      vehicle::behaviours::VehicleGameplayDynamics::OnComboIndexChanged.SubscribeScoped(
+          [](int index, float bonus) { ui::popups::PopupEvents::OnComboIndexChanged.Invoke(index, bonus); });
+  engine::Subscription comboTimeRelay =
+      vehicle::behaviours::VehicleGameplayDynamics::OnComboDurationUpdated.SubscribeScoped([](float remaining) {
         const float window = vehicle::behaviours::GameplayDynamicsSettings::Values().chainOvertakeResetDuration;
         ui::popups::PopupEvents::OnComboTimeLeft.Invoke(window > 0.0f ? remaining / window : 0.0f);
       });
   engine::Subscription comboEndRelay = vehicle::behaviours::VehicleGameplayDynamics::OnComboEnded.SubscribeScoped(
       [](bool crash) { ui::popups::PopupEvents::OnComboEnded.Invoke(crash); });
-  engine::Subscription highSpeedRelay = vehicle::behaviours::VehicleGameplayDynamics::OnHighSpeedStatusChanged.SubscribeScoped(
-      [](bool active, float seconds) { ui::popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(active, seconds); });
+  engine::Subscription highSpeedRelay =
+      vehicle::behaviours::VehicleGameplayDynamics::OnHighSpeedStatusChanged.SubscribeScoped(
+          [](bool active, float seconds) {
+            ui::popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(active, seconds);
+          });
   bool disposed = false;
   states::RaceServices services;
 };
@@ -393,7 +401,9 @@ engine::Task<> LevelRaceStateManager::StartRace(std::shared_ptr<core::level::Lev
   }
 }
 
-std::string LevelRaceStateManager::CurrentRaceId() const { return CurrentRace() ? CurrentRace()->RaceId : std::string(); }
+std::string LevelRaceStateManager::CurrentRaceId() const {
+  return CurrentRace() ? CurrentRace()->RaceId : std::string();
+}
 
 void LevelRaceStateManager::Dispose() {
   LevelRaceParts& parts = *_parts;
@@ -418,7 +428,9 @@ traffic::spawner::TrafficSpawner* LevelRaceStateManager::TrafficSpawner() const 
 
 bool LevelRaceStateManager::HasLoadFailed() const { return _loadFailed; }
 
-const std::shared_ptr<core::level::LevelStartContext>& LevelRaceStateManager::LevelStart() const { return _parts->context; }
+const std::shared_ptr<core::level::LevelStartContext>& LevelRaceStateManager::LevelStart() const {
+  return _parts->context;
+}
 
 LevelRaceOptions& LevelRaceStateManager::Options() { return engine::World::Current().GetExtension<LevelRaceOptions>(); }
 
@@ -449,7 +461,8 @@ contracts::RaceLevelContext ToRaceLevelContext(const core::level::LevelStartCont
   rc.seriesLevelCount = context.raceSeriesData ? static_cast<int>(context.raceSeriesData->levels.size()) : 1;
   rc.loopSeriesIndex = core::level::LevelCreationService::LoopSeriesIndex();
   rc.tutorialSeriesIndex = core::level::LevelCreationService::TutorialSeriesIndex();
-  if (auto* container = core::level::RaceSeriesDataContainer::Instance()) rc.loopStartLevelIndex = container->loopStartLevelIndex;
+  if (auto* container = core::level::RaceSeriesDataContainer::Instance())
+    rc.loopStartLevelIndex = container->loopStartLevelIndex;
   rc.isProgressionLevel = context.IsProgressionLevel();
   rc.startTypeName = core::level::StartTypeName(context.levelStartType);
   rc.mainRoadData = context.mainRoadData.Result();

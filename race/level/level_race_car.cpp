@@ -72,12 +72,18 @@ class RaceCarViews::DynamicsView final : public race::contracts::IRaceGameplayDy
   void SetPlayComboClips(bool play) override {
     if (auto* d = Get(true)) d->playComboClips = play;
   }
-  float TotalScoreGained() const override { return Read([](auto& d) { return d.TotalScoreGained(); }); }
+  float TotalScoreGained() const override {
+    return Read([](auto& d) { return d.TotalScoreGained(); });
+  }
   int OvertakeCount() const override {
     return static_cast<int>(Read([](auto& d) { return static_cast<float>(d.OvertakeCount); }));
   }
-  int ComboIndex() const override { return static_cast<int>(Read([](auto& d) { return static_cast<float>(d.ComboIndex()); })); }
-  float HighSpeedDuration() const override { return Read([](auto& d) { return d.HighSpeedDuration; }); }
+  int ComboIndex() const override {
+    return static_cast<int>(Read([](auto& d) { return static_cast<float>(d.ComboIndex()); }));
+  }
+  float HighSpeedDuration() const override {
+    return Read([](auto& d) { return d.HighSpeedDuration; });
+  }
 
  private:
   vehicle::behaviours::VehicleGameplayDynamics* Get(bool add) const {

@@ -78,8 +78,6 @@ void RaceModeBase::StartOpponents() {
   }
 }
 
-void RaceModeBase::PlaySfx(const std::string& key) {
-  _services.audio->PlaySfx(key, 1.0f);
-}
+void RaceModeBase::PlaySfx(const std::string& key) { _services.audio->PlaySfx(key, 1.0f); }
 
 }  // namespace race::modes

@@ -209,7 +209,8 @@ void TimeScoreRaceMode::EvaluateResult() {
   // The win needs a score above the target, so a score equal to it fails the score target too.
   const bool scoreFailed = !(data.TotalScoreGained > RaceData().minScoreTarget);
   Result.Outcome = WinIf(data.HasCrossedFinishLine && !Timer.IsTimeUp && !scoreFailed);
-  Result.FailReason = engine::text::Format("time_target:{0}, score_target:{1}", timeFailed ? 1 : 0, scoreFailed ? 1 : 0);
+  Result.FailReason =
+      engine::text::Format("time_target:{0}, score_target:{1}", timeFailed ? 1 : 0, scoreFailed ? 1 : 0);
 }
 
 RaceRewardData TimeScoreRaceMode::CreateReward(const contracts::RaceLevelContext& context) {

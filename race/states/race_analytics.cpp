@@ -14,12 +14,8 @@ AnalyticsEventParameter Text(std::string value) { return AnalyticsEventParameter
 AnalyticsEventParameter Int(float value) {
   return AnalyticsEventParameter::FromInt(static_cast<std::int32_t>(std::trunc(value)));
 }
-std::string Control(const RaceStateContext& ctx) {
-  return ctx.services.records->ControllerTypeName();
-}
-std::string Car(const RaceStateContext& ctx) {
-  return ctx.services.records->LastSelectedVehicleId();
-}
+std::string Control(const RaceStateContext& ctx) { return ctx.services.records->ControllerTypeName(); }
+std::string Car(const RaceStateContext& ctx) { return ctx.services.records->LastSelectedVehicleId(); }
 }  // namespace
 
 std::string LevelNameForAnalytics(const RaceStateContext& ctx) {

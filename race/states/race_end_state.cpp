@@ -27,7 +27,7 @@ void RaceEndState::OnEnterState(const std::optional<RaceStateType>& previous) {
   s.cameras->SwitchCamera(contracts::GameCameraType::RaceEndCameraType, std::nullopt);
   // Without an end camera the sequence lasts 0 s: the popup hides at once and the result follows.
   s.screens->ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.0f,
-                                  std::max(0.0f, _ctx.CurrentCameraDuration() - 1.0f));
+                                std::max(0.0f, _ctx.CurrentCameraDuration() - 1.0f));
 }
 
 void RaceEndState::SendLevelCompleteEvents() {
@@ -43,8 +43,8 @@ void RaceEndState::OnTick() {
   _timeInState += engine::Time::DeltaTime();
   for (contracts::IRaceVehicle* car : s.vehicles->GetAllVehicles()) {
     if (!car) continue;
-    const float threshold = car->HasAI() ? _ctx.mode->Settings().aiRaceEndBrakeSpeed
-                                         : _ctx.mode->Settings().raceEndBrakeSpeed;
+    const float threshold =
+        car->HasAI() ? _ctx.mode->Settings().aiRaceEndBrakeSpeed : _ctx.mode->Settings().raceEndBrakeSpeed;
     car->SetVerticalInput(car->ForwardSpeed() > threshold ? -1.0f : 0.1f);
   }
   if (_resultShown || !(_timeInState > _ctx.CurrentCameraDuration())) return;
@@ -66,7 +66,8 @@ void RaceEndState::AdvanceLevelProgress() {
   int next = current->levelIndex + 1;
   if (next >= current->seriesLevelCount) {
     if (current->loopSeriesIndex < 0) {
-      engine::Debug::LogError(engine::LogTag{"RaceEndState"}, "The loop series is unknown; the saved progress stays where it is");
+      engine::Debug::LogError(engine::LogTag{"RaceEndState"},
+                              "The loop series is unknown; the saved progress stays where it is");
       return;
     }
     // The saved name follows the index into the loop series, so both name the same series.

@@ -11,7 +11,8 @@ using contracts::RaceType;
 
 engine::Task<> RaceLoadState::EnterCustomActionsAsync() {
   RaceServices& s = _ctx.services;
-  if (!s.vehicles || !s.spawner) throw engine::InvalidOperationError("RaceLoadState: the race has no vehicle service or spawner");
+  if (!s.vehicles || !s.spawner)
+    throw engine::InvalidOperationError("RaceLoadState: the race has no vehicle service or spawner");
   const contracts::RaceLevelData& level = _ctx.level.levelData;
   s.scene->ApplyWeather(level);
   {
@@ -31,8 +32,8 @@ engine::Task<> RaceLoadState::EnterCustomActionsAsync() {
   if (_ctx.mode->HasOpponents()) {
     for (const contracts::RaceOpponent& opponent : level.raceData.opponentSpawnPoints) {
       const contracts::RacePoint& at = opponent.opponentStartPosition;
-      contracts::IRaceVehicle* car = co_await s.spawner->SpawnOnLane(opponent.vehicleId, at.SafeRotation(),
-                                                                      _ctx.level.mainRoadData, at.laneIndex, at.waypointIndex);
+      contracts::IRaceVehicle* car = co_await s.spawner->SpawnOnLane(
+          opponent.vehicleId, at.SafeRotation(), _ctx.level.mainRoadData, at.laneIndex, at.waypointIndex);
       if (!car) continue;
       car->SetEngineMaxPower(opponent.opponentPower);
       // The driver first, then its tuning: there is no driver to tune before it is added.

@@ -20,8 +20,7 @@ void RaceProgressState::OnTick() {
   if (auto* dynamics = _ctx.PlayerDynamics()) dynamics->CollectDeltas();
   if (_trackers)
     for (const auto& tracker : _trackers->All()) tracker->Tick();
-  if (_ctx.mode->IsFinished())
-    Change(_ctx.mode->CanPreFail() ? RaceStateType::PreFailState : RaceStateType::EndState);
+  if (_ctx.mode->IsFinished()) Change(_ctx.mode->CanPreFail() ? RaceStateType::PreFailState : RaceStateType::EndState);
 }
 
 void RaceProgressState::OnExitState(const RaceStateType& next) {

@@ -66,15 +66,16 @@ void VehicleRaceStartRunUp::Begin() {
     if (single >= 0) lane = single;
   }
   if (!road || lane < 0 || lane >= static_cast<int>(road->lanes.items.size())) {
-    engine::Debug::LogError(
-        engine::text::Format("[VehicleRaceStartRunUp] Start lane {0} is not on the road; the car starts where it is", lane));
+    engine::Debug::LogError(engine::text::Format(
+        "[VehicleRaceStartRunUp] Start lane {0} is not on the road; the car starts where it is", lane));
     return;
   }
   const engine::Vector3 at = path->GetWaypointPosition(lane, w - k);
   if (_spawner) _spawner->PlaceVehicle(_car, at);
   const engine::Vector3 look = path->GetWaypointPosition(lane, w - k + 1) - at;
   // A zero look direction (the lane's last point) keeps the car's heading.
-  if (engine::Vec3::Distance(look, engine::Vector3(0)) > 1e-5f) _car.SetRotation(engine::Quat::LookRotation(engine::Vec3::Normalized(look)));
+  if (engine::Vec3::Distance(look, engine::Vector3(0)) > 1e-5f)
+    _car.SetRotation(engine::Quat::LookRotation(engine::Vec3::Normalized(look)));
   const engine::Vector3 forward = _car.Rotation() * engine::Vector3(0, 0, 1);
   _car.SetLinearVelocity(forward * (speed * KmhToMs));
 }

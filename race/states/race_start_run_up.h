@@ -19,7 +19,8 @@ class IRaceStartRunUp {
 class VehicleRaceStartRunUp : public IRaceStartRunUp {
  public:
   VehicleRaceStartRunUp(const contracts::RaceLevelContext& level, const contracts::RacePoint& startData,
-                        contracts::IRaceVehicle& car, modes::RaceModeBase& mode, contracts::IRaceVehicleSpawner* spawner);
+                        contracts::IRaceVehicle& car, modes::RaceModeBase& mode,
+                        contracts::IRaceVehicleSpawner* spawner);
 
   void Begin() override;
   void Tick() override;

@@ -102,9 +102,7 @@ engine::Task<> RaceStateManager::ReloadRace(int restartType) {
   co_await loader->ReloadLevel(restartType);
 }
 
-engine::Task<> RaceStateManager::LoadNextRace() {
-  co_await _ctx.services.levelLoader->LoadNextLevel();
-}
+engine::Task<> RaceStateManager::LoadNextRace() { co_await _ctx.services.levelLoader->LoadNextLevel(); }
 
 void RaceStateManager::GiveUpAtPreFail() {
   if (_preFail && CurrentState() == _preFail) PreFailScreenEvents::OnFailButtonClicked.Invoke();

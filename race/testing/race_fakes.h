@@ -170,7 +170,9 @@ struct FakeScreens : IRaceScreens {
   void ShowPopupWithDelay(RacePopup, float show, float hide) override { popups.emplace_back(show, hide); }
   void ShowToast(const std::string& t) override { toasts.push_back(t); }
   [[nodiscard]] bool WasShown(RaceScreen s) const { return std::find(shown.begin(), shown.end(), s) != shown.end(); }
-  [[nodiscard]] bool WasHidden(RaceScreen s) const { return std::find(hidden.begin(), hidden.end(), s) != hidden.end(); }
+  [[nodiscard]] bool WasHidden(RaceScreen s) const {
+    return std::find(hidden.begin(), hidden.end(), s) != hidden.end();
+  }
 };
 
 struct FakeCamera : IRaceCamera {
@@ -204,7 +206,9 @@ struct FakeAudio : IRaceAudio {
   void PlayMusic(const std::string& k, bool) override { music.push_back(k); }
   void StopMusic() override { ++stops; }
   void PlaySfx(const std::string& k, float) override { sfx.push_back(k); }
-  [[nodiscard]] int SfxCount(const std::string& k) const { return static_cast<int>(std::count(sfx.begin(), sfx.end(), k)); }
+  [[nodiscard]] int SfxCount(const std::string& k) const {
+    return static_cast<int>(std::count(sfx.begin(), sfx.end(), k));
+  }
 };
 
 struct FakeRecords : IRaceRecords {

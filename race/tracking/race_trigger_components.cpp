@@ -46,11 +46,13 @@ engine::Subscription SubscribeTrigger(engine::Component& self, OnEnter onEnter) 
 }  // namespace
 
 void CheckpointTrigger::OnEnable() {
-  _entered = SubscribeTrigger(*this, [this](engine::physics::Collider& other) { _checkpoint.OnTrackerEntered(TrackerOf(other)); });
+  _entered = SubscribeTrigger(
+      *this, [this](engine::physics::Collider& other) { _checkpoint.OnTrackerEntered(TrackerOf(other)); });
 }
 
 void FinishLineTrigger::OnEnable() {
-  _entered = SubscribeTrigger(*this, [this](engine::physics::Collider& other) { _line.OnTrackerEntered(TrackerOf(other)); });
+  _entered =
+      SubscribeTrigger(*this, [this](engine::physics::Collider& other) { _line.OnTrackerEntered(TrackerOf(other)); });
 }
 
 }  // namespace race::tracking

@@ -50,7 +50,7 @@ engine::Task<> ContentRacePropSpawner::SpawnProp(RacePropKind kind, const contra
     wrapper->GetTransform()->SetPositionAndRotation(at.position, at.SafeRotation());
     if (_parent) wrapper->GetTransform()->SetParent(_parent, true);
     auto response = co_await foundation::loader::AddressableLoader::InstantiateSceneObject(reference, params,
-                                                                                          wrapper->GetTransform());
+                                                                                           wrapper->GetTransform());
     if (!response.IsSuccess() || !response.Result()) {
       engine::Debug::LogError(engine::LogTag{"ContentRacePropSpawner"}, "The finish line could not be placed");
       co_return;
@@ -65,7 +65,8 @@ engine::Task<> ContentRacePropSpawner::SpawnProp(RacePropKind kind, const contra
 
   auto response = co_await foundation::loader::AddressableLoader::InstantiateSceneObject(reference, params, _parent);
   if (!response.IsSuccess() || !response.Result()) {
-    engine::Debug::LogError(engine::LogTag{"ContentRacePropSpawner"}, "Race prop " + std::to_string(index) + " could not be placed");
+    engine::Debug::LogError(engine::LogTag{"ContentRacePropSpawner"},
+                            "Race prop " + std::to_string(index) + " could not be placed");
     co_return;
   }
   engine::GameObject* prop = response.Result();

@@ -17,7 +17,9 @@ int PathForRace::GetWaypointIndex(int lane) const {
   return _path.TryGetWaypointIndex(lane, index) ? index : 0;
 }
 
-engine::Vector3 PathForRace::GetWaypointPosition(int lane, int index) const { return _path.GetWaypointPosition(lane, index); }
+engine::Vector3 PathForRace::GetWaypointPosition(int lane, int index) const {
+  return _path.GetWaypointPosition(lane, index);
+}
 
 void PathForRace::ResetMainSteerPath() { _path.Reset(); }
 
@@ -59,7 +61,9 @@ engine::Task<> KitRaceVehicle::AddComputerDriverAsync(const std::string& aiDataK
   _aiDataLoad = std::move(load);
 }
 
-std::string KitRaceVehicle::Name() const { return Alive() ? _car->GetGameObject()->Name() : std::string("(destroyed)"); }
+std::string KitRaceVehicle::Name() const {
+  return Alive() ? _car->GetGameObject()->Name() : std::string("(destroyed)");
+}
 
 engine::Vector3 KitRaceVehicle::Position() const {
   return Alive() ? _car->GetTransform()->Position() : engine::Vector3(0);
@@ -116,9 +120,7 @@ void KitRaceVehicle::SetEngineMaxPower(float power) {
   if (Alive()) _car->Engine().SetMaxPower(power);
 }
 
-bool KitRaceVehicle::HasStabilizer() const {
-  return Alive() && _car.Get()->SteeringStabilizer() != nullptr;
-}
+bool KitRaceVehicle::HasStabilizer() const { return Alive() && _car.Get()->SteeringStabilizer() != nullptr; }
 bool KitRaceVehicle::ShouldCenterLane() const {
   return HasStabilizer() && _car.Get()->SteeringStabilizer()->shouldCenterLane;
 }

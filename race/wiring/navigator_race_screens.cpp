@@ -46,7 +46,9 @@ ScreenType ScreenTypeOf(RaceScreen screen) {
   return ui::screens::ScreenNavigator::ResultScreenFor(CoreTypeOf(screen));
 }
 
-bool ShowsLevel(RaceScreen screen) { return screen >= RaceScreen::RaceVictoryScreen || screen == RaceScreen::LevelScreen; }
+bool ShowsLevel(RaceScreen screen) {
+  return screen >= RaceScreen::RaceVictoryScreen || screen == RaceScreen::LevelScreen;
+}
 
 // Left out quietly: no provider for the screen's category, or one without that screen.
 bool Missing(const ScreenType& type) {

@@ -16,7 +16,8 @@ namespace race::wiring {
 class PlayerPathForTraffic final : public traffic::spawner::ITrafficPlayerPath {
  public:
   // The traffic roads in level order, none for a failed road.
-  PlayerPathForTraffic(vehicle::behaviours::VehiclePathBehaviour* path, std::vector<const traffic::roads::RoadData*> roads);
+  PlayerPathForTraffic(vehicle::behaviours::VehiclePathBehaviour* path,
+                       std::vector<const traffic::roads::RoadData*> roads);
 
   [[nodiscard]] engine::Vector3 PathPosition() const override;
   [[nodiscard]] int TrafficSegmentTrackerCount() const override { return static_cast<int>(_roads.size()); }

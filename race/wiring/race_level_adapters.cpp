@@ -66,7 +66,9 @@ contracts::RaceEconomyData ToRaceEconomy(const core::economy::PrototypeGameEcono
 
 void SavedRecordsForRace::AddCoins(int amount) { Storage::GetData<core::records::CurrencyData>().AddCoins(amount); }
 
-int SavedRecordsForRace::LevelLoopCount() const { return Storage::GetData<core::records::LevelLocalData>().levelLoopCount; }
+int SavedRecordsForRace::LevelLoopCount() const {
+  return Storage::GetData<core::records::LevelLocalData>().levelLoopCount;
+}
 
 int SavedRecordsForRace::TotalCompletedLevelBeforeLoop() const {
   return Storage::GetData<core::records::LevelLocalData>().totalCompletedLevelBeforeLoop;
@@ -86,12 +88,16 @@ std::string SavedRecordsForRace::ControllerTypeName() const {
   return vehicle::inputtypes::ToString(Storage::GetData<core::records::VehicleControlData>().currentController);
 }
 
-bool SavedRecordsForRace::EnableAssist() const { return Storage::GetData<core::records::VehicleControlData>().enableAssist; }
+bool SavedRecordsForRace::EnableAssist() const {
+  return Storage::GetData<core::records::VehicleControlData>().enableAssist;
+}
 
 std::string SavedRecordsForRace::LastSelectedVehicleId() const {
   return Storage::GetData<core::records::UserData>().lastSelectedVehicleId;
 }
 
-float SavedRecordsForRace::SoundVolume() const { return Storage::GetData<core::records::LocalSettingsData>().soundVolume; }
+float SavedRecordsForRace::SoundVolume() const {
+  return Storage::GetData<core::records::LocalSettingsData>().soundVolume;
+}
 
 }  // namespace race::wiring

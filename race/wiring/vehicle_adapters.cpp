@@ -31,7 +31,8 @@ core::vehicles::GameCameraType SubTypeOf(contracts::RaceCameraType type) {
 }
 }  // namespace
 
-void CameraServiceForRace::SwitchCamera(contracts::GameCameraType type, std::optional<contracts::RaceCameraType> subType) {
+void CameraServiceForRace::SwitchCamera(contracts::GameCameraType type,
+                                        std::optional<contracts::RaceCameraType> subType) {
   std::optional<core::vehicles::GameCameraType> sub;
   if (subType) sub = SubTypeOf(*subType);
   _service.SwitchCamera(CameraTypeOf(type), sub);

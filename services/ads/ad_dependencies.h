@@ -38,7 +38,8 @@ struct AdRevenueRecord {
 class IAdRevenueSink {
  public:
   virtual ~IAdRevenueSink() = default;
-  virtual void LogAdRevenue(const AdRevenueRecord& record, const std::vector<std::pair<std::string, std::string>>& extra) = 0;
+  virtual void LogAdRevenue(const AdRevenueRecord& record,
+                            const std::vector<std::pair<std::string, std::string>>& extra) = 0;
 };
 
 // What the ad service uses of the rest of the game. Analytics and attribution are resolved through

@@ -20,7 +20,8 @@ AdService::AdService(AdUnitIds ids, AdServiceDependencies deps) : _ids(std::move
   for (AdUnitHandlerBase* h : {static_cast<AdUnitHandlerBase*>(rewardedHandler.get()),
                                static_cast<AdUnitHandlerBase*>(interstitialHandler.get())}) {
     _handlerEvents.push_back(h->AdFinished.SubscribeScoped([this](const AdCallbackData& d) { _adFinished.Invoke(d); }));
-    _handlerEvents.push_back(h->RevenuePaid.SubscribeScoped([this](const AdCallbackData& d) { _revenuePaid.Invoke(d); }));
+    _handlerEvents.push_back(
+        h->RevenuePaid.SubscribeScoped([this](const AdCallbackData& d) { _revenuePaid.Invoke(d); }));
   }
 }
 

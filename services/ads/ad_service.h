@@ -21,9 +21,13 @@ class AdService final : public IAdService {
   AdService(AdUnitIds ids, AdServiceDependencies deps);
   ~AdService() override;
 
-  std::uint64_t SubscribeAdFinished(AdEventHandler handler) override { return _adFinished.Subscribe(std::move(handler)); }
+  std::uint64_t SubscribeAdFinished(AdEventHandler handler) override {
+    return _adFinished.Subscribe(std::move(handler));
+  }
   void UnsubscribeAdFinished(std::uint64_t token) override { _adFinished.Unsubscribe(token); }
-  std::uint64_t SubscribeRevenuePaid(AdEventHandler handler) override { return _revenuePaid.Subscribe(std::move(handler)); }
+  std::uint64_t SubscribeRevenuePaid(AdEventHandler handler) override {
+    return _revenuePaid.Subscribe(std::move(handler));
+  }
   void UnsubscribeRevenuePaid(std::uint64_t token) override { _revenuePaid.Unsubscribe(token); }
   [[nodiscard]] bool IsInitialized() const override { return _isInitialized; }
   [[nodiscard]] bool IsInitializing() const override { return _isInitializing; }

@@ -96,15 +96,17 @@ engine::Task<> AdUnitHandlerBase::ReloadAfterDelay(float delay) {
 }
 
 void AdUnitHandlerBase::RaiseAdFinished(const AdCallbackData& info) {
-  AdFinished.InvokeHandling([this](std::exception_ptr e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-      Log(std::string("AdFinished listener failed: ") + ex.what(), engine::LogType::Error);
-    } catch (...) {
-      Log("AdFinished listener failed", engine::LogType::Error);
-    }
-  }, info);
+  AdFinished.InvokeHandling(
+      [this](std::exception_ptr e) {
+        try {
+          std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+          Log(std::string("AdFinished listener failed: ") + ex.what(), engine::LogType::Error);
+        } catch (...) {
+          Log("AdFinished listener failed", engine::LogType::Error);
+        }
+      },
+      info);
 }
 
 void AdUnitHandlerBase::SubscribeUnitEvents(engine::sdk::ads::AdFormatEvents& events, bool hiddenResult) {
@@ -115,9 +117,10 @@ void AdUnitHandlerBase::SubscribeUnitEvents(engine::sdk::ads::AdFormatEvents& ev
       [this](std::string id, AdInfo info) { OnAdRevenuePaid(id, AdCallbackData(std::move(info))); }));
   sdkSubscriptions.push_back(events.OnAdLoadedEvent.SubscribeScoped(
       [this](std::string id, AdInfo info) { OnAdLoaded(id, AdCallbackData(std::move(info))); }));
-  sdkSubscriptions.push_back(events.OnAdDisplayFailedEvent.SubscribeScoped([this](std::string id, ErrorInfo e, AdInfo info) {
-    OnAdDisplayFailed(id, AdErrorData(e.message, e), AdCallbackData(std::move(info)));
-  }));
+  sdkSubscriptions.push_back(
+      events.OnAdDisplayFailedEvent.SubscribeScoped([this](std::string id, ErrorInfo e, AdInfo info) {
+        OnAdDisplayFailed(id, AdErrorData(e.message, e), AdCallbackData(std::move(info)));
+      }));
   sdkSubscriptions.push_back(events.OnAdLoadFailedEvent.SubscribeScoped(
       [this](std::string id, ErrorInfo e) { OnAdLoadFailed(id, AdErrorData(e.message, e)); }));
 }

@@ -23,7 +23,8 @@ void Take(const engine::serialization::Json& j, const char* field, const char* e
     out = it->get<std::string>();
   }
   if (!out.empty() && !IsUnitId(out)) {
-    engine::Debug::LogError(std::string("[AdService] ad unit setting '") + field + "' is not a 16-character hex id; ignored");
+    engine::Debug::LogError(std::string("[AdService] ad unit setting '") + field +
+                            "' is not a 16-character hex id; ignored");
     out.clear();
   }
 }

@@ -23,9 +23,7 @@ bool RewardedAdHandler::IsReady() const {
   return engine::World::Current().GetExtension<AdMediation>().IsRewardedAdReady(adUnitId);
 }
 
-void RewardedAdHandler::RequestLoad() {
-  engine::World::Current().GetExtension<AdMediation>().LoadRewardedAd(adUnitId);
-}
+void RewardedAdHandler::RequestLoad() { engine::World::Current().GetExtension<AdMediation>().LoadRewardedAd(adUnitId); }
 
 void RewardedAdHandler::RequestShow(const std::string& placement) {
   engine::World::Current().GetExtension<AdMediation>().ShowRewardedAd(adUnitId, placement);

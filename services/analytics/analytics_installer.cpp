@@ -6,7 +6,8 @@
 namespace services::analytics {
 
 void InstallAnalyticsServices(engine::di::ContainerBuilder& builder) {
-  builder.Register<FirebaseAnalyticsProvider>(engine::di::Lifetime::Singleton).As<IAnalyticsHub, FirebaseAnalyticsProvider>();
+  builder.Register<FirebaseAnalyticsProvider>(engine::di::Lifetime::Singleton)
+      .As<IAnalyticsHub, FirebaseAnalyticsProvider>();
   builder.Register<AppsFlyerAnalyticsProvider>(engine::di::Lifetime::Singleton)
       .As<IAttributionService, AppsFlyerAnalyticsProvider>();
 }

@@ -24,9 +24,10 @@ void AnalyticsReporterForButton::OnClick() {
   if (!_button || !_analyticsHub) return;
   engine::GameObject* screen = _parentScreenObject.Get();
   _analyticsHub->ReportEvent(
-      kEventName, EventParameters{{kButtonName, AnalyticsEventParameter::FromString(GetGameObject()->Name())},
-                                  {kTime, AnalyticsEventParameter::FromDouble(engine::Time::TimeAsDouble())},
-                                  {kScreenName, AnalyticsEventParameter::FromString(screen ? screen->Name() : "not_set")}});
+      kEventName,
+      EventParameters{{kButtonName, AnalyticsEventParameter::FromString(GetGameObject()->Name())},
+                      {kTime, AnalyticsEventParameter::FromDouble(engine::Time::TimeAsDouble())},
+                      {kScreenName, AnalyticsEventParameter::FromString(screen ? screen->Name() : "not_set")}});
 }
 
 }  // namespace services::analytics

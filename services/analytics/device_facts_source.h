@@ -5,7 +5,11 @@
 
 namespace services::analytics {
 
-enum class NetworkReachability : std::uint8_t { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability : std::uint8_t {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 // The device facts the analytics and flag services read. Unset parts answer with defaults (no
 // device id, memory from the system, a local network).

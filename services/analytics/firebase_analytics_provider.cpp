@@ -114,18 +114,20 @@ engine::Task<> FirebaseAnalyticsProvider::InitializeAsync() {
        std::shared_ptr<sdk::AnalyticsSdk> keep) -> engine::Task<> {
       const std::string id = co_await keep->GetAnalyticsInstanceIdAsync();
       if (auto a = alive.lock(); a && *a) self->OnAnalyticsInstanceIdReceived(id);
-    }(this, _alive, _sdk).Forget();
+    }(this, _alive, _sdk)
+                                                       .Forget();
 
     SendCachedUserProperties();
 
     SetUserProperty("memory_size", std::to_string(_facts.SystemMemoryMegabytes()));
     const NetworkReachability reach = _facts.Reachability();
     SetUserProperty("network_conn_type", reach == NetworkReachability::ReachableViaCarrierDataNetwork ? "cellular"
-                                         : reach == NetworkReachability::ReachableViaLocalAreaNetwork ? "wifi"
-                                                                                                       : "no_connection");
-    const bool testUser = engine::Application::IsDebugBuild() ||
-                          foundation::containers::GameEnvironment::CurrentEnvironment() ==
-                              foundation::containers::GameEnvironmentType::Development;
+                                         : reach == NetworkReachability::ReachableViaLocalAreaNetwork
+                                             ? "wifi"
+                                             : "no_connection");
+    const bool testUser =
+        engine::Application::IsDebugBuild() || foundation::containers::GameEnvironment::CurrentEnvironment() ==
+                                                   foundation::containers::GameEnvironmentType::Development;
     SetUserProperty("test_user", testUser ? "1" : "0");
   } catch (const std::exception& e) {
     _logger.Log(std::string("Firebase initialization failed: ") + e.what(), engine::LogType::Error);
@@ -143,8 +145,8 @@ void FirebaseAnalyticsProvider::SetInSdk(const std::string& rawName, const std::
   }
   if (CodePointCount(value) > kMaxUserPropertyValueLength) {
     value = FirstCodePoints(value, kMaxUserPropertyValueLength);
-    _logger.Log("User property value too long for " + name + "; cut to " +
-                    std::to_string(kMaxUserPropertyValueLength) + " characters",
+    _logger.Log("User property value too long for " + name + "; cut to " + std::to_string(kMaxUserPropertyValueLength) +
+                    " characters",
                 engine::LogType::Error);
   }
   _sdk->SetUserProperty(name, value);
@@ -207,9 +209,9 @@ void FirebaseAnalyticsProvider::OnAnalyticsInstanceIdReceived(const std::string&
 
 std::string FirebaseAnalyticsProvider::SanitizeEventName(const std::string& text) const {
   std::string out = ReplaceAll(text, " ", "_");
-  static const std::pair<const char*, const char*> kLetters[] = {
-      {"ş", "s"}, {"Ş", "S"}, {"ç", "c"}, {"Ç", "C"}, {"ğ", "g"}, {"Ğ", "G"},
-      {"ı", "i"}, {"İ", "I"}, {"ö", "o"}, {"Ö", "O"}, {"ü", "u"}, {"Ü", "U"}};
+  static const std::pair<const char*, const char*> kLetters[] = {{"ş", "s"}, {"Ş", "S"}, {"ç", "c"}, {"Ç", "C"},
+                                                                 {"ğ", "g"}, {"Ğ", "G"}, {"ı", "i"}, {"İ", "I"},
+                                                                 {"ö", "o"}, {"Ö", "O"}, {"ü", "u"}, {"Ü", "U"}};
   for (const auto& [from, to] : kLetters) out = ReplaceAll(std::move(out), from, to);
   if (CodePointCount(out) > kMaxEventNameLength) {
     out = FirstCodePoints(out, kMaxEventNameLength);
@@ -254,8 +256,8 @@ void FirebaseAnalyticsProvider::ReportEvent(const std::string& name, EventParame
   if (parameters) {
     std::erase_if(*parameters, [this](const auto& entry) {
       const auto& [key, p] = entry;
-      const bool drop = key.empty() || (p.parameterType == ParameterType::STRING &&
-                                        (!p.stringValue || p.stringValue->empty()));
+      const bool drop =
+          key.empty() || (p.parameterType == ParameterType::STRING && (!p.stringValue || p.stringValue->empty()));
       if (drop) _logger.Log("Removing event param " + key + " since param is null or empty");
       return drop;
     });
@@ -273,8 +275,8 @@ void FirebaseAnalyticsProvider::ReportEvent(const std::string& name, EventParame
   }
   if (CodePointCount(clean) < 2) return;
   if (engine::Application::IsEditor()) {
-    _logger.Log("FirebaseAnalyticsProvider.ReportEventWithParam: \n" + clean + "\nparams: " +
-                Indented(ParametersJson(*parameters)));
+    _logger.Log("FirebaseAnalyticsProvider.ReportEventWithParam: \n" + clean +
+                "\nparams: " + Indented(ParametersJson(*parameters)));
     return;
   }
   clean = ReplaceAll(std::move(clean), ":", "_");
@@ -298,11 +300,10 @@ void FirebaseAnalyticsProvider::ReportEvent(const std::string& name, EventParame
                 engine::LogType::Error);
   }
   try {
-    _logger.Log("FirebaseAnalyticsProvider.SendEventWithParam: \n" + clean + "\nparams: " +
-                Indented(ParametersJson(*parameters)));
+    _logger.Log("FirebaseAnalyticsProvider.SendEventWithParam: \n" + clean +
+                "\nparams: " + Indented(ParametersJson(*parameters)));
   } catch (const std::exception& e) {
-    _logger.Log(std::string("FirebaseAnalyticsProvider.ReportEvent.ReportEvent2: ") + e.what(),
-                engine::LogType::Error);
+    _logger.Log(std::string("FirebaseAnalyticsProvider.ReportEvent.ReportEvent2: ") + e.what(), engine::LogType::Error);
   }
 }
 

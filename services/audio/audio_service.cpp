@@ -67,7 +67,8 @@ void AudioService::Initialize() {
   _sfxPool.clear();
   _music.clear();
   _container = PrototypeAudioContainer::Instance();
-  if (!_container) engine::Debug::LogError(engine::LogTag{"AudioService"}, "no PrototypeAudioContainer: every sound is missing");
+  if (!_container)
+    engine::Debug::LogError(engine::LogTag{"AudioService"}, "no PrototypeAudioContainer: every sound is missing");
   auto* root = engine::GameObject::Create("AudioPoolParent");
   engine::World::Current().Scenes().DontDestroyOnLoad(root);
   _poolParent = root->GetTransform();
@@ -234,7 +235,8 @@ void AudioService::SetSoundVolume(float volume, bool save) {
   _settings->SetSoundVolume(volume);
   _settings->Save();
   std::shared_ptr<contracts::IVehicleSoundVolumes> vehicles;
-  if (foundation::injection::ServiceLocator::TryResolve(vehicles) && vehicles) vehicles->SetAllVehicleSoundVolumes(volume);
+  if (foundation::injection::ServiceLocator::TryResolve(vehicles) && vehicles)
+    vehicles->SetAllVehicleSoundVolumes(volume);
 }
 
 float AudioService::GetSoundVolume() const { return _isSoundMuted ? 0.0f : _settings->SoundVolume(); }

@@ -38,8 +38,8 @@ void JsonTraits<services::contracts::QualityLevel>::Read(const Json& j, services
   std::string name = j.get<std::string>();
   for (auto level : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High, QualityLevel::Ultra}) {
     const auto want = services::contracts::ToString(level);
-    if (name.size() == want.size() &&
-        std::equal(name.begin(), name.end(), want.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+    if (name.size() == want.size() && std::equal(name.begin(), name.end(), want.begin(),
+                                                 [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
       v = level;
       return;
     }

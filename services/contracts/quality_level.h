@@ -21,7 +21,9 @@ namespace engine::serialization {
 // Stored by name ("High"); a number 0..3 or a name in any case reads too.
 template <>
 struct JsonTraits<services::contracts::QualityLevel> {
-  static void Write(Json& j, const services::contracts::QualityLevel& v) { j = std::string(services::contracts::ToString(v)); }
+  static void Write(Json& j, const services::contracts::QualityLevel& v) {
+    j = std::string(services::contracts::ToString(v));
+  }
   static void Read(const Json& j, services::contracts::QualityLevel& v);
 };
 

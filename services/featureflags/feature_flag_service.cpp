@@ -170,16 +170,15 @@ std::optional<FeaturesFetchPayload> FeatureFlagService::ReadFetched(const std::o
 void FeatureFlagService::WriteCacheInBackground(std::string document) {
   std::lock_guard lock(_writeMutex);
   std::shared_future<void> previous = _lastWrite;
-  _lastWrite = std::async(std::launch::async, [previous, path = _cachePath, logger = _logger,
-                                               document = std::move(document)] {
-                 if (previous.valid()) previous.wait();
-                 std::string error;
-                 if (!engine::prefs::WriteFileAtomically(path, document, &error)) {
-                   foundation::utilities::MainThreadDispatcher::Enqueue([logger, error] {
-                     logger->Log("Failed to write features cache: " + error, engine::LogType::Error);
-                   });
-                 }
-               }).share();
+  _lastWrite =
+      std::async(std::launch::async, [previous, path = _cachePath, logger = _logger, document = std::move(document)] {
+        if (previous.valid()) previous.wait();
+        std::string error;
+        if (!engine::prefs::WriteFileAtomically(path, document, &error)) {
+          foundation::utilities::MainThreadDispatcher::Enqueue(
+              [logger, error] { logger->Log("Failed to write features cache: " + error, engine::LogType::Error); });
+        }
+      }).share();
 }
 
 void FeatureFlagService::WaitForCacheWrite() {
@@ -275,9 +274,9 @@ void FeatureFlagService::OnExperimentTracked(const json& experiment, const json&
     _logger->Log("_analyticsService is null", engine::LogType::Error);
     return;
   }
-  _analyticsService->ReportEvent("ab_start",
-                                 analytics::EventParameters{{"name", analytics::AnalyticsEventParameter::FromString(key)},
-                                                            {"group", analytics::AnalyticsEventParameter::FromInt(variation)}});
+  _analyticsService->ReportEvent(
+      "ab_start", analytics::EventParameters{{"name", analytics::AnalyticsEventParameter::FromString(key)},
+                                             {"group", analytics::AnalyticsEventParameter::FromInt(variation)}});
 }
 
 }  // namespace services::featureflags

@@ -20,9 +20,8 @@ FeatureFlagSettings FeatureFlagSettings::FromEnvironment() {
 // The key becomes part of the path: anything but a plain token could point the request elsewhere.
 std::string FeatureFlagSettings::FeaturesUrl() const {
   if (apiHost.empty() || clientKey.empty() || clientKey.size() > 128) return {};
-  const bool plain = std::all_of(clientKey.begin(), clientKey.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '_';
-  });
+  const bool plain = std::all_of(clientKey.begin(), clientKey.end(),
+                                 [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
   if (!plain) return {};
   if (apiHost.rfind("https://", 0) != 0 && apiHost.rfind("http://", 0) != 0) return {};
   std::string host = apiHost;

@@ -80,7 +80,8 @@ void FPSTracker::Update() {
 
 void FPSTracker::FlushStats() {
   if (fpsSamples.size() > 2) {
-    const double mean = std::accumulate(fpsSamples.begin(), fpsSamples.end(), 0.0) / static_cast<double>(fpsSamples.size());
+    const double mean =
+        std::accumulate(fpsSamples.begin(), fpsSamples.end(), 0.0) / static_cast<double>(fpsSamples.size());
     // Truncated, as the reports have always been; the small allowance keeps a steady 18 fps,
     // measured as 17.9999 through float frame times, from reading as 17.
     SendFpsStats(static_cast<int>(mean + 1e-3));

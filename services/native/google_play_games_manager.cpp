@@ -112,7 +112,8 @@ void GooglePlayGamesManager::HandleAvatarUrlRetrieved(const std::string& avatarU
   auto& pending = State().avatarUrl;
   if (!pending) return;
   if (avatarUrl.empty()) {
-    pending->TrySetException(std::make_exception_ptr(std::runtime_error("Failed to retrieve avatar URL or URL is null.")));
+    pending->TrySetException(
+        std::make_exception_ptr(std::runtime_error("Failed to retrieve avatar URL or URL is null.")));
     return;
   }
   pending->TrySetResult(avatarUrl);

@@ -236,8 +236,8 @@ engine::Task<std::pair<std::optional<QualityLevel>, std::optional<CompareBy>>> D
     // Bindings named through init-captures: clang 14 (the fuzz build) cannot capture them.
     auto it = std::find_if(data->entries.begin(), data->entries.end(),
                            [k = k, key = key](const DynamicQualityData::Entry& e) {
-      return !e.IsEmpty && e.compareBy == k && e.ComparableName == *key;
-    });
+                             return !e.IsEmpty && e.compareBy == k && e.ComparableName == *key;
+                           });
     if (it != data->entries.end()) {
       level = it->qualityLevel;
       kind = k;
@@ -272,9 +272,10 @@ engine::Task<QualityLevel> DeviceQualityResolver::GetQuality() {
                     chipsetKey = ToComparableFormat(rawChipset);
   auto [level, kind] = co_await FindQualityLevel(gpuKey, deviceKey, chipsetKey, false);
 
-  const std::string block = "Device Info\ngraphicModel: " + gpu + "\ndeviceModel: " + device + "\nchipsetInfo: " +
-                            chipset + "\ngraphicModelComparableFormat: " + gpuKey + "\ndeviceModelComparableFormat: " +
-                            deviceKey + "\nchipsetInfoComparableFormat: " + chipsetKey;
+  const std::string block = "Device Info\ngraphicModel: " + gpu + "\ndeviceModel: " + device +
+                            "\nchipsetInfo: " + chipset + "\ngraphicModelComparableFormat: " + gpuKey +
+                            "\ndeviceModelComparableFormat: " + deviceKey +
+                            "\nchipsetInfoComparableFormat: " + chipsetKey;
   EventParameters p;
   p.emplace_back("graphicModel", EventParameter::FromString(gpu));
   p.emplace_back("deviceModel", EventParameter::FromString(device));
@@ -287,14 +288,16 @@ engine::Task<QualityLevel> DeviceQualityResolver::GetQuality() {
     p.emplace_back("quality_level", EventParameter::FromString(std::string(contracts::ToString(*level))));
     p.emplace_back("compare_by", EventParameter::FromString(std::string(ToString(*kind))));
     if (analytics) analytics->ReportEvent("dynamic_quality_found", std::move(p));
-    Log(engine::text::Format("Quality level founded: {0}, Compared by: {1}", contracts::ToString(*level), ToString(*kind)));
+    Log(engine::text::Format("Quality level founded: {0}, Compared by: {1}", contracts::ToString(*level),
+                             ToString(*kind)));
     Log(block);
     prefs.SetString(kPrefsKey, contracts::ToString(*level));
     prefs.DeleteKey(kNotFoundPrefsKey);
     prefs.Save();
     co_return *level;
   }
-  Log("Suitable quality level not found in data. Will apply default: " + std::string(contracts::ToString(DefaultQualityLevel)));
+  Log("Suitable quality level not found in data. Will apply default: " +
+      std::string(contracts::ToString(DefaultQualityLevel)));
   Log(block);
   if (analytics) analytics->ReportEvent("dynamic_quality_not_found", std::move(p));
   // Remember the miss, so start-up looks again once a newer list may know the device.

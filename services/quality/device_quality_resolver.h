@@ -57,7 +57,8 @@ class DeviceQualityResolver {
   [[nodiscard]] static bool IsEmptyOrDash(std::string_view text);
 
   // Where analytics and flags come from; by default the services in the active scopes.
-  static void SetServices(std::shared_ptr<contracts::IFlagSource> flags, std::shared_ptr<contracts::IEventSink> analytics);
+  static void SetServices(std::shared_ptr<contracts::IFlagSource> flags,
+                          std::shared_ptr<contracts::IEventSink> analytics);
   // The active list (none before InitializeModelList).
   [[nodiscard]] static const DynamicQualityData* ActiveData();
 

@@ -30,8 +30,8 @@ void JsonTraits<services::quality::CompareBy>::Read(const Json& j, services::qua
   const std::string name = j.get<std::string>();
   for (auto kind : {CompareBy::ChipsetInfo, CompareBy::GPUModel, CompareBy::DeviceModel}) {
     const auto want = services::quality::ToString(kind);
-    if (name.size() == want.size() &&
-        std::equal(name.begin(), name.end(), want.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
+    if (name.size() == want.size() && std::equal(name.begin(), name.end(), want.begin(),
+                                                 [](char a, char b) { return std::tolower(a) == std::tolower(b); })) {
       v = kind;
       return;
     }

@@ -29,8 +29,8 @@ engine::Task<> GraphicPreset::ApplyAsync() {
   asset->textureMipLimit = globalMipmapLimit;
   const float dpi = engine::sdk::device::DeviceInfo::Facts().screenDpi;
   asset->renderScale = RenderScaleFor(maxDPI, dpi);
-  engine::Debug::Log(engine::text::Format("maxDPI: {0}\nScreen.dpi: {1}\nurp.renderScale: {2}", maxDPI, dpi,
-                                          asset->renderScale));
+  engine::Debug::Log(
+      engine::text::Format("maxDPI: {0}\nScreen.dpi: {1}\nurp.renderScale: {2}", maxDPI, dpi, asset->renderScale));
   asset->shadowResolution = shadowResolution;
   asset->shadowDistance = shadowDistance;
   asset->shadowCascades = shadowCascadeCount;

@@ -20,7 +20,8 @@ void LocalDynamicQualityData::OnAfterDeserialize() {
   for (const auto& [name, presetJson] : _presetsJson.items()) {
     auto level = contracts::ParseQualityLevel(name);
     if (!level) {
-      engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"}, "no quality level named '" + name + "'; preset skipped");
+      engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"},
+                              "no quality level named '" + name + "'; preset skipped");
       continue;
     }
     Json withType = presetJson;
@@ -30,7 +31,8 @@ void LocalDynamicQualityData::OnAfterDeserialize() {
     auto asset = engine::assets::CreateDataAssetFromJson(withType, &error);
     auto* preset = dynamic_cast<GraphicPreset*>(asset.get());
     if (!preset) {
-      engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"}, "preset '" + name + "' does not load: " + error);
+      engine::Debug::LogError(engine::LogTag{"LocalDynamicQualityData"},
+                              "preset '" + name + "' does not load: " + error);
       continue;
     }
     asset.release();

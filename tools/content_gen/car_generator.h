@@ -13,7 +13,7 @@ namespace tools::content_gen {
 struct CarSpec {
   std::string id;  // also the config asset's name
   core::vehicles::VehicleDisplayData display;
-  int price = 0;  // coins
+  int price = 0;                             // coins
   engine::vehiclekit::VehicleTuning tuning;  // the kit's defaults, with the car's differences
   // The catalogue's steering, by default the kit's own.
   float maximumSteerAngle = engine::vehiclekit::VehicleTuning{}.maximumSteerAngle;

@@ -45,7 +45,8 @@ Json WaypointStepVariableJson() {
 Json WaypointConfigJson() {
   Json j = Json::object();
   j["$type"] = "Traffic.Roads.WaypointConfig";
-  j["calculationStepSize"] = Json::object({{"useConstant", false}, {"variable", kWaypointStepVariable}, {"constantValue", 0.0}});
+  j["calculationStepSize"] =
+      Json::object({{"useConstant", false}, {"variable", kWaypointStepVariable}, {"constantValue", 0.0}});
   return j;
 }
 
@@ -76,18 +77,21 @@ Json MapSceneJson(const MapLayout& layout) {
   collider["$type"] = "Engine.Physics.MeshCollider";
   engine::serialization::WriteValue(collider["_vertices"], surface.vertices);
   engine::serialization::WriteValue(collider["_indices"], surface.indices);
-  Json road = Named("Road", Json::array({collider,
-                                         Component("Engine.Render.Renderer", {{"_color", PlainColour({0.24f, 0.24f, 0.27f})}}),
-                                         Component("Core.MapView.RoadSurfaceMesh")}));
+  Json road = Named(
+      "Road",
+      Json::array({collider, Component("Engine.Render.Renderer", {{"_color", PlainColour({0.24f, 0.24f, 0.27f})}}),
+                   Component("Core.MapView.RoadSurfaceMesh")}));
   road["layer"] = "Road";
 
   engine::Vector3 low = surface.vertices.empty() ? engine::Vector3(0) : surface.vertices.front(), high = low;
   for (const engine::Vector3& p : surface.vertices) low = glm::min(low, p), high = glm::max(high, p);
   constexpr float kGroundMargin = 200;
   char shape[64];
-  std::snprintf(shape, sizeof(shape), "plane %.0fx%.0f", high.x - low.x + 2 * kGroundMargin, high.z - low.z + 2 * kGroundMargin);
-  Json ground = Named("Ground", Json::array({Component("Engine.Render.Renderer",
-                                                       {{"_mesh", shape}, {"_color", PlainColour({0.33f, 0.52f, 0.3f})}})}));
+  std::snprintf(shape, sizeof(shape), "plane %.0fx%.0f", high.x - low.x + 2 * kGroundMargin,
+                high.z - low.z + 2 * kGroundMargin);
+  Json ground =
+      Named("Ground", Json::array({Component("Engine.Render.Renderer",
+                                             {{"_mesh", shape}, {"_color", PlainColour({0.33f, 0.52f, 0.3f})}})}));
   engine::serialization::WriteValue(ground["position"],
                                     engine::Vector3((low.x + high.x) * 0.5f, low.y - 0.3f, (low.z + high.z) * 0.5f));
 
@@ -95,9 +99,9 @@ Json MapSceneJson(const MapLayout& layout) {
   sun["rotation"] = Json::object({{"euler", Json::object({{"x", 50.0}, {"y", -30.0}, {"z", 0.0}})}});
 
   const Json lens = Json::object({{"fieldOfView", 60.0}, {"farClipPlane", 1500.0}});
-  Json camera = Named("Main Camera", Json::array({Component("Engine.Camera.Camera", {{"_lens", lens}}),
-                                                  Component("Engine.Camera.CameraBrain"),
-                                                  Component("Engine.Audio.AudioListener")}));
+  Json camera = Named("Main Camera",
+                      Json::array({Component("Engine.Camera.Camera", {{"_lens", lens}}),
+                                   Component("Engine.Camera.CameraBrain"), Component("Engine.Audio.AudioListener")}));
   camera["tag"] = "MainCamera";
   Json vehicleCamera = Named("VehicleCamera", Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}}),
                                                            Component("Vehicle.Cameras.VehicleFollowCamera")}));
@@ -182,7 +186,8 @@ std::vector<Json> CatalogEntries() {
     entries.push_back(Entry(MapSceneAddress(layout.name), MapScenePath(layout), "Scene"));
     entries.push_back(Entry(RoadAddress(MainRoadName(layout)), RoadPath(MainRoadName(layout)), "DataAsset"));
     for (int t = 0; t < 2; ++t)
-      entries.push_back(Entry(RoadAddress(TrafficRoadName(layout, t)), RoadPath(TrafficRoadName(layout, t)), "DataAsset"));
+      entries.push_back(
+          Entry(RoadAddress(TrafficRoadName(layout, t)), RoadPath(TrafficRoadName(layout, t)), "DataAsset"));
   }
   for (auto& e : GameCatalogEntries()) entries.push_back(std::move(e));
   for (auto& e : TrafficCatalogEntries()) entries.push_back(std::move(e));
@@ -194,7 +199,8 @@ bool IsGeneratedEntry(const Json& entry) {
   auto it = entry.find("file");
   if (it == entry.end() || !it->is_string()) return false;
   const std::string& file = it->get_ref<const std::string&>();
-  for (const char* folder : {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/", "controls/", "traffic/"})
+  for (const char* folder :
+       {"roads/", "maps/", "cars/", "levels/", "scenes/", "materials/", "props/", "controls/", "traffic/"})
     if (file.rfind(folder, 0) == 0) return true;
   return false;
 }
@@ -242,7 +248,8 @@ bool WriteContentSet(const std::string& contentRoot, std::string* error) {
   const std::string catalogPath = contentRoot + "/catalog.json";
   Json existing = Json::object();
   // A catalog that is there but unreadable holds others' entries: stop rather than drop them.
-  if (std::filesystem::exists(catalogPath) && !engine::serialization::ReadJsonFile(catalogPath, existing, error)) return false;
+  if (std::filesystem::exists(catalogPath) && !engine::serialization::ReadJsonFile(catalogPath, existing, error))
+    return false;
   return WriteContentFile(catalogPath, MergeCatalog(existing), error);
 }
 

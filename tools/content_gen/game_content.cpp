@@ -17,9 +17,9 @@ constexpr const char* kDefaultDriverGuid = "5b1d0c9a7e3f4a2b8c6d9e0f1a2b3c4d";
 }  // namespace
 
 using engine::Color;
+using engine::Vector2;
 using engine::Vector3;
 using engine::serialization::Json;
-using engine::Vector2;
 
 namespace {
 
@@ -50,17 +50,20 @@ std::string BoxShape(const Vector3& size) {
   return engine::render::MeshShape{engine::render::MeshShape::Kind::Box, size}.ToString();
 }
 Json InlineRenderer(const Color& c, const Vector3& box = Vector3(1)) {
-  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", BoxShape(box)},
+  return Json::object({{"$type", "Engine.Render.Renderer"},
+                       {"_mesh", BoxShape(box)},
                        {"_materials", Json::array({Json::object({{"color", Col(c)}})})}});
 }
 Json AddressRenderer(const std::string& address, const Vector3& box = Vector3(1)) {
-  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", BoxShape(box)},
+  return Json::object({{"$type", "Engine.Render.Renderer"},
+                       {"_mesh", BoxShape(box)},
                        {"_materials", Json::array({Json::object({{"address", address}})})}});
 }
 
 // A renderer showing a model file, tinted by an inline colour (white keeps the model's own).
 Json ModelRenderer(const std::string& file, const Color& c = Color::White()) {
-  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", "model " + file},
+  return Json::object({{"$type", "Engine.Render.Renderer"},
+                       {"_mesh", "model " + file},
                        {"_materials", Json::array({Json::object({{"color", Col(c)}})})}});
 }
 
@@ -88,7 +91,8 @@ std::string MaterialAddress(const std::string& name) { return "Materials/" + nam
 std::string MaterialPath(const std::string& name) { return "materials/" + name + ".json"; }
 
 Json MaterialJson(const MaterialSpec& m) {
-  return Json::object({{"$type", "Engine.Render.MaterialAsset"}, {"color", Col(m.color)}, {"emissionColor", Col(m.emission)}});
+  return Json::object(
+      {{"$type", "Engine.Render.MaterialAsset"}, {"color", Col(m.color)}, {"emissionColor", Col(m.emission)}});
 }
 
 std::string CarPath(const std::string& id) { return "cars/" + id + "/" + id + ".json"; }
@@ -113,8 +117,10 @@ Json CarBehavioursJson(const CarSpec& car) {
 Json TouchControlsJson() {
   auto v2 = [](float x, float y) { return Json::object({{"x", F(x)}, {"y", F(y)}}); };
   auto rect = [&](Vector2 anchorMin, Vector2 anchorMax, Vector2 pos, Vector2 size) {
-    return Json::object({{"$type", "Engine.UI.RectTransform"}, {"_anchorMin", v2(anchorMin.x, anchorMin.y)},
-                         {"_anchorMax", v2(anchorMax.x, anchorMax.y)}, {"_anchoredPosition", v2(pos.x, pos.y)},
+    return Json::object({{"$type", "Engine.UI.RectTransform"},
+                         {"_anchorMin", v2(anchorMin.x, anchorMin.y)},
+                         {"_anchorMax", v2(anchorMax.x, anchorMax.y)},
+                         {"_anchoredPosition", v2(pos.x, pos.y)},
                          {"_sizeDelta", v2(size.x, size.y)}});
   };
   auto image = [](const Color& c, bool raycast = true) {
@@ -139,30 +145,31 @@ Json TouchControlsJson() {
     // What the button does, written on it; the text lets the press through to the button.
     if (label)
       children.push_back(Obj("Label", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
-                                                   Json::object({{"$type", "Engine.UI.Text"}, {"_text", label},
-                                                                 {"_font", "DejaVuSans-Bold"}, {"_fontSize", fontSize},
-                                                                 {"_alignment", 4}, {"_color", Col(Color(1, 1, 1, 0.9f))}})})));
+                                                   Json::object({{"$type", "Engine.UI.Text"},
+                                                                 {"_text", label},
+                                                                 {"_font", "DejaVuSans-Bold"},
+                                                                 {"_fontSize", fontSize},
+                                                                 {"_alignment", 4},
+                                                                 {"_color", Col(Color(1, 1, 1, 0.9f))}})})));
     return Obj(name, components, children);
   };
   auto layout = [&](const char* name, Vector2 anchor, Vector2 pos) {
     return Obj(name, Json::array({rect(anchor, anchor, pos, buttonSize)}));
   };
-  Json buttons = Json::array(
-      {buttonObj("Button_SteerLeft", bottomLeft, {150, 150}, buttonSize, button, "\u25C0", 80),
-       buttonObj("Button_SteerRight", bottomLeft, {370, 150}, buttonSize, button, "\u25B6", 80),
-       buttonObj("Button_Throttle", bottomRight, {-150, 150}, buttonSize, button, "GAS", 48),
-       buttonObj("Button_Brake", bottomLeft, {590, 150}, buttonSize, button, "BRAKE", 40)});
+  Json buttons = Json::array({buttonObj("Button_SteerLeft", bottomLeft, {150, 150}, buttonSize, button, "\u25C0", 80),
+                              buttonObj("Button_SteerRight", bottomLeft, {370, 150}, buttonSize, button, "\u25B6", 80),
+                              buttonObj("Button_Throttle", bottomRight, {-150, 150}, buttonSize, button, "GAS", 48),
+                              buttonObj("Button_Brake", bottomLeft, {590, 150}, buttonSize, button, "BRAKE", 40)});
   // The screen-wide brake lies under every other control, so the arrows and the throttle on it
   // still take their own presses.
   Json fullScreenBrake = buttonObj("Button_FullScreenBrake", {0, 0}, {0, 0}, {0, 0}, Color(1, 1, 1, 0));
   fullScreenBrake["components"][0]["_anchorMax"] = v2(1, 1);
-  Json layouts = Json::array({layout("Position_LeftLeftBottom", bottomLeft, {150, 150}),
-                              layout("Position_LeftLeftMid", middleLeft, {150, 0}),
-                              layout("Position_RightLeftBottom", bottomLeft, {370, 150}),
-                              layout("Position_RightRightMid", middleRight, {-150, 0}),
-                              layout("Position_RightRightBottom", bottomRight, {-150, 150}),
-                              layout("Position_BrakeLeft", bottomLeft, {590, 150}),
-                              layout("Position_BrakeRight", bottomRight, {-370, 150})});
+  Json layouts = Json::array(
+      {layout("Position_LeftLeftBottom", bottomLeft, {150, 150}), layout("Position_LeftLeftMid", middleLeft, {150, 0}),
+       layout("Position_RightLeftBottom", bottomLeft, {370, 150}),
+       layout("Position_RightRightMid", middleRight, {-150, 0}),
+       layout("Position_RightRightBottom", bottomRight, {-150, 150}),
+       layout("Position_BrakeLeft", bottomLeft, {590, 150}), layout("Position_BrakeRight", bottomRight, {-370, 150})});
   Json gasArrows = Json::array(), gasArrowRefs = Json::array();
   for (int i = 0; i < 5; ++i) {
     const std::string name = "Image_GasArrow" + std::to_string(i + 1);
@@ -177,38 +184,49 @@ Json TouchControlsJson() {
                                                  image(Color(1, 0.3f, 0.3f, 0.03f), false)})));
     brakeArrowRefs.push_back(ref("GasBrakePad/BrakeArrows/" + name));
   }
-  Json pad = Obj("GasBrakePad",
-                 Json::array({rect(bottomRight, bottomRight, {-150, 420}, {180, 600}), image(Color(1, 1, 1, 0.2f)),
-                              Json::object({{"$type", "Vehicle.Input.GasBrakeController"},
-                                            {"gasImage", ref("GasBrakePad/Image_GasFill")},
-                                            {"brakeImage", ref("GasBrakePad/Image_BrakeFill")},
-                                            {"_rectTransform", ref("GasBrakePad")},
-                                            {"_gasArrowImageList", gasArrowRefs},
-                                            {"_brakeArrowImageList", brakeArrowRefs}})}),
-                 Json::array({Obj("Image_GasFill", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
-                                                                 Json::object({{"$type", "Engine.UI.Image"}, {"_color", Col(Color(0.3f, 1, 0.3f, 0.4f))},
-                                                                               {"_raycastTarget", false}, {"_type", 1}, {"_fillAmount", 0.0}})})),
-                              Obj("Image_BrakeFill", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
-                                                                   Json::object({{"$type", "Engine.UI.Image"}, {"_color", Col(Color(1, 0.3f, 0.3f, 0.4f))},
-                                                                                 {"_raycastTarget", false}, {"_type", 1}, {"_fillAmount", 0.0}})})),
-                              Obj("GasArrows", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), gasArrows),
-                              Obj("BrakeArrows", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), brakeArrows)}));
-  Json swerve = Obj("SwerveSlider",
-                    Json::array({rect({0, 0}, {1, 0.5f}, {0, 0}, {0, 0}), image(Color(1, 1, 1, 0)),
-                                 Json::object({{"$type", "Vehicle.Input.SwerveSlider"},
-                                               {"handle", ref("SwerveSlider/SliderArea/Handle")},
-                                               {"rotatingHandle", ref("SwerveSlider/SliderArea/RotatingHandle")},
-                                               {"sliderArea", ref("SwerveSlider/SliderArea")},
-                                               {"rotatingHandleImage", ref("SwerveSlider/SliderArea/RotatingHandle")}})}),
-                    // Anchored at the centre, where a local point of the slider's area starts,
-                    // so a press puts the track right under the finger.
-                    Json::array({Obj("SliderArea", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}), image(Color(1, 1, 1, 0.2f), false)}),
-                                     Json::array({Obj("Handle", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110}),
-                                                                             image(Color(1, 1, 1, 0.5f), false)})),
-                                                  Obj("RotatingHandle", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160}, {140, 140}),
-                                                                                     image(Color(1, 1, 1, 0.6f), false)}))}))}));
-  Json children = Json::array({Obj("Layout", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), layouts), fullScreenBrake, swerve, pad,
-                               Obj("Gyro", Json::array({Json::object({{"$type", "Vehicle.Input.GyroCarController"}})}))});
+  Json pad =
+      Obj("GasBrakePad",
+          Json::array({rect(bottomRight, bottomRight, {-150, 420}, {180, 600}), image(Color(1, 1, 1, 0.2f)),
+                       Json::object({{"$type", "Vehicle.Input.GasBrakeController"},
+                                     {"gasImage", ref("GasBrakePad/Image_GasFill")},
+                                     {"brakeImage", ref("GasBrakePad/Image_BrakeFill")},
+                                     {"_rectTransform", ref("GasBrakePad")},
+                                     {"_gasArrowImageList", gasArrowRefs},
+                                     {"_brakeArrowImageList", brakeArrowRefs}})}),
+          Json::array({Obj("Image_GasFill", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                                         Json::object({{"$type", "Engine.UI.Image"},
+                                                                       {"_color", Col(Color(0.3f, 1, 0.3f, 0.4f))},
+                                                                       {"_raycastTarget", false},
+                                                                       {"_type", 1},
+                                                                       {"_fillAmount", 0.0}})})),
+                       Obj("Image_BrakeFill", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}),
+                                                           Json::object({{"$type", "Engine.UI.Image"},
+                                                                         {"_color", Col(Color(1, 0.3f, 0.3f, 0.4f))},
+                                                                         {"_raycastTarget", false},
+                                                                         {"_type", 1},
+                                                                         {"_fillAmount", 0.0}})})),
+                       Obj("GasArrows", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), gasArrows),
+                       Obj("BrakeArrows", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), brakeArrows)}));
+  Json swerve = Obj(
+      "SwerveSlider",
+      Json::array({rect({0, 0}, {1, 0.5f}, {0, 0}, {0, 0}), image(Color(1, 1, 1, 0)),
+                   Json::object({{"$type", "Vehicle.Input.SwerveSlider"},
+                                 {"handle", ref("SwerveSlider/SliderArea/Handle")},
+                                 {"rotatingHandle", ref("SwerveSlider/SliderArea/RotatingHandle")},
+                                 {"sliderArea", ref("SwerveSlider/SliderArea")},
+                                 {"rotatingHandleImage", ref("SwerveSlider/SliderArea/RotatingHandle")}})}),
+      // Anchored at the centre, where a local point of the slider's area starts,
+      // so a press puts the track right under the finger.
+      Json::array(
+          {Obj("SliderArea",
+               Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 120}), image(Color(1, 1, 1, 0.2f), false)}),
+               Json::array({Obj("Handle", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110}),
+                                                       image(Color(1, 1, 1, 0.5f), false)})),
+                            Obj("RotatingHandle", Json::array({rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160}, {140, 140}),
+                                                               image(Color(1, 1, 1, 0.6f), false)}))}))}));
+  Json children =
+      Json::array({Obj("Layout", Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0})}), layouts), fullScreenBrake, swerve,
+                   pad, Obj("Gyro", Json::array({Json::object({{"$type", "Vehicle.Input.GyroCarController"}})}))});
   for (auto& b : buttons) children.push_back(b);
   Json provider = Json::object({{"$type", "Vehicle.Input.MobileVehicleInputProviderForPrototype"},
                                 {"steerLeftButton", ref("Button_SteerLeft")},
@@ -228,10 +246,13 @@ Json TouchControlsJson() {
                                 {"steeringSwerveSlider", ref("SwerveSlider")},
                                 {"gyroCarController", ref("Gyro")}});
   // Laid out for 1920x1080 and scaled to the screen as the game's other canvases are.
-  Json scaler = Json::object({{"$type", "Engine.UI.CanvasScaler"}, {"_uiScaleMode", 1},
-                              {"_referenceResolution", v2(1920, 1080)}, {"_matchWidthOrHeight", 0.5}});
+  Json scaler = Json::object({{"$type", "Engine.UI.CanvasScaler"},
+                              {"_uiScaleMode", 1},
+                              {"_referenceResolution", v2(1920, 1080)},
+                              {"_matchWidthOrHeight", 0.5}});
   return Obj("TouchControls",
-             Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), Json::object({{"$type", "Engine.UI.Canvas"}}), scaler, provider,
+             Json::array({rect({0, 0}, {1, 1}, {0, 0}, {0, 0}), Json::object({{"$type", "Engine.UI.Canvas"}}), scaler,
+                          provider,
                           Json::object({{"$type", "Vehicle.Input.KeyboardVehicleControls"}, {"provider", ref("")}})}),
              children);
 }
@@ -249,11 +270,18 @@ Json CarTemplateJson(const CarSpec& car) {
   const auto& t = car.tuning;
   const float roof = t.bodyCenter.y + t.bodySize.y * 0.5f;
   Json components = Json::array();
-  components.push_back({{"$type", "Engine.Physics.Rigidbody"}, {"_mass", F(t.mass)}, {"_angularDrag", F(t.angularDrag)},
-                        {"_interpolation", 1}, {"_centerOfMass", V3(t.centerOfMass)}});
-  components.push_back({{"$type", "Engine.Physics.BoxCollider"}, {"_center", V3(t.bodyCenter)}, {"_size", V3(t.bodySize)}});
-  components.push_back({{"$type", "Engine.VehicleKit.VehicleController"}, {"_tuningAddress", CarTuningAddress(car.id)}});
-  components.push_back({{"$type", "Engine.Audio.EngineSound"}, {"_maxCarSpeed", 250.0}, {"_maxEngineRpm", F(t.revLimiterRpm)},
+  components.push_back({{"$type", "Engine.Physics.Rigidbody"},
+                        {"_mass", F(t.mass)},
+                        {"_angularDrag", F(t.angularDrag)},
+                        {"_interpolation", 1},
+                        {"_centerOfMass", V3(t.centerOfMass)}});
+  components.push_back(
+      {{"$type", "Engine.Physics.BoxCollider"}, {"_center", V3(t.bodyCenter)}, {"_size", V3(t.bodySize)}});
+  components.push_back(
+      {{"$type", "Engine.VehicleKit.VehicleController"}, {"_tuningAddress", CarTuningAddress(car.id)}});
+  components.push_back({{"$type", "Engine.Audio.EngineSound"},
+                        {"_maxCarSpeed", 250.0},
+                        {"_maxEngineRpm", F(t.revLimiterRpm)},
                         {"_simulatedGasPedal", false}});
   components.push_back({{"$type", "Engine.Audio.AudioSource"}, {"_playOnAwake", false}, {"_spatialBlend", 1.0}});
   components.push_back({{"$type", "Vehicle.Behaviours.VehicleBehaviourController"}});
@@ -269,25 +297,35 @@ Json CarTemplateJson(const CarSpec& car) {
   Json steering = At(Obj("SteeringWheel", Json::array({ModelRenderer(CarModelPath(car.id, "SteeringWheel", 0))})),
                      SteeringWheelPosition(car));
   steering["rotation"] = Json::object({{"euler", Json::object({{"x", -22.0}, {"y", 0.0}, {"z", 0.0}})}});
-  Json dashboard = At(Obj("Dashboard", Json::array({ModelRenderer(CarModelPath(car.id, "Dashboard", 0))})), DashboardPosition(car));
+  Json dashboard =
+      At(Obj("Dashboard", Json::array({ModelRenderer(CarModelPath(car.id, "Dashboard", 0))})), DashboardPosition(car));
   Json interior = Obj("Interior", Json::array(), Json::array({steering, dashboard}));
   // A trigger just ahead of the bumper: what the car is about to hit.
-  Json front = At(Obj("Collider_Front", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"}, {"_isTrigger", true},
-                                                                    {"_size", V3(Vector3(t.bodySize.x, t.bodySize.y, 1.0f))}})})),
-                  Vector3(0, t.bodyCenter.y, t.bodySize.z * 0.5f + 0.5f));
+  Json front =
+      At(Obj("Collider_Front", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
+                                                          {"_isTrigger", true},
+                                                          {"_size", V3(Vector3(t.bodySize.x, t.bodySize.y, 1.0f))}})})),
+         Vector3(0, t.bodyCenter.y, t.bodySize.z * 0.5f + 0.5f));
   const float half = t.bodySize.z * 0.5f;
   const Vector3 lamp(0.3f, 0.12f, 0.05f);
   const float side = t.bodySize.x * 0.35f;
-  Json lights = Json::array({At(Obj("Light_HeadLeft", Json::array({AddressRenderer(MaterialAddress("HeadLight"), lamp)})), Vector3(-side, t.bodyCenter.y, half)),
-                             At(Obj("Light_HeadRight", Json::array({AddressRenderer(MaterialAddress("HeadLight"), lamp)})), Vector3(side, t.bodyCenter.y, half)),
-                             At(Obj("Light_BrakeLeft", Json::array({AddressRenderer(MaterialAddress("BrakeLight"), lamp)})), Vector3(-side, t.bodyCenter.y, -half)),
-                             At(Obj("Light_BrakeRight", Json::array({AddressRenderer(MaterialAddress("BrakeLight"), lamp)})), Vector3(side, t.bodyCenter.y, -half))});
+  Json lights =
+      Json::array({At(Obj("Light_HeadLeft", Json::array({AddressRenderer(MaterialAddress("HeadLight"), lamp)})),
+                      Vector3(-side, t.bodyCenter.y, half)),
+                   At(Obj("Light_HeadRight", Json::array({AddressRenderer(MaterialAddress("HeadLight"), lamp)})),
+                      Vector3(side, t.bodyCenter.y, half)),
+                   At(Obj("Light_BrakeLeft", Json::array({AddressRenderer(MaterialAddress("BrakeLight"), lamp)})),
+                      Vector3(-side, t.bodyCenter.y, -half)),
+                   At(Obj("Light_BrakeRight", Json::array({AddressRenderer(MaterialAddress("BrakeLight"), lamp)})),
+                      Vector3(side, t.bodyCenter.y, -half))});
   Json cameras = Json::array({At(Obj("Camera_Far"), Vector3(0, roof + 0.2f, -t.bodySize.z * 1.4f)),
                               At(Obj("Camera_Close"), Vector3(0, roof + 0.05f, -t.bodySize.z)),
                               At(Obj("Camera_Cockpit"), Vector3(-0.36f, car.seatHeight + 0.72f, -0.15f)),
                               At(Obj("Camera_Hood"), Vector3(0, roof + 0.05f, t.bodySize.z * 0.18f))});
-  Json children = Json::array({body, Obj("Wheels", Json::array(), wheels), interior, Obj("Colliders", Json::array(), Json::array({front})),
-                               Obj("Behaviours", Json::array(), CarBehavioursJson(car)), At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
+  Json children = Json::array({body, Obj("Wheels", Json::array(), wheels), interior,
+                               Obj("Colliders", Json::array(), Json::array({front})),
+                               Obj("Behaviours", Json::array(), CarBehavioursJson(car)),
+                               At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
                                Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
   Json root = Obj(car.id, components, children);
   root["layer"] = "PlayerVehicle";
@@ -305,7 +343,8 @@ std::string ScenePath(const std::string& name) { return "scenes/" + name + ".jso
 Json CoreComponentsJson(bool withStartup = true) {
   Json children = Json::array({Obj("EventSystem", Json::array({Json::object({{"$type", "Engine.UI.EventSystem"}})}))});
   if (withStartup) {
-    children.push_back(Obj("MainLifetimeScope", Json::array({Json::object({{"$type", "Core.Startup.MainLifetimeScope"}})})));
+    children.push_back(
+        Obj("MainLifetimeScope", Json::array({Json::object({{"$type", "Core.Startup.MainLifetimeScope"}})})));
     children.push_back(Obj("ApplicationPauseStatusChecker",
                            Json::array({Json::object({{"$type", "Core.Startup.ApplicationPauseStatusChecker"}})})));
   }
@@ -315,20 +354,23 @@ Json CoreComponentsJson(bool withStartup = true) {
 Json SceneJson(const std::string& name) {
   Json objects = Json::array({CoreComponentsJson(name == "Starter")});
   if (name == "Starter")
-    objects.push_back(Obj("GameStarter", Json::array({Json::object({{"$type", "Core.Startup.GameStarterBehaviour"}})})));
+    objects.push_back(
+        Obj("GameStarter", Json::array({Json::object({{"$type", "Core.Startup.GameStarterBehaviour"}})})));
   if (name == "Game") {
     // The race's touch controls wait hidden under the menu; a level's map shows them.
     Json controls = TouchControlsJson();
     controls["active"] = false;
     objects.push_back(controls);
-    objects.push_back(Obj("RaceInterface", Json::array({Json::object(
-                                               {{"$type", "Vehicle.Input.RaceTouchControls"}, {"controls", Json::object({{"$ref", "TouchControls"}})}})})));
+    objects.push_back(
+        Obj("RaceInterface", Json::array({Json::object({{"$type", "Vehicle.Input.RaceTouchControls"},
+                                                        {"controls", Json::object({{"$ref", "TouchControls"}})}})})));
   }
   if (name == "Garage") {
-    Json floor = Obj("GarageFloor", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
-                                                               {"_center", V3(Vector3(0, -0.05f, 0))},
-                                                               {"_size", V3(Vector3(1, 0.1f, 1))}}),
-                                                 AddressRenderer(MaterialAddress("GarageFloor"), Vector3(1, 0.1f, 1))}));
+    Json floor =
+        Obj("GarageFloor", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
+                                                      {"_center", V3(Vector3(0, -0.05f, 0))},
+                                                      {"_size", V3(Vector3(1, 0.1f, 1))}}),
+                                        AddressRenderer(MaterialAddress("GarageFloor"), Vector3(1, 0.1f, 1))}));
     floor["layer"] = "Road";
     floor["scale"] = V3(Vector3(12, 1, 12));
     objects.push_back(floor);
@@ -367,7 +409,7 @@ std::vector<LevelSpec> Levels() {
   std::vector<LevelSpec> levels;
   levels.push_back({"Tutorial", "Tutorial_0", "Tutorial", 0, 8});
   const char* names[] = {"Beat The Clock", "Catch And Break", "Checkpoint Chase", "Risk It All", "Pace Keeper",
-                         "Classic Race", "Knockout", "Free Drive", "Time Score"};
+                         "Classic Race",   "Knockout",        "Free Drive",       "Time Score"};
   for (int k = 1; k <= 9; ++k) {
     LevelSpec l{"Progression", "Progression_" + std::to_string(k - 1), names[k - 1], (k - 1) % 2, k};
     l.rainy = k == 4 || k == 7;
@@ -389,7 +431,8 @@ Json Point(const traffic::roads::RoadData& road, int lane, int waypoint, const V
   const float yaw = std::atan2(ahead.x, ahead.z) * 57.29578f;
   const engine::Quaternion q = engine::Quat::Euler(0, std::round(yaw * 100) / 100, 0);
   Json j = Json::object();
-  j["position"] = V3(Vector3(std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000, std::round(p.z * 1000) / 1000));
+  j["position"] =
+      V3(Vector3(std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000, std::round(p.z * 1000) / 1000));
   engine::serialization::WriteValue(j["rotation"], q);
   j["scale"] = V3(scale);
   j["laneIndex"] = lane;
@@ -410,20 +453,38 @@ Json RaceJson(const LevelSpec& l, const traffic::roads::RoadData& road) {
   Json checkpoints = Json::array();
   Json opponents = Json::array();
   switch (l.raceType) {
-    case 1: timeLimit = 75; finishMetres = 2200; break;                     // beat the clock
-    case 2: timeLimit = 70; speedTrap = 140; finishMetres = 1800; break;    // catch and break
-    case 3:                                                                 // checkpoint chase
-      timeLimit = 30; finishMetres = 2400;
-      for (int c = 1; c <= 4; ++c) checkpoints.push_back(Point(road, 1, kStartWaypoint + WaypointsFor(600.0 * c), gate));
+    case 1:
+      timeLimit = 75;
+      finishMetres = 2200;
+      break;  // beat the clock
+    case 2:
+      timeLimit = 70;
+      speedTrap = 140;
+      finishMetres = 1800;
+      break;  // catch and break
+    case 3:   // checkpoint chase
+      timeLimit = 30;
+      finishMetres = 2400;
+      for (int c = 1; c <= 4; ++c)
+        checkpoints.push_back(Point(road, 1, kStartWaypoint + WaypointsFor(600.0 * c), gate));
       break;
-    case 4: timeLimit = 40; bonus = 3; finishMetres = 2600; break;          // risk it all
-    case 5: minSpeed = 80; cooldown = 5; finishMetres = 2000; break;        // pace keeper
+    case 4:
+      timeLimit = 40;
+      bonus = 3;
+      finishMetres = 2600;
+      break;  // risk it all
+    case 5:
+      minSpeed = 80;
+      cooldown = 5;
+      finishMetres = 2000;
+      break;  // pace keeper
     case 6:
     case 7:  // classic race and knockout: three opponents on the other lanes
       finishMetres = l.raceType == 6 ? 2500 : 3000;
       // A knockout drops the last car at each checkpoint: one checkpoint per opponent.
       if (l.raceType == 7)
-        for (int c = 1; c <= 3; ++c) checkpoints.push_back(Point(road, 1, kStartWaypoint + WaypointsFor(900.0 * c), gate));
+        for (int c = 1; c <= 3; ++c)
+          checkpoints.push_back(Point(road, 1, kStartWaypoint + WaypointsFor(900.0 * c), gate));
       for (int o = 0; o < 3; ++o) {
         Json opp = Json::object();
         opp["opponentStartPosition"] = Point(road, o % 2 == 0 ? 0 : 1, kStartWaypoint + 6 + 6 * o);
@@ -433,8 +494,12 @@ Json RaceJson(const LevelSpec& l, const traffic::roads::RoadData& road) {
         opponents.push_back(opp);
       }
       break;
-    case 8: finishMetres = 3000; break;                                     // free drive
-    case 9: timeLimit = 90; score = 15000; finishMetres = 2800; break;      // time score
+    case 8: finishMetres = 3000; break;  // free drive
+    case 9:
+      timeLimit = 90;
+      score = 15000;
+      finishMetres = 2800;
+      break;  // time score
     default: break;
   }
   race["timeLimit"] = F(timeLimit);
@@ -478,7 +543,8 @@ Json SeriesJson(const std::string& series) {
   Json levels = Json::array();
   for (const LevelSpec& l : Levels())
     if (l.series == series) levels.push_back(ContentGuid(LevelAddress(l.name)));
-  return Json::object({{"$type", "Core.Level.RaceSeriesData"}, {"name", series}, {"seriesName", series}, {"levels", levels}});
+  return Json::object(
+      {{"$type", "Core.Level.RaceSeriesData"}, {"name", series}, {"seriesName", series}, {"levels", levels}});
 }
 
 Json SeriesContainerJson() {
@@ -509,8 +575,10 @@ std::string PropAddress(const std::string& name) { return "Props/" + name; }
 std::string PropPath(const std::string& name) { return "props/" + name + ".json"; }
 
 Json PropJson(const PropSpec& p) {
-  Json trigger = Json::object({{"$type", "Engine.Physics.BoxCollider"}, {"_isTrigger", true},
-                               {"_center", V3(Vector3(0, 2.5f, 0))}, {"_size", V3(Vector3(16, 5, 1))}});
+  Json trigger = Json::object({{"$type", "Engine.Physics.BoxCollider"},
+                               {"_isTrigger", true},
+                               {"_center", V3(Vector3(0, 2.5f, 0))},
+                               {"_size", V3(Vector3(16, 5, 1))}});
   Json banner = At(Obj("Banner", Json::array({InlineRenderer(p.color)})), Vector3(0, 5.2f, 0));
   banner["scale"] = V3(Vector3(16, 0.6f, 0.3f));
   Json left = At(Obj("Post_Left", Json::array({InlineRenderer(p.color)})), Vector3(-8, 2.5f, 0));
@@ -530,22 +598,32 @@ Json PropContainerJson() {
 // ---- Tutorials ----
 
 Json Step(const std::string& id, const std::string& title, bool autoProceed, bool last = false) {
-  return Json::object({{"$type", "Tutorial.Data.TutorialStepData"}, {"stepId", id}, {"stepTitle", title},
-                       {"isAutoProceed", autoProceed}, {"isLastStepForTutorial", last}});
+  return Json::object({{"$type", "Tutorial.Data.TutorialStepData"},
+                       {"stepId", id},
+                       {"stepTitle", title},
+                       {"isAutoProceed", autoProceed},
+                       {"isLastStepForTutorial", last}});
 }
 Json Checkpoint(const std::string& id, const std::string& title, Json lists) {
   Json stepLists = Json::array();
   for (auto& steps : lists) stepLists.push_back(Json::object({{"steps", steps}}));
-  return Json::object({{"$type", "Tutorial.Data.TutorialCheckpointData"}, {"checkpointId", id}, {"checkpointTitle", title},
-                       {"isSaveablePoint", true}, {"stepDataList", stepLists}});
+  return Json::object({{"$type", "Tutorial.Data.TutorialCheckpointData"},
+                       {"checkpointId", id},
+                       {"checkpointTitle", title},
+                       {"isSaveablePoint", true},
+                       {"stepDataList", stepLists}});
 }
 Json Tutorial(const std::string& id, Json checkpoints) {
-  return Json::object({{"$type", "Tutorial.Data.TutorialData"}, {"name", id}, {"tutorialId", id}, {"checkpoints", checkpoints}});
+  return Json::object(
+      {{"$type", "Tutorial.Data.TutorialData"}, {"name", id}, {"tutorialId", id}, {"checkpoints", checkpoints}});
 }
 
 Json TutorialContainerJson() {
   Json list = Json::array();
-  list.push_back(Tutorial("NewUserOpening", Json::array({Checkpoint("1", "Welcome", Json::array({Json::array({Step("1.0", "Welcome popup", false, true)})}))})));
+  list.push_back(Tutorial(
+      "NewUserOpening",
+      Json::array(
+          {Checkpoint("1", "Welcome", Json::array({Json::array({Step("1.0", "Welcome popup", false, true)})}))})));
   // Condition lists of "ControllerSelection.2", by the saved control scheme: 0 auto-gas arrows,
   // 1 its mid-screen layout, 2 its third layout, 3 auto-gas swerve, 4 manual arrows, 5 the
   // schemes without an explanation of their own.
@@ -554,12 +632,16 @@ Json TutorialContainerJson() {
                               Json::array({Step("1.3", "Auto gas arrows, third layout", false, true)}),
                               Json::array({Step("1.4", "Auto gas swerve", false, true)}),
                               Json::array({Step("1.5", "Manual arrows", false, true)}), Json::array()});
-  list.push_back(Tutorial("ControllerSelection",
-                          Json::array({Checkpoint("1", "Choose the controls", Json::array({Json::array({Step("1.0", "Controller choice", false)})})),
-                                       Checkpoint("2", "Explain the controls", explain)})));
-  list.push_back(Tutorial("OvertakeExplanation",
-                          Json::array({Checkpoint("1", "Overtakes", Json::array({Json::array({Step("1.0", "Detect traffic", true),
-                                                                                              Step("2.0", "Overtake popup", false, true)})}))})));
+  list.push_back(
+      Tutorial("ControllerSelection",
+               Json::array({Checkpoint("1", "Choose the controls",
+                                       Json::array({Json::array({Step("1.0", "Controller choice", false)})})),
+                            Checkpoint("2", "Explain the controls", explain)})));
+  list.push_back(
+      Tutorial("OvertakeExplanation",
+               Json::array({Checkpoint("1", "Overtakes",
+                                       Json::array({Json::array({Step("1.0", "Detect traffic", true),
+                                                                 Step("2.0", "Overtake popup", false, true)})}))})));
   return Json::object({{"$type", "Tutorial.Data.TutorialContainer"}, {"_dataList", list}});
 }
 
@@ -599,7 +681,8 @@ std::vector<GeneratedFile> BuildGameContent() {
   std::vector<MapRoads> roads;
   for (const MapLayout& layout : maps) roads.push_back(BuildRoads(layout, kWaypointStep));
   for (const LevelSpec& l : Levels())
-    files.push_back({LevelPath(l.name), LevelJson(l, maps[static_cast<std::size_t>(l.map)], roads[static_cast<std::size_t>(l.map)])});
+    files.push_back({LevelPath(l.name),
+                     LevelJson(l, maps[static_cast<std::size_t>(l.map)], roads[static_cast<std::size_t>(l.map)])});
   for (const char* s : kSeries) files.push_back({SeriesPath(s), SeriesJson(s)});
   files.push_back({"resources/RaceSeriesDataContainer.json", SeriesContainerJson()});
   files.push_back({"resources/TutorialContainer.json", TutorialContainerJson()});
@@ -607,23 +690,27 @@ std::vector<GeneratedFile> BuildGameContent() {
   files.push_back({"resources/CoreComponents.json", CoreComponentsJson()});
   files.push_back({"resources/GameplayDynamicsSettings.json", GameplayDynamicsSettingsJson()});
   files.push_back({"controls/TouchControls.json", TouchControlsJson()});
-  files.push_back({"resources/AdditiveSceneReferencesHolder.json",
-                   Json::object({{"$type", "Core.Scenes.AdditiveSceneReferencesHolder"},
-                                 {"_loadableAdditiveScenes",
-                                  Json::array({Json::object({{"sceneType", 0}, {"scene", ContentGuid(SceneAddress("Garage"))}})})}})});
+  files.push_back(
+      {"resources/AdditiveSceneReferencesHolder.json",
+       Json::object(
+           {{"$type", "Core.Scenes.AdditiveSceneReferencesHolder"},
+            {"_loadableAdditiveScenes",
+             Json::array({Json::object({{"sceneType", 0}, {"scene", ContentGuid(SceneAddress("Garage"))}})})}})});
   return files;
 }
 
 std::vector<Json> GameCatalogEntries() {
   std::vector<Json> entries;
-  for (const MaterialSpec& m : kMaterials) entries.push_back(Entry(MaterialAddress(m.name), MaterialPath(m.name), "DataAsset"));
+  for (const MaterialSpec& m : kMaterials)
+    entries.push_back(Entry(MaterialAddress(m.name), MaterialPath(m.name), "DataAsset"));
   for (const CarSpec& car : DefaultCars()) {
     entries.push_back(Entry(CarTemplateAddress(car.id), CarPath(car.id), "Prefab", "Vehicle"));
     entries.push_back(Entry(CarTuningAddress(car.id), CarTuningPath(car.id), "DataAsset"));
   }
   for (const char* scene : kScenes) entries.push_back(Entry(SceneAddress(scene), ScenePath(scene), "Scene"));
   for (const PropSpec& p : kProps) entries.push_back(Entry(PropAddress(p.name), PropPath(p.name), "Prefab"));
-  for (const LevelSpec& l : Levels()) entries.push_back(Entry(LevelAddress(l.name), LevelPath(l.name), "DataAsset", "LevelData"));
+  for (const LevelSpec& l : Levels())
+    entries.push_back(Entry(LevelAddress(l.name), LevelPath(l.name), "DataAsset", "LevelData"));
   for (const char* s : kSeries) entries.push_back(Entry(SeriesAddress(s), SeriesPath(s), "DataAsset", "RaceSeries"));
   entries.push_back(Entry("UI/TouchControls", "controls/TouchControls.json", "Prefab"));
   return entries;

@@ -78,7 +78,8 @@ struct Builder {
     for (int s = 0; s < segments; ++s) {
       const float a0 = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       const float a1 = 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
-      const Vector3 p0(0, std::sin(a0) * radius, std::cos(a0) * radius), p1(0, std::sin(a1) * radius, std::cos(a1) * radius);
+      const Vector3 p0(0, std::sin(a0) * radius, std::cos(a0) * radius),
+          p1(0, std::sin(a1) * radius, std::cos(a1) * radius);
       if (band) {
         const Vector3 n = glm::normalize(Vector3(0, std::sin((a0 + a1) * 0.5f), std::cos((a0 + a1) * 0.5f)));
         Quad(Vector3(x0, p0.y, p0.z), Vector3(x1, p0.y, p0.z), Vector3(x1, p1.y, p1.z), Vector3(x0, p1.y, p1.z), n);
@@ -142,15 +143,18 @@ std::vector<ModelPart> BodyParts(const Vector3& size, BodyStyle style, int lod) 
   }
   const float roof = lod == 2 ? top : top - size.y * 0.05f;
   const float cabinHalf = hw * 0.86f;
-  glass.Prism({{z(s.cabinRear), waist}, {z(s.cabinFront), waist}, {z(s.roofFront), roof}, {z(s.roofRear), roof}}, cabinHalf);
+  glass.Prism({{z(s.cabinRear), waist}, {z(s.cabinFront), waist}, {z(s.roofFront), roof}, {z(s.roofRear), roof}},
+              cabinHalf);
   if (style == BodyStyle::Truck) {
     // The load box behind the cab, as tall as the body.
-    paint.Box(Vector3(0, (waist + top) * 0.5f, (-hl + z(0.17f)) * 0.5f), Vector3(size.x * 0.98f, top - waist, z(0.17f) + hl));
+    paint.Box(Vector3(0, (waist + top) * 0.5f, (-hl + z(0.17f)) * 0.5f),
+              Vector3(size.x * 0.98f, top - waist, z(0.17f) + hl));
   }
   if (lod < 2) {
     // The roof over the glass, in the paint.
     const float length = z(s.roofFront) - z(s.roofRear);
-    paint.Box(Vector3(0, roof + (top - roof) * 0.5f, z(s.roofRear) + length * 0.5f), Vector3(cabinHalf * 2.04f, top - roof, length + 0.04f));
+    paint.Box(Vector3(0, roof + (top - roof) * 0.5f, z(s.roofRear) + length * 0.5f),
+              Vector3(cabinHalf * 2.04f, top - roof, length + 0.04f));
   }
   std::vector<ModelPart> parts = {paint.Part("Paint", kPaint), glass.Part("Glass", kGlass)};
   if (lod == 0) {
@@ -211,7 +215,8 @@ std::vector<ModelPart> DashboardParts(float width, int lod) {
   if (lod == 0) {
     // The rev counter and the speedometer faces.
     Builder dials;
-    for (float dx : {-0.08f, 0.08f}) dials.Box(Vector3(-width * 0.25f + dx, 0.1f, -0.195f), Vector3(0.1f, 0.09f, 0.01f));
+    for (float dx : {-0.08f, 0.08f})
+      dials.Box(Vector3(-width * 0.25f + dx, 0.1f, -0.195f), Vector3(0.1f, 0.09f, 0.01f));
     parts.push_back(dials.Part("Dials", Color(0.85f, 0.85f, 0.8f)));
   }
   return parts;

@@ -31,7 +31,8 @@ double Curvature(const MapLayout& layout, double s) {
 
 double Height(const MapLayout& layout, double s) {
   double y = 0;
-  for (const auto& h : layout.hills) y += h.amplitude * (std::sin(2.0 * kPi * s / h.wavelength + h.phase) - std::sin(h.phase));
+  for (const auto& h : layout.hills)
+    y += h.amplitude * (std::sin(2.0 * kPi * s / h.wavelength + h.phase) - std::sin(h.phase));
   // Fade the hills in so the start area is level.
   const double t = std::clamp(s / layout.flatStart, 0.0, 1.0);
   return y * t * t * (3.0 - 2.0 * t);
@@ -47,15 +48,15 @@ std::vector<MapLayout> DefaultMaps() {
   coast.name = "CoastalHighway";
   coast.displayName = "Coastal Highway";
   coast.length = 6600;
-  coast.curves = {{300, 600, 600},   {1100, 700, -500}, {2000, 500, 450}, {2700, 800, -700},
-                  {3700, 600, 400},  {4500, 700, -550}, {5400, 500, 600}};
+  coast.curves = {{300, 600, 600},  {1100, 700, -500}, {2000, 500, 450}, {2700, 800, -700},
+                  {3700, 600, 400}, {4500, 700, -550}, {5400, 500, 600}};
   coast.hills = {{6, 1400, 0}, {2, 600, 1.0}};
 
   MapLayout canyon;
   canyon.name = "DesertCanyon";
   canyon.displayName = "Desert Canyon";
   canyon.length = 6800;
-  canyon.curves = {{400, 500, -400}, {1000, 400, 350}, {1600, 800, -600}, {2600, 500, 380},
+  canyon.curves = {{400, 500, -400},  {1000, 400, 350}, {1600, 800, -600}, {2600, 500, 380},
                    {3300, 600, -450}, {4100, 700, 500}, {5000, 500, -420}, {5700, 400, 400}};
   canyon.hills = {{9, 1800, 0.5}, {2, 700, 2.0}};
   return {coast, canyon};

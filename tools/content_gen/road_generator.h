@@ -29,7 +29,7 @@ struct MapLayout {
   std::string displayName;  // "Coastal Highway"
   double length = 6600;     // centre line, metres
   double laneWidth = 3.5;
-  double flatStart = 300;   // straight and level run-in where races start
+  double flatStart = 300;  // straight and level run-in where races start
   std::vector<CurveSpec> curves;
   std::vector<HillSpec> hills;
 };

@@ -23,8 +23,8 @@ Json Notes(std::initializer_list<std::pair<int, double>> notes, bool rests = fal
 }
 
 Json Sequence(const char* wave, double amplitude, Json notes, double decay = 0, double gap = 0.02) {
-  return Json{{"kind", "sequence"}, {"waveform", wave}, {"amplitude", amplitude}, {"notes", std::move(notes)},
-              {"decay", decay}, {"gap", gap}};
+  return Json{{"kind", "sequence"},        {"waveform", wave}, {"amplitude", amplitude},
+              {"notes", std::move(notes)}, {"decay", decay},   {"gap", gap}};
 }
 
 Json Tone(const char* wave, double f, double seconds, double amplitude, double endF = -1, double decay = 0) {
@@ -70,50 +70,111 @@ std::vector<SoundRecipe> BuildSoundRecipes() {
   // Music: loops of eight seconds.
   add(keys::MainMenuMusic,
       Mix({Sequence("triangle", 0.35, Notes({{C3, 1}, {A2, 1}, {F3, 1}, {G3, 1}, {C3, 1}, {A2, 1}, {F3, 1}, {G3, 1}})),
-           Sequence("square", 0.12, Notes({{E5, beat}, {G5, beat}, {C6, beat}, {G5, beat}, {C5, beat}, {E5, beat},
-                                           {A5, beat}, {E5, beat}, {A4, beat}, {C5, beat}, {F4, beat}, {A4, beat},
-                                           {B4, beat}, {D5, beat}, {G5, 2 * beat}}), 0.8)},
+           Sequence("square", 0.12,
+                    Notes({{E5, beat},
+                           {G5, beat},
+                           {C6, beat},
+                           {G5, beat},
+                           {C5, beat},
+                           {E5, beat},
+                           {A5, beat},
+                           {E5, beat},
+                           {A4, beat},
+                           {C5, beat},
+                           {F4, beat},
+                           {A4, beat},
+                           {B4, beat},
+                           {D5, beat},
+                           {G5, 2 * beat}}),
+                    0.8)},
           8.0));
   add(keys::RaceBackgroundMusic,
-      Mix({Sequence("saw", 0.25, Notes({{A2, 0.25}, {A2, 0.25}, {A3, 0.25}, {A2, 0.25}, {A2, 0.25}, {A2, 0.25}, {A3, 0.25}, {A2, 0.25},
-                                        {F3, 0.25}, {F3, 0.25}, {F3 + 12, 0.25}, {F3, 0.25}, {G3, 0.25}, {G3, 0.25}, {G3 + 12, 0.25}, {G3, 0.25}}),
+      Mix({Sequence("saw", 0.25,
+                    Notes({{A2, 0.25},
+                           {A2, 0.25},
+                           {A3, 0.25},
+                           {A2, 0.25},
+                           {A2, 0.25},
+                           {A2, 0.25},
+                           {A3, 0.25},
+                           {A2, 0.25},
+                           {F3, 0.25},
+                           {F3, 0.25},
+                           {F3 + 12, 0.25},
+                           {F3, 0.25},
+                           {G3, 0.25},
+                           {G3, 0.25},
+                           {G3 + 12, 0.25},
+                           {G3, 0.25}}),
                     2.0),
-           At(Sequence("saw", 0.25, Notes({{A2, 0.25}, {A2, 0.25}, {A3, 0.25}, {A2, 0.25}, {A2, 0.25}, {A2, 0.25}, {A3, 0.25}, {A2, 0.25},
-                                           {F3, 0.25}, {F3, 0.25}, {F3 + 12, 0.25}, {F3, 0.25}, {G3, 0.25}, {G3, 0.25}, {G3 + 12, 0.25}, {G3, 0.25}}),
+           At(Sequence("saw", 0.25,
+                       Notes({{A2, 0.25},
+                              {A2, 0.25},
+                              {A3, 0.25},
+                              {A2, 0.25},
+                              {A2, 0.25},
+                              {A2, 0.25},
+                              {A3, 0.25},
+                              {A2, 0.25},
+                              {F3, 0.25},
+                              {F3, 0.25},
+                              {F3 + 12, 0.25},
+                              {F3, 0.25},
+                              {G3, 0.25},
+                              {G3, 0.25},
+                              {G3 + 12, 0.25},
+                              {G3, 0.25}}),
                        2.0),
               4.0),
-           At(Tone("sine", 90, 0.2, 0.6, 45, 18), 0, 16, 0.5),        // kick on every beat
-           At(Noise(0.06, 0.2, 60, 9000), 0.25, 16, 0.5),             // hi-hat between them
-           At(Sequence("square", 0.1, Notes({{E5, 0.5}, {A5, 0.5}, {G5, 1.0}, {E5, 0.5}, {D5, 0.5}, {C5, 1.0}}), 1.0), 4.0)},
+           At(Tone("sine", 90, 0.2, 0.6, 45, 18), 0, 16, 0.5),  // kick on every beat
+           At(Noise(0.06, 0.2, 60, 9000), 0.25, 16, 0.5),       // hi-hat between them
+           At(Sequence("square", 0.1, Notes({{E5, 0.5}, {A5, 0.5}, {G5, 1.0}, {E5, 0.5}, {D5, 0.5}, {C5, 1.0}}), 1.0),
+              4.0)},
           8.0));
   add(keys::RaceResultMusic,
-      Mix({Sequence("triangle", 0.3, Notes({{C3, 2}, {F3, 2}, {G3, 2}, {C3, 2}})),
-           Sequence("sine", 0.2, Notes({{C5, beat}, {E5, beat}, {G5, beat}, {C6, beat}, {A4, beat}, {C5, beat}, {F4 + 12, beat},
-                                        {A5, beat}, {B4, beat}, {D5, beat}, {G5, beat}, {B4 + 12, beat}, {C6, 4 * beat}}), 0.6)},
+      Mix({Sequence("triangle", 0.3, Notes({{C3, 2}, {F3, 2}, {G3, 2}, {C3, 2}})), Sequence("sine", 0.2,
+                                                                                            Notes({{C5, beat},
+                                                                                                   {E5, beat},
+                                                                                                   {G5, beat},
+                                                                                                   {C6, beat},
+                                                                                                   {A4, beat},
+                                                                                                   {C5, beat},
+                                                                                                   {F4 + 12, beat},
+                                                                                                   {A5, beat},
+                                                                                                   {B4, beat},
+                                                                                                   {D5, beat},
+                                                                                                   {G5, beat},
+                                                                                                   {B4 + 12, beat},
+                                                                                                   {C6, 4 * beat}}),
+                                                                                            0.6)},
           8.0));
   // Crashes and horns.
   add(keys::CrashImpactSmall, Mix({Noise(0.45, 0.8, 9, 1200), Tone("sine", 70, 0.35, 0.7, 40, 10)}));
   add(keys::CrashHorn, Horn(0.35, 0.5));
   add(keys::CrashHornMedium, Horn(0.7, 0.6));
   // Two blasts, the second held: the horn's two tones for each.
-  add(keys::CrashHornHard, Mix({Tone("square", 349.23, 0.25, 0.3), Tone("square", 415.3, 0.25, 0.3),
-                                At(Tone("square", 349.23, 1.0, 0.35), 0.35), At(Tone("square", 415.3, 1.0, 0.35), 0.35)}));
+  add(keys::CrashHornHard,
+      Mix({Tone("square", 349.23, 0.25, 0.3), Tone("square", 415.3, 0.25, 0.3),
+           At(Tone("square", 349.23, 1.0, 0.35), 0.35), At(Tone("square", 415.3, 1.0, 0.35), 0.35)}));
   // A car rushing past: filtered noise that swells and fades.
   add(keys::VehiclePassedWhoosh, Noise(0.7, 0.6, 5, 1500, 0.3));
   // Timers and alerts.
   add(keys::WarningTimerSound, Tone("sine", 880, 0.18, 0.6, -1, 14));
-  add(keys::HurryUpAlertSound, Sequence("square", 0.3, Notes({{A5, 0.12}, {99, 0.06}, {A5, 0.12}, {99, 0.06}, {A5, 0.2}}, true), 4));
+  add(keys::HurryUpAlertSound,
+      Sequence("square", 0.3, Notes({{A5, 0.12}, {99, 0.06}, {A5, 0.12}, {99, 0.06}, {A5, 0.2}}, true), 4));
   // Objectives and results.
   add(keys::FinishLineCross, Sequence("square", 0.25, Notes({{C5, 0.1}, {E5, 0.1}, {G5, 0.1}, {C6, 0.4}}), 3));
   add(keys::ObjectiveComplete, Sequence("sine", 0.45, Notes({{C6, 0.12}, {E6, 0.12}, {G6, 0.35}}), 5));
   add(keys::ObjectiveCompleteSoft, Sequence("triangle", 0.25, Notes({{G5, 0.12}, {C6, 0.3}}), 6));
   add(keys::ObjectiveFailedSound, Tone("saw", 330, 0.6, 0.35, 140, 2));
   add(keys::ResultSound, Sequence("sine", 0.4, Notes({{G5, 0.15}, {C6, 0.5}}), 4));
-  add(keys::VictoryTitle, Sequence("square", 0.25, Notes({{G4, 0.15}, {C5, 0.15}, {E5, 0.15}, {G5, 0.3}, {E5, 0.15}, {G5, 0.6}}), 1.5));
+  add(keys::VictoryTitle,
+      Sequence("square", 0.25, Notes({{G4, 0.15}, {C5, 0.15}, {E5, 0.15}, {G5, 0.3}, {E5, 0.15}, {G5, 0.6}}), 1.5));
   add(keys::DefeatTitle, Sequence("triangle", 0.4, Notes({{E4, 0.3}, {D4, 0.3}, {C4, 0.3}, {C4 - 1, 0.8}}), 1.5));
   // Coins, rewards and buttons.
   add(keys::ButtonClaimReward, Sequence("square", 0.25, Notes({{B4 + 12, 0.08}, {E6, 0.3}}), 8));
-  add(keys::RewardClaimedSound, Sequence("square", 0.22, Notes({{E5, 0.07}, {G5, 0.07}, {C6, 0.07}, {E6, 0.07}, {G6, 0.3}}), 6));
+  add(keys::RewardClaimedSound,
+      Sequence("square", 0.22, Notes({{E5, 0.07}, {G5, 0.07}, {C6, 0.07}, {E6, 0.07}, {G6, 0.3}}), 6));
   add(keys::PlayButtonPressed, Tone("sine", 660, 0.07, 0.5, 990, 40));
   add(keys::RaceDetailPlayButtonPressed, Tone("sine", 740, 0.07, 0.5, 1100, 40));
   add(keys::VehiclePurchase,
@@ -130,10 +191,17 @@ std::vector<SoundRecipe> BuildSoundRecipes() {
 Json AudioContainerJson() {
   Json keysList = Json::array(), values = Json::array();
   auto entry = [](std::string_view key, int type, double volume, bool is3d) {
-    return Json{{"audioType", type},     {"audioClip", std::string(key)}, {"defaultVolume", volume},
-                {"is3dSound", is3d},     {"spatialBlend", 0.8},           {"pitch", 1.0},
-                {"spread", 180.0},       {"minDistance", 1.0},             {"maxDistance", 300.0},
-                {"hasPriority", false},  {"priority", 0}};
+    return Json{{"audioType", type},
+                {"audioClip", std::string(key)},
+                {"defaultVolume", volume},
+                {"is3dSound", is3d},
+                {"spatialBlend", 0.8},
+                {"pitch", 1.0},
+                {"spread", 180.0},
+                {"minDistance", 1.0},
+                {"maxDistance", 300.0},
+                {"hasPriority", false},
+                {"priority", 0}};
   };
   for (std::string_view key : keys::Music()) {
     keysList.push_back(std::string(key));

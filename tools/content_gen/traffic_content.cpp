@@ -34,7 +34,8 @@ Json Box(const Vector3& size, Json materials) {
                        {"_mesh", engine::render::MeshShape{engine::render::MeshShape::Kind::Box, size}.ToString()},
                        {"_materials", std::move(materials)}});
 }
-Json Obj(const std::string& name, Json components, const Vector3& position = Vector3(0), Json children = Json::array()) {
+Json Obj(const std::string& name, Json components, const Vector3& position = Vector3(0),
+         Json children = Json::array()) {
   Json o = Json::object();
   o["name"] = name;
   if (!components.empty()) o["components"] = std::move(components);
@@ -63,12 +64,40 @@ struct ModelSpec {
 };
 const std::vector<ModelSpec>& Models() {
   static const std::vector<ModelSpec> models = {
-      {"CitySedan", 1, Vector3(1.8f, 1.4f, 4.4f), 1300, 0.32f,
-       {{Color(0.8f, 0.8f, 0.82f), 40}, {Color(0.1f, 0.1f, 0.12f), 30}, {Color(0.55f, 0.05f, 0.05f), 20}, {Color(0.1f, 0.25f, 0.6f), 10}}, BodyStyle::Sedan},
-      {"CompactHatch", 1, Vector3(1.7f, 1.45f, 3.9f), 1100, 0.3f,
-       {{Color(0.95f, 0.95f, 0.95f), 35}, {Color(0.9f, 0.6f, 0.1f), 25}, {Color(0.2f, 0.5f, 0.25f), 20}, {Color(0.3f, 0.3f, 0.32f), 20}}, BodyStyle::Hatch},
-      {"DeliveryVan", 2, Vector3(2.0f, 2.2f, 5.2f), 2200, 0.35f, {{Color(1, 1, 1), 60}, {Color(0.85f, 0.75f, 0.2f), 40}}, BodyStyle::Van},
-      {"BoxTruck", 3, Vector3(2.4f, 3.2f, 8.0f), 7500, 0.5f, {{Color(0.9f, 0.9f, 0.9f), 50}, {Color(0.2f, 0.3f, 0.55f), 50}}, BodyStyle::Truck},
+      {"CitySedan",
+       1,
+       Vector3(1.8f, 1.4f, 4.4f),
+       1300,
+       0.32f,
+       {{Color(0.8f, 0.8f, 0.82f), 40},
+        {Color(0.1f, 0.1f, 0.12f), 30},
+        {Color(0.55f, 0.05f, 0.05f), 20},
+        {Color(0.1f, 0.25f, 0.6f), 10}},
+       BodyStyle::Sedan},
+      {"CompactHatch",
+       1,
+       Vector3(1.7f, 1.45f, 3.9f),
+       1100,
+       0.3f,
+       {{Color(0.95f, 0.95f, 0.95f), 35},
+        {Color(0.9f, 0.6f, 0.1f), 25},
+        {Color(0.2f, 0.5f, 0.25f), 20},
+        {Color(0.3f, 0.3f, 0.32f), 20}},
+       BodyStyle::Hatch},
+      {"DeliveryVan",
+       2,
+       Vector3(2.0f, 2.2f, 5.2f),
+       2200,
+       0.35f,
+       {{Color(1, 1, 1), 60}, {Color(0.85f, 0.75f, 0.2f), 40}},
+       BodyStyle::Van},
+      {"BoxTruck",
+       3,
+       Vector3(2.4f, 3.2f, 8.0f),
+       7500,
+       0.5f,
+       {{Color(0.9f, 0.9f, 0.9f), 50}, {Color(0.2f, 0.3f, 0.55f), 50}},
+       BodyStyle::Truck},
   };
   return models;
 }
@@ -81,7 +110,8 @@ std::string ModelFilePath(const std::string& model, const char* part, int lod) {
 }
 // A renderer showing a model file with one inline white material (the body's colour is set on it).
 Json ModelRenderer(const std::string& file) {
-  return Json::object({{"$type", "Engine.Render.Renderer"}, {"_mesh", "model " + file},
+  return Json::object({{"$type", "Engine.Render.Renderer"},
+                       {"_mesh", "model " + file},
                        {"_materials", Json::array({Json::object({{"color", Col(Color(1, 1, 1))}})})}});
 }
 std::string TemplatePath(const std::string& model) { return "traffic/" + model + "_Template.json"; }
@@ -93,7 +123,8 @@ Json TemplateJson(const ModelSpec& m) {
   Json components = Json::array();
   components.push_back({{"$type", "Engine.Physics.Rigidbody"}, {"_mass", F(m.mass)}, {"_angularDrag", 0.5}});
   components.push_back({{"$type", "Engine.Physics.BoxCollider"}, {"_center", V3(center)}, {"_size", V3(m.size)}});
-  components.push_back({{"$type", "Traffic.Vehicles.TrafficVehicle"}, {"vehicleRigidbody", Ref(root)}, {"model", Ref(root + "/Body")}});
+  components.push_back(
+      {{"$type", "Traffic.Vehicles.TrafficVehicle"}, {"vehicleRigidbody", Ref(root)}, {"model", Ref(root + "/Body")}});
   // What the player's detectors look for, on the object of the car's collider.
   components.push_back({{"$type", "Vehicle.Detection.VehicleDetectable"}, {"Type", 2}});
   // Close: the detailed body and its wheels; farther: the plainer body and the wheels; far: the
@@ -101,7 +132,8 @@ Json TemplateJson(const ModelSpec& m) {
   auto level = [&](float share, const std::string& bodyPath, bool wheels) {
     Json renderers = Json::array({Ref(root + "/" + bodyPath)});
     if (wheels)
-      for (const char* w : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"}) renderers.push_back(Ref(root + "/Wheels/" + w));
+      for (const char* w : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"})
+        renderers.push_back(Ref(root + "/Wheels/" + w));
     return Json::object({{"screenRelativeTransitionHeight", F(share)}, {"renderers", renderers}});
   };
   components.push_back({{"$type", "Engine.Render.LODGroup"},
@@ -115,28 +147,32 @@ Json TemplateJson(const ModelSpec& m) {
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
   Json wheels = Json::array();
   for (int i = 0; i < 4; ++i) {
-    const Vector3 p((i % 2 == 0 ? -1.0f : 1.0f) * (m.size.x * 0.5f - 0.1f), m.wheelRadius, (i < 2 ? 1.0f : -1.0f) * (half - 0.8f));
+    const Vector3 p((i % 2 == 0 ? -1.0f : 1.0f) * (m.size.x * 0.5f - 0.1f), m.wheelRadius,
+                    (i < 2 ? 1.0f : -1.0f) * (half - 0.8f));
     wheels.push_back(Obj(wheelNames[i], Json::array({ModelRenderer(ModelFilePath(m.name, "Wheel", 0))}), p));
   }
   const Vector3 lamp(0.3f, 0.12f, 0.05f);
   const float side = m.size.x * 0.35f;
   auto light = [&](const char* name, const char* material, float x, float z) {
-    return Obj(name, Json::array({Box(lamp, Json::array({Json::object({{"address", std::string("Materials/") + material}})}))}),
-               Vector3(x, center.y, z));
+    return Obj(
+        name,
+        Json::array({Box(lamp, Json::array({Json::object({{"address", std::string("Materials/") + material}})}))}),
+        Vector3(x, center.y, z));
   };
-  Json lights = Json::array({light("Light_HeadLeft", "HeadLight", -side, half), light("Light_HeadRight", "HeadLight", side, half),
-                             light("Light_BrakeLeft", "BrakeLight", -side, -half), light("Light_BrakeRight", "BrakeLight", side, -half)});
+  Json lights = Json::array(
+      {light("Light_HeadLeft", "HeadLight", -side, half), light("Light_HeadRight", "HeadLight", side, half),
+       light("Light_BrakeLeft", "BrakeLight", -side, -half), light("Light_BrakeRight", "BrakeLight", side, -half)});
   auto group = [&](const char* a, const char* b) {
     return Json::object({{"lightsOnObjects", Json::array({Ref(root + "/Lights/" + a), Ref(root + "/Lights/" + b)})}});
   };
   Json behaviours = Json::array(
-      {Obj("TrafficBodyBehaviour", Json::array({Json::object({{"$type", "Traffic.Vehicles.TrafficBodyBehaviour"},
-                                                               {"body", Json::array({Json::object({{"renderer", Ref(root + "/Body")},
-                                                                                                  {"materialIndex", 0}}),
-                                                                                    Json::object({{"renderer", Ref(root + "/Body/Body_LOD1")},
-                                                                                                  {"materialIndex", 0}}),
-                                                                                    Json::object({{"renderer", Ref(root + "/Body/Body_LOD2")},
-                                                                                                  {"materialIndex", 0}})})}})})),
+      {Obj("TrafficBodyBehaviour",
+           Json::array({Json::object(
+               {{"$type", "Traffic.Vehicles.TrafficBodyBehaviour"},
+                {"body",
+                 Json::array({Json::object({{"renderer", Ref(root + "/Body")}, {"materialIndex", 0}}),
+                              Json::object({{"renderer", Ref(root + "/Body/Body_LOD1")}, {"materialIndex", 0}}),
+                              Json::object({{"renderer", Ref(root + "/Body/Body_LOD2")}, {"materialIndex", 0}})})}})})),
        Obj("TrafficVehicleLightBehaviour",
            Json::array({Json::object({{"$type", "Traffic.Vehicles.TrafficVehicleLightBehaviour"},
                                       {"brakelights", group("Light_BrakeLeft", "Light_BrakeRight")},
@@ -230,7 +266,8 @@ Json TrafficSystemLevelJson(const MapLayout& layout, const MapRoads& roads, int 
       for (int type = 0; type < 3; ++type)
         permitted.push_back(Json::object({{"vehicleType", Json::object({{"_id", kTypes[type].id}})},
                                           {"chanceOfSpawning", F(laneTraffic.weights[type])}}));
-      lanes.push_back(Json::object({{"laneIndex", k}, {"laneSpeed", laneTraffic.speed}, {"permittedTrafficVehicleTypes", permitted}}));
+      lanes.push_back(Json::object(
+          {{"laneIndex", k}, {"laneSpeed", laneTraffic.speed}, {"permittedTrafficVehicleTypes", permitted}}));
     }
     // The player's lane on the main road picks a segment's entry, so every segment has one entry
     // per main-road lane, oncoming lanes included; entry k fills traffic lane k (entries past this
@@ -251,12 +288,9 @@ Json TrafficSystemLevelJson(const MapLayout& layout, const MapRoads& roads, int 
       auto& b = bounds[static_cast<std::size_t>(k)];
       for (std::size_t j = 0; j < cuts.size(); ++j) {
         int index = 0;
-        if (j == 0)
-          index = oncoming ? lane.WaypointCount() : 0;
-        else if (j + 1 == cuts.size())
-          index = oncoming ? 0 : lane.WaypointCount();
-        else
-          lane.GetClosestWaypoint(raceLane.laneWaypoints[static_cast<std::size_t>(cuts[j])], index);
+        if (j == 0) index = oncoming ? lane.WaypointCount() : 0;
+        else if (j + 1 == cuts.size()) index = oncoming ? 0 : lane.WaypointCount();
+        else lane.GetClosestWaypoint(raceLane.laneWaypoints[static_cast<std::size_t>(cuts[j])], index);
         b.push_back(index);
       }
     }
@@ -283,10 +317,10 @@ Json TrafficSystemLevelJson(const MapLayout& layout, const MapRoads& roads, int 
                                        {"segmentLength", F(static_cast<float>((end - start) * kWaypointStep))},
                                        {"laneProperties", props}}));
     }
-    trafficRoads.push_back(Json::object({{"trafficRoadDataField",
-                                          Json::object({{"roadData", ContentGuid(RoadAddress(TrafficRoadName(layout, t)))}})},
-                                         {"lanes", lanes},
-                                         {"segments", segments}}));
+    trafficRoads.push_back(Json::object(
+        {{"trafficRoadDataField", Json::object({{"roadData", ContentGuid(RoadAddress(TrafficRoadName(layout, t)))}})},
+         {"lanes", lanes},
+         {"segments", segments}}));
   }
   return Json::object({{"trafficRoads", trafficRoads}});
 }
@@ -300,8 +334,9 @@ std::vector<GeneratedFile> BuildTrafficContent() {
     files.push_back({ModelPath(m.name), ModelJson(m)});
     files.push_back({TemplatePath(m.name), TemplateJson(m)});
     for (int lod = 0; lod < kModelLodCount; ++lod) {
-      for (const ModelFile& model : {ModelFile{ModelFilePath(m.name, "Body", lod), BodyParts(m.size, m.style, lod)},
-                                     ModelFile{ModelFilePath(m.name, "Wheel", lod), WheelParts(m.wheelRadius, 0.25f, lod)}}) {
+      for (const ModelFile& model :
+           {ModelFile{ModelFilePath(m.name, "Body", lod), BodyParts(m.size, m.style, lod)},
+            ModelFile{ModelFilePath(m.name, "Wheel", lod), WheelParts(m.wheelRadius, 0.25f, lod)}}) {
         const auto bytes = engine::render::WriteModelGlb(model.parts);
         files.push_back({model.path, nullptr, std::string(bytes.begin(), bytes.end())});
       }

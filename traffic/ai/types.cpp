@@ -9,8 +9,8 @@
 namespace traffic::ai {
 
 void RegisterAITypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<AnimationCurveVariable, VehicleAIData,
-                                                              VehicleAIDataContainer>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<AnimationCurveVariable, VehicleAIData, VehicleAIDataContainer>();
 }
 
 AnimationCurveVariable::~AnimationCurveVariable() = default;
@@ -36,7 +36,8 @@ float VehicleAIDataContainer::WaypointSpacing() {
     static const VehicleAIDataContainer* reported = nullptr;
     if (reported != container) {
       reported = container;
-      engine::Debug::LogError(engine::LogTag{"VehicleAIDataContainer"}, "distanceBetweenWaypoints is not positive; using 2 m", container);
+      engine::Debug::LogError(engine::LogTag{"VehicleAIDataContainer"},
+                              "distanceBetweenWaypoints is not positive; using 2 m", container);
     }
     return fallback;
   }

@@ -89,8 +89,8 @@ template <class T>
 }
 
 // The same for curves, without copying one (the drivers read them every frame).
-[[nodiscard]] inline const engine::AnimationCurve& CurveOr(const foundation::scriptable::Reference<engine::AnimationCurve>& r,
-                                                           const engine::AnimationCurve& fallback) {
+[[nodiscard]] inline const engine::AnimationCurve& CurveOr(
+    const foundation::scriptable::Reference<engine::AnimationCurve>& r, const engine::AnimationCurve& fallback) {
   if (r.useConstant || r.variable) return r.Value();
   return fallback;
 }

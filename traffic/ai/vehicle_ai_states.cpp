@@ -242,12 +242,12 @@ float AdaptiveBrakeState::BrakeLevel(float d, float delta) {
   // Columns: delta > 40, 30 < delta <= 40, 20 < delta <= 30, 10 < delta <= 20, delta <= 10.
   const int column = delta > 40 ? 0 : delta > 30 ? 1 : delta > 20 ? 2 : delta > 10 ? 3 : 4;
   static constexpr float table[6][5] = {
-      {1, 0.5f, 0.2f, -1, -1},      // d > 45
-      {1, 0.8f, 0.5f, -1, -1},      // 30 < d <= 45
-      {1, 0.8f, 0.8f, 0.5f, -1},    // 15 < d <= 30
-      {1, -1, -1, -1, -1},          // 12 < d <= 15
-      {1, 1, 0.5f, 0.5f, 0.5f},     // 10 <= d <= 12
-      {1, 1, 1, 1, 1},              // d < 10
+      {1, 0.5f, 0.2f, -1, -1},    // d > 45
+      {1, 0.8f, 0.5f, -1, -1},    // 30 < d <= 45
+      {1, 0.8f, 0.8f, 0.5f, -1},  // 15 < d <= 30
+      {1, -1, -1, -1, -1},        // 12 < d <= 15
+      {1, 1, 0.5f, 0.5f, 0.5f},   // 10 <= d <= 12
+      {1, 1, 1, 1, 1},            // d < 10
   };
   const int row = d > 45 ? 0 : d > 30 ? 1 : d > 15 ? 2 : d > 12 ? 3 : d >= 10 ? 4 : 5;
   return table[row][column];

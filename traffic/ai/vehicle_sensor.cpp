@@ -95,15 +95,13 @@ float VehicleSensor::EvaluateRangeBySpeed(float value, const engine::AnimationCu
 float VehicleSensor::GetSensorRange() const {
   if (!_owner) return 0;
   const VehicleAIData& data = _owner->AIData();
-  return EvaluateRangeBySpeed(ValueOr(data.maxSensorRange, 0.0f),
-                              CurveOr(data.sensorRangeMultiplier, UnitCurve()));
+  return EvaluateRangeBySpeed(ValueOr(data.maxSensorRange, 0.0f), CurveOr(data.sensorRangeMultiplier, UnitCurve()));
 }
 
 float VehicleSensor::GetCutOffRange() const {
   if (!_owner) return 0;
   const VehicleAIData& data = _owner->AIData();
-  return EvaluateRangeBySpeed(ValueOr(data.maxCutOffRange, 0.0f),
-                              CurveOr(data.cutRangeMultiplier, UnitCurve()));
+  return EvaluateRangeBySpeed(ValueOr(data.maxCutOffRange, 0.0f), CurveOr(data.cutRangeMultiplier, UnitCurve()));
 }
 
 VehicleSensor::SphereOutcome VehicleSensor::Sphere(const engine::Vector3& at, engine::LayerMask mask, bool playerBlocks,
@@ -115,12 +113,13 @@ VehicleSensor::SphereOutcome VehicleSensor::Sphere(const engine::Vector3& at, en
   // Bullet a full penetration solve (about five times a box test) only for the hit to be dropped
   // as our own. The cube around the sphere holds everything the sphere can touch: when the cube
   // finds nothing but the own car (and was not cut short), neither can the sphere.
-  const int inCube = physics.OverlapBoxNonAlloc(at, engine::Vector3(SphereRadius), buffer, engine::Quat::Identity(), mask,
-                                                engine::physics::QueryTriggerInteraction::Ignore);
+  const int inCube = physics.OverlapBoxNonAlloc(at, engine::Vector3(SphereRadius), buffer, engine::Quat::Identity(),
+                                                mask, engine::physics::QueryTriggerInteraction::Ignore);
   bool onlyOwn = static_cast<std::size_t>(inCube) < buffer.size();
   for (int i = 0; onlyOwn && i < inCube; ++i) onlyOwn = !_overlapBuffer[i] || IsOwn(_overlapBuffer[i]);
   if (onlyOwn) return SphereOutcome::Nothing;
-  const int n = physics.OverlapSphereNonAlloc(at, SphereRadius, buffer, mask, engine::physics::QueryTriggerInteraction::Ignore);
+  const int n =
+      physics.OverlapSphereNonAlloc(at, SphereRadius, buffer, mask, engine::physics::QueryTriggerInteraction::Ignore);
   const float own = Car() && Car()->GetRigidbody() ? glm::length(Car()->GetRigidbody()->Velocity()) : 0.0f;
   bool player = false;
   for (int i = 0; i < n; ++i) {
@@ -144,8 +143,7 @@ LaneClearResult VehicleSensor::CheckLane(const LaneClearArgs& args) {
   const int lane = args.laneIndex;
   const int s = StartIndex(lane);
   const int n = WaypointCountForDistance(EvaluateRangeBySpeed(
-      args.maxWaypointCheckDistance,
-      CurveOr(_owner->AIData().sensorRangeMultiplier, UnitCurve())));
+      args.maxWaypointCheckDistance, CurveOr(_owner->AIData().sensorRangeMultiplier, UnitCurve())));
   if (n < 1) {
     result.isClear = true;
     return result;
@@ -183,7 +181,8 @@ LaneClearResult VehicleSensor::CheckLane(const LaneClearArgs& args) {
     for (int j = 0; j < args.rayCount; ++j) {
       const engine::Vector3 origin = a + glm::cross(dir, Up) * RayOffset(j, args.rayCount, args.rayWidth);
       engine::physics::RaycastHit hit;
-      if (!physics.Raycast(origin, dir, hit, length, _trafficAndPlayerMask, engine::physics::QueryTriggerInteraction::Ignore))
+      if (!physics.Raycast(origin, dir, hit, length, _trafficAndPlayerMask,
+                           engine::physics::QueryTriggerInteraction::Ignore))
         continue;
       if (IsOwn(hit.collider)) continue;
       if (IsPlayer(hit.collider)) {
@@ -229,7 +228,7 @@ LaneClearResult VehicleSensor::CheckForward(const LaneClearArgs& args) {
     last = {};
     if (_currentMask.value == 0 || !(range > 0)) continue;
     if (!engine::physics::Physics::Raycast(origin, forward, hit, range, _currentMask,
-                                  engine::physics::QueryTriggerInteraction::Ignore))
+                                           engine::physics::QueryTriggerInteraction::Ignore))
       continue;
     if (IsOwn(hit.collider)) continue;
     last = hit;
@@ -275,7 +274,7 @@ bool VehicleSensor::IsLaneChangePathClear(int lane) {
     if (distance > 0) {
       engine::physics::RaycastHit hit;
       if (engine::physics::Physics::Raycast(from, (to - from) / distance, hit, distance, _trafficMask,
-                                   engine::physics::QueryTriggerInteraction::UseGlobal) &&
+                                            engine::physics::QueryTriggerInteraction::UseGlobal) &&
           !IsOwn(hit.collider)) {
         if (hit.rigidbody && (l < 6 || ownKmh >= BodySpeed(hit.rigidbody) * KmhPerMetrePerSecond)) return false;
         if (glm::length(hit.point - carAt) < 3.0f) return false;

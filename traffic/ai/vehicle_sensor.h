@@ -25,8 +25,8 @@ class VehicleAIFSM;
 struct LaneClearArgs {
   int laneIndex = 0;
   int rayCount = 2;
-  float rayWidth = 1.0f;                    // metres between neighbouring rays
-  float maxWaypointCheckDistance = 75.0f;   // metres
+  float rayWidth = 1.0f;                   // metres between neighbouring rays
+  float maxWaypointCheckDistance = 75.0f;  // metres
   explicit LaneClearArgs(int lane) : laneIndex(lane) {}
   LaneClearArgs(int lane, float maxDistance) : laneIndex(lane), maxWaypointCheckDistance(maxDistance) {}
   LaneClearArgs(int lane, float maxDistance, float width, int rays)
@@ -49,7 +49,7 @@ class VehicleSensor {
   static constexpr float DefaultSpeedScale = 250.0f;  // km/h that maps to 1 on the range curves
   static constexpr float SphereRadius = 1.0f;
   static constexpr float MinSegmentLength = 0.00001f;
-  static constexpr int LaneChangeStep = 3;            // waypoints between lane-change rays
+  static constexpr int LaneChangeStep = 3;  // waypoints between lane-change rays
 
   void Initialize(VehicleAIFSM& owner);
   [[nodiscard]] bool IsInitialized() const { return _initialized; }

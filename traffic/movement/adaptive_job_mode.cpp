@@ -15,9 +15,9 @@ JobMode AdaptiveJobMode::Next(std::size_t slots) {
     // Try the other form for a few steps in a row: the first parallel run of a burst pays for
     // waking the workers, the last one shows what staying parallel would cost.
     _sinceProbe = 0;
-    _probeMode = _serial < 0 ? JobMode::Serial
+    _probeMode = _serial < 0     ? JobMode::Serial
                  : _parallel < 0 ? JobMode::Parallel
-                 : (Faster() == JobMode::Parallel ? JobMode::Serial : JobMode::Parallel);
+                                 : (Faster() == JobMode::Parallel ? JobMode::Serial : JobMode::Parallel);
     _probeLeft = ProbeBurst;
     return _probeMode;
   }
@@ -34,7 +34,8 @@ void AdaptiveJobMode::Record(JobMode used, double seconds) {
     const JobMode before = known ? Faster() : used;
     estimate = seconds;
     // A probe that changes nothing makes the next one wait twice as long.
-    if (known && _serial >= 0 && _parallel >= 0 && Faster() == before) _interval = std::min(_interval * 2, MaxProbeInterval);
+    if (known && _serial >= 0 && _parallel >= 0 && Faster() == before)
+      _interval = std::min(_interval * 2, MaxProbeInterval);
     else _interval = ProbeInterval;
     return;
   }

@@ -82,8 +82,7 @@ engine::Quaternion LookAlong(const Vector3& f) {
 
 TrafficRoadMovement::~TrafficRoadMovement() = default;
 
-void TrafficRoadMovement::Setup(const roads::RoadData* road, int index, int slotCount,
-                                roads::LaneDirection direction) {
+void TrafficRoadMovement::Setup(const roads::RoadData* road, int index, int slotCount, roads::LaneDirection direction) {
   roadData = road;
   roadIndex = index;
   maxTrafficVehicleCount = slotCount;
@@ -251,7 +250,8 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   if (!isInitialized || !vehicle) return false;
   if (lane < 0 || lane >= static_cast<int>(_laneWaypointCounts.size()) || waypoint < 0 ||
       waypoint >= _laneWaypointCounts[static_cast<std::size_t>(lane)]) {
-    engine::Debug::LogError(engine::LogTag{"TrafficRoadMovement"}, fmt::format("no waypoint {0} on lane {1}", waypoint, lane), this);
+    engine::Debug::LogError(engine::LogTag{"TrafficRoadMovement"},
+                            fmt::format("no waypoint {0} on lane {1}", waypoint, lane), this);
     return false;
   }
   const float speed = laneSpeedKmh * KmhToMs;
@@ -359,7 +359,8 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
 }
 
 bool TrafficRoadMovement::FreeSlot(int slot) {
-  const int state = (slot >= 0 && slot < maxTrafficVehicleCount) ? slotStates[static_cast<std::size_t>(slot)] : SlotFreed;
+  const int state =
+      (slot >= 0 && slot < maxTrafficVehicleCount) ? slotStates[static_cast<std::size_t>(slot)] : SlotFreed;
   if (state != SlotUsed) {
     engine::Debug::Log(fmt::format("Index to free is either not assigned or already free. Status: {0}", state), this);
     return false;
@@ -373,7 +374,8 @@ bool TrafficRoadMovement::FreeSlot(int slot) {
 }
 
 int TrafficRoadMovement::CollectActiveVehicles(std::vector<TrafficVehicle*>& array) const {
-  if (static_cast<int>(array.size()) != maxTrafficVehicleCount) array.resize(static_cast<std::size_t>(maxTrafficVehicleCount));
+  if (static_cast<int>(array.size()) != maxTrafficVehicleCount)
+    array.resize(static_cast<std::size_t>(maxTrafficVehicleCount));
   int n = 0;
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     if (slotStates[static_cast<std::size_t>(i)] != SlotUsed) continue;
@@ -575,9 +577,11 @@ void TrafficRoadMovement::AnswerFarSensors() {
       _inLaneOrder[static_cast<std::size_t>(i)] = 1;
     }
   const auto before = [&](int a, int b) {
-    const int la = currentLaneIndexes[static_cast<std::size_t>(a)], lb = currentLaneIndexes[static_cast<std::size_t>(b)];
+    const int la = currentLaneIndexes[static_cast<std::size_t>(a)],
+              lb = currentLaneIndexes[static_cast<std::size_t>(b)];
     if (la != lb) return la < lb;
-    const int wa = currentWaypointIndexes[static_cast<std::size_t>(a)], wb = currentWaypointIndexes[static_cast<std::size_t>(b)];
+    const int wa = currentWaypointIndexes[static_cast<std::size_t>(a)],
+              wb = currentWaypointIndexes[static_cast<std::size_t>(b)];
     if (wa != wb) return wa < wb;
     return a < b;
   };

@@ -49,7 +49,8 @@ class TrafficRoadMovement : public engine::Component {
   void SetSlotInput(int slot, const vehicles::TrafficVehicleInput& input);
   [[nodiscard]] engine::Vector3 GetLaneWaypoint(int lane, int index) const {
     // Inline: the write-back looks up a few waypoints per car every step.
-    if (totalWaypointCount <= 0 || lane < 0 || lane >= static_cast<int>(laneStartIndexes.Length())) return engine::Vector3(0);
+    if (totalWaypointCount <= 0 || lane < 0 || lane >= static_cast<int>(laneStartIndexes.Length()))
+      return engine::Vector3(0);
     int flat = laneStartIndexes.Data()[lane] + index;  // both checked here
     flat = flat < 0 ? 0 : (flat > totalWaypointCount - 1 ? totalWaypointCount - 1 : flat);
     return allWaypointPositions.Data()[flat];
@@ -85,8 +86,8 @@ class TrafficRoadMovement : public engine::Component {
   [[nodiscard]] const roads::RoadData* Road() const { return roadData; }
   [[nodiscard]] int RoadIndex() const { return roadIndex; }
 
-  float acceleration = 5;     // m/s² at full throttle
-  float deceleration = 30;    // m/s² at full brake
+  float acceleration = 5;   // m/s² at full throttle
+  float deceleration = 30;  // m/s² at full brake
   // Cars farther than this from every racer are moved kinematically. Only what can touch a
   // racer needs to be a driven body: a racer at 250 km/h meeting oncoming traffic at 80 km/h
   // closes about 2 m a step, so a car 25 m off turns dynamic some ten steps before the two
@@ -160,8 +161,8 @@ class TrafficRoadMovement : public engine::Component {
   std::vector<std::uint8_t> kinematicFlags;
   std::vector<std::uint8_t> outOfReachFlags;
   std::vector<std::uint8_t> _heldFlags;
-  std::vector<engine::Vector3> _aims;         // the last aim of a car out of reach
-  std::vector<engine::Quaternion> _looks;     // and its look rotation
+  std::vector<engine::Vector3> _aims;      // the last aim of a car out of reach
+  std::vector<engine::Quaternion> _looks;  // and its look rotation
   // The world pose of a car out of reach, which only this movement moves while its body is out
   // of the simulation: read here instead of from its transform.
   std::vector<engine::Vector3> _posePositions;
@@ -182,9 +183,9 @@ class TrafficRoadMovement : public engine::Component {
   std::vector<float> _sensorSide;
   std::vector<std::int8_t> _laneAnswers;
   std::vector<std::uint8_t> _rayFlags;
-  std::vector<float> _rideHeights;  // above the lane's height
+  std::vector<float> _rideHeights;     // above the lane's height
   std::vector<std::uint8_t> _canRide;  // a road under it and colliders to rest on it
-  std::vector<int> _laneOrder;  // used slots by lane, then distance along it; kept step to step
+  std::vector<int> _laneOrder;         // used slots by lane, then distance along it; kept step to step
   std::vector<std::uint8_t> _inLaneOrder;
   std::vector<engine::Ref<engine::Transform>> _observers;
   std::vector<engine::Vector3> _observerPositions;

@@ -21,13 +21,13 @@ bool LanePartition::GridPairSet::Add(const GridPair& pair) {
 }
 
 bool LanePartition::GridPairSet::Contains(int index) const {
-  auto it = std::lower_bound(_items.begin(), _items.end(), index,
-                             [](const GridPair& p, int i) { return p.index < i; });
+  auto it = std::lower_bound(_items.begin(), _items.end(), index, [](const GridPair& p, int i) { return p.index < i; });
   return it != _items.end() && it->index == index;
 }
 
 LanePartition::LanePartition(const std::vector<Vector3>& waypoints, float cellSize) : _cellSize(cellSize) {
-  if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) throw engine::ArgumentError("LanePartition: cell size must be positive");
+  if (!(cellSize > 0.0f) || !std::isfinite(cellSize))
+    throw engine::ArgumentError("LanePartition: cell size must be positive");
   for (int i = 0; i < static_cast<int>(waypoints.size()); ++i) {
     _grid[PositionToCell(waypoints[i])].grids.push_back(GridPair{i, waypoints[i]});
   }

@@ -128,4 +128,3 @@ struct TrafficSystemLevelData {
 
 ENGINE_TYPE_NAME(traffic::roads::TrafficSystemLevelData, "Traffic.Roads.TrafficSystemLevelData");
 ENGINE_TYPE_NAME(traffic::roads::TrafficRoadLevelData, "Traffic.Roads.TrafficRoadLevelData");
-

@@ -14,8 +14,8 @@ class TrafficSystemConfig : public foundation::utilities::SingletonDataAsset<Tra
   // Used when the content holds no usable sensor length.
   static constexpr float DefaultSensorLength = 10.0f;
 
-  int _maxTrafficVehicleCount = 100;  // slots per traffic road
-  float _spawnCheckPeriodTime = 1.0f;  // seconds between spawn passes
+  int _maxTrafficVehicleCount = 100;                       // slots per traffic road
+  float _spawnCheckPeriodTime = 1.0f;                      // seconds between spawn passes
   foundation::scriptable::Reference<float> _sensorLength;  // metres of the forward sensor rays
   WaypointMeter _initialSpawnOffsetDistance{30};
   WaypointMeter _spawnOffsetDistance{70};

@@ -27,9 +27,12 @@ bool TrafficVehicleTypes::ContainsDefinition(const TrafficVehicleTypeDefinition&
   return FindDefinition(definition._id) != nullptr;
 }
 
-bool TrafficVehicleTypes::ContainsType(const TrafficVehicleType& type) const { return FindDefinition(type._id) != nullptr; }
+bool TrafficVehicleTypes::ContainsType(const TrafficVehicleType& type) const {
+  return FindDefinition(type._id) != nullptr;
+}
 
-const std::pair<std::vector<TrafficVehicleTypeDefinition>, std::vector<std::string>>& TrafficVehicleTypes::GetAllVehicleTypes() {
+const std::pair<std::vector<TrafficVehicleTypeDefinition>, std::vector<std::string>>&
+TrafficVehicleTypes::GetAllVehicleTypes() {
   using Clock = std::chrono::system_clock;
   static std::optional<std::pair<std::vector<TrafficVehicleTypeDefinition>, std::vector<std::string>>> cache;
   static Clock::time_point cachedAt;

@@ -20,7 +20,8 @@ namespace traffic::roads {
 class TrafficVehicleTypeDefinition {
  public:
   TrafficVehicleTypeDefinition() = default;
-  TrafficVehicleTypeDefinition(int id, std::string name) : _id(static_cast<std::int16_t>(id)), _typeName(std::move(name)) {}
+  TrafficVehicleTypeDefinition(int id, std::string name)
+      : _id(static_cast<std::int16_t>(id)), _typeName(std::move(name)) {}
 
   std::int16_t _id = 0;
   std::string _typeName;
@@ -31,7 +32,9 @@ class TrafficVehicleTypeDefinition {
   bool operator==(const TrafficVehicleTypeDefinition& o) const { return _id == o._id; }
   [[nodiscard]] int GetHashCode() const { return _id; }
   [[nodiscard]] std::string ToString() const { return _typeName + ":" + std::to_string(_id); }
-  [[nodiscard]] int CompareTo(const TrafficVehicleTypeDefinition& o) const { return _id < o._id ? -1 : (_id > o._id ? 1 : 0); }
+  [[nodiscard]] int CompareTo(const TrafficVehicleTypeDefinition& o) const {
+    return _id < o._id ? -1 : (_id > o._id ? 1 : 0);
+  }
 
   template <class V>
   void VisitFields(V& v) {
@@ -89,7 +92,8 @@ class TrafficVehicleData
   TrafficVehicleType _vehicleType;
   std::vector<TrafficVehicleColorData> _colors;
 
-  [[nodiscard]] const foundation::loader::LoadableAssetReference<engine::assets::Prefab>& VehicleTemplateReference() const {
+  [[nodiscard]] const foundation::loader::LoadableAssetReference<engine::assets::Prefab>& VehicleTemplateReference()
+      const {
     return vehicleTemplateReference;
   }
   [[nodiscard]] const TrafficVehicleType& VehicleType() const { return _vehicleType; }

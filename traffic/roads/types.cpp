@@ -11,15 +11,9 @@
 namespace traffic::roads {
 
 void RegisterRoadsTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<
-      LaneData,
-      LaneGizmoSettingsVariable,
-      RoadData,
-      WaypointConfig,
-      TrafficSystemConfig,
-      TrafficVehicleTypes,
-      TrafficVehicleData,
-      TrafficVehicleContainer>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<LaneData, LaneGizmoSettingsVariable, RoadData, WaypointConfig, TrafficSystemConfig,
+                   TrafficVehicleTypes, TrafficVehicleData, TrafficVehicleContainer>();
 }
 
 }  // namespace traffic::roads

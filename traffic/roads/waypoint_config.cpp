@@ -20,13 +20,13 @@ float WaypointConfig::StepSize() {
   } else if (const auto* variable = dynamic_cast<const foundation::scriptable::FloatVariable*>(field.variable.Get())) {
     step = variable->CurrentValue();
   } else {
-    engine::Debug::LogError(engine::LogTag{"WaypointConfig"}, "calculationStepSize has no variable; using the default waypoint spacing",
-                            config);
+    engine::Debug::LogError(engine::LogTag{"WaypointConfig"},
+                            "calculationStepSize has no variable; using the default waypoint spacing", config);
     return DefaultStepSize;
   }
   if (!(step > 0.0f) || !std::isfinite(step)) {
-    engine::Debug::LogError(engine::LogTag{"WaypointConfig"}, "calculationStepSize is not positive; using the default waypoint spacing",
-                            config);
+    engine::Debug::LogError(engine::LogTag{"WaypointConfig"},
+                            "calculationStepSize is not positive; using the default waypoint spacing", config);
     return DefaultStepSize;
   }
   return step;

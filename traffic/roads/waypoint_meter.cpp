@@ -21,8 +21,9 @@ void WaypointMeter::SetMeters(float meters) {
   const double count = std::ceil(static_cast<double>(meters / WaypointConfig::StepSize()));
   // A count that no int holds would be undefined to convert: keep the old count.
   if (!std::isfinite(count) || count > std::numeric_limits<int>::max() || count < std::numeric_limits<int>::min()) {
-    engine::Debug::LogError(engine::LogTag{"WaypointMeter"}, "" + engine::text::ToInvariantString(meters) +
-                            " m is not a waypoint count; the distance is unchanged");
+    engine::Debug::LogError(
+        engine::LogTag{"WaypointMeter"},
+        "" + engine::text::ToInvariantString(meters) + " m is not a waypoint count; the distance is unchanged");
   } else {
     _waypointCount = static_cast<int>(count);
   }

@@ -49,7 +49,8 @@ engine::Task<> TrafficSpawner::Initialize(TrafficSpawnerContext context) {
                                         : std::make_unique<vehicles::AdvancedTrafficVehicleProvider>();
   config = roads::TrafficSystemConfig::Instance();
   if (!config) {
-    engine::Debug::LogError(engine::LogTag{"TrafficSpawner"}, "TrafficSystemConfig is missing; its defaults are used", this);
+    engine::Debug::LogError(engine::LogTag{"TrafficSpawner"}, "TrafficSystemConfig is missing; its defaults are used",
+                            this);
     _fallbackConfig = std::make_unique<roads::TrafficSystemConfig>();
     config = _fallbackConfig.get();
   }
@@ -74,15 +75,15 @@ engine::Task<> TrafficSpawner::Initialize(TrafficSpawnerContext context) {
     const int r = static_cast<int>(i);
     const roads::RoadData* road = context.trafficRoads[i];
     const roads::TrafficRoadLevelData* record =
-        (levelData && i < levelData->trafficRoads.size() && levelData->trafficRoads[i])
-            ? &*levelData->trafficRoads[i]
-            : nullptr;
+        (levelData && i < levelData->trafficRoads.size() && levelData->trafficRoads[i]) ? &*levelData->trafficRoads[i]
+                                                                                        : nullptr;
     RuntimeTrafficRoadData runtime;
     runtime.roadData = road;
     runtime.roadIndex = r;
     movement::TrafficRoadMovement* movement = nullptr;
     if (road && record && static_cast<int>(record->lanes.size()) < road->lanes.size()) {
-      engine::Debug::LogError(engine::LogTag{"TrafficSpawner"}, fmt::format("traffic road {0} ({1}) has {2} lane records for {3} lanes; "
+      engine::Debug::LogError(engine::LogTag{"TrafficSpawner"},
+                              fmt::format("traffic road {0} ({1}) has {2} lane records for {3} lanes; "
                                           "it gets no traffic",
                                           r, road->Name(), record->lanes.size(), road->lanes.size()),
                               this);
@@ -100,7 +101,8 @@ engine::Task<> TrafficSpawner::Initialize(TrafficSpawnerContext context) {
         lane.direction = road->lanes[j].direction;
         lane.laneLevelData = &laneLevel;
         lane.laneSpeed = laneLevel.laneSpeed;
-        for (const auto& p : laneLevel.permittedTrafficVehicleTypes) lane.totalChanceForSpawnVehicles += p.chanceOfSpawning;
+        for (const auto& p : laneLevel.permittedTrafficVehicleTypes)
+          lane.totalChanceForSpawnVehicles += p.chanceOfSpawning;
         BuildSpawnTable(laneLevel, lane);
         lane.permittedTrafficVehicleTypes = laneLevel.permittedTrafficVehicleTypes;
         auto& permitted = lane.permittedTrafficVehicleTypes;
@@ -182,9 +184,11 @@ void TrafficSpawner::UpdateRoad(int r) {
   movement::TrafficRoadMovement& movement = *roadMovements[static_cast<std::size_t>(r)];
   auto& active = activeVehicles[static_cast<std::size_t>(r)];
   int n = movement.CollectActiveVehicles(active);
-  const int laneCount = std::min(static_cast<int>(segment->laneProperties.size()), static_cast<int>(runtime._lanesData.size()));
+  const int laneCount =
+      std::min(static_cast<int>(segment->laneProperties.size()), static_cast<int>(runtime._lanesData.size()));
   for (int k = 0; k < laneCount; ++k)
-    runtime._lanesData[static_cast<std::size_t>(k)].localVehicleCurrentWaypointIndex = playerPath->TrafficWaypointIndex(r, k);
+    runtime._lanesData[static_cast<std::size_t>(k)].localVehicleCurrentWaypointIndex =
+        playerPath->TrafficWaypointIndex(r, k);
   bool removed = false;
   for (int k = 0; k < laneCount; ++k)
     removed |= DespawnLaneVehicles(k, *runtime._lanesData[static_cast<std::size_t>(k)].laneData, r, n);
@@ -197,7 +201,8 @@ void TrafficSpawner::UpdateRoad(int r) {
     if (target < 0 || target >= static_cast<int>(runtime._lanesData.size())) {
       if (std::find(_reportedBadLanes.begin(), _reportedBadLanes.end(), &props) == _reportedBadLanes.end()) {
         _reportedBadLanes.push_back(&props);
-        engine::Debug::LogError(engine::LogTag{"TrafficSpawner"}, fmt::format("traffic road {0} ({1}): segment entry {2} names lane {3}, "
+        engine::Debug::LogError(engine::LogTag{"TrafficSpawner"},
+                                fmt::format("traffic road {0} ({1}): segment entry {2} names lane {3}, "
                                             "but the road has {4} lanes; that entry spawns nothing",
                                             r, runtime.roadData ? runtime.roadData->Name() : std::string(), k, target,
                                             runtime._lanesData.size()),
@@ -262,7 +267,8 @@ void TrafficSpawner::SpawnLaneVehicles(int r, const roads::LaneSpecificSegmentPr
   const auto& active = activeVehicles[static_cast<std::size_t>(r)];
   lane.vehiclesSpawned = 0;
   for (int i = 0; i < n; ++i)
-    if (active[static_cast<std::size_t>(i)] && active[static_cast<std::size_t>(i)]->laneIndex == k) ++lane.vehiclesSpawned;
+    if (active[static_cast<std::size_t>(i)] && active[static_cast<std::size_t>(i)]->laneIndex == k)
+      ++lane.vehiclesSpawned;
   const int p = lane.localVehicleCurrentWaypointIndex;
   movement::TrafficRoadMovement& movement = *roadMovements[static_cast<std::size_t>(r)];
   if (movement.ActiveVehicleCount() >= maxVehicleCount) {
@@ -329,12 +335,13 @@ bool TrafficSpawner::FindSpawnStartWaypoint(const LaneData& lane, int r, int k, 
     const int splineBefore = startSpline;
     startSpline = lane.GetSplineIndexOfWaypoint(h);
     if (debugMode)
-      engine::Debug::Log(fmt::format("roadIndex: {0}\nlaneIndex: {1}\nwrapOperator: {2}\nlocalVehicleCurrentWaypointIndex: "
-                                     "{3}\nwayIndex: {4}\ndistance: {5}\nwayCount: {6}\nspawnWaypStartIndexBefore: "
-                                     "{7}\nspawnWaypStartIndexAfter: {8}\nspawnWaypStartSplineBefore: {9}\n"
-                                     "spawnWaypStartSpline: {10}",
-                                     r, k, s, p, q, D, c, before, h, splineBefore, startSpline),
-                         this);
+      engine::Debug::Log(
+          fmt::format("roadIndex: {0}\nlaneIndex: {1}\nwrapOperator: {2}\nlocalVehicleCurrentWaypointIndex: "
+                      "{3}\nwayIndex: {4}\ndistance: {5}\nwayCount: {6}\nspawnWaypStartIndexBefore: "
+                      "{7}\nspawnWaypStartIndexAfter: {8}\nspawnWaypStartSplineBefore: {9}\n"
+                      "spawnWaypStartSpline: {10}",
+                      r, k, s, p, q, D, c, before, h, splineBefore, startSpline),
+          this);
   }
   if (curSpline < 0 || startSpline < 0 || startSpline < curSpline) {
     if (debugMode)
@@ -418,14 +425,14 @@ TrafficVehicle* TrafficSpawner::PlaceVehicles(bool first, int k, int r, const La
 void TrafficSpawner::LogDespawn(const TrafficVehicle& v, int code, int p, int back, int backSpline, int forward,
                                 int forwardSpline, int vehicleSpline) const {
   if (!debugMode) return;
-  engine::Debug::Log(fmt::format("vehicle: {0}, despawnCode: {1}, localVehicleCurrentWaypointIndex: {2}, "
-                                 "backDespawnThreshold: {3}, backDespawnThresholdSpline: {4}, forwardDespawnThreshold: "
-                                 "{5}, forwardDespawnThresholdSpline: {6}, vehicleSpline: {7}, isFollowingRoad: {8}, "
-                                 "currentWaypointIndex: {9}, nextWaypointIndex: {10}, laneIndex: {11}, vehicleIndex: {12}",
-                                 v.GetGameObject()->Name(), code, p, back, backSpline, forward, forwardSpline,
-                                 vehicleSpline, v.isFollowingRoad, v.currentWaypointIndex, v.nextWaypointIndex,
-                                 v.laneIndex, v.vehicleIndex),
-                     this);
+  engine::Debug::Log(
+      fmt::format("vehicle: {0}, despawnCode: {1}, localVehicleCurrentWaypointIndex: {2}, "
+                  "backDespawnThreshold: {3}, backDespawnThresholdSpline: {4}, forwardDespawnThreshold: "
+                  "{5}, forwardDespawnThresholdSpline: {6}, vehicleSpline: {7}, isFollowingRoad: {8}, "
+                  "currentWaypointIndex: {9}, nextWaypointIndex: {10}, laneIndex: {11}, vehicleIndex: {12}",
+                  v.GetGameObject()->Name(), code, p, back, backSpline, forward, forwardSpline, vehicleSpline,
+                  v.isFollowingRoad, v.currentWaypointIndex, v.nextWaypointIndex, v.laneIndex, v.vehicleIndex),
+      this);
 }
 
 int TrafficSpawner::ActiveVehicleCount() const {

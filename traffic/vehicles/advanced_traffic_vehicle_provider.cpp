@@ -48,7 +48,8 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadTrafficVehicleData(
     if (!reference.RuntimeKeyIsValid()) continue;
     // Named locals: temporaries inside a co_await expression are not safe with this compiler.
     AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
-    auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<roads::TrafficVehicleData>(&reference, params, predicate);
+    auto load =
+        AddressableLoader::TryGetOrLoadAssetWithPredicate<roads::TrafficVehicleData>(&reference, params, predicate);
     auto response = co_await load;
     if (!*alive) {
       // Released while it loaded: nobody will let go of this use later.
@@ -88,8 +89,8 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
     const std::int32_t id = model->UniqueId();
     if (std::find(registeredPoolIds.begin(), registeredPoolIds.end(), id) != registeredPoolIds.end()) {
       // Two models would share one pool, and the second model's cars would be the first's.
-      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"}, "" + model->Name() +
-                              " has the pool id of a model already pooled; it is left out");
+      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"},
+                              "" + model->Name() + " has the pool id of a model already pooled; it is left out");
       continue;
     }
     if (!_templateRoot) {
@@ -101,16 +102,16 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
     if (!templ) continue;
     auto* vehicle = templ->GetComponent<TrafficVehicle>();
     if (!vehicle) {
-      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"}, "the template of " + model->Name() +
-                              " has no TrafficVehicle");
+      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"},
+                              "the template of " + model->Name() + " has no TrafficVehicle");
       engine::Object::Destroy(templ);
       continue;
     }
     // Such a car would fail its initialisation when first driven and run without its other
     // behaviours (no lights, no sensor, no letting go of the road): none is made.
     if (auto* body = templ->GetComponentInChildren<TrafficBodyBehaviour>(true); body && !body->HasValidBody()) {
-      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"}, "the template of " + model->Name() +
-                              " has an invalid body[0]; its cars are left out");
+      engine::Debug::LogError(engine::LogTag{"AdvancedTrafficVehicleProvider"},
+                              "the template of " + model->Name() + " has an invalid body[0]; its cars are left out");
       engine::Object::Destroy(templ);
       continue;
     }
@@ -155,7 +156,8 @@ void AdvancedTrafficVehicleProvider::SetReleased(bool released) {
       TrafficVehicle* vehicle = _inUse.back().Get();
       _inUse.pop_back();
       if (vehicle && vehicle->IsAlive()) {
-        if (vehicle->VehicleData() && !IsReleased()) IndependentPoolManager::Return(vehicle->GetGameObject(), vehicle->VehicleData()->UniqueId());
+        if (vehicle->VehicleData() && !IsReleased())
+          IndependentPoolManager::Return(vehicle->GetGameObject(), vehicle->VehicleData()->UniqueId());
         else engine::Object::Destroy(vehicle->GetGameObject());
       }
     }

@@ -45,7 +45,8 @@ void TrafficBodyBehaviour::ApplyColor(const roads::TrafficVehicleData* data) {
   float total = 0;
   for (const auto& c : data->Colors()) total += c.chance > 0 ? c.chance : 0;
   if (!(total > 0)) {
-    engine::Debug::LogError(engine::LogTag{"TrafficBodyBehaviour"}, "no colour of " + data->Name() + " has a positive chance", this);
+    engine::Debug::LogError(engine::LogTag{"TrafficBodyBehaviour"},
+                            "no colour of " + data->Name() + " has a positive chance", this);
     return;
   }
   int index = 0;

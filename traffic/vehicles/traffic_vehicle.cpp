@@ -32,12 +32,13 @@ void TrafficVehicle::OnCreated() {
   collisionMask = engine::LayerMask::GetMask({"PlayerVehicle", "TrafficVehicle"});
   if (!vehicleRigidbody) vehicleRigidbody = GetComponent<engine::physics::Rigidbody>();
   if (auto* body = vehicleRigidbody.Get())
-    _collisionSubscription =
-        body->OnCollisionEnter.SubscribeScoped([this](const engine::physics::Collision& c) { HandleCollisionEnter(c); });
+    _collisionSubscription = body->OnCollisionEnter.SubscribeScoped(
+        [this](const engine::physics::Collision& c) { HandleCollisionEnter(c); });
 }
 
 void TrafficVehicle::SetInput(float throttle, float brake) {
-  if (engine::Mathf::Approximately(throttle, input.throttle) && engine::Mathf::Approximately(brake, input.brake)) return;
+  if (engine::Mathf::Approximately(throttle, input.throttle) && engine::Mathf::Approximately(brake, input.brake))
+    return;
   input = TrafficVehicleInput(throttle, brake);
   if (auto* sensor = Sensor()) sensor->InputChanged();
   OnInputChanged.Invoke(vehicleIndex, input);

@@ -6,7 +6,6 @@
 
 namespace traffic::vehicles {
 
-
 void TrafficVehicleSuspensionBehaviour::OnInitialized() {
   collisionMask = engine::LayerMask::GetMask({"PlayerVehicle", "TrafficVehicle"});
   if (TrafficVehicle* car = Vehicle())
@@ -27,10 +26,10 @@ void TrafficVehicleSuspensionBehaviour::UpdateSuspension(float speed) {
   engine::Transform* body = car->model.Get();
   if (!body) return;
   lastSpeed = speed;
-  const float target =
-      suspensionAmplitude * std::sin(engine::Time::GetTime() * suspensionFrequency * speed * 0.1f);
+  const float target = suspensionAmplitude * std::sin(engine::Time::GetTime() * suspensionFrequency * speed * 0.1f);
   const float dt = engine::Time::DeltaTime();
-  const float y = engine::Mathf::SmoothDamp(body->LocalPosition().y, target, bobVelocity, suspensionSmoothness * dt, dt);
+  const float y =
+      engine::Mathf::SmoothDamp(body->LocalPosition().y, target, bobVelocity, suspensionSmoothness * dt, dt);
   body->SetLocalPosition({0, y, 0});
 }
 

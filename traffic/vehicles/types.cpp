@@ -11,10 +11,9 @@
 namespace traffic::vehicles {
 
 void RegisterTrafficVehiclesTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<TrafficVehicle, TrafficBodyBehaviour,
-                                                              TrafficVehicleLightBehaviour, TrafficVehicleSensorBehaviour,
-                                                              TrafficVehicleSuspensionBehaviour,
-                                                              TrafficVehicleWheelBehaviour>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<TrafficVehicle, TrafficBodyBehaviour, TrafficVehicleLightBehaviour, TrafficVehicleSensorBehaviour,
+                   TrafficVehicleSuspensionBehaviour, TrafficVehicleWheelBehaviour>();
 }
 
 }  // namespace traffic::vehicles

@@ -42,7 +42,8 @@ class ITutorialReferenceProvider {
  public:
   virtual ~ITutorialReferenceProvider() = default;
   [[nodiscard]] virtual const std::set<std::string>& StepIds() const = 0;
-  [[nodiscard]] virtual const std::map<std::string, std::shared_ptr<TutorialObjectRefs>>& ReferencesByStepId() const = 0;
+  [[nodiscard]] virtual const std::map<std::string, std::shared_ptr<TutorialObjectRefs>>& ReferencesByStepId()
+      const = 0;
   [[nodiscard]] virtual const std::map<std::string, std::type_index>& ReferenceTypesByStepId() const = 0;
   virtual void SetDataReferences(const std::string& stepId) = 0;
   // Every id of StepIds, in set order.

@@ -38,10 +38,8 @@ TutorialListenerRegistration TutorialListenerRegistry::Register(const void* targ
       engine::Debug::LogError("Method " + e.methodName + " with [" + _kind + "] should not have parameters.");
       continue;
     }
-    if (e.type == TutorialEventRegisterType::Start)
-      _start[e.id].push_back({target, e.action});
-    else if (e.type == TutorialEventRegisterType::Complete)
-      _complete[e.id].push_back({target, e.action});
+    if (e.type == TutorialEventRegisterType::Start) _start[e.id].push_back({target, e.action});
+    else if (e.type == TutorialEventRegisterType::Complete) _complete[e.id].push_back({target, e.action});
     ids.push_back(e.id);
   }
   if (!ids.empty()) {

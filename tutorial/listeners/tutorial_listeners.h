@@ -24,7 +24,8 @@ class TutorialListenerRegistry;
 class TutorialListenerRegistration {
  public:
   TutorialListenerRegistration() = default;
-  TutorialListenerRegistration(TutorialListenerRegistry* registry, const void* target, std::weak_ptr<bool> registryAlive);
+  TutorialListenerRegistration(TutorialListenerRegistry* registry, const void* target,
+                               std::weak_ptr<bool> registryAlive);
   TutorialListenerRegistration(TutorialListenerRegistration&& other) noexcept;
   TutorialListenerRegistration& operator=(TutorialListenerRegistration&& other) noexcept;
   TutorialListenerRegistration(const TutorialListenerRegistration&) = delete;
@@ -48,7 +49,8 @@ class TutorialListenerRegistry {
 
   // Files the target's handlers (an entry without an action is reported and skipped). Filing
   // the same target twice files its handlers twice.
-  [[nodiscard]] TutorialListenerRegistration Register(const void* target, const std::vector<TutorialListenerEntry>& entries);
+  [[nodiscard]] TutorialListenerRegistration Register(const void* target,
+                                                      const std::vector<TutorialListenerEntry>& entries);
   void Unregister(const void* target);
   void InvokeStart(const std::string& id) { Invoke(_start, id); }
   void InvokeComplete(const std::string& id) { Invoke(_complete, id); }

@@ -45,11 +45,11 @@ engine::Task<> TutorialStep::StartStepAsync() {
   TutorialService::Logger().Log("Step started: " + id);
   OnStepStarted.Invoke();
   TutorialStepEventListener::Get().InvokeStart(id);
-  if (auto* logic = dynamic_cast<ITutorialStepLogicRun*>(_stepData->StepLogic.get()))
-    co_await logic->ExecuteAsync();
+  if (auto* logic = dynamic_cast<ITutorialStepLogicRun*>(_stepData->StepLogic.get())) co_await logic->ExecuteAsync();
   else
-    engine::Debug::Write(AnyStepHasLogic(_stepData->GetTutorialData()) ? engine::LogType::Error : engine::LogType::Warning,
-                         "Step logic is null for step: " + id);
+    engine::Debug::Write(
+        AnyStepHasLogic(_stepData->GetTutorialData()) ? engine::LogType::Error : engine::LogType::Warning,
+        "Step logic is null for step: " + id);
   if (!_stepData->isAutoProceed) {
     _manual.emplace();
     TutorialService::Logger().Log("Waiting for manual completion of step: " + id);
@@ -59,7 +59,8 @@ engine::Task<> TutorialStep::StartStepAsync() {
   if (auto& hub = Hub(_analytics)) {
     services::analytics::EventParameters p;
     p.emplace_back("step_id", services::analytics::AnalyticsEventParameter::FromString(id));
-    p.emplace_back("is_last_step", services::analytics::AnalyticsEventParameter::FromInt(_stepData->isLastStepForTutorial ? 1 : 0));
+    p.emplace_back("is_last_step",
+                   services::analytics::AnalyticsEventParameter::FromInt(_stepData->isLastStepForTutorial ? 1 : 0));
     hub->ReportEvent("tutorial_step_completed", std::move(p));
   }
   TutorialStepEventListener::Get().InvokeComplete(id);
@@ -105,7 +106,8 @@ engine::Task<> TutorialCheckpoint::StartCheckpointAsync() {
   TutorialCheckpointEventListener::Get().InvokeStart(id);
   auto it = _steps.find(_currentConditionIndex);
   if (it == _steps.end())
-    throw engine::KeyNotFoundError("Checkpoint " + id + " has no steps for condition " + std::to_string(_currentConditionIndex));
+    throw engine::KeyNotFoundError("Checkpoint " + id + " has no steps for condition " +
+                                   std::to_string(_currentConditionIndex));
   for (const auto& step : it->second) {
     _currentStep = step.get();
     co_await step->StartStepAsync();
@@ -118,9 +120,11 @@ engine::Task<> TutorialCheckpoint::StartCheckpointAsync() {
 // ---- service ----
 
 TutorialService::TutorialService()
-    : TutorialService(data::TutorialContainer::Instance(), foundation::localdata::Storage::GetData<data::TutorialLocalData>()) {}
+    : TutorialService(data::TutorialContainer::Instance(),
+                      foundation::localdata::Storage::GetData<data::TutorialLocalData>()) {}
 
-TutorialService::TutorialService(data::TutorialContainer* container, data::TutorialLocalData& record) : _record(&record) {
+TutorialService::TutorialService(data::TutorialContainer* container, data::TutorialLocalData& record)
+    : _record(&record) {
   Build(container);
   Logger().Log("Tutorial Service Initialized");
 }
@@ -159,7 +163,8 @@ void TutorialService::Build(data::TutorialContainer* container) {
           list.push_back(std::make_unique<TutorialStep>(step.get()));
         }
       }
-      tutorial->Checkpoints.push_back(std::make_unique<TutorialCheckpoint>(cp, std::move(lists), &_selectedConditionIndex));
+      tutorial->Checkpoints.push_back(
+          std::make_unique<TutorialCheckpoint>(cp, std::move(lists), &_selectedConditionIndex));
     }
     if (!completed && entry && entry->lastPlayedCheckpoint >= 0) {
       const std::size_t resume = static_cast<std::size_t>(entry->lastPlayedCheckpoint) + 1;
@@ -229,7 +234,8 @@ data::TutorialData* TutorialService::GetTutorialData(const std::string& tutorial
   return it == _tutorials.end() ? nullptr : it->second->TutorialData;
 }
 
-data::TutorialStepData* TutorialService::GetStepData(const std::string& tutorialId, const std::string& stepUniqueId) const {
+data::TutorialStepData* TutorialService::GetStepData(const std::string& tutorialId,
+                                                     const std::string& stepUniqueId) const {
   // Scene objects ask for their steps whatever the content holds: an unknown tutorial has none.
   auto it = _tutorials.find(tutorialId);
   if (it == _tutorials.end()) return nullptr;
@@ -244,7 +250,8 @@ data::TutorialCheckpointData* TutorialService::GetCheckpointData(const std::stri
   return cp ? cp->CheckpointData() : nullptr;
 }
 
-TutorialCheckpoint* TutorialService::GetCheckpoint(const std::string& tutorialId, const std::string& checkpointUniqueId) const {
+TutorialCheckpoint* TutorialService::GetCheckpoint(const std::string& tutorialId,
+                                                   const std::string& checkpointUniqueId) const {
   for (const auto& cp : Find(tutorialId).Checkpoints)
     if (cp->CheckpointData()->UniqueId() == checkpointUniqueId) return cp.get();
   return nullptr;

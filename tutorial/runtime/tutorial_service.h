@@ -115,13 +115,17 @@ class TutorialService final : public ITutorialService, public engine::di::IDispo
   engine::Task<> StartTutorialAsync(std::string tutorialId);
   [[nodiscard]] data::TutorialData* GetTutorialData(const std::string& tutorialId) const;
   // The step of that unique id; none when the tutorial or the step is unknown.
-  [[nodiscard]] data::TutorialStepData* GetStepData(const std::string& tutorialId, const std::string& stepUniqueId) const;
+  [[nodiscard]] data::TutorialStepData* GetStepData(const std::string& tutorialId,
+                                                    const std::string& stepUniqueId) const;
   [[nodiscard]] data::TutorialCheckpointData* GetCheckpointData(const std::string& tutorialId,
                                                                 const std::string& checkpointUniqueId) const;
-  [[nodiscard]] TutorialCheckpoint* GetCheckpoint(const std::string& tutorialId, const std::string& checkpointUniqueId) const;
+  [[nodiscard]] TutorialCheckpoint* GetCheckpoint(const std::string& tutorialId,
+                                                  const std::string& checkpointUniqueId) const;
   [[nodiscard]] Tutorial* CurrentTutorial() const { return _currentTutorial; }
   [[nodiscard]] TutorialCheckpoint* CurrentCheckpoint() const { return _currentCheckpoint; }
-  [[nodiscard]] TutorialStep* CurrentStep() const { return _currentCheckpoint ? _currentCheckpoint->CurrentStep() : nullptr; }
+  [[nodiscard]] TutorialStep* CurrentStep() const {
+    return _currentCheckpoint ? _currentCheckpoint->CurrentStep() : nullptr;
+  }
   [[nodiscard]] int SelectedConditionIndex() const { return _selectedConditionIndex; }
   [[nodiscard]] bool IsCompleted(const std::string& tutorialId) const;
   static const foundation::utilities::InfoLogger& Logger();

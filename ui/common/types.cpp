@@ -7,6 +7,8 @@
 
 namespace ui::common {
 
-void RegisterCommonTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<SafeArea, DummyScreenRace, UITextContainer>(); }
+void RegisterCommonTypes() {
+  engine::serialization::TypeRegistry::Instance().RegisterAll<SafeArea, DummyScreenRace, UITextContainer>();
+}
 
 }  // namespace ui::common

@@ -46,8 +46,8 @@ Image* Box(const std::string& name, engine::Transform* parent, Vector2 anchor, V
   return image;
 }
 
-Text* Label(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size, float fontSize,
-            engine::ui::TextAlignment alignment = engine::ui::TextAlignment::Center) {
+Text* Label(const std::string& name, engine::Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+            float fontSize, engine::ui::TextAlignment alignment = engine::ui::TextAlignment::Center) {
   auto* text = Rect(name, parent, anchor, pos, size)->GetGameObject()->AddComponent<Text>();
   text->SetFontSize(fontSize);
   text->SetColor(kWhite);
@@ -108,14 +108,19 @@ GarageVehicleSelectorScreen* BuildGarageScreen(engine::Transform* parent) {
   picker->options.clear();
   selector->_vehicleDropdown = engine::Ref<ui::widgets::HorizontalDomainUpDownWithDropdown>(picker);
 
-  selector->_leftButton = engine::Ref<engine::ui::Button>(MakeButton("LeftButton", c, {0, 0.5f}, {110, 0}, {120, 200}, kPanel, "<"));
-  selector->_rightButton = engine::Ref<engine::ui::Button>(MakeButton("RightButton", c, {1, 0.5f}, {-110, 0}, {120, 200}, kPanel, ">"));
-  selector->_leftButtonBadge = engine::Ref<Image>(Box("LeftBadge", selector->_leftButton->GetTransform(), {1, 1}, {0, 0}, {36, 36}, kFill));
-  selector->_rightButtonBadge = engine::Ref<Image>(Box("RightBadge", selector->_rightButton->GetTransform(), {0, 1}, {0, 0}, {36, 36}, kFill));
+  selector->_leftButton =
+      engine::Ref<engine::ui::Button>(MakeButton("LeftButton", c, {0, 0.5f}, {110, 0}, {120, 200}, kPanel, "<"));
+  selector->_rightButton =
+      engine::Ref<engine::ui::Button>(MakeButton("RightButton", c, {1, 0.5f}, {-110, 0}, {120, 200}, kPanel, ">"));
+  selector->_leftButtonBadge =
+      engine::Ref<Image>(Box("LeftBadge", selector->_leftButton->GetTransform(), {1, 1}, {0, 0}, {36, 36}, kFill));
+  selector->_rightButtonBadge =
+      engine::Ref<Image>(Box("RightBadge", selector->_rightButton->GetTransform(), {0, 1}, {0, 0}, {36, 36}, kFill));
 
   // The coins, top right.
   Image* coins = Box("CoinDisplay", c, {1, 1}, {-220, -70}, {360, 90}, kPanel);
-  selector->_coinText = engine::Ref<Text>(Label("CoinText", coins->GetTransform(), {0.5f, 0.5f}, {0, 0}, {340, 80}, 44));
+  selector->_coinText =
+      engine::Ref<Text>(Label("CoinText", coins->GetTransform(), {0.5f, 0.5f}, {0, 0}, {340, 80}, 44));
 
   // The car's statistics, left.
   Image* panelBack = Box("VehicleInfoPanel", c, {0, 1}, {520, -330}, {600, 420}, kPanel);
@@ -139,8 +144,8 @@ GarageVehicleSelectorScreen* BuildGarageScreen(engine::Transform* parent) {
   selector->_ownedText = engine::Ref<Text>(owned);
   selector->_purchaseVehicleButton =
       engine::Ref<engine::ui::Button>(MakeButton("PurchaseButton", c, {0.5f, 0}, {0, 110}, {420, 120}, kButton, "BUY"));
-  selector->_selectVehicleButton =
-      engine::Ref<engine::ui::Button>(MakeButton("SelectButton", c, {0.5f, 0}, {0, 110}, {420, 120}, kSelect, "SELECT"));
+  selector->_selectVehicleButton = engine::Ref<engine::ui::Button>(
+      MakeButton("SelectButton", c, {0.5f, 0}, {0, 110}, {420, 120}, kSelect, "SELECT"));
   selector->_playButton =
       engine::Ref<engine::ui::Button>(MakeButton("PlayButton", c, {1, 0}, {-230, 110}, {360, 120}, kPlay, "PLAY"));
   return selector;

@@ -96,15 +96,15 @@ void VehicleInfoPanel::Show(const VehicleConfig& config) {
         "{0:N0}", {config.baseOvertakeScore + config.maxMultiplierComboCount * config.bonusScoreComboMultiplier}));
   const core::vehicles::VehicleDisplayData& d = config.displayData;
   const std::pair<engine::ui::Text*, float> texts[] = {{_speedText.Get(), d.speed},
-                                                        {_accelerationText.Get(), d.acceleration},
-                                                        {_handlingText.Get(), d.handling},
-                                                        {_brakingText.Get(), d.braking}};
+                                                       {_accelerationText.Get(), d.acceleration},
+                                                       {_handlingText.Get(), d.handling},
+                                                       {_brakingText.Get(), d.braking}};
   for (const auto& [text, value] : texts)
     if (text) text->SetText(Plain(value));
   const std::pair<engine::ui::Image*, float> fills[] = {{_speedFillImage.Get(), d.speed},
-                                                         {_accelerationFillImage.Get(), d.acceleration},
-                                                         {_handlingFillImage.Get(), d.handling},
-                                                         {_brakingFillImage.Get(), d.braking}};
+                                                        {_accelerationFillImage.Get(), d.acceleration},
+                                                        {_handlingFillImage.Get(), d.handling},
+                                                        {_brakingFillImage.Get(), d.braking}};
   for (const auto& [image, value] : fills)
     if (image) image->SetFillAmount(value / 100.0f);
 }
@@ -130,7 +130,8 @@ void GarageVehicleSelectorScreen::Start() {
       if (auto* me = self.Get()) me->ShowVehicle(me->SelectedIndex());
     });
   }
-  auto bind = [&](engine::ui::Button* button, engine::Subscription& sub, void (GarageVehicleSelectorScreen::*handler)()) {
+  auto bind = [&](engine::ui::Button* button, engine::Subscription& sub,
+                  void (GarageVehicleSelectorScreen::*handler)()) {
     if (!button) return;
     sub = button->onClick.SubscribeScoped([self, handler] {
       if (auto* me = self.Get()) (me->*handler)();

@@ -11,7 +11,8 @@ void RaceCountdownScreen::OnOpen(const screens::ScreenData&) {
 
 void RaceCountdownScreen::OnCountdownTick(int count) {
   if (engine::ui::UiSequence* sequence = countdownSequence.Get()) sequence->Play();
-  const int n = engine::text::FormatNumber(static_cast<std::int64_t>(count), "D", _buffer.data(), static_cast<int>(_buffer.size()));
+  const int n = engine::text::FormatNumber(static_cast<std::int64_t>(count), "D", _buffer.data(),
+                                           static_cast<int>(_buffer.size()));
   const std::string_view text(_buffer.data(), static_cast<std::size_t>(n));
   if (engine::ui::Text* t = countdownText.Get()) t->SetText(text);
   if (engine::ui::Text* t = countdownTextShadow.Get()) t->SetText(text);

@@ -14,8 +14,10 @@ class RaceCountdownScreen final : public screens::InjectableScreenBase {
  public:
   RaceCountdownScreen() = default;
   RaceCountdownScreen(const RaceCountdownScreen& other)
-      : screens::InjectableScreenBase(other), countdownSequence(other.countdownSequence),
-        countdownText(other.countdownText), countdownTextShadow(other.countdownTextShadow) {}
+      : screens::InjectableScreenBase(other),
+        countdownSequence(other.countdownSequence),
+        countdownText(other.countdownText),
+        countdownTextShadow(other.countdownTextShadow) {}
   ENGINE_CLONEABLE(RaceCountdownScreen)
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::RaceCountdownScreen;

@@ -24,7 +24,8 @@ void LevelScreen::OnOpen(const screens::ScreenData& data) {
   _highSpeed = popups::PopupEvents::OnHighSpeedStatusChanged.SubscribeScoped(
       [this](bool active, float seconds) { OnHighSpeedStatusChanged(active, seconds); });
   _progress = race::contracts::RaceEvents::OnProgressStarted.SubscribeScoped([this] { FadeInGameplayContent(true); });
-  _countdown = race::contracts::RaceEvents::OnCountdownTick.SubscribeScoped([this](int count) { OnCountdownTick(count); });
+  _countdown =
+      race::contracts::RaceEvents::OnCountdownTick.SubscribeScoped([this](int count) { OnCountdownTick(count); });
   if (engine::ui::Button* button = settingsButton.Get())
     _settings = button->onClick.SubscribeScoped([this] { OnSettingsClicked(); });
   SetButtonsInteractable(false);

@@ -16,10 +16,14 @@ class LevelScreen final : public screens::InjectableScreenBase {
  public:
   LevelScreen() = default;
   LevelScreen(const LevelScreen& other)
-      : screens::InjectableScreenBase(other), gameplayContent(other.gameplayContent),
-        settingsButton(other.settingsButton), cameraButton(other.cameraButton) {}
+      : screens::InjectableScreenBase(other),
+        gameplayContent(other.gameplayContent),
+        settingsButton(other.settingsButton),
+        cameraButton(other.cameraButton) {}
   ENGINE_CLONEABLE(LevelScreen)
-  [[nodiscard]] const screens::ScreenType& GetScreenType() const override { return screens::LevelScreenType::LevelScreen; }
+  [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
+    return screens::LevelScreenType::LevelScreen;
+  }
 
   // Seconds before the gameplay content fades in when the race's progress begins: long for a
   // brand-new player, so the first tutorial starts before the buttons are usable.

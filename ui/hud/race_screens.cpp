@@ -28,7 +28,8 @@ void SetText(engine::ui::Text* label, const HudBuffer& buffer, int length) {
 void WriteFormat(engine::ui::Text* label, std::string_view pattern, std::initializer_list<engine::text::FormatArg> args,
                  HudBuffer& buffer) {
   if (!label) return;
-  SetText(label, buffer, engine::text::FormatCompositeTo(buffer.data(), static_cast<int>(buffer.size()), pattern, args));
+  SetText(label, buffer,
+          engine::text::FormatCompositeTo(buffer.data(), static_cast<int>(buffer.size()), pattern, args));
 }
 
 void WriteClock(engine::ui::Text* label, float seconds, HudBuffer& buffer) {
@@ -232,7 +233,8 @@ void TimeScoreRaceScreen::OnRaceStarted() {
   _targetSoundPlayed = false;
   _finished = RaceEvents::OnRaceFinished.SubscribeScoped([this] { OnRaceFinished(); });
   _countdown = RaceEvents::OnCountdownTick.SubscribeScoped([this](int value) { OnCountdownTick(value); });
-  _remaining = RaceEvents::OnRemainingTimeChanged.SubscribeScoped([this](float remaining) { OnRemainingTimeChanged(remaining); });
+  _remaining = RaceEvents::OnRemainingTimeChanged.SubscribeScoped(
+      [this](float remaining) { OnRemainingTimeChanged(remaining); });
 }
 
 void TimeScoreRaceScreen::SetCounterColor(const engine::Color& color) {

@@ -26,7 +26,9 @@ class BasePopup : public foundation::injection::InjectableComponent {
  public:
   BasePopup() = default;
   BasePopup(const BasePopup& other)
-      : foundation::injection::InjectableComponent(other), popupContent(other.popupContent), canvasGroup(other.canvasGroup) {}
+      : foundation::injection::InjectableComponent(other),
+        popupContent(other.popupContent),
+        canvasGroup(other.canvasGroup) {}
 
   // The key the provider files this popup under.
   [[nodiscard]] virtual PopupType GetPopupType() const = 0;

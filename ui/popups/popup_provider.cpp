@@ -38,7 +38,8 @@ void ShowPopupIfAny(PopupType type, const PopupData& data) {
 }
 
 void ShowPopupWithDelayIfAny(PopupType type, float showDelay, float hideDelay, const PopupData& data) {
-  if (PopupProvider* provider = PopupProvider::Instance()) provider->ShowPopupWithDelay(type, showDelay, hideDelay, data);
+  if (PopupProvider* provider = PopupProvider::Instance())
+    provider->ShowPopupWithDelay(type, showDelay, hideDelay, data);
 }
 
 }  // namespace ui::popups

@@ -21,8 +21,8 @@ void PlayPopupSfx(std::shared_ptr<services::audio::IAudioService>& audio, const 
 int HighSpeedPopup::FormatStreak(float seconds, char* out, int capacity) {
   // The streak's own length, not a clock: 65.2 s is "65.200", never its seconds-of-minute "05".
   const long long millis = seconds > 0.0f ? std::llround(static_cast<double>(seconds) * 1000.0) : 0;
-  return engine::text::FormatCompositeTo(out, capacity, "{0:D2}.{1:D3}",
-                                         {static_cast<long long>(millis / 1000), static_cast<long long>(millis % 1000)});
+  return engine::text::FormatCompositeTo(
+      out, capacity, "{0:D2}.{1:D3}", {static_cast<long long>(millis / 1000), static_cast<long long>(millis % 1000)});
 }
 
 void HighSpeedPopup::OnShow(const PopupData&) {
@@ -86,7 +86,8 @@ void WarningTimerPopup::OnHide() { _remaining.Reset(); }
 
 void WarningTimerPopup::OnRemainingTimeChanged(float remaining) {
   if (engine::ui::Text* text = timerText.Get()) {
-    const int n = engine::text::FormatCompositeTo(_buffer.data(), static_cast<int>(_buffer.size()), "{0:F1}s", {remaining});
+    const int n =
+        engine::text::FormatCompositeTo(_buffer.data(), static_cast<int>(_buffer.size()), "{0:F1}s", {remaining});
     text->SetText(std::string_view(_buffer.data(), static_cast<std::size_t>(n)));
   }
   if (remaining <= 0.0f) return;
@@ -134,7 +135,8 @@ void TargetScoreInfoPopup::OnHideCompleted() {
 // Score combo -------------------------------------------------------------------------------
 
 void ScoreComboPopup::OnShow(const PopupData& data) {
-  _index = PopupEvents::OnComboIndexChanged.SubscribeScoped([this](int index, float bonus) { OnComboIndexChanged(index, bonus); });
+  _index = PopupEvents::OnComboIndexChanged.SubscribeScoped(
+      [this](int index, float bonus) { OnComboIndexChanged(index, bonus); });
   _time = PopupEvents::OnComboTimeLeft.SubscribeScoped([this](float share) { OnComboTimeLeft(share); });
   _ended = PopupEvents::OnComboEnded.SubscribeScoped([this](bool crash) { OnComboEnded(crash); });
   const int* index = std::any_cast<int>(&data);

@@ -33,7 +33,9 @@ class HighSpeedPopup final : public BasePopup {
  public:
   HighSpeedPopup() = default;
   HighSpeedPopup(const HighSpeedPopup& other)
-      : BasePopup(other), highSpeedTimerText(other.highSpeedTimerText), showSequence(other.showSequence),
+      : BasePopup(other),
+        highSpeedTimerText(other.highSpeedTimerText),
+        showSequence(other.showSequence),
         hideSequence(other.hideSequence) {}
   ENGINE_CLONEABLE(HighSpeedPopup)
   [[nodiscard]] PopupType GetPopupType() const override { return PopupType::HighSpeedPopup; }
@@ -114,7 +116,10 @@ class WarningTimerPopup final : public BasePopup {
  public:
   WarningTimerPopup() = default;
   WarningTimerPopup(const WarningTimerPopup& other)
-      : BasePopup(other), timerText(other.timerText), showSequence(other.showSequence), hideSequence(other.hideSequence) {}
+      : BasePopup(other),
+        timerText(other.timerText),
+        showSequence(other.showSequence),
+        hideSequence(other.hideSequence) {}
   ENGINE_CLONEABLE(WarningTimerPopup)
   [[nodiscard]] PopupType GetPopupType() const override { return PopupType::WarningTimerPopup; }
 
@@ -161,9 +166,14 @@ class TargetScoreInfoPopup final : public BasePopup {
  public:
   TargetScoreInfoPopup() = default;
   TargetScoreInfoPopup(const TargetScoreInfoPopup& other)
-      : BasePopup(other), targetScoreInfo(other.targetScoreInfo), targetScoreIndicator(other.targetScoreIndicator),
-        showSequence(other.showSequence), hideSequence(other.hideSequence),
-        flipTargetScoreSequence(other.flipTargetScoreSequence), checkBox(other.checkBox), checkBoxIcon(other.checkBoxIcon) {}
+      : BasePopup(other),
+        targetScoreInfo(other.targetScoreInfo),
+        targetScoreIndicator(other.targetScoreIndicator),
+        showSequence(other.showSequence),
+        hideSequence(other.hideSequence),
+        flipTargetScoreSequence(other.flipTargetScoreSequence),
+        checkBox(other.checkBox),
+        checkBoxIcon(other.checkBoxIcon) {}
   ENGINE_CLONEABLE(TargetScoreInfoPopup)
   [[nodiscard]] PopupType GetPopupType() const override { return PopupType::TargetScoreInfoPopup; }
 
@@ -221,9 +231,13 @@ class ScoreComboPopup final : public BasePopup {
  public:
   ScoreComboPopup() = default;
   ScoreComboPopup(const ScoreComboPopup& other)
-      : BasePopup(other), comboBonusText(other.comboBonusText), comboCounterText(other.comboCounterText),
-        comboTimeIndicator(other.comboTimeIndicator), comboFailSequence(other.comboFailSequence),
-        showSequence(other.showSequence), hideSequence(other.hideSequence),
+      : BasePopup(other),
+        comboBonusText(other.comboBonusText),
+        comboCounterText(other.comboCounterText),
+        comboTimeIndicator(other.comboTimeIndicator),
+        comboFailSequence(other.comboFailSequence),
+        showSequence(other.showSequence),
+        hideSequence(other.hideSequence),
         comboCounterChangeSequence(other.comboCounterChangeSequence) {}
   ENGINE_CLONEABLE(ScoreComboPopup)
   [[nodiscard]] PopupType GetPopupType() const override { return PopupType::ScoreComboPopup; }

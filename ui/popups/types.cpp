@@ -8,7 +8,8 @@ namespace ui::popups {
 
 void RegisterPopupsTypes() {
   engine::serialization::TypeRegistry::Instance()
-      .RegisterAll<PopupProvider, HighSpeedPopup, HurryUpPopup, WarningTimerPopup, TargetScoreInfoPopup, ScoreComboPopup>();
+      .RegisterAll<PopupProvider, HighSpeedPopup, HurryUpPopup, WarningTimerPopup, TargetScoreInfoPopup,
+                   ScoreComboPopup>();
 }
 
 }  // namespace ui::popups

@@ -105,8 +105,8 @@ void DynamicPopupBehaviour::Show(const PopupBuilder& shown) {
 
 void DynamicPopupBehaviour::SetButtons() {
   PopupButtonBehaviour* reference = _referenceButton.Get();
-  if (reference && std::none_of(_spawnedButtons.begin(), _spawnedButtons.end(),
-                                [&](const auto& b) { return b.Get() == reference; }))
+  if (reference &&
+      std::none_of(_spawnedButtons.begin(), _spawnedButtons.end(), [&](const auto& b) { return b.Get() == reference; }))
     _spawnedButtons.insert(_spawnedButtons.begin(), engine::Ref<PopupButtonBehaviour>(reference));
   for (auto& b : _spawnedButtons)
     if (auto* button = b.Get()) button->GetGameObject()->SetActive(false);
@@ -116,12 +116,12 @@ void DynamicPopupBehaviour::SetButtons() {
   for (const auto& [text, action] : builder.ActionButtons) {
     if (i >= _spawnedButtons.size()) {
       if (!reference) {
-        engine::Debug::LogError(engine::LogTag{"DynamicPopupBehaviour"}, "the popup has no reference button; action buttons are left out",
-                                this);
+        engine::Debug::LogError(engine::LogTag{"DynamicPopupBehaviour"},
+                                "the popup has no reference button; action buttons are left out", this);
         break;
       }
-      engine::GameObject* copy = engine::GameObject::Instantiate(reference->GetGameObject(),
-                                                                 reference->GetTransform()->Parent());
+      engine::GameObject* copy =
+          engine::GameObject::Instantiate(reference->GetGameObject(), reference->GetTransform()->Parent());
       _spawnedButtons.emplace_back(copy->GetComponent<PopupButtonBehaviour>());
     }
     PopupButtonBehaviour* button = _spawnedButtons[i].Get();

@@ -20,7 +20,12 @@ namespace ui::runtime {
 class DynamicPopupBehaviour;
 
 // How a generic popup was closed.
-enum class PopupCloseType : std::int32_t { ClosedByUserClick = 0, ClosedByCode = 1, ForceClosedAll = 2, AutoClosed = 3 };
+enum class PopupCloseType : std::int32_t {
+  ClosedByUserClick = 0,
+  ClosedByCode = 1,
+  ForceClosedAll = 2,
+  AutoClosed = 3
+};
 
 using OnPopupClosedDel = std::function<void(PopupCloseType)>;
 

@@ -183,7 +183,8 @@ void ToastBehaviour::Show(const std::string& message, std::optional<engine::Colo
     moveIn = engine::tween::Tweens::Float(0, 1, appear, [](float) {});
   }
   _sequence.Append(moveIn);
-  if (auto* group = _canvasGroup.Get()) _sequence.Join(UIValueAnimationExtensions::AnimateAlpha(*group, 1.0f, appear + 0.1f));
+  if (auto* group = _canvasGroup.Get())
+    _sequence.Join(UIValueAnimationExtensions::AnimateAlpha(*group, 1.0f, appear + 0.1f));
   _sequence.AppendInterval(stay);
   if (handle && _animationEndPosition) {
     const engine::Vector2 p = _animationEndPosition->AnchoredPosition();

@@ -44,14 +44,16 @@ void FillParent(engine::Transform& t) {
 template <class T>
 T* MakeUnderCanvas(const std::string& name, engine::Transform* canvas) {
   if (name.empty()) {
-    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "no template is set for " + std::string(engine::ShortTypeName<T>()));
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"},
+                            "no template is set for " + std::string(engine::ShortTypeName<T>()));
     return nullptr;
   }
   engine::GameObject* go = common::ResourcePrefabs::Instantiate(name, canvas);
   if (!go) return nullptr;
   T* behaviour = go->GetComponent<T>();
   if (!behaviour) {
-    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "the template " + name + " has no " + std::string(engine::ShortTypeName<T>()));
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"},
+                            "the template " + name + " has no " + std::string(engine::ShortTypeName<T>()));
     engine::Object::Destroy(go);
     return nullptr;
   }
@@ -71,8 +73,8 @@ bool RegisterPool(const std::string& templateName, const char* poolName, std::in
   engine::GameObject* go = common::ResourcePrefabs::Instantiate(templateName, state.templates->GetTransform());
   if (!go) return false;
   if (!go->GetComponent<T>()) {
-    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "the template " + templateName + " has no " +
-                            std::string(engine::ShortTypeName<T>()));
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"},
+                            "the template " + templateName + " has no " + std::string(engine::ShortTypeName<T>()));
     engine::Object::Destroy(go);
     return false;
   }
@@ -123,7 +125,8 @@ void RuntimeUI::Init() {
   }
   engine::ui::Canvas* canvas = root->GetComponent<engine::ui::Canvas>();
   if (!canvas) {
-    engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, std::string() + CanvasResource + " has no canvas; the runtime UI stays off");
+    engine::Debug::LogError(engine::LogTag{"RuntimeUI"},
+                            std::string() + CanvasResource + " has no canvas; the runtime UI stays off");
     engine::Object::Destroy(root);
     return;
   }
@@ -137,7 +140,9 @@ void RuntimeUI::Init() {
   if (auto* scaler = root->GetComponent<engine::ui::CanvasScaler>()) {
     const engine::Vector2 resolution = settings->CanvasReferenceResolution();
     if (resolution.x > 0 && resolution.y > 0) scaler->SetReferenceResolution(resolution);
-    else engine::Debug::LogError(engine::LogTag{"RuntimeUI"}, "the reference resolution is not positive; the canvas keeps its own");
+    else
+      engine::Debug::LogError(engine::LogTag{"RuntimeUI"},
+                              "the reference resolution is not positive; the canvas keeps its own");
   }
   state.canvas = canvas;
   state.pool = pool;

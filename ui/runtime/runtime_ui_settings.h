@@ -27,7 +27,9 @@ class RuntimeUISettings final : public foundation::utilities::SingletonDataAsset
   [[nodiscard]] const std::string& FullScreenLoadingBehaviourReference() const {
     return _fullScreenLoadingBehaviourReference;
   }
-  void SetFullScreenLoadingBehaviourReference(std::string name) { _fullScreenLoadingBehaviourReference = std::move(name); }
+  void SetFullScreenLoadingBehaviourReference(std::string name) {
+    _fullScreenLoadingBehaviourReference = std::move(name);
+  }
   [[nodiscard]] const std::string& ToastBehaviourReference() const { return _toastBehaviourReference; }
   void SetToastBehaviourReference(std::string name) { _toastBehaviourReference = std::move(name); }
   [[nodiscard]] const std::string& DynamicPopupBehaviourReference() const { return _dynamicPopupBehaviourReference; }

@@ -12,14 +12,13 @@ using engine::tween::Tweens;
 Tween UIValueAnimationExtensions::AnimateAnchoredPosition(engine::ui::RectTransform& rect, float x, float y,
                                                           float duration, bool snapping) {
   engine::Ref<engine::ui::RectTransform> target(&rect);
-  return Tweens::To<engine::Vector2>(
-             [target] { return target ? target->AnchoredPosition() : engine::Vector2(0.0f); },
-             [target, snapping](engine::Vector2 p) {
-               if (!target) return;
-               if (snapping) p = {std::round(p.x), std::round(p.y)};
-               target->SetAnchoredPosition(p);
-             },
-             engine::Vector2(x, y), duration)
+  return Tweens::To<engine::Vector2>([target] { return target ? target->AnchoredPosition() : engine::Vector2(0.0f); },
+                                     [target, snapping](engine::Vector2 p) {
+                                       if (!target) return;
+                                       if (snapping) p = {std::round(p.x), std::round(p.y)};
+                                       target->SetAnchoredPosition(p);
+                                     },
+                                     engine::Vector2(x, y), duration)
       .SetTarget(&rect);
 }
 

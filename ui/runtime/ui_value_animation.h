@@ -10,8 +10,8 @@ namespace ui::runtime {
 class UIValueAnimationExtensions {
  public:
   UIValueAnimationExtensions() = delete;
-  static engine::tween::Tween AnimateAnchoredPosition(engine::ui::RectTransform& rect, float x, float y,
-                                                      float duration, bool snapping = false);
+  static engine::tween::Tween AnimateAnchoredPosition(engine::ui::RectTransform& rect, float x, float y, float duration,
+                                                      bool snapping = false);
   static engine::tween::Tween AnimateAnchoredPositionY(engine::ui::RectTransform& rect, float y, float duration,
                                                        bool snapping = false);
   static engine::tween::Tween AnimateAlpha(engine::ui::CanvasGroup& group, float alpha, float duration);

@@ -20,7 +20,8 @@ void LoadingFill::Step(engine::ui::Image* image, float unscaledDeltaTime) {
 }
 
 void LoadingScreenBase::InstallAsProgressSink() {
-  if (auto host = foundation::injection::ServiceLocator::Resolve<ILoadingProgressHost>()) host->SetLoadingProgress(this);
+  if (auto host = foundation::injection::ServiceLocator::Resolve<ILoadingProgressHost>())
+    host->SetLoadingProgress(this);
 }
 
 void LoadingScreenBase::Update() {

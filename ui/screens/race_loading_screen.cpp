@@ -41,7 +41,9 @@ int GoalRewardPanel::RewardKey(int levelIndex) {
   int key = levelIndex + 1;
   if (foundation::localdata::Storage::GetData<core::records::LevelLocalData>().levelLoopCount > 0) {
     if (const auto* series = core::level::RaceSeriesDataContainer::Instance()) key += series->loopStartLevelIndex;
-    else engine::Debug::LogError(engine::LogTag{"GoalRewardPanel"}, "RaceSeriesDataContainer not found; the loop start is left out");
+    else
+      engine::Debug::LogError(engine::LogTag{"GoalRewardPanel"},
+                              "RaceSeriesDataContainer not found; the loop start is left out");
   }
   return key;
 }
@@ -72,9 +74,7 @@ void GoalRewardPanel::Show(const RaceLoadingContext& context) {
   if (!context.levelData) return;
   const core::level::LevelRaceData& race = context.levelData->raceData;
   switch (race.raceType) {
-    case core::level::RaceType::ClassicRace:
-      SetActive(goalPanel, false);
-      break;
+    case core::level::RaceType::ClassicRace: SetActive(goalPanel, false); break;
     case core::level::RaceType::FreeDrive:
       SetActive(rewardPanel, false);
       SetActive(goalPanel, false);
@@ -85,8 +85,7 @@ void GoalRewardPanel::Show(const RaceLoadingContext& context) {
       if (engine::ui::Text* t = scoreGoalText.Get())
         t->SetText(engine::text::ToString(static_cast<double>(race.minScoreTarget), "N0"));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -63,8 +63,10 @@ LevelScreenType ScreenNavigator::ResultScreenFor(core::level::RaceType raceType)
     case core::level::RaceType::PaceKeeper: return LevelScreenType::PaceKeeperRaceScreen;
     case core::level::RaceType::TimeScore: return LevelScreenType::TimeScoreRaceScreen;
     default:
-      throw engine::ArgumentError("Specified argument was out of the range of valid values. (Parameter 'raceType')\n"
-                                  "Actual value was " + std::to_string(static_cast<int>(raceType)) + ".");
+      throw engine::ArgumentError(
+          "Specified argument was out of the range of valid values. (Parameter 'raceType')\n"
+          "Actual value was " +
+          std::to_string(static_cast<int>(raceType)) + ".");
   }
 }
 

@@ -19,7 +19,8 @@ ScreenProvider* ScreenProviderContainer::InstantiateProvider(const std::string& 
   if (!go) return nullptr;
   auto* provider = go->GetComponent<ScreenProvider>();
   if (!provider) {
-    engine::Debug::LogError(engine::LogTag{"ScreenProviderContainer"}, "the template " + templateName + " has no screen provider");
+    engine::Debug::LogError(engine::LogTag{"ScreenProviderContainer"},
+                            "the template " + templateName + " has no screen provider");
     engine::Object::Destroy(go);
   }
   return provider;

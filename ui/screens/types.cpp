@@ -11,8 +11,7 @@ namespace ui::screens {
 void RegisterScreensTypes() {
   engine::serialization::TypeRegistry::Instance()
       .RegisterAll<GarageScreenProvider, GlobalScreenProvider, LevelScreenProvider, MenuLoadingScreen,
-                   RaceLoadingScreen, GoalRewardPanel,
-                   ScreenProviderContainer>();
+                   RaceLoadingScreen, GoalRewardPanel, ScreenProviderContainer>();
 }
 
 }  // namespace ui::screens

@@ -27,8 +27,7 @@ class NoAllocTextSetter {
   static void WriteThousands(engine::ui::Text* label, int value, std::span<char> buffer, char separator,
                              std::string_view suffix);
   // The prefix, then three digits as WriteThreeDigits ("x042").
-  static void WritePrefixedNumber(engine::ui::Text* label, int value, std::span<char> buffer,
-                                  std::string_view prefix);
+  static void WritePrefixedNumber(engine::ui::Text* label, int value, std::span<char> buffer, std::string_view prefix);
   // The gear letter: "R" below 0, "N" for 0, else the gear's digit (gears above 9 show 9).
   static void SetGear(engine::ui::Text* label, int gear, std::span<char> buffer);
   // The decimal digits of a value (none for a negative one), then the suffix ("123 km/h").

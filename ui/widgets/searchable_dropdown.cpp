@@ -100,8 +100,7 @@ void SearchableDropdown::OnExpandedChanged() {
 }
 
 void SearchableDropdown::AppendSearch(char letter) {
-  searchText = searchText.value_or("") +
-               static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  searchText = searchText.value_or("") + static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
   if (engine::ui::Dropdown* d = dropdown.Get()) d->SetValueWithoutNotify(searchText->empty() ? 0 : 999);
   RefreshFilter();
 }

@@ -74,15 +74,11 @@ class HorizontalDomainUpDownWithDropdown final : public engine::Component {
   void SetIndexWithoutNotify(int index);
   void SetIndex(int index);
   template <class T>
-    requires std::is_enum_v<T>
-  void SetIndexWithoutNotify(T value) {
-    SetIndexWithoutNotify(static_cast<int>(value));
-  }
+  requires std::is_enum_v<T>
+  void SetIndexWithoutNotify(T value) { SetIndexWithoutNotify(static_cast<int>(value)); }
   template <class T>
-    requires std::is_enum_v<T>
-  void SetIndex(T value) {
-    SetIndex(static_cast<int>(value));
-  }
+  requires std::is_enum_v<T>
+  void SetIndex(T value) { SetIndex(static_cast<int>(value)); }
   void Previous();
   void Next();
 

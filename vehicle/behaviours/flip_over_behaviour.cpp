@@ -24,7 +24,8 @@ void FlipOverBehaviour::Update() {
   engine::vehiclekit::VehicleController* vehicle = GetVehicleController();
   if (!vehicle) return;
   engine::Vector3 gravity(0, -9.81f, 0);
-  if (auto* physics = &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>()) gravity = physics->Gravity();
+  if (auto* physics = &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>())
+    gravity = physics->Gravity();
   const engine::Vector3 up = -engine::Vec3::Normalized(gravity);
   const float tilt = engine::Vec3::Angle(vehicle->GetTransform()->Up(), up);
   currentAngle = tilt;

@@ -22,8 +22,7 @@ void RegisterBehavioursTypes() {
   if (registry.FindOf<VehicleBehaviourController>()) return;
   registry.RegisterAll<VehicleBehaviourController, VehicleInitializerBehaviour, VehiclePathBehaviour,
                        VehicleCrashBehaviour, VehicleCollisionBehaviour, FlipOverBehaviour, VehicleGameplayDynamics,
-                       GameplayDynamicsSettings, VehicleAIBehaviour,
-                       VehicleTargetIndicatorBehaviour>();
+                       GameplayDynamicsSettings, VehicleAIBehaviour, VehicleTargetIndicatorBehaviour>();
   registry.RegisterAll<VehicleTrafficDetectorBehaviour>();
 }
 

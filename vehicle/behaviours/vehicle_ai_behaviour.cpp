@@ -61,8 +61,8 @@ VehicleCollisionBehaviour* VehicleAIBehaviour::Collision() const { return collis
 void VehicleAIBehaviour::OnInitialized() {
   playerLayer = engine::Layers::NameToLayer("PlayerVehicle");
   if (auto* car = GetVehicleController())
-    _collisionSub = car->OnCollisionEnter.SubscribeScoped(
-        [this](const engine::physics::Collision& c) { OnVehicleCollision(c); });
+    _collisionSub =
+        car->OnCollisionEnter.SubscribeScoped([this](const engine::physics::Collision& c) { OnVehicleCollision(c); });
   if (auto* c = GetBehaviourController()) collisionBehaviour = c->GetBehaviour<VehicleCollisionBehaviour>();
   if (auto* collision = Collision())
     _respawnRestoredSub = collision->OnRespawnCollisionRestored.SubscribeScoped([this] {
@@ -181,7 +181,7 @@ void VehicleAIBehaviour::UpdateCatchUp() {
 }
 
 core::vehicles::VehiclePathRuntimeData* VehicleAIBehaviour::MainPathOf(engine::vehiclekit::VehicleController* car,
-                                                                      PathLookup& kept, const void*& keptFor) {
+                                                                       PathLookup& kept, const void*& keptFor) {
   // A search through the car's objects every frame would cost more than the rest of the
   // catch-up: the path behaviour found is kept while it lives and the car is the same.
   if (keptFor != car || !kept.Get()) {

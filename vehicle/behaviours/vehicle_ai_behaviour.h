@@ -36,7 +36,7 @@ class VehicleAIBehaviour final : public VehicleBehaviour, public traffic::ai::IV
   static constexpr float AheadSpeedShare = 0.85f;
   static constexpr int MinSpeedCap = 1;
   static constexpr float StuckSeconds = 3.0f;
-  static constexpr float RespawnInterval = 5.0f;   // seconds between two catch-up respawns
+  static constexpr float RespawnInterval = 5.0f;     // seconds between two catch-up respawns
   static constexpr float CatchUpSpeedFactor = 1.2f;  // of the player's speed
   static constexpr float ContactMemorySeconds = 1.0f;
   static constexpr float PlayerContactPowerFactor = 3.0f;

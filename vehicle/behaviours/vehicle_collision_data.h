@@ -17,13 +17,13 @@ struct VehicleCollisionData {
 
   float RedundantImpactTime = 0;  // game time of a repeated contact before the record expired
   float ImpactTime = 0;
-  float ExitTime = -1;            // -1 while the contact lasts
-  float Magnitude = 0;            // relative speed, m/s
-  float Angle = 0;                // degrees between the impulse and the car's right axis
-  int CollisionLayer = 0;         // the other object's layer number
-  engine::Vector3 Impulse{0};     // unit impulse, car's local space
+  float ExitTime = -1;         // -1 while the contact lasts
+  float Magnitude = 0;         // relative speed, m/s
+  float Angle = 0;             // degrees between the impulse and the car's right axis
+  int CollisionLayer = 0;      // the other object's layer number
+  engine::Vector3 Impulse{0};  // unit impulse, car's local space
   engine::Vector3 ImpactObjectPosition{0};
-  engine::Vector3 Velocity{0};    // relative velocity, car's local space
+  engine::Vector3 Velocity{0};  // relative velocity, car's local space
   engine::Vector3 ImpactDirection{0};
   engine::Vector3 CollisionDirectionLeftRight{0};  // static contacts: (-1,0,0) left, (1,0,0) right
   engine::Vector3 FirstContactPoint{0};

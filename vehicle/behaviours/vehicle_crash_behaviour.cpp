@@ -35,8 +35,8 @@ void VehicleCrashBehaviour::OnInitialized() {
   if (!vehicle) return;
   _enterSub = vehicle->OnCollisionEnter.SubscribeScoped(
       [this](const engine::physics::Collision& c) { HandleCollisionEnter(c); });
-  _exitSub = vehicle->OnCollisionExit.SubscribeScoped(
-      [this](const engine::physics::Collision& c) { HandleCollisionExit(c); });
+  _exitSub =
+      vehicle->OnCollisionExit.SubscribeScoped([this](const engine::physics::Collision& c) { HandleCollisionExit(c); });
 }
 
 void VehicleCrashBehaviour::OnRemoved() {
@@ -95,18 +95,21 @@ void VehicleCrashBehaviour::HandleDynamic(const engine::physics::Collision& coll
   if (!CurrentDynamicCollision.IsCrash(settings.minCrashMagnitude, settings.minHorizontalCrashMagnitude)) return;
   // Any mask that holds the other car's layer: a mask of several traffic layers still honks.
   if (settings.trafficLayerMask.Contains(collision.layer)) {
-    if (_audioService) _audioService->PlayRandomSfxAtPosition(CurrentDynamicCollision.ImpactObjectPosition, _crashHornKeys);
+    if (_audioService)
+      _audioService->PlayRandomSfxAtPosition(CurrentDynamicCollision.ImpactObjectPosition, _crashHornKeys);
   }
   if (CheckIsLocalPlayer()) {
     OnDynamicCollision.Invoke(CurrentDynamicCollision.Copy());
     if (_hapticFeedbackService) _hapticFeedbackService->PlayHaptic(services::contracts::HapticType::Medium);
-    if (_audioService) _audioService->PlaySfxAtPosition(CurrentDynamicCollision.ImpactObjectPosition, "sfx_crashImpactSmall");
+    if (_audioService)
+      _audioService->PlaySfxAtPosition(CurrentDynamicCollision.ImpactObjectPosition, "sfx_crashImpactSmall");
   }
 }
 
 void VehicleCrashBehaviour::HandleStatic(const engine::physics::Collision& collision, const engine::Transform& car) {
   VehicleCollisionData data = VehicleCollisionData::Create(collision, car);
-  const engine::Vector3 d = engine::Vec3::Normalized(car.InverseTransformDirection(car.Position() - data.FirstContactPoint));
+  const engine::Vector3 d =
+      engine::Vec3::Normalized(car.InverseTransformDirection(car.Position() - data.FirstContactPoint));
   data.CollisionDirectionLeftRight = d.x >= 0 ? engine::Vector3(-1, 0, 0) : engine::Vector3(1, 0, 0);
   CurrentStaticCollision = data;
   LatestCollision = data;
@@ -149,8 +152,10 @@ void VehicleCrashBehaviour::ProbeStaticSide() {
   const auto& wheels = vehicle->Wheels();
   const bool right = CurrentStaticCollision.CollisionDirectionLeftRight.x > 0;
   const std::size_t wheelIndex = right ? 1 : 0;
-  engine::Vector3 origin = wheelIndex < wheels.size() ? wheels[wheelIndex]->WorldPosition() : vehicle->GetTransform()->Position();
-  const engine::Vector3 direction = vehicle->GetTransform()->TransformDirection(CurrentStaticCollision.CollisionDirectionLeftRight);
+  engine::Vector3 origin =
+      wheelIndex < wheels.size() ? wheels[wheelIndex]->WorldPosition() : vehicle->GetTransform()->Position();
+  const engine::Vector3 direction =
+      vehicle->GetTransform()->TransformDirection(CurrentStaticCollision.CollisionDirectionLeftRight);
   auto* world = &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>();
   if (!world) return;
   engine::physics::Rigidbody* own = vehicle->GetRigidbody();

@@ -35,13 +35,19 @@ CarScoring ScoringOf(const core::vehicles::VehicleConfig* c) {
   return {c->scoreBonusSpeed, c->highSpeedBonusSpeed, c->maxMultiplierComboCount, c->bonusScoreComboMultiplier,
           c->baseOvertakeScore};
 }
-engine::physics::PhysicsWorld* Physics() { return &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>(); }
+engine::physics::PhysicsWorld* Physics() {
+  return &engine::World::Current().GetExtension<engine::physics::PhysicsWorld>();
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 OvertakeModule::OvertakeModule(engine::vehiclekit::VehicleController* car_, VehicleGameplayDynamics* owner_,
                                engine::Transform* left, engine::Transform* right)
-    : owner(owner_), car(car_), vehicleConfig(owner_->GetVehicleConfig()), leftCheckPoint(left), rightCheckPoint(right) {
+    : owner(owner_),
+      car(car_),
+      vehicleConfig(owner_->GetVehicleConfig()),
+      leftCheckPoint(left),
+      rightCheckPoint(right) {
   if (auto* c = owner->GetBehaviourController()) crashBehaviour = c->GetBehaviour<VehicleCrashBehaviour>();
   foundation::injection::ServiceLocator::TryResolve(audioService);
 }
@@ -146,7 +152,8 @@ float OvertakeModule::ScoreOvertake(OvertakeType type) {
   if (audioService) {
     const auto* audio = core::level_audio::PrototypeAudioContainer::Instance();
     if (audio && !audio->overtakeClips.empty() && owner->playComboClips) {
-      const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(comboCount), audio->overtakeClips.size() - 1);
+      const std::size_t i =
+          std::min<std::size_t>(static_cast<std::size_t>(comboCount), audio->overtakeClips.size() - 1);
       audioService->PlayClip(audio->overtakeClips[i]);
     } else {
       float lo = audio ? audio->minWhooshPitch : 1.0f, hi = audio ? audio->maxWooshPitch : 1.5f;
@@ -157,7 +164,8 @@ float OvertakeModule::ScoreOvertake(OvertakeType type) {
   }
   lastOvertakeTime = engine::Time::GetTime();
   const auto comboStep = [&](int j) {
-    return static_cast<float>(s.bonusScorePerCombo + config.bonusScoreComboMultiplier * std::min(j, config.maxMultiplierComboCount));
+    return static_cast<float>(s.bonusScorePerCombo +
+                              config.bonusScoreComboMultiplier * std::min(j, config.maxMultiplierComboCount));
   };
   if (s.chainOvertakeResetDuration > 0) {
     comboCount += 1;
@@ -203,8 +211,8 @@ void OvertakeModule::Reset(float& delta) {
 }
 
 // ---------------------------------------------------------------------------------------------
-HighSpeedModule::HighSpeedModule(engine::vehiclekit::VehicleController* car_, const core::vehicles::VehicleConfig* config,
-                                 VehicleGameplayDynamics* owner_)
+HighSpeedModule::HighSpeedModule(engine::vehiclekit::VehicleController* car_,
+                                 const core::vehicles::VehicleConfig* config, VehicleGameplayDynamics* owner_)
     : car(car_), owner(owner_), highSpeedLimit(ScoringOf(config).highSpeedBonusSpeed) {}
 
 bool HighSpeedModule::Tick(float& delta) {
@@ -231,8 +239,8 @@ void HighSpeedModule::Reset(float& delta) {
   timeInHighSpeed = 0;
 }
 
-SpeedBonusModule::SpeedBonusModule(engine::vehiclekit::VehicleController* car_, const core::vehicles::VehicleConfig* config,
-                                   VehicleGameplayDynamics* owner)
+SpeedBonusModule::SpeedBonusModule(engine::vehiclekit::VehicleController* car_,
+                                   const core::vehicles::VehicleConfig* config, VehicleGameplayDynamics* owner)
     : car(car_), speedBonusLimit(ScoringOf(config).scoreBonusSpeed) {
   (void)owner;
 }
@@ -253,7 +261,8 @@ void VehicleGameplayDynamics::InitializeModules() {
   const auto& wheels = car->Wheels();
   auto makePoint = [&](const char* name, std::size_t wheel) {
     engine::GameObject* go = engine::GameObject::Create(name, car->GetTransform());
-    go->GetTransform()->SetPosition(wheel < wheels.size() ? wheels[wheel]->WorldPosition() : car->GetTransform()->Position());
+    go->GetTransform()->SetPosition(wheel < wheels.size() ? wheels[wheel]->WorldPosition()
+                                                          : car->GetTransform()->Position());
     go->GetTransform()->SetRotation(car->GetTransform()->Rotation());
     return go;
   };
@@ -262,7 +271,8 @@ void VehicleGameplayDynamics::InitializeModules() {
   if (auto* c = GetBehaviourController())
     if (auto* init = c->GetBehaviour<VehicleInitializerBehaviour>()) vehicleConfig = init->GetVehicleConfig();
   modules.clear();
-  modules.push_back(std::make_unique<OvertakeModule>(car, this, leftCheckPoint->GetTransform(), rightCheckPoint->GetTransform()));
+  modules.push_back(
+      std::make_unique<OvertakeModule>(car, this, leftCheckPoint->GetTransform(), rightCheckPoint->GetTransform()));
   modules.push_back(std::make_unique<HighSpeedModule>(car, vehicleConfig, this));
   modules.push_back(std::make_unique<SpeedBonusModule>(car, vehicleConfig, this));
 }

@@ -22,7 +22,8 @@ void VehiclePathBehaviour::Inject(engine::di::IObjectResolver& resolver) {
 }
 
 void VehiclePathBehaviour::OnInitialized() {
-  if (_coreService && _coreService->CurrentGamePhase() == contracts::GamePhase::GamePlay) InitializePathsAsync().Forget();
+  if (_coreService && _coreService->CurrentGamePhase() == contracts::GamePhase::GamePlay)
+    InitializePathsAsync().Forget();
 }
 
 engine::Task<> VehiclePathBehaviour::WaitForSpawnedFlag() {
@@ -40,8 +41,7 @@ engine::Task<> VehiclePathBehaviour::InitializePathsAsync() {
   if (!foundation::injection::ServiceLocator::TryResolve(level)) co_return;
   if (const traffic::roads::RoadData* main = level->MainRoad())
     mainSteerPathData = std::make_unique<core::vehicles::VehiclePathRuntimeData>(this, main);
-  else
-    engine::Debug::LogError("Main steer path is not loaded", this);
+  else engine::Debug::LogError("Main steer path is not loaded", this);
   const bool local = CheckIsLocalPlayer();
   if (local) {
     const std::vector<const traffic::roads::RoadData*> roads = level->TrafficRoads();

@@ -56,8 +56,8 @@ void VehicleTargetIndicatorBehaviour::UpdateIndicator() {
   engine::camera::Camera* camera = _camera.Get();
   if (!target || !camera) return;
   const auto* container = traffic::ai::VehicleAIDataContainer::Instance();
-  const engine::Vector2 band = container ? traffic::ai::ValueOr(container->boxIndicatorActivationRange, engine::Vector2(0))
-                                         : engine::Vector2(0);
+  const engine::Vector2 band =
+      container ? traffic::ai::ValueOr(container->boxIndicatorActivationRange, engine::Vector2(0)) : engine::Vector2(0);
   const float d = target->GetDistanceFromCamera(camera->GetTransform()->Position());
   const bool inBand = band.x <= d && d <= band.y;
   const engine::Vector3 p = camera->WorldToScreenPoint(GetVehicleController()->GetTransform()->Position());

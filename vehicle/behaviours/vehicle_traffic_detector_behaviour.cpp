@@ -26,7 +26,9 @@ void VehicleTrafficDetectorBehaviour::InitializeReferences() {
   SetAllDataReferences();
 }
 
-void VehicleTrafficDetectorBehaviour::SetDataReferences(const std::string& stepId) { BindStepLogicAsync(stepId).Forget(); }
+void VehicleTrafficDetectorBehaviour::SetDataReferences(const std::string& stepId) {
+  BindStepLogicAsync(stepId).Forget();
+}
 
 engine::Task<> VehicleTrafficDetectorBehaviour::BindStepLogicAsync(std::string stepId) {
   const engine::CancellationToken destroyed = GetCancellationTokenOnDestroy();
@@ -71,7 +73,8 @@ void VehicleTrafficDetectorBehaviour::StopDetecting() {
 }
 
 void VehicleTrafficDetectorBehaviour::ResetDetection() {
-  if (auto* detector = trafficVehicleDetector.Get()) foundation::utilities::ForceRemoveAllListeners(detector->OnDetectStart);
+  if (auto* detector = trafficVehicleDetector.Get())
+    foundation::utilities::ForceRemoveAllListeners(detector->OnDetectStart);
   _detectSubscription = 0;
   if (TrafficVehicleDetectionCts) TrafficVehicleDetectionCts->TrySetCanceled();
   TrafficVehicleDetectionCts.reset();
@@ -79,7 +82,8 @@ void VehicleTrafficDetectorBehaviour::ResetDetection() {
 
 void VehicleTrafficDetectorBehaviour::OnDestroyed() {
   VehicleBehaviour::OnDestroyed();
-  if (auto* detector = trafficVehicleDetector.Get()) foundation::utilities::ForceRemoveAllListeners(detector->OnDetectStart);
+  if (auto* detector = trafficVehicleDetector.Get())
+    foundation::utilities::ForceRemoveAllListeners(detector->OnDetectStart);
   _detectSubscription = 0;
   if (TrafficVehicleDetectionCts) TrafficVehicleDetectionCts->TrySetCanceled();
   TrafficVehicleDetectionCts.reset();

@@ -87,4 +87,5 @@ class VehicleTrafficDetectorBehaviour : public VehicleBehaviour,
 
 }  // namespace vehicle::behaviours
 
-ENGINE_TYPE_NAME(vehicle::behaviours::VehicleTrafficDetectorBehaviour, "Vehicle.Behaviours.VehicleTrafficDetectorBehaviour");
+ENGINE_TYPE_NAME(vehicle::behaviours::VehicleTrafficDetectorBehaviour,
+                 "Vehicle.Behaviours.VehicleTrafficDetectorBehaviour");

@@ -14,7 +14,8 @@ IGameCamera* GameCameraService::Find(const GameCameraType& type) const {
 void GameCameraService::RegisterCamera(IGameCamera* camera) {
   if (!camera) throw engine::ArgumentError("RegisterCamera needs a camera");
   const GameCameraType type = camera->GetCameraType();
-  if (Find(type)) throw engine::ArgumentError("An item with the same key has already been added. Key: " + type.ToString());
+  if (Find(type))
+    throw engine::ArgumentError("An item with the same key has already been added. Key: " + type.ToString());
   _cameras.emplace_back(type, camera);
 }
 

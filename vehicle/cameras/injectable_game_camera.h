@@ -23,12 +23,15 @@ struct GameCameraLevelEvents {
 
 // Base of every game camera: a component beside a virtual camera, injected from the shared
 // scope with the camera service.
-class InjectableGameCamera : public engine::camera::VirtualCameraExtension, public foundation::injection::IScopeInjectable {
+class InjectableGameCamera : public engine::camera::VirtualCameraExtension,
+                             public foundation::injection::IScopeInjectable {
  public:
   std::optional<foundation::injection::ScopeTypeId> ScopeType() override;
   void Inject(engine::di::IObjectResolver& resolver) override;
 
-  [[nodiscard]] engine::camera::VirtualCamera* GetVirtualCamera() const { return VirtualCameraExtension::GetVirtualCamera(); }
+  [[nodiscard]] engine::camera::VirtualCamera* GetVirtualCamera() const {
+    return VirtualCameraExtension::GetVirtualCamera();
+  }
   [[nodiscard]] virtual GameCameraType GetCameraType() const = 0;
   virtual void OnActivated() = 0;
   // Registers the camera with the service.

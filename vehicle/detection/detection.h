@@ -88,7 +88,8 @@ class BaseDetector : public engine::Component {
 
   // Starts the loop; its first pass runs inside this call.
   void BeginDetecting() {
-    Logger().Log(engine::text::Format("StartDetection - {0} ({1})", GetGameObject()->Name(), GetGameObject()->GetInstanceID()));
+    Logger().Log(
+        engine::text::Format("StartDetection - {0} ({1})", GetGameObject()->Name(), GetGameObject()->GetInstanceID()));
     if (_isDetecting) return;
     _isDetecting = true;
     RunDetectionLoop(++_loopGeneration).Forget();
@@ -97,7 +98,8 @@ class BaseDetector : public engine::Component {
   // Stops the loop and ends every detection, also of the objects the current pass found so far.
   void StopDetecting() {
     if (!_isDetecting) return;
-    Logger().Log("StopDetection - " + GetGameObject()->Name() + " (" + std::to_string(GetGameObject()->GetInstanceID()) + ")");
+    Logger().Log("StopDetection - " + GetGameObject()->Name() + " (" +
+                 std::to_string(GetGameObject()->GetInstanceID()) + ")");
     _isDetecting = false;
     std::vector<Detectable*> ending = _detected;
     for (Detectable* d : _found)
@@ -165,10 +167,8 @@ class BaseDetector : public engine::Component {
     while (_isDetecting && generation == _loopGeneration) {
       DetectOnce();
       // The interval is in seconds of game time; a pass never repeats within one frame.
-      if (detectionInterval > 0)
-        co_await engine::Delay(detectionInterval, engine::DelayType::Scaled, token);
-      else
-        co_await engine::NextFrame(token);
+      if (detectionInterval > 0) co_await engine::Delay(detectionInterval, engine::DelayType::Scaled, token);
+      else co_await engine::NextFrame(token);
     }
   }
   void LogDetectable(const char* pattern, Detectable* d) const {
@@ -213,8 +213,18 @@ enum class VehicleDetectableType : std::int32_t {
   None = 0,
   Vehicle = 1,
   TrafficVehicle = 2,
-  Bit4 = 4, Bit8 = 8, Bit16 = 16, Bit32 = 32, Bit64 = 64, Bit128 = 128, Bit256 = 256, Bit512 = 512,
-  Bit1024 = 1024, Bit2048 = 2048, Bit4096 = 4096, Bit8192 = 8192,
+  Bit4 = 4,
+  Bit8 = 8,
+  Bit16 = 16,
+  Bit32 = 32,
+  Bit64 = 64,
+  Bit128 = 128,
+  Bit256 = 256,
+  Bit512 = 512,
+  Bit1024 = 1024,
+  Bit2048 = 2048,
+  Bit4096 = 4096,
+  Bit8192 = 8192,
   Bit16364 = 16384,  // named as authored; the value is 16384
   All = -1,
 };

@@ -141,13 +141,15 @@ void GasBrakeController::MoveLever(float position) {
 
 void GasBrakeController::OnPointerDown(engine::ui::PointerEventData& data) {
   pressPosition = data.position;
-  isPressed = engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(_rectTransform.Get(), data.position).has_value();
+  isPressed = engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(_rectTransform.Get(), data.position)
+                  .has_value();
   if (isPressed) OnDrag(data);
 }
 
 void GasBrakeController::OnDrag(engine::ui::PointerEventData& data) {
   if (!isPressed) return;
-  const auto local = engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(_rectTransform.Get(), data.position);
+  const auto local =
+      engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(_rectTransform.Get(), data.position);
   const float height = PadHeight();
   if (!local || height <= 0) return;
   leverPosition = engine::Mathf::Clamp01((local->y - _rectTransform->GetRect().y) / height);
@@ -178,7 +180,9 @@ void GasBrakeController::Update() {
     // (the steering thumb) neither move nor end it.
     if (_swipeFingerId < 0) {
       for (const auto& t : touches) {
-        if (t.phase != engine::input::TouchPhase::Began || t.position.x <= static_cast<float>(engine::Screen::Width() / 2)) continue;
+        if (t.phase != engine::input::TouchPhase::Began ||
+            t.position.x <= static_cast<float>(engine::Screen::Width() / 2))
+          continue;
         pressPosition = lastSwipePosition = t.position;
         isSwiping = true;
         _swipeFingerId = t.fingerId;
@@ -188,7 +192,8 @@ void GasBrakeController::Update() {
     const engine::input::Touch* own = nullptr;
     for (const auto& t : touches)
       if (t.fingerId == _swipeFingerId) own = &t;
-    if (isSwiping && (!own || own->phase == engine::input::TouchPhase::Ended || own->phase == engine::input::TouchPhase::Canceled)) {
+    if (isSwiping &&
+        (!own || own->phase == engine::input::TouchPhase::Ended || own->phase == engine::input::TouchPhase::Canceled)) {
       isSwiping = false;
       _swipeFingerId = -1;
       ReleaseBrake();
@@ -196,7 +201,8 @@ void GasBrakeController::Update() {
     if (isSwiping && own) {
       const float height = PadHeight();
       // The finger travels in screen pixels, the pad's height is in canvas pixels.
-      const float dy = (own->position.y - lastSwipePosition.y) / engine::ui::RectTransformUtility::ScaleOf(_rectTransform.Get());
+      const float dy =
+          (own->position.y - lastSwipePosition.y) / engine::ui::RectTransformUtility::ScaleOf(_rectTransform.Get());
       lastSwipePosition = own->position;
       if (height > 0) MoveLever((dy + leverPosition * height) / height);
     }
@@ -278,7 +284,8 @@ void SwerveSlider::OnPointerDown(engine::ui::PointerEventData& data) {
 
 void SwerveSlider::OnDrag(engine::ui::PointerEventData& data) {
   if (!isHeld || !sliderArea) return;
-  if (auto local = engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(sliderArea.Get(), data.position))
+  if (auto local =
+          engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(sliderArea.Get(), data.position))
     targetX = engine::Mathf::Clamp(local->x, minX, maxX);
 }
 

@@ -8,7 +8,8 @@
 namespace vehicle::input {
 
 void TouchControlButton::OnPointerDown(engine::ui::PointerEventData& data) {
-  if (std::find(_pointers.begin(), _pointers.end(), data.pointerId) == _pointers.end()) _pointers.push_back(data.pointerId);
+  if (std::find(_pointers.begin(), _pointers.end(), data.pointerId) == _pointers.end())
+    _pointers.push_back(data.pointerId);
   Apply();
 }
 
@@ -30,7 +31,8 @@ void TouchControlButton::OnDisable() {
 }
 
 void TouchControlButton::Apply() {
-  if (auto* button = GetGameObject()->GetComponent<engine::vehiclekit::MobileInputButton>()) button->SetPressed(IsHeld());
+  if (auto* button = GetGameObject()->GetComponent<engine::vehiclekit::MobileInputButton>())
+    button->SetPressed(IsHeld());
 }
 
 }  // namespace vehicle::input

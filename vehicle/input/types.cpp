@@ -11,11 +11,10 @@
 namespace vehicle::input {
 
 void RegisterInputTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<GasBrakeController, SwerveSlider, GyroCarController,
-                                                              MobileVehicleInputProviderForPrototype, KeyboardVehicleControls,
-                                                              GasAndBrakeSlider, SliderHandlerCheck,
-                                                              AccelerometerSettingsPanel, TouchControlButton,
-                                                              RaceTouchControls>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<GasBrakeController, SwerveSlider, GyroCarController, MobileVehicleInputProviderForPrototype,
+                   KeyboardVehicleControls, GasAndBrakeSlider, SliderHandlerCheck, AccelerometerSettingsPanel,
+                   TouchControlButton, RaceTouchControls>();
 }
 
 }  // namespace vehicle::input

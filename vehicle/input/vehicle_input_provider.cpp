@@ -122,11 +122,10 @@ void MobileVehicleInputProviderForPrototype::ApplyControllerType() {
   }
   // 3. Throttle controls.
   c = GetControlData().CurrentController();
-  if (In(c, {CT::AutoGasArrows, CT::AutoGasArrows2, CT::AutoGasGyro2, CT::SliderArrows, CT::SliderGyro, CT::AutoGasSwerve,
-             CT::AutoGasArrows3}))
+  if (In(c, {CT::AutoGasArrows, CT::AutoGasArrows2, CT::AutoGasGyro2, CT::SliderArrows, CT::SliderGyro,
+             CT::AutoGasSwerve, CT::AutoGasArrows3}))
     SetActive(Raw(throttleButton), false);
-  else if (In(c, {CT::ManualArrows, CT::ManualGyro2, CT::ManualSwerve}))
-    SetActive(Raw(throttleButton), true);
+  else if (In(c, {CT::ManualArrows, CT::ManualGyro2, CT::ManualSwerve})) SetActive(Raw(throttleButton), true);
   SetActive(_gasAndBrakeSlider.Get(), In(c, {CT::SliderArrows, CT::SliderGyro}));
   // 4. Steer-button layout.
   c = GetControlData().CurrentController();
@@ -142,18 +141,21 @@ void MobileVehicleInputProviderForPrototype::ApplyControllerType() {
   CopyLayout(Raw(steerRightButton), right, true);
   // 5. Brake-button layout.
   c = GetControlData().CurrentController();
-  CopyLayout(_normalBrakeButton.Get(),
-             In(c, {CT::AutoGasArrows, CT::AutoGasSwerve}) ? _brakeButtonPositionRight.Get() : _brakeButtonPositionLeft.Get(),
-             false);
+  CopyLayout(
+      _normalBrakeButton.Get(),
+      In(c, {CT::AutoGasArrows, CT::AutoGasSwerve}) ? _brakeButtonPositionRight.Get() : _brakeButtonPositionLeft.Get(),
+      false);
 }
 
 float MobileVehicleInputProviderForPrototype::GetThrottleInput() {
   const CT c = GetControlData().CurrentController();
   const bool braking = (_normalBrakeButton && _normalBrakeButton->IsPressed()) ||
                        (_fullScreenBrakeButton && _fullScreenBrakeButton->IsPressed());
-  if (In(c, {CT::AutoGasArrows, CT::AutoGasArrows2, CT::AutoGasGyro2, CT::AutoGasSwerve, CT::AutoGasArrows3}) && !braking)
+  if (In(c, {CT::AutoGasArrows, CT::AutoGasArrows2, CT::AutoGasGyro2, CT::AutoGasSwerve, CT::AutoGasArrows3}) &&
+      !braking)
     return GetControlData().AutoGasInput();
-  if (In(c, {CT::SliderArrows, CT::SliderGyro})) return _gasAndBrakeSlider ? std::max(_gasAndBrakeSlider->gasInput, 0.0f) : 0.0f;
+  if (In(c, {CT::SliderArrows, CT::SliderGyro}))
+    return _gasAndBrakeSlider ? std::max(_gasAndBrakeSlider->gasInput, 0.0f) : 0.0f;
   return MobileVehicleInputProvider::GetThrottleInput();
 }
 
@@ -209,7 +211,8 @@ void KeyboardVehicleControls::Update() {
   press(p->_fullScreenBrakeButton.Get(), down);
   const float steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
   // Keys stand in for the tilt only where the device cannot tilt.
-  if (p->gyroCarController && !Input::SupportsGyroscope()) p->gyroCarController->SetEmulatedRoll(steer * emulatedTiltDegrees);
+  if (p->gyroCarController && !Input::SupportsGyroscope())
+    p->gyroCarController->SetEmulatedRoll(steer * emulatedTiltDegrees);
   if (SwerveSlider* swerve = p->steeringSwerveSlider.Get(); swerve && swerve->GetGameObject()->ActiveInHierarchy()) {
     if (steer != 0) {
       swerve->SetHeldByKeys(steer);

@@ -95,17 +95,31 @@ class MobileVehicleInputProviderForPrototype final : public engine::vehiclekit::
 
   // Tuning hooks for the developer tools.
   [[nodiscard]] float SwerveLerpSpeed() const { return steeringSwerveSlider ? steeringSwerveSlider->lerpSpeed : 0.0f; }
-  void SetSwerveLerpSpeed(float v) { if (steeringSwerveSlider) steeringSwerveSlider->lerpSpeed = v; }
+  void SetSwerveLerpSpeed(float v) {
+    if (steeringSwerveSlider) steeringSwerveSlider->lerpSpeed = v;
+  }
   [[nodiscard]] float SwerveWidth() const;
-  void SetSwerveWidth(float width) { if (steeringSwerveSlider) steeringSwerveSlider->SetAreaWidth(width); }
+  void SetSwerveWidth(float width) {
+    if (steeringSwerveSlider) steeringSwerveSlider->SetAreaWidth(width);
+  }
   [[nodiscard]] float GyroSensitivity() const { return gyroCarController ? gyroCarController->sensitivity : 0.0f; }
-  void SetGyroSensitivity(float v) { if (gyroCarController) gyroCarController->sensitivity = v; }
-  [[nodiscard]] float GyroInterpolationSpeed() const { return gyroCarController ? gyroCarController->interpolationSpeed : 0.0f; }
-  void SetGyroInterpolationSpeed(float v) { if (gyroCarController) gyroCarController->interpolationSpeed = v; }
+  void SetGyroSensitivity(float v) {
+    if (gyroCarController) gyroCarController->sensitivity = v;
+  }
+  [[nodiscard]] float GyroInterpolationSpeed() const {
+    return gyroCarController ? gyroCarController->interpolationSpeed : 0.0f;
+  }
+  void SetGyroInterpolationSpeed(float v) {
+    if (gyroCarController) gyroCarController->interpolationSpeed = v;
+  }
   [[nodiscard]] float GyroMaxTurnAngle() const { return gyroCarController ? gyroCarController->maxTurnAngle : 0.0f; }
-  void SetGyroMaxTurnAngle(float v) { if (gyroCarController) gyroCarController->maxTurnAngle = v; }
+  void SetGyroMaxTurnAngle(float v) {
+    if (gyroCarController) gyroCarController->maxTurnAngle = v;
+  }
   [[nodiscard]] float GyroDeadZone() const { return gyroCarController ? gyroCarController->deadZone : 0.0f; }
-  void SetGyroDeadZone(float v) { if (gyroCarController) gyroCarController->deadZone = v; }
+  void SetGyroDeadZone(float v) {
+    if (gyroCarController) gyroCarController->deadZone = v;
+  }
   [[nodiscard]] float GyroSteering() const { return gyroCarController ? gyroCarController->steeringValue : 0.0f; }
 
   engine::haptics::HapticPreset brakeButtonHapticPreset = engine::haptics::HapticPreset::Failure;
@@ -159,5 +173,6 @@ class KeyboardVehicleControls final : public engine::Component {
 
 }  // namespace vehicle::input
 
-ENGINE_TYPE_NAME(vehicle::input::MobileVehicleInputProviderForPrototype, "Vehicle.Input.MobileVehicleInputProviderForPrototype");
+ENGINE_TYPE_NAME(vehicle::input::MobileVehicleInputProviderForPrototype,
+                 "Vehicle.Input.MobileVehicleInputProviderForPrototype");
 ENGINE_TYPE_NAME(vehicle::input::KeyboardVehicleControls, "Vehicle.Input.KeyboardVehicleControls");

@@ -5,8 +5,8 @@
 namespace vehicle::inputtypes {
 
 namespace {
-constexpr std::array<std::string_view, 10> kNames{"ManualArrows", "AutoGasArrows", "AutoGasArrows2", "AutoGasGyro2",
-                                                  "ManualGyro2",  "SliderArrows",  "SliderGyro",     "ManualSwerve",
+constexpr std::array<std::string_view, 10> kNames{"ManualArrows",  "AutoGasArrows", "AutoGasArrows2", "AutoGasGyro2",
+                                                  "ManualGyro2",   "SliderArrows",  "SliderGyro",     "ManualSwerve",
                                                   "AutoGasSwerve", "AutoGasArrows3"};
 }
 

@@ -24,9 +24,9 @@ enum class ControllerType : std::int32_t {
 
 // Every scheme, in declaration order.
 inline constexpr std::array<ControllerType, 10> kAllControllerTypes{
-    ControllerType::ManualArrows, ControllerType::AutoGasArrows, ControllerType::AutoGasArrows2,
-    ControllerType::AutoGasGyro2, ControllerType::ManualGyro2,   ControllerType::SliderArrows,
-    ControllerType::SliderGyro,   ControllerType::ManualSwerve,  ControllerType::AutoGasSwerve,
+    ControllerType::ManualArrows,  ControllerType::AutoGasArrows, ControllerType::AutoGasArrows2,
+    ControllerType::AutoGasGyro2,  ControllerType::ManualGyro2,   ControllerType::SliderArrows,
+    ControllerType::SliderGyro,    ControllerType::ManualSwerve,  ControllerType::AutoGasSwerve,
     ControllerType::AutoGasArrows3};
 
 // The scheme's name ("AutoGasSwerve"); the number as text for a value that names none.

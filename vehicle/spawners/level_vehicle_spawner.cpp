@@ -13,10 +13,10 @@ engine::Quaternion UsableRotation(engine::Quaternion q) {
 }
 
 engine::Task<VehicleController*> LevelVehicleSpawner::SpawnOnLane(const core::vehicles::VehicleConfig* config,
-                                                                 engine::Transform* parent,
-                                                                 engine::Quaternion localRotation,
-                                                                 const traffic::roads::RoadData* roadData,
-                                                                 int laneIndex, int waypointIndex) {
+                                                                  engine::Transform* parent,
+                                                                  engine::Quaternion localRotation,
+                                                                  const traffic::roads::RoadData* roadData,
+                                                                  int laneIndex, int waypointIndex) {
   co_return co_await VehicleSpawner::SpawnOnLane(config, parent, UsableRotation(localRotation), roadData, laneIndex,
                                                  waypointIndex);
 }

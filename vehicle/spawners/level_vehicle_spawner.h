@@ -10,8 +10,9 @@ class LevelVehicleSpawner final : public VehicleSpawner {
  public:
   // A content rotation left at zero stands the car facing along +z instead of collapsing it.
   engine::Task<VehicleController*> SpawnOnLane(const core::vehicles::VehicleConfig* config, engine::Transform* parent,
-                                               engine::Quaternion localRotation, const traffic::roads::RoadData* roadData,
-                                               int laneIndex, int waypointIndex) override;
+                                               engine::Quaternion localRotation,
+                                               const traffic::roads::RoadData* roadData, int laneIndex,
+                                               int waypointIndex) override;
   // The car's wheel centre two radii above the road below it; the position unchanged, with an
   // error line, when there is no road.
   engine::Vector3 GetPlacementPosition(VehicleController* vehicle, engine::Vector3 position) override;

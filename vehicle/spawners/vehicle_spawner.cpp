@@ -75,8 +75,8 @@ engine::Event<VehicleController*>& VehicleSpawner::OnVehicleSpawned() { return S
 engine::Event<VehicleController*>& VehicleSpawner::OnVehicleDespawned() { return State().onDespawned; }
 
 engine::Task<engine::GameObject*> VehicleSpawner::LoadVehicle(const core::vehicles::VehicleConfig* config,
-                                                             engine::Transform* parent, engine::Vector3 position,
-                                                             engine::Quaternion rotation) {
+                                                              engine::Transform* parent, engine::Vector3 position,
+                                                              engine::Quaternion rotation) {
   if (!config) {
     engine::Debug::LogError("Failed to instantiate vehicle");
     co_return nullptr;
@@ -100,7 +100,8 @@ VehicleController* VehicleSpawner::InitializeVehicle(engine::GameObject* object,
   if (!object) throw engine::NullReferenceError("vehicleObject is null");
   auto* controller = object->GetComponent<VehicleController>();
   if (!controller)
-    throw engine::InvalidOperationError("The vehicle " + object->Name() + " has not VehicleInitializerBehaviour component");
+    throw engine::InvalidOperationError("The vehicle " + object->Name() +
+                                        " has not VehicleInitializerBehaviour component");
   State().spawned.push_back(controller);
   controller->SoundManager().SetMasterVolume(
       foundation::localdata::Storage::GetData<core::records::LocalSettingsData>().soundVolume);
@@ -111,22 +112,24 @@ VehicleController* VehicleSpawner::InitializeVehicle(engine::GameObject* object,
 }
 
 engine::Task<VehicleController*> VehicleSpawner::Spawn(const core::vehicles::VehicleConfig* config,
-                                                      engine::Transform* parent, engine::Vector3 localPosition,
-                                                      engine::Quaternion localRotation) {
+                                                       engine::Transform* parent, engine::Vector3 localPosition,
+                                                       engine::Quaternion localRotation) {
   engine::GameObject* copy = co_await LoadVehicle(config, parent, localPosition, localRotation);
   co_return InitializeVehicle(copy, localPosition);
 }
 
 engine::Task<VehicleController*> VehicleSpawner::SpawnOnLane(const core::vehicles::VehicleConfig* config,
-                                                            engine::Transform* parent, engine::Quaternion localRotation,
-                                                            const traffic::roads::RoadData* roadData, int laneIndex,
-                                                            int waypointIndex) {
+                                                             engine::Transform* parent,
+                                                             engine::Quaternion localRotation,
+                                                             const traffic::roads::RoadData* roadData, int laneIndex,
+                                                             int waypointIndex) {
   if (!roadData) {
     engine::Debug::LogError("RoadData is null");
     throw engine::NullReferenceError("RoadData is null");
   }
   if (laneIndex < 0 || laneIndex >= roadData->lanes.size()) {
-    engine::Debug::LogError("roadData.lanes[laneIndex] is null: " + std::to_string(laneIndex) + " - " + roadData->Name());
+    engine::Debug::LogError("roadData.lanes[laneIndex] is null: " + std::to_string(laneIndex) + " - " +
+                            roadData->Name());
     throw std::out_of_range("lane index outside the road");
   }
   const auto& points = roadData->lanes[laneIndex].laneWaypoints;
@@ -207,8 +210,8 @@ bool VehicleSpawner::CastToRoad(VehicleController* vehicle, float lift, float& r
   radius = wheel.Radius();
   engine::physics::RaycastHit hit;
   const engine::Vector3 origin = wheel.WorldPosition() + engine::Vector3(0, lift, 0);
-  if (!engine::physics::Physics::Raycast(origin, engine::Vector3(0, -1, 0), hit,
-                                         std::numeric_limits<float>::infinity(), engine::LayerMask::GetMask({"Road"})))
+  if (!engine::physics::Physics::Raycast(origin, engine::Vector3(0, -1, 0), hit, std::numeric_limits<float>::infinity(),
+                                         engine::LayerMask::GetMask({"Road"})))
     return false;
   distance = hit.distance;
   return true;
@@ -249,8 +252,8 @@ bool MainMenuVehicleSpawner::IsWanted(int index) const {
 }
 
 engine::Task<VehicleController*> MainMenuVehicleSpawner::Spawn(const core::vehicles::VehicleConfig* config,
-                                                              engine::Transform*, engine::Vector3 position,
-                                                              engine::Quaternion rotation) {
+                                                               engine::Transform*, engine::Vector3 position,
+                                                               engine::Quaternion rotation) {
   auto* catalogue = core::vehicles::VehicleDataContainer::Instance();
   if (!catalogue || !config) throw engine::ArgumentError("MainMenuVehicleSpawner: no car to show");
   const auto& list = catalogue->DataList();
@@ -283,9 +286,8 @@ engine::Task<VehicleController*> MainMenuVehicleSpawner::Spawn(const core::vehic
   // shared_ptr released its count twice and freed the flag under the spawner. The wait captures
   // only the flag's address (the local above keeps it alive) and is a named local.
   const bool* stillAlive = alive.get();
-  auto ready = engine::WaitUntil([this, stillAlive, wanted] {
-    return !*stillAlive || loadedVehicles.count(wanted) || _failed.count(wanted);
-  });
+  auto ready = engine::WaitUntil(
+      [this, stillAlive, wanted] { return !*stillAlive || loadedVehicles.count(wanted) || _failed.count(wanted); });
   co_await ready;
   if (!*alive) throw engine::OperationCanceledError("the garage spawner ended");
   if (!loadedVehicles.count(wanted)) throw engine::InvalidOperationError("Failed to instantiate vehicle");
@@ -296,7 +298,8 @@ engine::Task<VehicleController*> MainMenuVehicleSpawner::Spawn(const core::vehic
 
 engine::Task<> MainMenuVehicleSpawner::LoadOne(int index, const core::vehicles::VehicleConfig* config) {
   const std::shared_ptr<bool> alive = _alive;
-  auto params = std::make_shared<foundation::loader::AssetLoadParams>(foundation::loader::AssetReleaseMethodType::ByReferenceCount);
+  auto params = std::make_shared<foundation::loader::AssetLoadParams>(
+      foundation::loader::AssetReleaseMethodType::ByReferenceCount);
   auto response = co_await foundation::loader::AddressableLoader::InstantiateSceneObject(
       &config->vehiclePrefabReference, params, nullptr, spawnPosition, spawnRotation);
   if (!*alive) {
@@ -323,10 +326,8 @@ void MainMenuVehicleSpawner::OnVehicleLoaded(foundation::loader::LoadResponse<en
     return;
   }
   loadedVehicles[index] = response;
-  if (index == selectedIndex)
-    ShowVehicle(engine::Ref<engine::GameObject>(response.Result())).Forget();
-  else
-    response.Result()->SetActive(false);
+  if (index == selectedIndex) ShowVehicle(engine::Ref<engine::GameObject>(response.Result())).Forget();
+  else response.Result()->SetActive(false);
 }
 
 engine::Task<> MainMenuVehicleSpawner::ShowVehicle(engine::Ref<engine::GameObject> object) {

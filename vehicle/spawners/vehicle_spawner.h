@@ -42,8 +42,9 @@ class VehicleSpawner : public IVehicleSpawner {
   engine::Task<VehicleController*> Spawn(const core::vehicles::VehicleConfig* config, engine::Transform* parent,
                                          engine::Vector3 localPosition, engine::Quaternion localRotation) override;
   engine::Task<VehicleController*> SpawnOnLane(const core::vehicles::VehicleConfig* config, engine::Transform* parent,
-                                               engine::Quaternion localRotation, const traffic::roads::RoadData* roadData,
-                                               int laneIndex, int waypointIndex) override;
+                                               engine::Quaternion localRotation,
+                                               const traffic::roads::RoadData* roadData, int laneIndex,
+                                               int waypointIndex) override;
   void PlaceVehicle(VehicleController* vehicle, engine::Vector3 position) override;
   void PlaceOnPath(VehicleController* vehicle, float speed) override;
   void NotifyVehicleRemoved(VehicleController* vehicle) override;

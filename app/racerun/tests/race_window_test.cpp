@@ -30,10 +30,10 @@
 namespace app::racerun {
 namespace {
 
-using game::mainfsm::GameState;
 using engine::input::KeyCode;
 using engine::input::ScriptedInputBackend;
 using foundation::injection::ServiceLocator;
+using game::mainfsm::GameState;
 using race::contracts::RaceStateType;
 using race::level::LevelRaceStateManager;
 
@@ -87,7 +87,10 @@ class RaceWindowKeys : public engine::testing::WorldFixture {
 TEST_F(RaceWindowKeys, TheKeysMakeTheMenuPauseAndResultScreensCalls) {
   world->Scenes().LoadSceneAsync("Starter");
   ASSERT_TRUE(FramesWithWorkers(
-      [] { return game::startup::GameStarterBehaviour::RunOutcome() != game::startup::GameStarterBehaviour::Outcome::Running; },
+      [] {
+        return game::startup::GameStarterBehaviour::RunOutcome() !=
+               game::startup::GameStarterBehaviour::Outcome::Running;
+      },
       3000));
   ASSERT_EQ(Machine()->CurrentStateId(), GameState::MainMenu);
 
@@ -118,7 +121,8 @@ TEST_F(RaceWindowKeys, TheKeysMakeTheMenuPauseAndResultScreensCalls) {
       60 * 120));
   ASSERT_EQ(race->CurrentRace()->Result.Outcome, race::contracts::RaceOutcome::Lose);
   Press(KeyCode::Return);
-  ASSERT_TRUE(FramesWithWorkers([&race] { return Race() && Race() != race && InState(Race(), RaceStateType::ProgressState); }, 1500));
+  ASSERT_TRUE(FramesWithWorkers(
+      [&race] { return Race() && Race() != race && InState(Race(), RaceStateType::ProgressState); }, 1500));
   EXPECT_TRUE(InState(race, RaceStateType::UnloadState));
   EXPECT_NE(Race()->CurrentRaceId(), firstId);
   EXPECT_TRUE(log.Contains("\"source\": \"RestartAfterFail\""));

@@ -33,8 +33,10 @@ TEST(RaceRunSummary, OneLineWithKindOutcomeTimeScoreAndReward) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {RaceType::BeatTheClock, RaceOutcome::Win, 40.049f, 3943.4f, 0, "result: BeatTheClock won time 40.05 s score 3943 reward 0"},
-      {RaceType::TimeScore, RaceOutcome::Lose, 48.65f, 5240, 662, "result: TimeScore lost time 48.65 s score 5240 reward 662"},
+      {RaceType::BeatTheClock, RaceOutcome::Win, 40.049f, 3943.4f, 0,
+       "result: BeatTheClock won time 40.05 s score 3943 reward 0"},
+      {RaceType::TimeScore, RaceOutcome::Lose, 48.65f, 5240, 662,
+       "result: TimeScore lost time 48.65 s score 5240 reward 662"},
       // A race that never got a result is no win.
       {RaceType::FreeDrive, RaceOutcome::None, 0, 0, 0, "result: FreeDrive lost time 0.00 s score 0 reward 0"},
   };
@@ -66,7 +68,8 @@ TEST(RaceRunSummary, TrafficCountsFollowTheResultWhenTheRaceHadTraffic) {
   r.drivingSeconds = 48.65f;
   r.result.Score = 5240;
   r.traffic = HeadlessRaceResult::Traffic{31, 24, 7};
-  EXPECT_EQ(SummaryLine(r), "result: TimeScore lost time 48.65 s score 5240 reward 0 traffic spawned 31 despawned 24 overtaken 7");
+  EXPECT_EQ(SummaryLine(r),
+            "result: TimeScore lost time 48.65 s score 5240 reward 0 traffic spawned 31 despawned 24 overtaken 7");
 }
 
 // A race the run's frames ended: the summary says so in place of the outcome, and a line before
@@ -83,8 +86,11 @@ TEST(RaceRunSummary, ARaceCutShortSaysWhereItStood) {
   r.result.RacerCount = 4;
   r.result.Position = 3;
   r.traffic = HeadlessRaceResult::Traffic{21, 1, 2};
-  EXPECT_EQ(StandingLine(r), "cut short after 300 frames: ProgressState, 4.47 s driven, 12% of the course, place 3/4, score 512");
-  EXPECT_EQ(SummaryLine(r), "result: ClassicRace cut short time 4.47 s score 512 reward 0 place 3/4 traffic spawned 21 despawned 1 overtaken 2");
+  EXPECT_EQ(StandingLine(r),
+            "cut short after 300 frames: ProgressState, 4.47 s driven, 12% of the course, place 3/4, score 512");
+  EXPECT_EQ(SummaryLine(r),
+            "result: ClassicRace cut short time 4.47 s score 512 reward 0 place 3/4 traffic spawned 21 despawned 1 "
+            "overtaken 2");
   r.raceType = RaceType::TimeScore;
   r.result.RacerCount = 1;
   r.result.Position = 1;
@@ -151,7 +157,8 @@ TEST_F(RaceRunTest, TheScriptedDriverWinsACatchAndBreakOnItsLane) {
             engine::Vector3 a = points[i], b = points[i + 1], p = at;
             a.y = b.y = p.y = 0;
             const engine::Vector3 ab = b - a;
-            const float t = std::clamp(engine::Vec3::Dot(p - a, ab) / std::max(engine::Vec3::Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            const float t =
+                std::clamp(engine::Vec3::Dot(p - a, ab) / std::max(engine::Vec3::Dot(ab, ab), 1e-6f), 0.0f, 1.0f);
             best = std::min(best, engine::Vec3::Magnitude(p - (a + ab * t)));
           }
           worstOffLane = std::max(worstOffLane, best);
@@ -183,7 +190,8 @@ TEST_F(RaceRunTest, TheScriptedDriverGetsRoundAWallAcrossItsLane) {
   auto start = race.LoadAndStart();
   ASSERT_TRUE(StepUntilStarted(*world, start));
   ASSERT_TRUE(start.Result());
-  ASSERT_TRUE(FramesUntil([&] { return race.CurrentState() == "ProgressState" && race.PlayerSpeedKmh() > 30; }, 60 * 30));
+  ASSERT_TRUE(
+      FramesUntil([&] { return race.CurrentState() == "ProgressState" && race.PlayerSpeedKmh() > 30; }, 60 * 30));
   const int lane = entry->level->mainPlayerStartPosition.laneIndex;
   const auto& points = race.MainRoad()->lanes[lane].laneWaypoints;
   auto nearest = [&points](const engine::Vector3& p) {
@@ -228,7 +236,8 @@ class ScriptedDriverSensing : public RaceRunTest {
     auto start = race->LoadAndStart();
     ASSERT_TRUE(StepUntilStarted(*world, start));
     ASSERT_TRUE(start.Result());
-    ASSERT_TRUE(FramesUntil([&] { return race->CurrentState() == "ProgressState" && race->PlayerSpeedKmh() > 60; }, 60 * 30));
+    ASSERT_TRUE(
+        FramesUntil([&] { return race->CurrentState() == "ProgressState" && race->PlayerSpeedKmh() > 60; }, 60 * 30));
   }
   const std::vector<engine::Vector3>& Lane(int lane) const { return race->MainRoad()->lanes[lane].laneWaypoints; }
   int Nearest(int lane, const engine::Vector3& p) const {
@@ -244,7 +253,8 @@ class ScriptedDriverSensing : public RaceRunTest {
     const engine::Vector3 forward = engine::Vec3::Normalized(points[index + 1] - points[index]);
     engine::GameObject* car = engine::GameObject::Create("StalledCar");
     car->SetLayer(engine::Layers::NameToLayer("TrafficVehicle"));
-    car->GetTransform()->SetPositionAndRotation(points[index] + engine::Vector3(0, 0.8f, 0), engine::Quat::LookRotation(forward));
+    car->GetTransform()->SetPositionAndRotation(points[index] + engine::Vector3(0, 0.8f, 0),
+                                                engine::Quat::LookRotation(forward));
     car->AddComponent<engine::physics::BoxCollider>()->SetSize(engine::Vector3(2.0f, 1.5f, 4.5f));
     return {points[index], forward};
   }

@@ -57,8 +57,8 @@ TEST_F(EconomyDataTest, ApplyReplacesOnlyThePagesGivenAndCountsBadCellsAsZero) {
 
   // A price that is not a number is a content error: the car gets no price rather than 0.
   bulk.pages.Clear();
-  bulk.pages["VehiclePrices"] = Page({"VehicleID", "Price"}, {{"Hatchback", "0"}, {"Muscle", "12k"}, {"Roadster", ""},
-                                                             {"SuperGT", "40000"}});
+  bulk.pages["VehiclePrices"] =
+      Page({"VehicleID", "Price"}, {{"Hatchback", "0"}, {"Muscle", "12k"}, {"Roadster", ""}, {"SuperGT", "40000"}});
   data.ApplyCSV(bulk);
   EXPECT_EQ(data.vehiclePrices().Count(), 2u);
   EXPECT_EQ(*data.vehiclePrices().Find("Hatchback"), 0) << "a car the sheet makes free on purpose stays free";
@@ -78,7 +78,8 @@ TEST_F(EconomyDataTest, ApplyReplacesOnlyThePagesGivenAndCountsBadCellsAsZero) {
 
 TEST_F(EconomyDataTest, CommittedAssetHasPricesForEveryCarAndRewardsForLevels) {
   std::string error;
-  auto asset = engine::assets::LoadDataAssetFile(engine::testing::SourceDir() + "/content/resources/PrototypeGameEconomyData.json", &error);
+  auto asset = engine::assets::LoadDataAssetFile(
+      engine::testing::SourceDir() + "/content/resources/PrototypeGameEconomyData.json", &error);
   auto* data = dynamic_cast<PrototypeGameEconomyData*>(asset.get());
   ASSERT_NE(data, nullptr) << error;
   EXPECT_GE(data->vehiclePrices().Count(), 1u);

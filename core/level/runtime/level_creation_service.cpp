@@ -56,7 +56,8 @@ int LevelCreationService::TutorialSeriesIndex() {
   return c ? IndexOf(c->tutorialRaceSeriesDataAsset) : -1;
 }
 
-engine::Task<std::shared_ptr<LevelStartContext>> LevelCreationService::CreateLevelFromIndex(int seriesIndex, int levelIndex) {
+engine::Task<std::shared_ptr<LevelStartContext>> LevelCreationService::CreateLevelFromIndex(int seriesIndex,
+                                                                                            int levelIndex) {
   auto& user = foundation::localdata::Storage::GetData<records::UserData>();
   RaceSeriesDataContainer* container = RaceSeriesDataContainer::Instance();
   if (!container) throw engine::InvalidOperationError("LevelCreationService: the race series container is missing");
@@ -65,7 +66,9 @@ engine::Task<std::shared_ptr<LevelStartContext>> LevelCreationService::CreateLev
     throw std::out_of_range("seriesIndex " + std::to_string(seriesIndex) + " is outside the series list");
   auto seriesResponse = co_await list[static_cast<std::size_t>(seriesIndex)].LoadAssetAsync(ByReferenceCount());
   RaceSeriesData* series = seriesResponse.Result();
-  if (!series) throw engine::InvalidOperationError("LevelCreationService: race series " + std::to_string(seriesIndex) + " did not load");
+  if (!series)
+    throw engine::InvalidOperationError("LevelCreationService: race series " + std::to_string(seriesIndex) +
+                                        " did not load");
   if (levelIndex < 0 || static_cast<std::size_t>(levelIndex) >= series->levels.size())
     throw std::out_of_range("levelIndex " + std::to_string(levelIndex) + " is outside the series");
   auto levelResponse = co_await series->levels[static_cast<std::size_t>(levelIndex)].LoadAssetAsync(ByReferenceCount());
@@ -90,7 +93,8 @@ engine::Task<std::shared_ptr<LevelStartContext>> LevelCreationService::CreatePro
   co_return context;
 }
 
-engine::Task<std::shared_ptr<LevelStartContext>> LevelCreationService::CreateDebugLevel(int seriesIndex, int levelIndex) {
+engine::Task<std::shared_ptr<LevelStartContext>> LevelCreationService::CreateDebugLevel(int seriesIndex,
+                                                                                        int levelIndex) {
   auto context = co_await CreateLevelFromIndex(seriesIndex, levelIndex);
   context->SetIsProgressionLevel(false);
   co_return context;

@@ -10,15 +10,16 @@ namespace core::level {
 
 namespace {
 void ReleaseResponse(const foundation::loader::LoadResponse<traffic::roads::RoadData>& response) {
-  if (response.IsSuccess() && response.Result() && response.ProvidedAssetHandle()) response.ProvidedAssetHandle()->Release();
+  if (response.IsSuccess() && response.Result() && response.ProvidedAssetHandle())
+    response.ProvidedAssetHandle()->Release();
 }
 }  // namespace
 
 engine::Task<> LevelStartContext::LoadRoadDataAsync() {
   if (!levelData) co_return;
   if (levelData->roadDataField.roadData.RuntimeKeyIsValid()) {
-    auto response =
-        co_await levelData->roadDataField.roadData.LoadAssetAsync(std::make_shared<foundation::loader::AssetLoadParams>());
+    auto response = co_await levelData->roadDataField.roadData.LoadAssetAsync(
+        std::make_shared<foundation::loader::AssetLoadParams>());
     if (response.IsSuccess()) mainRoadData = response;
   }
   const auto& roads = levelData->trafficSystemLevelData.trafficRoads;
@@ -28,8 +29,8 @@ engine::Task<> LevelStartContext::LoadRoadDataAsync() {
         std::make_shared<foundation::loader::AssetLoadParams>());
     if (!trafficRoadData) trafficRoadData.emplace();
     // A failed road keeps its place as a failed response: the others keep their positions.
-    trafficRoadData->push_back(response.IsSuccess() ? response
-                                                    : foundation::loader::LoadResponse<traffic::roads::RoadData>::Failure());
+    trafficRoadData->push_back(
+        response.IsSuccess() ? response : foundation::loader::LoadResponse<traffic::roads::RoadData>::Failure());
   }
 }
 

@@ -82,7 +82,9 @@ class ILevelService {
 class LevelService final : public ILevelService {
  public:
   [[nodiscard]] std::shared_ptr<LevelStartContext> CurrentLevelStartContext() const override { return _context; }
-  void SetCurrentLevelStartContext(std::shared_ptr<LevelStartContext> context) override { _context = std::move(context); }
+  void SetCurrentLevelStartContext(std::shared_ptr<LevelStartContext> context) override {
+    _context = std::move(context);
+  }
   [[nodiscard]] LevelData* CurrentLevelData() const override { return _levelData; }
   void SetCurrentLevelData(LevelData* data) override { _levelData = data; }
   [[nodiscard]] bool AreVehiclesSpawned() const override { return _areVehiclesSpawned; }

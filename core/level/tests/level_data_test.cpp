@@ -169,7 +169,8 @@ TEST_F(LevelDataTest, CacheLoadsTheFirstTwoUsableSeriesAndTheirLevels) {
     [](bool& finished) -> engine::Task<> {
       co_await LevelDataCache::CacheAsync();
       finished = true;
-    }(done).Forget();
+    }(done)
+                              .Forget();
     ASSERT_TRUE(FramesUntil([&] { return done; }));
     std::vector<std::string> names = LoadedLevelNames();
     std::sort(names.begin(), names.end());

@@ -62,7 +62,8 @@ class OverriderApplyTest : public engine::testing::WorldFixture {
     source.flicker = true;
     OverriderData o;
     o.id = id;
-    o.preset = foundation::presets::PersistablePreset::CreatePreset(source, engine::serialization::MemberVisibility::All);
+    o.preset =
+        foundation::presets::PersistablePreset::CreatePreset(source, engine::serialization::MemberVisibility::All);
     o.componentTypeSerialized = "Tests.Level.StreetLight";
     o.componentTypeSerializedForPreset = "Tests.Level.StreetLight";
     return o;

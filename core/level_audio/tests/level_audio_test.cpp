@@ -47,8 +47,10 @@ TEST_F(LevelAudioTest, EverySoundTheGamePlaysIsInTheContainerWithARecipe) {
   EXPECT_LT(container->minWhooshPitch, container->maxWooshPitch);
 
   // Music loops for several seconds; effects are short.
-  for (auto key : SoundKeys::Music()) EXPECT_GE(container->clips.Find(std::string(key))->audioClip->Length(), 8.0f) << key;
-  for (auto key : SoundKeys::Effects()) EXPECT_LT(container->clips.Find(std::string(key))->audioClip->Length(), 2.0f) << key;
+  for (auto key : SoundKeys::Music())
+    EXPECT_GE(container->clips.Find(std::string(key))->audioClip->Length(), 8.0f) << key;
+  for (auto key : SoundKeys::Effects())
+    EXPECT_LT(container->clips.Find(std::string(key))->audioClip->Length(), 2.0f) << key;
   // A horn held longer sounds harder.
   EXPECT_LT(container->clips.Find("sfx_crashHorn")->audioClip->Length(),
             container->clips.Find("sfx_crashHornHard")->audioClip->Length());
@@ -56,14 +58,13 @@ TEST_F(LevelAudioTest, EverySoundTheGamePlaysIsInTheContainerWithARecipe) {
 
 TEST_F(LevelAudioTest, RecipeLayersAndSequencesAddUp) {
   using engine::serialization::Json;
-  auto clip = engine::audio::AudioClips::FromRecipe(
-      "mix", Json::parse(R"({"kind": "mix", "duration": 2,
+  auto clip = engine::audio::AudioClips::FromRecipe("mix", Json::parse(R"({"kind": "mix", "duration": 2,
         "layers": [{"kind": "tone", "frequency": 100, "duration": 0.1, "start": 0.5, "repeat": 3, "interval": 0.5},
                    {"kind": "mix", "layers": []},
                    {"kind": "sequence", "notes": [[440, 0.2], [0, 0.2], "bad"]}]})"));
   EXPECT_FLOAT_EQ(clip->Length(), 2.0f);
-  EXPECT_NE(clip->SampleAt(0.05), 0.0f);   // the sequence's first note
-  EXPECT_EQ(clip->SampleAt(0.3), 0.0f);    // its rest
+  EXPECT_NE(clip->SampleAt(0.05), 0.0f);    // the sequence's first note
+  EXPECT_EQ(clip->SampleAt(0.3), 0.0f);     // its rest
   EXPECT_NE(clip->SampleAt(1.5125), 0.0f);  // the tone's third repeat
   EXPECT_EQ(clip->SampleAt(1.8), 0.0f);
   EXPECT_TRUE(log.Contains("a mix layer is not a tone, noise or sequence"));

@@ -84,7 +84,9 @@ class RecordsTest : public engine::testing::WorldFixture {
     g_analytics.reset();
   }
   void StartServices() { ServicesScope::CreateScope(); }
-  static std::string Stored(const std::string& key) { return engine::prefs::ProtectedPlayerPrefs::Shared().GetString(key, ""); }
+  static std::string Stored(const std::string& key) {
+    return engine::prefs::ProtectedPlayerPrefs::Shared().GetString(key, "");
+  }
 };
 
 }  // namespace
@@ -93,12 +95,14 @@ TEST_F(RecordsTest, FirstRunRecordsAreExactlyTheDefaults) {
   g_flags.reset();  // flags offline
   StartServices();
   Storage::GetData<LocalSettingsData>();
-  EXPECT_EQ(Stored("LocalSettingsData"), R"({"musicVolume":0.5,"soundVolume":0.8,"vibrationOn":true,"graphicsQualityLevel":null})");
+  EXPECT_EQ(Stored("LocalSettingsData"),
+            R"({"musicVolume":0.5,"soundVolume":0.8,"vibrationOn":true,"graphicsQualityLevel":null})");
   Storage::GetData<VehicleControlData>();
   EXPECT_EQ(Stored("VehicleControlData"),
             R"({"currentController":0,"autoGasInput":1.0,"gyroscopeSensitivity":3.7,"windBackSliderForGas":false,)"
             R"("windBackSliderForBrake":true,"enableAssist":true,"accelerometerDeadZone":0.1,"aiDebugData":false})");
-  EXPECT_TRUE(log.Contains(engine::LogType::Log, "Could not access feature flag service. Assigning default controller."));
+  EXPECT_TRUE(
+      log.Contains(engine::LogType::Log, "Could not access feature flag service. Assigning default controller."));
   EXPECT_EQ(log.Count(engine::LogType::Error), 0) << "running without features is no failure";
   Storage::GetData<CurrencyData>();
   EXPECT_EQ(Stored("CurrencyData"), R"({"CoinCurrencyAmount":0})");
@@ -119,14 +123,16 @@ TEST_F(RecordsTest, RemoteControllerSettingsPickTheSchemeAndAssist) {
     bool assist;
     const char* logged;
   };
-  for (const Case& c : {Case{R"({"default_controller": "AutoGasSwerve", "enable_assist": false})", ControllerType::AutoGasSwerve,
-                             false, "Default controller set to AutoGasSwerve"},
-                        Case{R"({"default_controller": "Joystick", "enable_assist": false})", ControllerType::ManualArrows, false,
-                             "Could not parse received controller type. Assigning default controller."},
-                        Case{R"({})", ControllerType::ManualArrows, true, "Could not parse received controller type."},
-                        Case{R"({"default_controller": "3"})", ControllerType::AutoGasArrows2, true, "Default controller set to AutoGasArrows2"},
-                        Case{R"({"default_controller": "4"})", ControllerType::ManualArrows, true, "Could not parse"},
-                        Case{R"({"default_controller": "autogasswerve"})", ControllerType::ManualArrows, true, "Could not parse"}}) {
+  for (const Case& c :
+       {Case{R"({"default_controller": "AutoGasSwerve", "enable_assist": false})", ControllerType::AutoGasSwerve, false,
+             "Default controller set to AutoGasSwerve"},
+        Case{R"({"default_controller": "Joystick", "enable_assist": false})", ControllerType::ManualArrows, false,
+             "Could not parse received controller type. Assigning default controller."},
+        Case{R"({})", ControllerType::ManualArrows, true, "Could not parse received controller type."},
+        Case{R"({"default_controller": "3"})", ControllerType::AutoGasArrows2, true,
+             "Default controller set to AutoGasArrows2"},
+        Case{R"({"default_controller": "4"})", ControllerType::ManualArrows, true, "Could not parse"},
+        Case{R"({"default_controller": "autogasswerve"})", ControllerType::ManualArrows, true, "Could not parse"}}) {
     SCOPED_TRACE(c.settings);
     log.Clear();
     g_flags->controllerData = Json::parse(c.settings);
@@ -152,16 +158,19 @@ TEST_F(RecordsTest, SettingsReachTheServicesAndKeepTheQualityByNumber) {
   Storage::GetData<LocalSettingsData>().SetGraphicsQualityLevel(services::contracts::QualityLevel::High);
   source.SetSoundVolume(0.3f);
   source.Save();
-  EXPECT_EQ(Stored("LocalSettingsData"), R"({"musicVolume":0.5,"soundVolume":0.3,"vibrationOn":true,"graphicsQualityLevel":2})");
+  EXPECT_EQ(Stored("LocalSettingsData"),
+            R"({"musicVolume":0.5,"soundVolume":0.3,"vibrationOn":true,"graphicsQualityLevel":2})");
   // A stored text without the level, or with one the quality system does not know, reads as not chosen.
   Storage::Reset();
-  engine::prefs::ProtectedPlayerPrefs::Shared().SetString("LocalSettingsData", R"({"musicVolume":0.2,"graphicsQualityLevel":9})");
+  engine::prefs::ProtectedPlayerPrefs::Shared().SetString("LocalSettingsData",
+                                                          R"({"musicVolume":0.2,"graphicsQualityLevel":9})");
   EXPECT_FALSE(source.GraphicsQualityLevel());
   EXPECT_FLOAT_EQ(source.MusicVolume(), 0.2f);
 }
 
 TEST_F(RecordsTest, StoredControllerThatNamesNoSchemeReadsAsTheDefault) {
-  engine::prefs::ProtectedPlayerPrefs::Shared().SetString("VehicleControlData", R"({"currentController":6,"enableAssist":false})");
+  engine::prefs::ProtectedPlayerPrefs::Shared().SetString("VehicleControlData",
+                                                          R"({"currentController":6,"enableAssist":false})");
   const VehicleControlData& data = Storage::GetData<VehicleControlData>();
   EXPECT_EQ(data.currentController, ControllerType::ManualArrows);
   EXPECT_FALSE(data.enableAssist);
@@ -246,9 +255,11 @@ TEST_F(RecordsTest, AnAccountCreationDateThatDoesNotReadIsSetToNowOnce) {
     engine::prefs::ProtectedPlayerPrefs::Shared().SetString(
         "UserData", Json{{"ownedVehicleIds", {"Hatchback"}}, {"accountCreationDateString", c.stored}}.dump());
     UserData& user = Storage::GetData<UserData>();
-    const std::int64_t before = foundation::utilities::DateTime::UnixEpochTicks +
-                                std::chrono::duration_cast<std::chrono::microseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch()).count() * 10;
+    const std::int64_t before =
+        foundation::utilities::DateTime::UnixEpochTicks +
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count() *
+            10;
     const auto created = user.AccountCreationDate();
     EXPECT_GE(created.Ticks(), before);
     EXPECT_LT(created.Ticks() - before, 60 * foundation::utilities::DateTime::TicksPerSecond);
@@ -266,19 +277,22 @@ TEST_F(RecordsTest, AnAccountCreationDateThatDoesNotReadIsSetToNowOnce) {
 TEST_F(RecordsTest, LateSeriesLoadFillsTheNameAndKeepsTheProgressMadeMeanwhile) {
   const auto root = dataDir.Path() / "content";
   std::filesystem::create_directories(root / "resources");
-  engine::testing::WriteFile(root / "series.json", R"({"$type": "Core.Level.RaceSeriesData", "seriesName": "Progression"})");
+  engine::testing::WriteFile(root / "series.json",
+                             R"({"$type": "Core.Level.RaceSeriesData", "seriesName": "Progression"})");
   engine::testing::WriteFile(root / "catalog.json", R"({"entries": [{"address": "Series/Progression",
       "guid": "0123456789abcdef0123456789abcdef", "file": "series.json", "type": "DataAsset"}]})");
-  engine::testing::WriteFile(root / "resources" / "RaceSeriesDataContainer.json",
-                             R"({"$type": "Core.Level.RaceSeriesDataContainer", "_dataList": ["0123456789abcdef0123456789abcdef"],
+  engine::testing::WriteFile(
+      root / "resources" / "RaceSeriesDataContainer.json",
+      R"({"$type": "Core.Level.RaceSeriesDataContainer", "_dataList": ["0123456789abcdef0123456789abcdef"],
                                  "progressionRaceSeriesDataAsset": "0123456789abcdef0123456789abcdef"})");
   engine::assets::Addressables::SetContentRoot(root.string());
   engine::assets::Resources::SetRoot((root / "resources").string());
   StartServices();
   ASSERT_NE(core::level::RaceSeriesDataContainer::Instance(), nullptr);
   LevelLocalData& level = Storage::GetData<LevelLocalData>();
-  EXPECT_EQ(Stored("LevelLocalData"),
-            R"({"currentSeriesName":"","currentSeriesIndex":0,"currentLevelIndex":0,"levelLoopCount":0,"totalCompletedLevelBeforeLoop":0})");
+  EXPECT_EQ(
+      Stored("LevelLocalData"),
+      R"({"currentSeriesName":"","currentSeriesIndex":0,"currentLevelIndex":0,"levelLoopCount":0,"totalCompletedLevelBeforeLoop":0})");
   level.currentLevelIndex = 3;  // the player moves on before the series has loaded
   ASSERT_TRUE(FramesUntil([&] { return !level.currentSeriesName.empty(); }));
   EXPECT_EQ(level.currentSeriesName, "Progression");
@@ -302,7 +316,9 @@ class VehiclePurchaseTest : public RecordsTest {
   std::string OnDisk(const std::string& key) const {
     return engine::prefs::ProtectedPlayerPrefs(dataDir.Path()).GetString(key, "");
   }
-  static bool Owns(const std::string& json, const std::string& id) { return json.find("\"" + id + "\"") != std::string::npos; }
+  static bool Owns(const std::string& json, const std::string& id) {
+    return json.find("\"" + id + "\"") != std::string::npos;
+  }
 };
 
 TEST_F(VehiclePurchaseTest, ABoughtCarAndItsCoinsAreOnDiskTogetherAndARefusalWritesNothing) {

@@ -48,7 +48,8 @@ inline std::unique_ptr<traffic::roads::RoadData> StraightRoad(int count = 400) {
       const int along = k < 2 ? i : count - 1 - i;
       lane->laneWaypoints.emplace_back(xs[k], 0.0f, 2.0f * static_cast<float>(along));
     }
-    for (int first = 0; first < count; first += 100) lane->splineIndexes.emplace_back(first, std::min(first + 100, count));
+    for (int first = 0; first < count; first += 100)
+      lane->splineIndexes.emplace_back(first, std::min(first + 100, count));
     road->AddLane(std::move(lane));
   }
   return road;
@@ -61,7 +62,8 @@ class PathTrackerFixture : public engine::testing::PhysicsSceneFixture {
     return engine::testing::MakeGround({2 * half, 2 * half, 2 * half, 2 * half, -half, "Ground", LayerNamed("Road")});
   }
 
-  engine::vehiclekit::VehicleController* Car(const engine::Vector3& at, const engine::vehiclekit::VehicleTuning& tuning = {}) {
+  engine::vehiclekit::VehicleController* Car(const engine::Vector3& at,
+                                             const engine::vehiclekit::VehicleTuning& tuning = {}) {
     return engine::testing::MakeCar(at, tuning, /*codeInput=*/false);
   }
 

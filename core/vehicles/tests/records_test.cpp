@@ -40,8 +40,8 @@ TEST_F(RecordsTest, CameraSetAnswersByAngleFromItsOwnConfigs) {
   EXPECT_EQ(table.at(VehicleCameraType::CloseCamera), &set.closeCameraConfig);
   // A value read from data stands for the static value it names.
   VehicleCameraType fromData;
-  serialization::Populate(serialization::Json::parse(R"({"_category":"VehicleCameraType","_value":4,"_enumName":"HoodCamera"})"),
-                          fromData);
+  serialization::Populate(
+      serialization::Json::parse(R"({"_category":"VehicleCameraType","_value":4,"_enumName":"HoodCamera"})"), fromData);
   EXPECT_FLOAT_EQ(table.at(fromData)->distance, 0.1f);
   EXPECT_EQ(&set.GetConfigsByType(), &table);
 
@@ -83,8 +83,10 @@ TEST_F(RecordsTest, DriverPoseStartsWithTheTargetsOfEachLimb) {
     TargetRoot root;
     bool canBeDisabled;
   } cases[] = {
-      {&ik.rightHandSteering, IKTargetType::SteeringRight, TargetRoot::SteeringWheel, ik.rightHandSteering.CanBeDisabled()},
-      {&ik.leftHandSteering, IKTargetType::SteeringLeft, TargetRoot::SteeringWheel, ik.leftHandSteering.CanBeDisabled()},
+      {&ik.rightHandSteering, IKTargetType::SteeringRight, TargetRoot::SteeringWheel,
+       ik.rightHandSteering.CanBeDisabled()},
+      {&ik.leftHandSteering, IKTargetType::SteeringLeft, TargetRoot::SteeringWheel,
+       ik.leftHandSteering.CanBeDisabled()},
       {&ik.handShift, IKTargetType::HandShift, TargetRoot::Vehicle, ik.handShift.CanBeDisabled()},
       {&ik.rightFeetTarget, IKTargetType::RightFootIdle, TargetRoot::Vehicle, ik.rightFeetTarget.CanBeDisabled()},
       {&ik.leftFeetTarget, IKTargetType::LeftFootIdle, TargetRoot::Vehicle, ik.leftFeetTarget.CanBeDisabled()},
@@ -132,7 +134,8 @@ TEST_F(RecordsTest, UnauthoredPoseAndSteeringCurveFallBackWithALogLine) {
   SteeringConfig steering;
   EXPECT_EQ(steering.GetSpeedSensitiveSteeringCurve(nullptr), nullptr);
   EXPECT_TRUE(log.Contains(LogType::Error, "no speed-sensitive steering curve"));
-  steering.speedSensitiveSteeringCurve = foundation::scriptable::Reference<AnimationCurve>(AnimationCurve::Linear(0, 1, 200, 0.3f));
+  steering.speedSensitiveSteeringCurve =
+      foundation::scriptable::Reference<AnimationCurve>(AnimationCurve::Linear(0, 1, 200, 0.3f));
   ASSERT_NE(steering.GetSpeedSensitiveSteeringCurve(nullptr), nullptr);
   EXPECT_FLOAT_EQ(steering.GetSpeedSensitiveSteeringCurve(nullptr)->Evaluate(100), 0.65f);
 }

@@ -60,14 +60,10 @@ TEST_F(RuntimeTrafficSegmentDataTest, InitializeNeedsARoadWithAnAddressSegmentsA
     const TrafficSystemLevelData* data;
     IVehiclePathBehaviour* behaviour;
   } cases[] = {
-      {"no level data", 0, nullptr, behaviour.get()},
-      {"index past the roads", 1, &levelData, behaviour.get()},
-      {"negative index", -1, &levelData, behaviour.get()},
-      {"missing entry", 0, &missingEntry, behaviour.get()},
-      {"no address", 0, &noAddress, behaviour.get()},
-      {"no segments", 0, &noSegments, behaviour.get()},
-      {"no main path", 0, &levelData, &noMainPath},
-      {"no behaviour", 0, &levelData, nullptr},
+      {"no level data", 0, nullptr, behaviour.get()},      {"index past the roads", 1, &levelData, behaviour.get()},
+      {"negative index", -1, &levelData, behaviour.get()}, {"missing entry", 0, &missingEntry, behaviour.get()},
+      {"no address", 0, &noAddress, behaviour.get()},      {"no segments", 0, &noSegments, behaviour.get()},
+      {"no main path", 0, &levelData, &noMainPath},        {"no behaviour", 0, &levelData, nullptr},
   };
   for (const auto& c : cases) {
     log.Clear();

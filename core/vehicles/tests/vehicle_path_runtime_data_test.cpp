@@ -186,7 +186,7 @@ TEST_F(VehiclePathRuntimeDataTest, RefreshCatchesUpBeyondTwelveMetresOrTwentyFou
   Teleport(car, car->GetRigidbody()->Position() + Vector3(0, 0, 20));
   main.UpdateWaypointIndices();
   traffic.UpdateWaypointIndices();
-  EXPECT_GE(main.GetWaypointIndex(0), start + 4);  // within 12 m again
+  EXPECT_GE(main.GetWaypointIndex(0), start + 4);     // within 12 m again
   EXPECT_EQ(traffic.GetWaypointIndex(0), start + 1);  // one step only
 
   // 300 m on: both catch up in one refresh, over spline pieces.

@@ -52,12 +52,11 @@ TEST_F(DebugOptionsTest, ThePageListsEveryEntryInCategoryAndSortOrder) {
   for (const auto& e : options.Entries()) shown.push_back(e.category + "/" + e.displayName);
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "Haptics/Brake Haptic Interval", "Haptics/Gas Haptic Preset", "Haptics/Brake Haptic Preset",
-                       "Debug/Reset Scene", "Debug/Wheel Debug", "Debug/Gyroscope Debug",
-                       "Debug/Get Target Frame Rate", "Debug/Set Target Frame Rate 60", "Debug/In-Game Inspector",
-                       "Debug/Get Device Chipset M0", "Debug/Get Device Chipset M1", "Debug/Crashlytics Log Test",
-                       "Debug/Crashlytics Exception Test", "Debug/Crashlytics Crash Test", "Debug/Simulated Min Fps",
-                       "Debug/Simulated Max Fps", "Debug/Simulate Low FPS", "Mediation/Force Disable Ads",
-                       "Mediation/Show Mediation Debugger"}));
+                       "Debug/Reset Scene", "Debug/Wheel Debug", "Debug/Gyroscope Debug", "Debug/Get Target Frame Rate",
+                       "Debug/Set Target Frame Rate 60", "Debug/In-Game Inspector", "Debug/Get Device Chipset M0",
+                       "Debug/Get Device Chipset M1", "Debug/Crashlytics Log Test", "Debug/Crashlytics Exception Test",
+                       "Debug/Crashlytics Crash Test", "Debug/Simulated Min Fps", "Debug/Simulated Max Fps",
+                       "Debug/Simulate Low FPS", "Mediation/Force Disable Ads", "Mediation/Show Mediation Debugger"}));
 }
 
 // Every entry, driven headless as the page drives it: properties take each end of their range
@@ -106,7 +105,8 @@ TEST_F(DebugOptionsTest, EveryEntryCanBeUsedHeadless) {
   EXPECT_EQ(world->GetExtension<engine::sdk::ads::AdMediation>().MediationDebuggerShownCount(), 1);
   EXPECT_TRUE(world->GetExtension<engine::sdk::ads::AdMediation>().IsVerboseLogging());
   EXPECT_TRUE(log.Contains("Application.targetFrameRate: "));
-  EXPECT_TRUE(log.Contains("Non-fatal exception sent to Crashlytics: Test non-fatal exception for Firebase Crashlytics."));
+  EXPECT_TRUE(
+      log.Contains("Non-fatal exception sent to Crashlytics: Test non-fatal exception for Firebase Crashlytics."));
 }
 
 TEST_F(DebugOptionsTest, HapticEntriesReadMinusOneWithoutAControllerAndFollowOneWhenItComes) {
@@ -199,9 +199,10 @@ TEST_F(DebugOptionsTest, TheChipLineIsTheHardwareLinesValue) {
     const char* text;
     std::optional<std::string> expected;
   };
-  for (const Case& c : {Case{"processor\t: 0\nHardware\t: Qualcomm SM8150 \nRevision: 1\n", "Qualcomm SM8150"},
-                        Case{"Hardware: first\nHardware: second", "first"}, Case{"processor: 0\nmodel: x\n", std::nullopt},
-                        Case{"Hardware without a colon\n", std::nullopt}, Case{"", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"processor\t: 0\nHardware\t: Qualcomm SM8150 \nRevision: 1\n", "Qualcomm SM8150"},
+        Case{"Hardware: first\nHardware: second", "first"}, Case{"processor: 0\nmodel: x\n", std::nullopt},
+        Case{"Hardware without a colon\n", std::nullopt}, Case{"", std::nullopt}}) {
     EXPECT_EQ(DebugOptions::HardwareOf(c.text), c.expected) << c.text;
   }
   engine::testing::WriteFile(dataDir.Path() / "cpuinfo", "processor: 0\n");

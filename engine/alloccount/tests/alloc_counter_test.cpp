@@ -41,7 +41,8 @@ TEST(AllocCounterTest, EveryFormOfNewIsCountedAndFreedByItsDelete) {
       {"array", [] { delete[] Kept(new int[4]); }},
       {"nothrow", [] { delete Kept(new (std::nothrow) int(1)); }},
       {"nothrow array", [] { delete[] Kept(new (std::nothrow) int[4]); }},
-      {"aligned", [] {
+      {"aligned",
+       [] {
          Wide* w = Kept(new Wide());
          EXPECT_EQ(reinterpret_cast<std::uintptr_t>(w) % alignof(Wide), 0u);
          delete w;
@@ -49,14 +50,16 @@ TEST(AllocCounterTest, EveryFormOfNewIsCountedAndFreedByItsDelete) {
       {"aligned array", [] { delete[] Kept(new Wide[3]); }},
       {"aligned nothrow", [] { delete Kept(new (std::nothrow) Wide()); }},
       {"aligned nothrow array", [] { delete[] Kept(new (std::nothrow) Wide[3]); }},
-      {"explicit nothrow delete", [] {
+      {"explicit nothrow delete",
+       [] {
          void* p = Kept(::operator new(8, std::nothrow));
          ::operator delete(p, std::nothrow);
        }},
-      {"explicit aligned sized delete", [] {
-         void* p = Kept(::operator new(100, std::align_val_t{128}));
+      {"explicit aligned sized delete",
+       [] {
+         void* p = Kept(::operator new (100, std::align_val_t{128}));
          EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 128, 0u);
-         ::operator delete(p, 100, std::align_val_t{128});
+         ::operator delete (p, 100, std::align_val_t{128});
        }},
   };
   for (const Case& c : cases) EXPECT_EQ(AllocationsOf(c.body), 1) << c.form;

@@ -11,10 +11,10 @@
 
 using namespace engine;
 using namespace engine::assets;
-using engine::serialization::Json;
 using assets_test::CarBody;
 using assets_test::Tuning;
 using assets_test::Wheel;
+using engine::serialization::Json;
 
 namespace {
 
@@ -79,7 +79,8 @@ TEST_F(PrefabTest, RejectsTreesThatCannotBeBuilt) {
       {R"({"name":"A","components":[{"$type":"Tests.Addressables.Tuning"}]})", "is not a component"},
       {R"({"name":"A","components":[{"$type":"Wheel","radius":"big"}]})", "radius"},
       {R"({"name":"A","components":[{"$type":"CarBody","cabin":{"$ref":"A/B"}}]})", "no object at the path 'A/B'"},
-      {R"({"name":"A","components":[{"$type":"CarBody","frontWheel":{"$ref":"A"}}]})", "no component of the referenced type"},
+      {R"({"name":"A","components":[{"$type":"CarBody","frontWheel":{"$ref":"A"}}]})",
+       "no component of the referenced type"},
       {R"({"name":"A","components":[{"$type":"CarBody","cabin":"A"}]})", "object reference"},
       {R"({"name":"A","layer":"NoSuchLayer"})", "unknown layer"},
       {R"({"name":"A","position":[1,2,3]})", "expected an object"},
@@ -103,8 +104,9 @@ TEST(AssetJson, ReferencesAndEmbeddedAssetsReadAndWrite) {
   ASSERT_EQ(h.items.size(), 2u);
   EXPECT_FLOAT_EQ(h.items[0]->grip, 4.0f);
   EXPECT_EQ(h.items[1], nullptr);
-  EXPECT_EQ(serialization::ToJson(h).dump(),
-            R"({"tuning":"0123456789abcdef0123456789abcdef","items":[{"$type":"Tests.Addressables.Tuning","grip":4.0},null]})");
+  EXPECT_EQ(
+      serialization::ToJson(h).dump(),
+      R"({"tuning":"0123456789abcdef0123456789abcdef","items":[{"$type":"Tests.Addressables.Tuning","grip":4.0},null]})");
 
   Holder bad;
   EXPECT_THROW(serialization::Populate(Json::parse(R"({"tuning":5})"), bad), serialization::SerializationError);

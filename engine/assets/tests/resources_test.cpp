@@ -43,9 +43,7 @@ class ResourcesTest : public engine::testing::WorldFixture {
 
 ENGINE_TYPE_NAME(TuningAsset, "Tests.Assets.TuningAsset");
 namespace {
-void RegisterTestTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<TuningAsset>();
-}
+void RegisterTestTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<TuningAsset>(); }
 }  // namespace
 
 TEST_F(ResourcesTest, LoadsOnceByNameAndCallsOnLoaded) {

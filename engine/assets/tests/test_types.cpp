@@ -9,9 +9,7 @@ ENGINE_TYPE_NAME(assets_test::CarBody, "Tests.Addressables.CarBody");
 
 namespace assets_test {
 
-void RegisterTestTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<Tuning, Wheel, CarBody>();
-}
+void RegisterTestTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<Tuning, Wheel, CarBody>(); }
 
 ContentFixture::ContentFixture() {
   RegisterTestTypes();

@@ -13,7 +13,8 @@ TEST(AudioMixerGroups, DecibelsAndLinearAgree) {
     float linear;
     float decibels;
   };
-  const Case cases[] = {{1.0f, 0.0f}, {0.5f, -6.0206f}, {0.1f, -20.0f}, {0.0f, kSilentDecibels}, {1e-6f, kSilentDecibels}};
+  const Case cases[] = {
+      {1.0f, 0.0f}, {0.5f, -6.0206f}, {0.1f, -20.0f}, {0.0f, kSilentDecibels}, {1e-6f, kSilentDecibels}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.linear);
     EXPECT_NEAR(LinearToDecibels(c.linear), c.decibels, 1e-3f);
@@ -51,7 +52,9 @@ class AudioMixTest : public testing::WorldFixture {
     s->Play();
     return s;
   }
-  const std::vector<Voice>& Voices() { return world->GetExtension<AudioSystem>().BackendAs<NullAudioBackend>()->Voices(); }
+  const std::vector<Voice>& Voices() {
+    return world->GetExtension<AudioSystem>().BackendAs<NullAudioBackend>()->Voices();
+  }
 };
 
 TEST_F(AudioMixTest, DistanceGroupAndPanShapeTheVoiceGain) {

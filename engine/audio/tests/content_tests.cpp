@@ -20,7 +20,8 @@ TEST_F(AudioContentTest, SourcesLoadTheirSettingsIntoRangeAndCopyThem) {
     {"$type": "Engine.Audio.AudioSource", "_volume": 1.7, "_pitch": 1.2, "_loop": true, "_playOnAwake": false,
      "_spatialBlend": 1, "_minDistance": 2, "_maxDistance": 80, "_priority": 900},
     {"$type": "EngineSound", "_maxCarSpeed": 260, "_maxEngineRpm": 7500, "_simulatedGasPedal": false,
-     "_masterVolume": 0.6, "_windMasterVolume": -1}]})"), &error);
+     "_masterVolume": 0.6, "_windMasterVolume": -1}]})"),
+                                         &error);
   ASSERT_NE(prefab, nullptr) << error;
   GameObject* car = prefab->Instantiate();
   GameObject* copy = GameObject::Instantiate(car);

@@ -14,7 +14,9 @@ class EngineSoundTest : public testing::WorldFixture {
     s->SetSpatialBlend(0.0f);
     return s;
   }
-  const std::vector<Voice>& Voices() { return world->GetExtension<AudioSystem>().BackendAs<NullAudioBackend>()->Voices(); }
+  const std::vector<Voice>& Voices() {
+    return world->GetExtension<AudioSystem>().BackendAs<NullAudioBackend>()->Voices();
+  }
 };
 
 TEST_F(EngineSoundTest, OscillatorPitchFollowsRpm) {

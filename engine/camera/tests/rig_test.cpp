@@ -249,8 +249,8 @@ TEST_F(RigTest, ExtensionsHearEachStageAndShapeTheState) {
   auto* probe = v->GetGameObject()->AddComponent<StageProbe>();
   EXPECT_EQ(probe->GetVirtualCamera(), v);
   Frames(1, 0.05f);
-  EXPECT_EQ(probe->stages, (std::vector<PipelineStage>{PipelineStage::Body, PipelineStage::Aim,
-                                                       PipelineStage::Noise, PipelineStage::Finalize}));
+  EXPECT_EQ(probe->stages, (std::vector<PipelineStage>{PipelineStage::Body, PipelineStage::Aim, PipelineStage::Noise,
+                                                       PipelineStage::Finalize}));
   EXPECT_FLOAT_EQ(probe->lastDelta, 0.05f);
   ExpectNear(Shown(), {0, 1, 0});
   EXPECT_FLOAT_EQ(camera->FieldOfView(), 75.0f);

@@ -38,8 +38,8 @@ TEST_F(SceneTest, AdditiveLoadAndUnloadRaiseEventsInOrder) {
   auto un = sm.UnloadSceneAsync(garage);
   ASSERT_TRUE(FramesUntil([&] { return un.IsDone(); }, 10));
   EXPECT_FALSE(garageRoot);
-  EXPECT_EQ(events, (std::vector<std::string>{"unloaded ", "active Main", "loaded Main single", "loaded Garage additive",
-                                              "unloaded Garage"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"unloaded ", "active Main", "loaded Main single",
+                                              "loaded Garage additive", "unloaded Garage"}));
 }
 
 // The destroy queue runs at the end of the frame; a scene unloaded earlier in that frame has

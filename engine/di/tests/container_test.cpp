@@ -207,7 +207,8 @@ TEST_F(ContainerTest, DisposesWhatItBuiltNewestFirstButNotGivenInstances) {
     auto container = b.Build();
     auto kept = container->Resolve<Consumer>();  // builds Service first, then Consumer
     container->Dispose();
-    EXPECT_EQ(trace, (std::vector<std::string>{"build Consumer", "build Service", "dispose Consumer", "dispose Service"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"build Consumer", "build Service", "dispose Consumer", "dispose Service"}));
     EXPECT_TRUE(container->IsDisposed());
     EXPECT_EQ(container->TryResolve<Service>(), nullptr);
     EXPECT_THROW((void)container->Resolve<Service>(), KeyNotFoundError);

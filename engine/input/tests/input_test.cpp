@@ -136,7 +136,7 @@ TEST_F(InputTest, HeldKeyHasOneDownAndOneUpEdgeAndRepeatsAreIgnored) {
     seen.push_back({Input::GetKeyDown(KeyCode::LeftArrow), Input::GetKey(KeyCode::LeftArrow),
                     Input::GetKeyUp(KeyCode::LeftArrow)});
   }
-  const std::vector<std::array<bool, 3>> expected{{false, false, false}, {true, true, false}, {false, true, false},
+  const std::vector<std::array<bool, 3>> expected{{false, false, false}, {true, true, false},  {false, true, false},
                                                   {false, true, false},  {false, false, true}, {false, false, false}};
   EXPECT_EQ(seen, expected);
   EXPECT_THROW((void)Input::GetKey(KeyCode::Count), ArgumentError);

@@ -60,7 +60,8 @@ TEST(JobsTest, EverySlotRunsExactlyOnceInEveryMode) {
   for (JobMode mode : {JobMode::Serial, JobMode::Parallel, JobMode::Auto}) {
     for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{5003}}) {
       NativeArray<int> hits(n);
-      ParallelFor(n, 8, [&](std::size_t i) { hits.Data()[i] += 1; }, mode);
+      ParallelFor(
+          n, 8, [&](std::size_t i) { hits.Data()[i] += 1; }, mode);
       for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(hits[i], 1) << "slot " << i << " of " << n;
     }
   }

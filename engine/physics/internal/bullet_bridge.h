@@ -39,7 +39,7 @@ struct ObjectInfo {
   std::uint32_t layerBits = 0;       // layers of its colliders
   std::uint32_t acceptBits = 0;      // layers its colliders accept (union over them)
   bool trigger = false;
-  bool dynamic = false;              // a simulated (non-kinematic) body
+  bool dynamic = false;  // a simulated (non-kinematic) body
 };
 
 // Physics' listener target on one game object (transform moves and layer changes).
@@ -63,16 +63,16 @@ struct ColliderNode {
   WorldImpl* world = nullptr;
   ObjectLink* link = nullptr;
   std::unique_ptr<MeshData> mesh;
-  std::unique_ptr<btCollisionShape> shape;  // user pointer: this node
-  Vector3 scale{1};                         // the lossy scale the shape was built with
-  BodyNode* body = nullptr;                 // the body it moves with
-  bool solidChild = false;                  // part of the body's compound
+  std::unique_ptr<btCollisionShape> shape;         // user pointer: this node
+  Vector3 scale{1};                                // the lossy scale the shape was built with
+  BodyNode* body = nullptr;                        // the body it moves with
+  bool solidChild = false;                         // part of the body's compound
   btTransform local = btTransform::getIdentity();  // pose in the body's simulated frame
-  std::unique_ptr<btRigidBody> object;      // own object (static or trigger); user pointer: info
+  std::unique_ptr<btRigidBody> object;             // own object (static or trigger); user pointer: info
   ObjectInfo info;
   int layer = 0;
-  std::uint32_t accept = 0;                 // layers this collider touches (matrix row minus exclusions)
-  bool parked = false;                      // disabled with its deactivated body; kept to come back
+  std::uint32_t accept = 0;  // layers this collider touches (matrix row minus exclusions)
+  bool parked = false;       // disabled with its deactivated body; kept to come back
 };
 
 struct BodyNode {

@@ -110,7 +110,7 @@ TEST_F(SimulationTest, AKinematicBodyTurnedWithMoveRotationTurnsInTheSimulation)
   EXPECT_LT(Quat::Angle(bar->GetTransform()->Rotation(), quarter), 0.1f);
   EXPECT_FALSE(Physics::Raycast({0, 0, 3}, {1, 0, 0}, hit, 20));
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit, 20));
-  EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);  // the bar's end, 4 m before its centre
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);       // the bar's end, 4 m before its centre
   EXPECT_NEAR(bar->Position().x, 6.0f, 1e-4f);  // turned in place
 }
 
@@ -181,7 +181,7 @@ TEST_F(SimulationTest, InterpolatedBodiesDrawBetweenTheirLastTwoSteps) {
   Rigidbody* rb = MakeBox({0, 0, 0});
   rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
   rb->SetVelocity({10, 0, 0});
-  Steps(5);  // x = 1.0 after five steps
+  Steps(5);            // x = 1.0 after five steps
   world->Step(0.01f);  // half a step: no simulation, drawn half-way back from the last step
   EXPECT_NEAR(rb->Position().x, 1.0f, 1e-4f);
   EXPECT_NEAR(rb->GetTransform()->Position().x, 0.9f, 1e-3f);

@@ -47,13 +47,15 @@ const std::string kInvalidUtf8 = std::string("\xff\xfe ok \xc0\x80", 8);
 const std::string kWithZero = std::string("a\0b", 3);
 
 TYPED_TEST(PrefsStoreTest, ValuesComeBackInANewInstance) {
-  const std::vector<std::pair<std::string, std::string>> texts = {
-      {"empty", ""}, {"json", R"({"coins":12,"name":"Zoë 🚗"})"}, {"bytes", kInvalidUtf8},
-      {"zero", kWithZero}, {"long", std::string(100000, 'x')}};
+  const std::vector<std::pair<std::string, std::string>> texts = {{"empty", ""},
+                                                                  {"json", R"({"coins":12,"name":"Zoë 🚗"})"},
+                                                                  {"bytes", kInvalidUtf8},
+                                                                  {"zero", kWithZero},
+                                                                  {"long", std::string(100000, 'x')}};
   const std::vector<std::pair<std::string, std::int32_t>> ints = {
       {"i0", 0}, {"iNeg", -1}, {"iMin", INT32_MIN}, {"iMax", INT32_MAX}};
   const std::vector<std::pair<std::string, float>> floats = {
-      {"f1", 0.1f},       {"fNegZero", -0.0f}, {"fMax", FLT_MAX}, {"fDenorm", 1e-45f},
+      {"f1", 0.1f},       {"fNegZero", -0.0f},    {"fMax", FLT_MAX},      {"fDenorm", 1e-45f},
       {"fInf", INFINITY}, {"fNegInf", -INFINITY}, {"fNaN", std::nanf("")}};
   {
     auto store = this->Open();
@@ -292,7 +294,8 @@ TEST(PlayerPrefsFileTest, StoreFileIsReadableByTheUserOnly) {
   PlayerPrefs store(dir.Path());
   store.SetInt("a", 1);
   ASSERT_TRUE(store.Save());
-  EXPECT_EQ(fs::status(store.FilePath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(store.FilePath()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST(PlayerPrefsFileTest, SaveIntoAMissingFolderMakesIt) {

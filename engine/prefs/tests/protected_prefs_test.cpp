@@ -70,7 +70,10 @@ TEST_F(ProtectedPrefsTest, TamperedValuesReadAsMissingAndAreLogged) {
       {"moved from another key", [](json& e) { e["coins"] = e["name"]; }},
       {"cut short", [](json& e) { e["coins"]["string"] = e["coins"]["string"].get<std::string>().substr(0, 20); }},
       {"not base64", [](json& e) { e["coins"]["string"] = "1000000"; }},
-      {"plain number", [](json& e) { e["coins"] = json{{"int", 1000000}}; }},
+      {"plain number",
+       [](json& e) {
+         e["coins"] = json{{"int", 1000000}};
+       }},
       {"empty", [](json& e) { e["coins"]["string"] = ""; }},
   };
   for (const auto& c : cases) {

@@ -77,8 +77,7 @@ ImageDiff Compare(const Image& actual, const Image& expected, int channelToleran
                                          << " (run with GOLDEN_UPDATE=1 to make it the golden)";
   }
   const ImageDiff diff = Compare(actual, *expected, tolerance.channel);
-  const double share =
-      static_cast<double>(diff.differingPixels) / std::max(1, expected->width * expected->height);
+  const double share = static_cast<double>(diff.differingPixels) / std::max(1, expected->width * expected->height);
   if (share <= tolerance.maxDifferingShare) return ::testing::AssertionSuccess();
   WritePng(actualPath.string(), actual);
   const fs::path diffPath = outDir / (stem + ".diff.png");

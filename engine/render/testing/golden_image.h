@@ -37,8 +37,7 @@ ImageDiff Compare(const Image& actual, const Image& expected, int channelToleran
 
 }  // namespace engine::render::testing
 
-#define SKIP_WITHOUT_GL()                                             \
-  do {                                                                \
-    if (!::engine::render::testing::UseOffscreenGl())                 \
-      GTEST_SKIP() << "no offscreen OpenGL on this machine";          \
+#define SKIP_WITHOUT_GL()                                                                                    \
+  do {                                                                                                       \
+    if (!::engine::render::testing::UseOffscreenGl()) GTEST_SKIP() << "no offscreen OpenGL on this machine"; \
   } while (0)

@@ -22,8 +22,9 @@ class RendererContentTest : public engine::testing::WorldFixture {
     RegisterRenderTypes();
     const auto content = dataDir.Path() / "content";
     std::filesystem::create_directories(content / "materials");
-    engine::testing::WriteFile(content / "materials" / "paint.json",
-                               R"({"$type": "Engine.Render.MaterialAsset", "color": {"r": 0.9, "g": 0.1, "b": 0.1, "a": 1},
+    engine::testing::WriteFile(
+        content / "materials" / "paint.json",
+        R"({"$type": "Engine.Render.MaterialAsset", "color": {"r": 0.9, "g": 0.1, "b": 0.1, "a": 1},
                                    "smoothness": 0.8})");
     engine::testing::WriteFile(content / "materials" / "road.json", R"({"$type": "Engine.Render.MaterialAsset"})");
     engine::testing::WriteFile(content / "catalog.json", R"({"entries": [
@@ -68,7 +69,9 @@ TEST_F(RendererContentTest, SlotsTakeMaterialsByAddressOrInlineColourSharedAcros
 TEST_F(RendererContentTest, UnknownMaterialIsLoggedAndDrawnWhite) {
   std::string error;
   auto prefab = assets::Prefab::FromJson(
-      Json::parse(R"({"name": "P", "components": [{"$type": "Renderer", "_materials": [{"address": "Materials/Nope"}]}]})"), &error);
+      Json::parse(
+          R"({"name": "P", "components": [{"$type": "Renderer", "_materials": [{"address": "Materials/Nope"}]}]})"),
+      &error);
   ASSERT_NE(prefab, nullptr) << error;
   GameObject* p = prefab->Instantiate();
   Material* m = p->GetComponent<Renderer>()->SharedMaterial();

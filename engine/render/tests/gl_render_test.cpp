@@ -164,16 +164,16 @@ TEST_F(GlRenderTest, BrokenInterfaceCommandsAreSkippedWithOneLine) {
   UiDrawList list;
   list.AddQuad(0, 0, 16, 32, 0xFF0000FF);
   AddCommand(list, 0, 0);
-  list.commands.push_back({0, 0, 600});   // past the indices
+  list.commands.push_back({0, 0, 600});  // past the indices
   list.indices.insert(list.indices.end(), {0, 1, 99});
-  list.commands.push_back({0, 6, 3});     // names a vertex the list lacks
-  list.commands.push_back({42, 0, 6});    // a texture the list does not carry: drawn white
+  list.commands.push_back({0, 6, 3});   // names a vertex the list lacks
+  list.commands.push_back({42, 0, 6});  // a texture the list does not carry: drawn white
   World::Current().GetExtension<RenderSystem>().SetUiDrawList(&list);
   auto image = golden::RenderFrame(*world, 32, 32);
   golden::RenderFrame(*world, 32, 32);
   World::Current().GetExtension<RenderSystem>().SetUiDrawList(nullptr);
   ASSERT_TRUE(image);
-  ExpectNear(Pixel(*image, 8, 16), 255, 0, 0, 1);  // vertex colour over white
+  ExpectNear(Pixel(*image, 8, 16), 255, 0, 0, 1);      // vertex colour over white
   ExpectNear(Pixel(*image, 24, 16), 92, 140, 199, 2);  // sky where nothing was drawn
   EXPECT_EQ(log.CountContaining("reaches outside its list"), 1);
   EXPECT_EQ(log.CountContaining("interface texture 42 is missing"), 1);

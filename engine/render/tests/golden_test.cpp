@@ -48,8 +48,8 @@ TEST_F(GoldenTest, HandMadeInterfaceListOverTheWorld) {
   UiDrawList list;
   list.textures.push_back(&ring);
   list.AddQuad(10, 10, 120, 40, 0x202840E0);  // panel
-  list.AddQuad(20, 20, 40, 20, 0xFF3030FF);  // red
-  list.AddQuad(70, 20, 40, 20, 0x30FF30FF);  // green
+  list.AddQuad(20, 20, 40, 20, 0xFF3030FF);   // red
+  list.AddQuad(70, 20, 40, 20, 0x30FF30FF);   // green
   AddCommand(list, 0, 0);
   std::uint32_t first = static_cast<std::uint32_t>(list.indices.size());
   list.AddQuad(200, 20, 64, 64, 0xFFD020FF);  // yellow ring from coverage

@@ -51,7 +51,7 @@ TEST(Png, RoundTripsAndRefusesWhatIsNotAPng) {
 TEST(GoldenImage, CountsPixelsBeyondTheToleranceAndReportsMismatches) {
   const Image expected = Gradient(20, 10);
   Image actual = expected;
-  actual.At(3, 4)[1] += 5;   // within 8 levels
+  actual.At(3, 4)[1] += 5;     // within 8 levels
   actual.At(5, 5)[0] ^= 0x80;  // far off
   const golden::ImageDiff diff = golden::Compare(actual, expected, 8);
   EXPECT_EQ(diff.differingPixels, 1);

@@ -25,7 +25,8 @@ class LodGroupTest : public engine::testing::WorldFixture {
     std::vector<LOD> lods;
     const float shares[] = {0.5f, 0.2f, 0.05f};
     for (int i = 0; i < 3; ++i) {
-      levels[i] = AddShape(("Lod" + std::to_string(i)).c_str(), Mesh::Box({1.8f, 1.4f, 4.0f}), {0, 0, 0}, Color::White());
+      levels[i] =
+          AddShape(("Lod" + std::to_string(i)).c_str(), Mesh::Box({1.8f, 1.4f, 4.0f}), {0, 0, 0}, Color::White());
       levels[i]->GetTransform()->SetParent(car->GetTransform());
       lods.push_back({shares[i], {Ref<Renderer>(levels[i])}});
     }

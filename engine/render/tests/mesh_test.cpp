@@ -32,8 +32,8 @@ TEST(MeshShape, ParsesTheContentFormsAndRoundTrips) {
 }
 
 TEST(MeshShape, BadTextIsNoShapeWithALogLine) {
-  for (const char* text : {"box 1x2", "box 1x2x", "box -1x2x3", "cube 1x1x1", "sphere", "sphere nan", "box 1x2x3x4",
-                           "plane 1e40x2"}) {
+  for (const char* text :
+       {"box 1x2", "box 1x2x", "box -1x2x3", "cube 1x1x1", "sphere", "sphere nan", "box 1x2x3x4", "plane 1e40x2"}) {
     SCOPED_TRACE(text);
     engine::testing::LogCapture log;
     EXPECT_EQ(MeshShape::Parse(text).kind, MeshShape::Kind::None);

@@ -37,7 +37,8 @@ TEST(Model, AWrittenModelReadsBackWithItsTrianglesAndPartColours) {
   EXPECT_EQ(mesh->Indices().size(), parts[0].mesh->Indices().size() + parts[1].mesh->Indices().size());
   for (std::size_t i = 0; i < mesh->Vertices().size(); ++i) {
     const MeshVertex& got = mesh->Vertices()[i];
-    const MeshVertex& want = i < bodyVertices ? parts[0].mesh->Vertices()[i] : parts[1].mesh->Vertices()[i - bodyVertices];
+    const MeshVertex& want =
+        i < bodyVertices ? parts[0].mesh->Vertices()[i] : parts[1].mesh->Vertices()[i - bodyVertices];
     EXPECT_EQ(got.position, want.position);
     EXPECT_EQ(got.normal, want.normal);
     EXPECT_EQ(got.color, i < bodyVertices ? parts[0].color : parts[1].color);

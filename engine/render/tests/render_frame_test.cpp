@@ -129,8 +129,9 @@ TEST(FrameWait, PacesToTheTargetRateAndNeverWaitsForASlowFrame) {
     milliseconds spent;
     double expectMs;
   };
-  const Case cases[] = {{60, 5ms, 1000.0 / 60 - 5}, {30, 10ms, 1000.0 / 30 - 10}, {30, 40ms, 0},
-                        {-1, 1ms, 0},          {0, 1ms, 0},                 {120, 0ms, 1000.0 / 120}};
+  const Case cases[] = {
+      {60, 5ms, 1000.0 / 60 - 5}, {30, 10ms, 1000.0 / 30 - 10}, {30, 40ms, 0}, {-1, 1ms, 0}, {0, 1ms, 0},
+      {120, 0ms, 1000.0 / 120}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
     const auto wait = FrameWait(start, start + c.spent, c.rate);
@@ -150,7 +151,9 @@ TEST_F(RenderFrameTest, CopiesOfOneMeshAreOneInstancedCallAtTheNearestCopysPlace
   Material paint("Paint"), glass("Glass");
   glass.SetRenderQueue(Material::TransparentQueue + 500);
   auto car = Mesh::Box({1.8f, 1.4f, 4.2f});
-  for (int i = 0; i < 20; ++i) AddShape(("car" + std::to_string(i)).c_str(), car, {0, 0, 10.0f + 5.0f * static_cast<float>(i)}, Color::Red(), &paint);
+  for (int i = 0; i < 20; ++i)
+    AddShape(("car" + std::to_string(i)).c_str(), car, {0, 0, 10.0f + 5.0f * static_cast<float>(i)}, Color::Red(),
+             &paint);
   AddShape("near-own-mesh", Mesh::Box({1, 1, 1}), {0, 0, 8}, Color::White(), &paint);
   AddShape("far-own-mesh", Mesh::Box({1, 1, 1}), {0, 0, 200}, Color::White(), &paint);
   AddShape("glass-copy", car, {0, 0, 12}, Color::White(), &glass);

@@ -43,8 +43,8 @@ inline Light* AddSun(const Vector3& euler) {
 // Ground, a road ribbon with a bend, a red box car, a blue sphere, a camera behind the car.
 inline void BuildStreetScene() {
   AddShape("Ground", Mesh::Plane(60, 60), {0, 0, 0}, Color(0.35f, 0.55f, 0.3f));
-  AddShape("Road", Mesh::Ribbon({{0, 0.01f, -10}, {0, 0.01f, 6}, {4, 0.01f, 16}, {12, 0.01f, 22}}, 4.0f),
-           {0, 0, 0}, Color(0.25f, 0.25f, 0.28f));
+  AddShape("Road", Mesh::Ribbon({{0, 0.01f, -10}, {0, 0.01f, 6}, {4, 0.01f, 16}, {12, 0.01f, 22}}, 4.0f), {0, 0, 0},
+           Color(0.25f, 0.25f, 0.28f));
   AddShape("Car", Mesh::CarBody({1.8f, 1.4f, 4.2f}), {0, 0, 0}, Color(0.85f, 0.1f, 0.1f));
   AddShape("Ball", Mesh::Sphere(1.5f), {3.5f, 0.75f, 3}, Color(0.15f, 0.3f, 0.9f));
   AddCamera({-3.5f, 3.5f, -8}, {0.5f, 0.6f, 2});

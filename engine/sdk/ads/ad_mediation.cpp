@@ -124,7 +124,8 @@ void AdMediation::Load(Format format, const std::string& adUnitId) {
     u.loading = false;
     if (noFill) {
       Log("load failed: no fill");
-      EventsOf(format).OnAdLoadFailedEvent.Invoke(adUnitId, ErrorInfo{204, _initialized ? "No Fill" : "SDK not initialized"});
+      EventsOf(format).OnAdLoadFailedEvent.Invoke(adUnitId,
+                                                  ErrorInfo{204, _initialized ? "No Fill" : "SDK not initialized"});
       return;
     }
     u.loaded = true;

@@ -94,13 +94,19 @@ class AdMediation {
   AdFormatEvents Rewarded;
 
   void LoadInterstitial(const std::string& adUnitId) { Load(Format::Interstitial, adUnitId); }
-  [[nodiscard]] bool IsInterstitialReady(const std::string& adUnitId) const { return IsReady(Format::Interstitial, adUnitId); }
-  void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "", const std::string& customData = "") {
+  [[nodiscard]] bool IsInterstitialReady(const std::string& adUnitId) const {
+    return IsReady(Format::Interstitial, adUnitId);
+  }
+  void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "",
+                        const std::string& customData = "") {
     Show(Format::Interstitial, adUnitId, placement, customData);
   }
   void LoadRewardedAd(const std::string& adUnitId) { Load(Format::Rewarded, adUnitId); }
-  [[nodiscard]] bool IsRewardedAdReady(const std::string& adUnitId) const { return IsReady(Format::Rewarded, adUnitId); }
-  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "", const std::string& customData = "") {
+  [[nodiscard]] bool IsRewardedAdReady(const std::string& adUnitId) const {
+    return IsReady(Format::Rewarded, adUnitId);
+  }
+  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "",
+                      const std::string& customData = "") {
     Show(Format::Rewarded, adUnitId, placement, customData);
   }
 

@@ -154,9 +154,8 @@ void EventSink::Flush() {
   if (!_userProperties.empty()) batch["user_properties"] = _userProperties;
   char name[48];
   std::snprintf(name, sizeof name, "%020llu.json", static_cast<unsigned long long>(_sequence++));
-  if (!engine::prefs::WriteFileAtomically(OutboxPath() / name,
-                                          batch.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                                          &error)) {
+  if (!engine::prefs::WriteFileAtomically(
+          OutboxPath() / name, batch.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace), &error)) {
     Debug::LogError("Could not keep an event batch for sending: " + error);
     return;
   }
@@ -175,7 +174,8 @@ bool EventSink::WaitUntilIdle(std::chrono::milliseconds limit) {
 
 bool EventSink::SendOne(const std::filesystem::path& file) {
   const auto read = engine::prefs::ReadWholeFile(file);
-  if (read.status != engine::prefs::FileRead::Status::Ok) return read.status == engine::prefs::FileRead::Status::Missing;
+  if (read.status != engine::prefs::FileRead::Status::Ok)
+    return read.status == engine::prefs::FileRead::Status::Missing;
   if (!nlohmann::json::accept(read.bytes)) {
     std::error_code ec;
     std::filesystem::remove(file, ec);  // a damaged batch would block the ones after it forever
@@ -185,7 +185,8 @@ bool EventSink::SendOne(const std::filesystem::path& file) {
   engine::net::HttpRequest request;
   request.method = "POST";
   const std::string& url = _options.collector.endpoint;
-  request.url = url + (url.find('?') == std::string::npos ? "?" : "&") + "api_secret=" + UrlEncode(_options.collector.key);
+  request.url =
+      url + (url.find('?') == std::string::npos ? "?" : "&") + "api_secret=" + UrlEncode(_options.collector.key);
   request.headers = {{"Content-Type", "application/json"}};
   request.body = read.bytes;
   request.timeout = _options.sendTimeout;

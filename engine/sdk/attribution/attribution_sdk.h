@@ -14,8 +14,8 @@ class IPlayerPrefs;
 namespace engine::sdk::attribution {
 
 struct AttributionSdkOptions {
-  std::filesystem::path dataFolder;         // empty: Application::PersistentDataPath()
-  analytics::CollectorSettings collector;   // empty: GAME_ATTRIBUTION_ENDPOINT / GAME_ATTRIBUTION_DEV_KEY
+  std::filesystem::path dataFolder;        // empty: Application::PersistentDataPath()
+  analytics::CollectorSettings collector;  // empty: GAME_ATTRIBUTION_ENDPOINT / GAME_ATTRIBUTION_DEV_KEY
   std::size_t batchSize = 20;
   engine::prefs::IPlayerPrefs* prefs = nullptr;  // null: the shared preferences store
 };
@@ -40,7 +40,8 @@ class AttributionSdk {
   // Made once, kept in preferences, the same for every later run.
   [[nodiscard]] std::string GetAttributionId();
   // A value may be absent (sent as null).
-  void SendEvent(const std::string& name, const std::vector<std::pair<std::string, std::optional<std::string>>>& values);
+  void SendEvent(const std::string& name,
+                 const std::vector<std::pair<std::string, std::optional<std::string>>>& values);
   void LogAdRevenue(const AdRevenue& revenue);
   void Flush() { _sink.Flush(); }
   [[nodiscard]] analytics::EventSink& Sink() { return _sink; }

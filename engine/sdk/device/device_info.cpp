@@ -95,7 +95,8 @@ std::string HashDeviceId(std::string_view machineId, std::string_view salt) {
   if (sodium_init() < 0) return {};
   unsigned char out[16];
   crypto_generichash_state st;
-  crypto_generichash_init(&st, reinterpret_cast<const unsigned char*>(salt.data()), std::min<std::size_t>(salt.size(), crypto_generichash_KEYBYTES_MAX), sizeof out);
+  crypto_generichash_init(&st, reinterpret_cast<const unsigned char*>(salt.data()),
+                          std::min<std::size_t>(salt.size(), crypto_generichash_KEYBYTES_MAX), sizeof out);
   crypto_generichash_update(&st, reinterpret_cast<const unsigned char*>(machineId.data()), machineId.size());
   crypto_generichash_final(&st, out, sizeof out);
   std::string s;

@@ -80,7 +80,6 @@ Json ObjectOr(const Json& context, const char* key) {
 
 }  // namespace
 
-
 Client::Client(Json context) {
   if (!context.is_object()) return;
   _attributes = ObjectOr(context, "attributes");
@@ -263,8 +262,8 @@ std::pair<int, bool> Client::StickyVariation(const Json& experiment) const {
 void Client::Track(const Json& experiment, const Json& result) const {
   if (!_tracking) return;
   const std::string id = ValueText(result.value("hashAttribute", Json(""))) + "|" +
-                         ValueText(result.value("hashValue", Json(""))) + "|" + StringOr(experiment, "key", "") +
-                         "|" + result.value("variationId", Json(-1)).dump();
+                         ValueText(result.value("hashValue", Json(""))) + "|" + StringOr(experiment, "key", "") + "|" +
+                         result.value("variationId", Json(-1)).dump();
   if (!_tracked.insert(id).second) return;
   try {
     _tracking(experiment, result);
@@ -402,9 +401,9 @@ Json Client::RunExperiment(const Json& input, const Json& featureId, std::vector
   const Json& variations = experiment["variations"];
   auto notIn = [&](bool stickyUsed = false) {
     if (variations.empty()) {
-      return Json{{"featureId", featureId}, {"value", nullptr}, {"variationId", 0}, {"inExperiment", false},
-                  {"hashUsed", false}, {"hashAttribute", "id"}, {"hashValue", ""}, {"key", "0"},
-                  {"stickyBucketUsed", false}};
+      return Json{{"featureId", featureId}, {"value", nullptr},  {"variationId", 0},
+                  {"inExperiment", false},  {"hashUsed", false}, {"hashAttribute", "id"},
+                  {"hashValue", ""},        {"key", "0"},        {"stickyBucketUsed", false}};
     }
     return GetResult(experiment, -1, false, featureId, std::nullopt, stickyUsed);
   };
@@ -492,9 +491,10 @@ Json Client::RunExperiment(const Json& input, const Json& featureId, std::vector
   Json result = GetResult(experiment, assigned, true, featureId, *n, foundSticky);
   if (StickyEnabled(experiment)) {
     const std::string docKey = hashAttribute + "||" + hashValue;
-    Json doc = _stickyDocs.contains(docKey) && _stickyDocs[docKey].is_object()
-                   ? _stickyDocs[docKey]
-                   : Json{{"attributeName", hashAttribute}, {"attributeValue", hashValue}, {"assignments", Json::object()}};
+    Json doc =
+        _stickyDocs.contains(docKey) && _stickyDocs[docKey].is_object()
+            ? _stickyDocs[docKey]
+            : Json{{"attributeName", hashAttribute}, {"attributeValue", hashValue}, {"assignments", Json::object()}};
     if (!doc.contains("assignments") || !doc["assignments"].is_object()) doc["assignments"] = Json::object();
     const std::string assignmentKey = StickyKey(expKey, std::max(0, IntOr(experiment, "bucketVersion", 0, 0)));
     if (doc["assignments"].value(assignmentKey, Json()) != result["key"]) {

@@ -208,8 +208,8 @@ bool InGroup(const Json* actual, const Json& groupId, const Json& groups) {
 }
 
 bool EvalOperator(const std::string& op, const Json* actual, const Json& expected, const Json& groups, int depth) {
-  if (op.size() > 2 && op[1] == 'v' && (op == "$veq" || op == "$vne" || op == "$vgt" || op == "$vgte" ||
-                                        op == "$vlt" || op == "$vlte")) {
+  if (op.size() > 2 && op[1] == 'v' &&
+      (op == "$veq" || op == "$vne" || op == "$vgt" || op == "$vgte" || op == "$vlt" || op == "$vlte")) {
     if (!actual || !actual->is_string() || !expected.is_string()) return false;
     const int c = PaddedVersion(actual->get<std::string>()).compare(PaddedVersion(expected.get<std::string>()));
     if (op == "$veq") return c == 0;

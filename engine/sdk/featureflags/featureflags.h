@@ -165,8 +165,8 @@ class Client {
  private:
   FeatureResult Evaluate(const std::string& key, std::vector<std::string>& stack) const;
   Json RunExperiment(const Json& experiment, const Json& featureId, std::vector<std::string>& stack) const;
-  Json GetResult(const Json& experiment, int index, bool hashUsed, const Json& featureId,
-                 std::optional<double> bucket, bool stickyBucketUsed) const;
+  Json GetResult(const Json& experiment, int index, bool hashUsed, const Json& featureId, std::optional<double> bucket,
+                 bool stickyBucketUsed) const;
   std::pair<std::string, Json> HashAttribute(const Json& name) const;
   std::pair<std::string, Json> HashAttributeWithFallback(const Json& experiment) const;
   bool IsFilteredOut(const Json& filters) const;

@@ -10,9 +10,9 @@ TEST(ContentFile, OnlyNamesThatStayInsideTheFolderAreSafe) {
     const char* name;
     bool safe;
   } cases[] = {
-      {"Car", true},          {"sounds/UI/Click", true}, {"a..b", true},          {"./here", true},
-      {"", false},            {"/etc/passwd", false},    {"\\share", false},      {"..", false},
-      {"../outside", false},  {"a/../../b", false},      {"a\\..\\b", false},     {"a/..", false},
+      {"Car", true},         {"sounds/UI/Click", true}, {"a..b", true},      {"./here", true},
+      {"", false},           {"/etc/passwd", false},    {"\\share", false},  {"..", false},
+      {"../outside", false}, {"a/../../b", false},      {"a\\..\\b", false}, {"a/..", false},
   };
   for (const auto& c : cases) EXPECT_EQ(serialization::IsSafeRelativePath(c.name), c.safe) << c.name;
   EXPECT_FALSE(serialization::IsSafeRelativePath(std::string_view("a\0b", 3)));

@@ -95,19 +95,17 @@ TEST_P(JsonRejects, WrongKindOrNotJsonLeavesTheObjectUnchanged) {
   EXPECT_EQ(r.level, 42);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JsonRejects,
-                         ::testing::Values(BadCase{"not json", "not JSON"}, BadCase{R"({"level":"x"})", "text for a number"},
-                                           BadCase{R"({"level":1.5})", "fraction for a whole number"},
-                                           BadCase{R"({"flag":1})", "number for a flag"},
-                                           BadCase{R"({"level":9999999999})", "out of range"},
-                                           BadCase{R"({"list":{}})", "object for a list"},
-                                           BadCase{"[1,2]", "array for a record"},
-                                           BadCase{R"({"level":7,)", "cut short"},
-                                           BadCase{R"({"level":1e300})", "exponent beyond any integer"},
-                                           BadCase{R"({"level":-1e300})", "negative exponent beyond any integer"},
-                                           BadCase{R"({"speed":1e39})", "beyond a float"},
-                                           BadCase{R"({"big":1e999})", "beyond a double"},
-                                           BadCase{R"({"where":{"x":1e39}})", "vector component beyond a float"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonRejects,
+    ::testing::Values(BadCase{"not json", "not JSON"}, BadCase{R"({"level":"x"})", "text for a number"},
+                      BadCase{R"({"level":1.5})", "fraction for a whole number"},
+                      BadCase{R"({"flag":1})", "number for a flag"}, BadCase{R"({"level":9999999999})", "out of range"},
+                      BadCase{R"({"list":{}})", "object for a list"}, BadCase{"[1,2]", "array for a record"},
+                      BadCase{R"({"level":7,)", "cut short"},
+                      BadCase{R"({"level":1e300})", "exponent beyond any integer"},
+                      BadCase{R"({"level":-1e300})", "negative exponent beyond any integer"},
+                      BadCase{R"({"speed":1e39})", "beyond a float"}, BadCase{R"({"big":1e999})", "beyond a double"},
+                      BadCase{R"({"where":{"x":1e39}})", "vector component beyond a float"}));
 
 TEST(Json, RoundTripIsExact) {
   Record r;
@@ -137,9 +135,7 @@ class Registered : public Object {
 
 ENGINE_TYPE_NAME(Registered, "Tests.Serialization.Registered");
 namespace {
-void RegisterTestTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<Registered>();
-}
+void RegisterTestTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<Registered>(); }
 }  // namespace
 
 TEST(TypeRegistry, FindsByFullAndShortNameAndReadsFields) {

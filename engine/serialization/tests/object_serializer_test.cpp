@@ -37,9 +37,7 @@ struct Unlisted : Object {};
 ENGINE_TYPE_NAME(Lamp, "Tests.Serialization.Lamp");
 ENGINE_TYPE_NAME(Mode, "Tests.Serialization.Mode");
 namespace {
-void RegisterTestTypes() {
-  engine::serialization::PropertyRegistry::Instance().Register<Lamp>();
-}
+void RegisterTestTypes() { engine::serialization::PropertyRegistry::Instance().Register<Lamp>(); }
 }  // namespace
 
 namespace {
@@ -56,8 +54,8 @@ TEST(PropertyRegistry, ListsVisitedFieldsWithTypeNamesAndVisibility) {
     types.push_back(p->TypeName());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"intensity", "tint", "steps", "mode", "_secret"}));
-  EXPECT_EQ(types, (std::vector<std::string>{"float", "Engine.Color", "List<int32>", "Tests.Serialization.Mode",
-                                             "string"}));
+  EXPECT_EQ(types,
+            (std::vector<std::string>{"float", "Engine.Color", "List<int32>", "Tests.Serialization.Mode", "string"}));
   EXPECT_TRUE(props->Find("steps")->IsList());
   EXPECT_FALSE(props->Find("tint")->IsList());
 

@@ -36,6 +36,7 @@ class TaskTest : public engine::testing::WorldFixture {
 class PhaseProbe : public Component {
  public:
   std::vector<std::string>* out = nullptr;
+
  protected:
   void Update() override { out->push_back("Update"); }
   void LateUpdate() override { out->push_back("LateUpdate"); }

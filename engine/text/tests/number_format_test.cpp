@@ -28,8 +28,8 @@ TEST(NumberFormat, DoublesInStandardAndCustomForms) {
       {1234.5678, "N", "1,234.57"},
       {0.4, "N0", "0"},
       {45.34, "F1", "45.3"},
-      {0.125, "F2", "0.13"},   // exact tie in binary
-      {1.005, "F2", "1.00"},   // just below the tie in binary
+      {0.125, "F2", "0.13"},  // exact tie in binary
+      {1.005, "F2", "1.00"},  // just below the tie in binary
       {9.96, "F1", "10.0"},
       {-0.04, "F1", "-0.0"},  // standard forms keep the sign of a negative that rounds to zero
       {2.0, "0.0", "2.0"},
@@ -122,7 +122,7 @@ TEST(TimeSpan, FromSecondsRoundsToMillisecondsAndSplits) {
   EXPECT_EQ(t.Seconds(), 1);
   EXPECT_EQ(TimeSpan::FromSeconds(3.456).Milliseconds(), 456);
   EXPECT_EQ(TimeSpan::FromSeconds(3.05).Milliseconds(), 50);
-  EXPECT_EQ(TimeSpan::FromSeconds(9.99951).Seconds(), 10);  // 10.000 after rounding
+  EXPECT_EQ(TimeSpan::FromSeconds(9.99951).Seconds(), 10);          // 10.000 after rounding
   EXPECT_EQ(TimeSpan::FromSeconds(0.0005).TotalMilliseconds(), 1);  // half away from zero
   TimeSpan negative = TimeSpan::FromSeconds(-1.5);
   EXPECT_EQ(negative.Seconds(), -1);

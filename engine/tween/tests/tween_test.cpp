@@ -71,7 +71,8 @@ TEST_F(TweenTest, ScaledTweensStopAtTimeScaleZeroAndUnscaledOnesGoOn) {
   Tweens::Float(0, 10, 1, [&](float v) { unscaledValue = v; }).SetEase(Ease::Linear).SetUpdate(true);
   bool realFired = false, scaledFired = false;
   Tweens::DelayedCall(0.5f, [&] { realFired = true; });
-  Tweens::DelayedCall(0.5f, [&] { scaledFired = true; }, false);
+  Tweens::DelayedCall(
+      0.5f, [&] { scaledFired = true; }, false);
   Time::SetTimeScale(0);
   Steps(2);
   EXPECT_FLOAT_EQ(value, 0.0f);
@@ -176,7 +177,7 @@ TEST_F(TweenTest, SequencePlacesTweensIntervalsAndCallbacksOnOneTimeline) {
   Sequence seq = Tweens::CreateSequence();
   seq.Append(Tweens::Float(0, 1, 0.5f, [&](float v) { x = v; }).SetEase(Ease::Linear))
       .Join(Tweens::Float(0, 1, 1.0f, [&](float v) { y = v; }).SetEase(Ease::Linear))
-      .AppendCallback(Record("after join"))     // at 1.0: the end of the longest so far
+      .AppendCallback(Record("after join"))  // at 1.0: the end of the longest so far
       .AppendInterval(0.5f)
       .AppendCallback(Record("after interval"))  // at 1.5
       .InsertCallback(0.25f, Record("inserted"))

@@ -37,13 +37,15 @@ TEST_F(ContentTest, InterfaceComponentsLoadTheirFieldsByName) {
   EXPECT_EQ(rt->AnchorMax(), Vector2(1, 0));
   EXPECT_EQ(rt->SizeDelta(), Vector2(-40, 80));
 
-  auto* image = Load<Image>("Image", R"({"_color":{"r":1,"g":0,"b":0,"a":0.5},"_raycastTarget":false,"_fillAmount":4})");
+  auto* image =
+      Load<Image>("Image", R"({"_color":{"r":1,"g":0,"b":0,"a":0.5},"_raycastTarget":false,"_fillAmount":4})");
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->GetColor(), Color(1, 0, 0, 0.5f));
   EXPECT_FALSE(image->RaycastTarget());
   EXPECT_FLOAT_EQ(image->FillAmount(), 1.0f);  // out of range in the file: brought into 0 … 1
 
-  auto* slider = Load<Slider>("Engine.UI.Slider", R"({"_interactable":false,"_minValue":1,"_maxValue":5,"_value":9,"_wholeNumbers":true})");
+  auto* slider = Load<Slider>("Engine.UI.Slider",
+                              R"({"_interactable":false,"_minValue":1,"_maxValue":5,"_value":9,"_wholeNumbers":true})");
   ASSERT_NE(slider, nullptr);
   EXPECT_FALSE(slider->Interactable());
   EXPECT_FLOAT_EQ(slider->Value(), 5.0f);

@@ -81,7 +81,8 @@ TEST_F(DrawListTest, CanvasesDrawBySortingOrderAndGroupsFadeTheirSubtree) {
 
 TEST_F(DrawListTest, AMaskClipsItsChildrenAndDropsWhatLiesOutside) {
   Canvas* canvas = MakeCanvas("Canvas");
-  RectTransform* viewport = MakeRect("Viewport", canvas->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100});
+  RectTransform* viewport =
+      MakeRect("Viewport", canvas->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100});
   viewport->GetGameObject()->AddComponent<RectMask2D>();
   MakeImage("Inside", viewport->GetTransform(), {150, 50}, {100, 20});  // runs past the right edge
   MakeImage("Outside", viewport->GetTransform(), {0, 300}, {100, 20});
@@ -200,7 +201,8 @@ TEST_F(DrawListTest, BadTagsAndUnknownSpritesAreLoggedAndDrawnSafely) {
   EXPECT_TRUE(log.Contains(LogType::Warning, "unknown tag <wobble>"));
   EXPECT_TRUE(log.Contains(LogType::Warning, "no sprite named Nope"));
   label->SetRichText(false);
-  EXPECT_EQ(label->Layout().Glyphs().size(), std::string("<wobble>A<sprite name=\"Nope\">").size() - 1);  // less the space
+  EXPECT_EQ(label->Layout().Glyphs().size(),
+            std::string("<wobble>A<sprite name=\"Nope\">").size() - 1);  // less the space
 }
 
 TEST_F(DrawListTest, Utf8TextShapesByCodePoint) {
@@ -247,7 +249,8 @@ TEST_F(DrawListTest, ColourAndFadeApplyWhenDrawnWithoutLayingOutAgain) {
 
 TEST_F(DrawListTest, ATransformScaleShrinksItsSubtreeAboutThePivotAndACopyDraws) {
   Canvas* canvas = MakeCanvas("Canvas");
-  RectTransform* popup = MakeRect("Popup", canvas->GetTransform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 100});
+  RectTransform* popup =
+      MakeRect("Popup", canvas->GetTransform(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 100});
   popup->GetGameObject()->AddComponent<Image>();
   MakeImage("Child", popup->GetTransform(), {0, 0}, {100, 50});
   popup->GetTransform()->SetLocalScale({0.5f, 0.5f, 1});
@@ -297,7 +300,8 @@ TEST_F(DrawListTest, LayoutGroupsPlaceTheirChildren) {
   h->childForceExpandWidth = false;
   std::vector<RectTransform*> items;
   for (float w : {50.0f, 80.0f, 30.0f}) {
-    RectTransform* item = MakeRect("Item", row->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
+    RectTransform* item =
+        MakeRect("Item", row->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1});
     item->GetGameObject()->AddComponent<LayoutElement>()->preferredWidth = w;
     items.push_back(item);
   }
@@ -331,7 +335,9 @@ TEST_F(DrawListTest, LayoutGroupsPlaceTheirChildren) {
   g->spacing = {10, 10};
   for (int i = 0; i < 3; ++i) MakeRect("G", grid->GetTransform(), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1});
   World::Current().GetExtension<UiSystem>().UpdateLayout();
-  auto cell = [&](int i) { return grid->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()->CanvasRect(); };
+  auto cell = [&](int i) {
+    return grid->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()->CanvasRect();
+  };
   EXPECT_EQ(cell(1), (Rect{610, 150, 100, 50}));
   EXPECT_EQ(cell(2), (Rect{500, 90, 100, 50}));
 }
@@ -344,7 +350,9 @@ TEST_F(DrawListTest, AnExpandingRowSharesItsWidthAndStaysPutFrameAfterFrame) {
   row->GetTransform()->GetChild(3)->GetGameObject()->SetActive(false);  // a spare button, hidden
   row->GetTransform()->GetChild(4)->GetGameObject()->SetActive(false);
   for (int frame = 0; frame < 3; ++frame) World::Current().GetExtension<UiSystem>().UpdateLayout();
-  auto rect = [&](int i) { return row->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()->CanvasRect(); };
+  auto rect = [&](int i) {
+    return row->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<RectTransform>()->CanvasRect();
+  };
   EXPECT_EQ(rect(0), (Rect{0, 0, 200, 80}));
   EXPECT_EQ(rect(2), (Rect{420, 0, 200, 80}));
 }

@@ -51,7 +51,8 @@ class EventSystemTest : public engine::testing::WorldFixture {
     Screen::SetResolution(1000, 500);
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     canvas = MakeCanvas("Canvas");
-    button = MakeImage("Button", canvas->GetTransform(), {100, 100}, {200, 100})->GetGameObject()->AddComponent<Button>();
+    button =
+        MakeImage("Button", canvas->GetTransform(), {100, 100}, {200, 100})->GetGameObject()->AddComponent<Button>();
     auto clicks = [this] { ++clickCount; };
     clickSub = button->onClick.SubscribeScoped(clicks);
   }
@@ -90,7 +91,11 @@ TEST_F(EventSystemTest, ButtonsThatCannotBePressedStayQuiet) {
       {"not interactable", [&] { button->SetInteractable(false); }, 0},
       {"group not interactable", [&] { group->SetInteractable(false); }, 0},
       {"group lets raycasts through", [&] { group->SetBlocksRaycasts(false); }, 0},
-      {"covered by a later sibling", [&] { cover = MakeImage("Cover", canvas->GetTransform(), {0, 0}, {1000, 500}); }, 0},
+      {"covered by a later sibling",
+       [&] {
+         cover = MakeImage("Cover", canvas->GetTransform(), {0, 0}, {1000, 500});
+       },
+       0},
       {"cover is not a raycast target", [&] { cover->SetRaycastTarget(false); }, 1},
       {"cover's object is off", [&] { cover->SetRaycastTarget(true), cover->GetGameObject()->SetActive(false); }, 1},
       {"button component switched off", [&] { button->SetEnabled(false); }, 0},

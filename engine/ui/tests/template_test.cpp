@@ -87,8 +87,8 @@ TEST_F(TemplateTest, AScreenWrittenAsContentBuildsAndDraws) {
     if (c.texture == UiResources::kSpriteSheetId) spriteQuads += static_cast<int>(c.indexCount / 6);
     if (c.texture == UiResources::kGlyphAtlasId) glyphQuads += static_cast<int>(c.indexCount / 6);
   }
-  EXPECT_EQ(spriteQuads, 2);           // the fill bar and the coin
-  EXPECT_EQ(glyphQuads, 4 + 4);        // "+250" and "High"
+  EXPECT_EQ(spriteQuads, 2);     // the fill bar and the coin
+  EXPECT_EQ(glyphQuads, 4 + 4);  // "+250" and "High"
   EXPECT_EQ(log.Count(LogType::Warning), 0);
 }
 

@@ -170,7 +170,8 @@ TEST_F(WidgetTest, ACopiedScrollViewMovesItsOwnContent) {
   GameObject* copy = GameObject::Instantiate(view->GetGameObject(), canvas->GetTransform());
   auto* copied = copy->GetComponent<ScrollRect>();
   ASSERT_NE(copied, nullptr);
-  RectTransform* copiedViewport = copy->GetTransform()->Find("Viewport")->GetGameObject()->GetComponent<RectTransform>();
+  RectTransform* copiedViewport =
+      copy->GetTransform()->Find("Viewport")->GetGameObject()->GetComponent<RectTransform>();
   RectTransform* copiedContent =
       copy->GetTransform()->Find("Viewport/Content")->GetGameObject()->GetComponent<RectTransform>();
   EXPECT_EQ(copied->Content(), copiedContent);
@@ -343,9 +344,9 @@ TEST_F(WidgetTest, NewWidgetsLoadFromContent) {
   auto text = load("Engine.UI.Text", R"({"_text":"<sprite name=\"Coin\"> 100","_alignment":4,"_autoSize":true})");
   EXPECT_EQ(dynamic_cast<Text*>(text.get())->Alignment(), TextAlignment::Center);
 
-  for (const char* type : {"Engine.UI.HorizontalLayoutGroup", "Engine.UI.VerticalLayoutGroup", "Engine.UI.GridLayoutGroup",
-                           "Engine.UI.ContentSizeFitter", "Engine.UI.LayoutElement", "Engine.UI.RectMask2D",
-                           "Engine.UI.ScrollRect", "Engine.UI.UiSequence"})
+  for (const char* type : {"Engine.UI.HorizontalLayoutGroup", "Engine.UI.VerticalLayoutGroup",
+                           "Engine.UI.GridLayoutGroup", "Engine.UI.ContentSizeFitter", "Engine.UI.LayoutElement",
+                           "Engine.UI.RectMask2D", "Engine.UI.ScrollRect", "Engine.UI.UiSequence"})
     EXPECT_NE(serialization::TypeRegistry::Instance().Find(type), nullptr) << type;
   auto seq = load("Engine.UI.UiSequence",
                   R"({"_steps":[{"kind":0,"property":4,"to":{"x":1,"y":0,"z":0,"w":0},"duration":0.5},)"
@@ -362,7 +363,8 @@ TEST_F(WidgetTest, NewWidgetsLoadFromContent) {
   EXPECT_TRUE(log.Contains(LogType::Warning, "unknown image type"));
   auto bad = load("Engine.UI.UiSequence", R"({"_steps":[{"kind":9}]})");
   auto* owner = GameObject::Create("Owner");
-  auto* badSequence = static_cast<UiSequence*>(owner->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(bad.release()))));
+  auto* badSequence =
+      static_cast<UiSequence*>(owner->AddComponent(std::unique_ptr<Component>(static_cast<Component*>(bad.release()))));
   badSequence->Play();
   EXPECT_TRUE(log.Contains(LogType::Warning, "unknown kind, placement or property"));
 }

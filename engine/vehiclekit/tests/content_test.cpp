@@ -101,8 +101,9 @@ TEST_F(CarContentTest, MissingOrBrokenTuningIsLoggedAndTheCarDrivesOnTheDefaults
   for (const char* address : {"Cars/Nowhere/Tuning", "Cars/Broken/Tuning"}) {
     SCOPED_TRACE(address);
     log.Clear();
-    auto prefab = Load(std::string(R"({"name": "Car", "components": [{"$type": "VehicleController", "_tuningAddress": ")") +
-                       address + "\"}]}");
+    auto prefab =
+        Load(std::string(R"({"name": "Car", "components": [{"$type": "VehicleController", "_tuningAddress": ")") +
+             address + "\"}]}");
     ASSERT_NE(prefab, nullptr);
     GameObject* car = prefab->Instantiate();
     EXPECT_EQ(car->GetComponent<VehicleController>()->Tuning(), VehicleTuning{});
@@ -111,11 +112,13 @@ TEST_F(CarContentTest, MissingOrBrokenTuningIsLoggedAndTheCarDrivesOnTheDefaults
 }
 
 TEST_F(CarContentTest, WrongValuesMakeTheFileFailItsCheck) {
-  for (const char* component : {R"({"$type": "Rigidbody", "_mass": 0})", R"({"$type": "BoxCollider", "_size": {"x": -1, "y": 1, "z": 1}})",
-                                R"({"$type": "CapsuleCollider", "_direction": 3})", R"({"$type": "SphereCollider", "_radius": -2})"}) {
+  for (const char* component :
+       {R"({"$type": "Rigidbody", "_mass": 0})", R"({"$type": "BoxCollider", "_size": {"x": -1, "y": 1, "z": 1}})",
+        R"({"$type": "CapsuleCollider", "_direction": 3})", R"({"$type": "SphereCollider", "_radius": -2})"}) {
     SCOPED_TRACE(component);
     std::string error;
-    EXPECT_EQ(assets::Prefab::FromJson(Json::parse(std::string(R"({"name": "X", "components": [)") + component + "]}"), &error),
+    EXPECT_EQ(assets::Prefab::FromJson(Json::parse(std::string(R"({"name": "X", "components": [)") + component + "]}"),
+                                       &error),
               nullptr);
     EXPECT_FALSE(error.empty());
   }

@@ -218,7 +218,8 @@ TEST(VehicleModuleStepTest, AssistsAndBrakesFollowTheirRules) {
   EXPECT_FLOAT_EQ(traction.Step(0.1f, dt), 1.0f - TractionControlModule::kCutRate * dt);
   for (int i = 0; i < 50; ++i) traction.Step(0.1f, dt);
   EXPECT_FLOAT_EQ(traction.Factor(), TractionControlModule::kMinFactor);
-  EXPECT_FLOAT_EQ(traction.Step(1.0f, dt), TractionControlModule::kMinFactor + TractionControlModule::kRecoverRate * dt);
+  EXPECT_FLOAT_EQ(traction.Step(1.0f, dt),
+                  TractionControlModule::kMinFactor + TractionControlModule::kRecoverRate * dt);
   traction.SetEnabled(false);
   for (int i = 0; i < 50; ++i) traction.Step(0.1f, dt);
   EXPECT_FLOAT_EQ(traction.Factor(), 1.0f);

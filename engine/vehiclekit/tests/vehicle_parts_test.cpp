@@ -22,7 +22,8 @@ TEST(VehicleTuningTest, BothFileFormsReadBackToTheSameTuning) {
 }
 
 TEST(VehicleTuningTest, PartialTextKeepsTheOtherDefaults) {
-  const VehicleTuning t = VehicleTuning::Parse(R"({"maxPower": 300, "wheels": [{"center": {"x": 0, "y": 0.3, "z": 1}}]})", "test");
+  const VehicleTuning t =
+      VehicleTuning::Parse(R"({"maxPower": 300, "wheels": [{"center": {"x": 0, "y": 0.3, "z": 1}}]})", "test");
   EXPECT_FLOAT_EQ(t.maxPower, 300.0f);
   ASSERT_EQ(t.wheels.size(), 1u);
   EXPECT_EQ(t.wheels[0].center, Vector3(0, 0.3f, 1));
@@ -35,8 +36,8 @@ TEST(VehicleTuningTest, BrokenTextIsLoggedAndGivesTheDefaults) {
       "{not json",
       R"({"mass": "heavy"})",
       R"({"centerOfMass": [0, 1]})",
-      R"({"gearRatios": [3.0, 2.0]})",   // no neutral
-      R"({"gearRatios": [0, -3, 3]})",   // reverse after neutral
+      R"({"gearRatios": [3.0, 2.0]})",  // no neutral
+      R"({"gearRatios": [0, -3, 3]})",  // reverse after neutral
       R"({"mass": -5})",
       R"({"wheels": []})",
       // Found by fuzzing: numbers beyond a float's range were taken as infinities.
@@ -183,8 +184,9 @@ TEST_F(VehicleKitTest, SteeringTurnsTheCarAndTheSteerAngleShrinksWithSpeed) {
 }
 
 TEST_F(VehicleKitTest, LaneCentringSteersTowardsTheLaneTarget) {
-  car->SteeringStabilizer()->SetLaneTargetProvider(
-      [this]() -> std::optional<Vector3> { return car->GetTransform()->Position() * Vector3(0, 0, 1) + Vector3(3.5f, 0, 30); });
+  car->SteeringStabilizer()->SetLaneTargetProvider([this]() -> std::optional<Vector3> {
+    return car->GetTransform()->Position() * Vector3(0, 0, 1) + Vector3(3.5f, 0, 30);
+  });
   car->SteeringStabilizer()->shouldCenterLane = true;
   car->Input().SetThrottle(0.7f);
   Steps(600);

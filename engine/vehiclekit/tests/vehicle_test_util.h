@@ -19,9 +19,7 @@ class VehicleFixture : public engine::testing::PhysicsSceneFixture {
   static VehicleController* MakeCar(const Vector3& at, const VehicleTuning& tuning = VehicleTuning{}) {
     return engine::testing::MakeCar(at, tuning);
   }
-  static float Upright(const VehicleController& car) {
-    return Vec3::Dot(car.GetTransform()->Up(), Vector3(0, 1, 0));
-  }
+  static float Upright(const VehicleController& car) { return Vec3::Dot(car.GetTransform()->Up(), Vector3(0, 1, 0)); }
 };
 
 }  // namespace engine::vehiclekit::testing

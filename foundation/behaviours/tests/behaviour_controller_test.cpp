@@ -30,9 +30,7 @@ class Recording : public Base {
  public:
   Recording() = default;
   Recording(const Recording&) = default;
-  std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<Self>(static_cast<const Self&>(*this));
-  }
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
 
  protected:
   void OnInitialized() override { Note("init"); }
@@ -63,8 +61,9 @@ ENGINE_TYPE_NAME(TrackerBehaviour, "Tests.Behaviours.TrackerBehaviour");
 ENGINE_TYPE_NAME(TrafficOnlyBehaviour, "Tests.Behaviours.TrafficOnlyBehaviour");
 namespace {
 void RegisterTestTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<CarController, TrafficController, EngineBehaviour, LightsBehaviour,
-                                                              HornBehaviour, TrackerBehaviour, TrafficOnlyBehaviour>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<CarController, TrafficController, EngineBehaviour, LightsBehaviour, HornBehaviour, TrackerBehaviour,
+                   TrafficOnlyBehaviour>();
 }
 }  // namespace
 
@@ -199,7 +198,8 @@ TEST_F(BehaviourControllerTest, ACopiedCarUsesItsOwnBehaviours) {
   Frames(1);
   auto* copyRoot = GameObject::Instantiate(car);
   auto* copy = copyRoot->GetComponent<CarController>();
-  auto* copyEngine = copyRoot->GetTransform()->Find("Behaviours/Engine")->GetGameObject()->GetComponent<EngineBehaviour>();
+  auto* copyEngine =
+      copyRoot->GetTransform()->Find("Behaviours/Engine")->GetGameObject()->GetComponent<EngineBehaviour>();
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copyEngine, nullptr);
   EXPECT_FALSE(copyEngine->IsInitialized());

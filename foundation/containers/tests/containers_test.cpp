@@ -50,8 +50,8 @@ ENGINE_TYPE_NAME(MapItem, "Tests.Containers.MapItem");
 ENGINE_TYPE_NAME(MapCatalogue, "Tests.Containers.MapCatalogue");
 namespace {
 void RegisterTestTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<CarItem, CarCatalogue, EmptyCatalogue, MapItem,
-                                                              MapCatalogue>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<CarItem, CarCatalogue, EmptyCatalogue, MapItem, MapCatalogue>();
 }
 }  // namespace
 

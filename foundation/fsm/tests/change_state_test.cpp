@@ -78,9 +78,15 @@ TEST_F(ChangeStateTest, RefusedChangesAreSilentUnlessDebugIsOn) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"current state named by its own list", TestState::A, true, false,
+      {"current state named by its own list",
+       TestState::A,
+       true,
+       false,
        {"Current state is already TestState_A_0", "Could not change state to A"}},
-      {"current state named by its own list", TestState::A, true, true,
+      {"current state named by its own list",
+       TestState::A,
+       true,
+       true,
        {"Current state is already TestState_A_0", "Could not change state to TestState_A_0"}},
       {"target not in the list", TestState::D, true, false, {"Could not change state to D"}},
       {"target not in the list", TestState::D, true, true, {"Could not change state to TestState_D_3"}},
@@ -180,7 +186,8 @@ TEST_F(ChangeStateTest, AsyncChangeFailsItsTaskWhereTheSynchronousOneWouldCarryO
        &TestState::A},
       {"change listener",
        [](SyncMachine& m, auto& subs) {
-         subs.push_back(m.OnStateChanged.SubscribeScoped([](const ChangeStateArgs&) { throw std::runtime_error("x"); }));
+         subs.push_back(
+             m.OnStateChanged.SubscribeScoped([](const ChangeStateArgs&) { throw std::runtime_error("x"); }));
        },
        &TestState::B},
       {"enter hook", [](SyncMachine& m, auto&) { m.S(TestState::B).onEnter = [] { throw std::runtime_error("x"); }; },
@@ -231,9 +238,7 @@ TEST_F(ChangeStateTest, EnterActionThatChangesAgainEndsInTheInnerTarget) {
   };
   const Case cases[] = {
       {"from the asynchronous enter action",
-       [](SyncMachine& m) {
-         m.S(TestState::B).enterAction = [&m] { return ChangeAfterAFrame(&m, TestState::C); };
-       }},
+       [](SyncMachine& m) { m.S(TestState::B).enterAction = [&m] { return ChangeAfterAFrame(&m, TestState::C); }; }},
       {"from the synchronous enter hook",
        [](SyncMachine& m) { m.S(TestState::B).onEnter = [&m] { m.ChangeStateAsync(TestState::C).Forget(); }; }},
   };

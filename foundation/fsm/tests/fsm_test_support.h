@@ -151,11 +151,14 @@ using SelfTickingMachine = TestMachine<AsyncFSM<TestState>>;
 class EventRecorder {
  public:
   EventRecorder(BaseFSM<TestState>& machine, Journal& journal) {
-    _subs.push_back(machine.OnStateExited.SubscribeScoped([&journal](const TestState& s) { journal.push_back("exited " + s.EnumName()); }));
+    _subs.push_back(machine.OnStateExited.SubscribeScoped(
+        [&journal](const TestState& s) { journal.push_back("exited " + s.EnumName()); }));
     _subs.push_back(machine.OnStateChanged.SubscribeScoped([&journal](const ChangeStateArgs& a) {
-      journal.push_back("changed " + (a.fromState ? a.fromState->EnumName() : std::string("none")) + "->" + a.toState.EnumName());
+      journal.push_back("changed " + (a.fromState ? a.fromState->EnumName() : std::string("none")) + "->" +
+                        a.toState.EnumName());
     }));
-    _subs.push_back(machine.OnStateEntered.SubscribeScoped([&journal](const TestState& s) { journal.push_back("entered " + s.EnumName()); }));
+    _subs.push_back(machine.OnStateEntered.SubscribeScoped(
+        [&journal](const TestState& s) { journal.push_back("entered " + s.EnumName()); }));
     _subs.push_back(BaseFSM<TestState>::OnAnyStateExited.SubscribeScoped(
         [&journal](const TestState& s) { journal.push_back("any exited " + s.EnumName()); }));
     _subs.push_back(BaseFSM<TestState>::OnAnyStateEntered.SubscribeScoped(

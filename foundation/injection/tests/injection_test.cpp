@@ -43,8 +43,9 @@ class MainScope final : public LifetimeScopeWrapper<MainScope> {
  protected:
   void Configure(ContainerBuilder& b) override {
     b.Register<CoreService>(Lifetime::Singleton);
-    b.Register<CameraService>(Lifetime::Singleton, [](IObjectResolver&) { return std::make_shared<CameraService>("main"); })
-        .As<ICameraService>();
+    b.Register<CameraService>(Lifetime::Singleton, [](IObjectResolver&) {
+       return std::make_shared<CameraService>("main");
+     }).As<ICameraService>();
   }
 };
 
@@ -54,22 +55,25 @@ class LevelScope final : public LifetimeScopeWrapper<LevelScope> {
  protected:
   void Configure(ContainerBuilder& b) override {
     const std::string owner = "level" + std::to_string(++g_levelCount);
-    b.Register<CameraService>(Lifetime::Singleton, [owner](IObjectResolver&) { return std::make_shared<CameraService>(owner); })
-        .As<ICameraService>();
+    b.Register<CameraService>(Lifetime::Singleton, [owner](IObjectResolver&) {
+       return std::make_shared<CameraService>(owner);
+     }).As<ICameraService>();
   }
 };
 class MenuScope final : public LifetimeScopeWrapper<MenuScope> {
  protected:
   void Configure(ContainerBuilder& b) override {
-    b.Register<CameraService>(Lifetime::Singleton, [](IObjectResolver&) { return std::make_shared<CameraService>("menu"); })
-        .As<ICameraService>();
+    b.Register<CameraService>(Lifetime::Singleton, [](IObjectResolver&) {
+       return std::make_shared<CameraService>("menu");
+     }).As<ICameraService>();
   }
 };
 class SideScope final : public LifetimeScopeWrapper<SideScope> {
  protected:
   void Configure(ContainerBuilder& b) override {
-    b.Register<CameraService>(Lifetime::Singleton, [](IObjectResolver&) { return std::make_shared<CameraService>("side"); })
-        .As<ICameraService>();
+    b.Register<CameraService>(Lifetime::Singleton, [](IObjectResolver&) {
+       return std::make_shared<CameraService>("side");
+     }).As<ICameraService>();
   }
 };
 

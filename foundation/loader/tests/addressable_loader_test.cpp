@@ -148,8 +148,8 @@ TEST_F(AddressableLoaderTest, AnInstantiationWhoseRelatedObjectDiedGetsNothing) 
   GameObject* parent = GameObject::Create("Parent");
   parent->GetTransform()->SetPosition({100, 0, 0});
   GameObject* alive = GameObject::Create("Alive");
-  auto placed = AddressableLoader::InstantiateSceneObject(&car, Params(), parent->GetTransform(), {1, 2, 3},
-                                                          {1, 0, 0, 0}, alive);
+  auto placed =
+      AddressableLoader::InstantiateSceneObject(&car, Params(), parent->GetTransform(), {1, 2, 3}, {1, 0, 0, 0}, alive);
   auto pr = Await(placed);
   ASSERT_TRUE(pr.IsSuccess());
   EXPECT_EQ(pr.Result()->GetTransform()->Parent(), parent->GetTransform());
@@ -167,7 +167,8 @@ TEST_F(AddressableLoaderTest, APredicateThatSaysNoDropsTheLoadUnlessOthersHoldIt
   EXPECT_TRUE(AddressableLoader::GetAllNativeAsyncOperationHandles().empty());
 
   auto wanted = Load(level0);
-  auto unwanted2 = AddressableLoader::TryGetOrLoadAssetWithPredicate<LevelInfo>(&level0, Params(), [] { return false; });
+  auto unwanted2 =
+      AddressableLoader::TryGetOrLoadAssetWithPredicate<LevelInfo>(&level0, Params(), [] { return false; });
   EXPECT_TRUE(Await(wanted).IsSuccess());
   EXPECT_FALSE(Await(unwanted2).IsSuccess());
   ASSERT_NE(Handler(loader_test::kLevel0), nullptr) << "kept for the other holder";
@@ -308,7 +309,8 @@ TEST_F(AddressableLoaderTest, ABrokenSceneIsAnEmptyInstanceAndIsNotRecorded) {
   auto t = AddressableLoader::LoadSceneAsync(&broken, LoadSceneMode::Additive, true);
   EXPECT_FALSE(Await(t).IsValid());
   EXPECT_TRUE(log.Contains(LogType::Error, "bad_scene.json"));
-  EXPECT_TRUE(log.Contains(LogType::Log, std::string("[AddressableLoader] Internal error: ") + loader_test::kBrokenScene));
+  EXPECT_TRUE(
+      log.Contains(LogType::Log, std::string("[AddressableLoader] Internal error: ") + loader_test::kBrokenScene));
   EXPECT_TRUE(AddressableLoader::LoadedSceneHandles().empty());
   auto again = AddressableLoader::LoadSceneAsync(&broken, LoadSceneMode::Additive, true);
   log.Clear();
@@ -332,11 +334,12 @@ TEST_F(AddressableLoaderTest, ReleasesByLabel) {
 
   auto unknown = AddressableLoader::ReleaseAllManagedByLabel("Nope");
   Await(unknown);
-  EXPECT_TRUE(log.Contains(LogType::Log, "ReleaseAllManagedByLabel:: resourceLocations is null or empty for label 'Nope'"));
+  EXPECT_TRUE(
+      log.Contains(LogType::Log, "ReleaseAllManagedByLabel:: resourceLocations is null or empty for label 'Nope'"));
   auto noGuid = AddressableLoader::ReleaseAllManagedByLabel("NoGuid");
   Await(noGuid);
-  EXPECT_TRUE(
-      log.Contains(LogType::Log, "ReleaseAllManagedByLabel:: resourceLocations.keys is null or empty for label 'NoGuid'"));
+  EXPECT_TRUE(log.Contains(LogType::Log,
+                           "ReleaseAllManagedByLabel:: resourceLocations.keys is null or empty for label 'NoGuid'"));
 
   auto levels = AddressableLoader::ReleaseAllManagedByLabel("LevelData");
   Await(levels);

@@ -144,8 +144,9 @@ TEST_F(LoadableReferenceTest, DirectEngineOperationsWriteAnErrorAndBypassTheLoad
   LoadableAssetReference<engine::assets::Prefab> model(loader_test::kCar);
   log.Clear();
   auto copy = model.InstantiateAsync(nullptr, false);
-  EXPECT_TRUE(log.Contains(LogType::Error,
-                           "Use InstantiateAsync(AssetLoadParams, Transform, Vector3, Quaterinon, GameObject) method instead of this!"));
+  EXPECT_TRUE(log.Contains(
+      LogType::Error,
+      "Use InstantiateAsync(AssetLoadParams, Transform, Vector3, Quaterinon, GameObject) method instead of this!"));
   EXPECT_NE(Await(copy), nullptr);
 
   LoadableAssetReference<LevelInfo> scene(loader_test::kGarage);
@@ -174,7 +175,8 @@ TEST_F(LoadableReferenceTest, IsStoredAsItsGuidText) {
   ASSERT_EQ(h.levels.size(), 2u);
   EXPECT_TRUE(h.levels[0].RuntimeKeyIsValid());
   EXPECT_FALSE(h.levels[1].RuntimeKeyIsValid());
-  EXPECT_EQ(engine::serialization::ToJson(h).dump(), std::string(R"({"levels":[")") + loader_test::kLevel0 + R"(",""]})");
+  EXPECT_EQ(engine::serialization::ToJson(h).dump(),
+            std::string(R"({"levels":[")") + loader_test::kLevel0 + R"(",""]})");
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ class LoaderFixture : public engine::testing::WorldFixture {
   }
 
   template <class T = LevelInfo>
-  engine::Task<foundation::loader::LoadResponse<T>> Load(const engine::assets::AssetReference& ref,
-                                                         std::shared_ptr<foundation::loader::AssetLoadParams> params = Params()) {
+  engine::Task<foundation::loader::LoadResponse<T>> Load(
+      const engine::assets::AssetReference& ref,
+      std::shared_ptr<foundation::loader::AssetLoadParams> params = Params()) {
     return foundation::loader::AddressableLoader::TryGetOrLoadAssetWithPredicate<T>(&ref, std::move(params));
   }
 

@@ -125,7 +125,8 @@ static_assert(IsSubclassOfRawGeneric<UserRecord, LocalDataBase>::value);
 static_assert(IsSubclassOfRawGeneric<LocalDataBase<UserRecord>, LocalDataBase>::value);
 static_assert(!IsSubclassOfRawGeneric<NotARecord, LocalDataBase>::value);
 
-const char* kDefaultUserJson = R"({"name":"driver","coins":100,"volume":0.5,"vibrate":true,"owned":[1,2],"selected":null})";
+const char* kDefaultUserJson =
+    R"({"name":"driver","coins":100,"volume":0.5,"vibrate":true,"owned":[1,2],"selected":null})";
 
 using engine::testing::ReadFile;
 using engine::testing::WriteFile;
@@ -253,7 +254,8 @@ TEST_F(LocalDataTest, UnreadableTextIsKeptUnderTheBackupKeyAndLogged) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Saved record \"UserData\" is unreadable"));
     EXPECT_TRUE(log.Contains(LogType::Error, "kept it under \"" + backupKey + "\""));
     if (text.size() > 8) {
-      for (const auto& e : log.Entries()) EXPECT_EQ(e.message.find(text), std::string::npos) << "no saved text in the log";
+      for (const auto& e : log.Entries())
+        EXPECT_EQ(e.message.find(text), std::string::npos) << "no saved text in the log";
     }
 
     auto disk = ProtectedOnDisk();

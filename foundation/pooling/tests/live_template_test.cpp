@@ -44,10 +44,12 @@ class LiveTemplateTest : public engine::testing::WorldFixture {
     engine::serialization::TypeRegistry::Instance().Register<Beacon>();
     const auto content = dataDir.Path() / "content";
     std::filesystem::create_directories(content);
-    engine::testing::WriteFile(content / "beacon.json",
-                               R"({"name": "Beacon", "components": [{"$type": "Tests.Pooling.Beacon", "strength": 7}]})");
-    engine::testing::WriteFile(content / "catalog.json",
-                               R"({"entries": [{"address": "Props/Beacon", "file": "beacon.json", "type": "Prefab"}]})");
+    engine::testing::WriteFile(
+        content / "beacon.json",
+        R"({"name": "Beacon", "components": [{"$type": "Tests.Pooling.Beacon", "strength": 7}]})");
+    engine::testing::WriteFile(
+        content / "catalog.json",
+        R"({"entries": [{"address": "Props/Beacon", "file": "beacon.json", "type": "Prefab"}]})");
     engine::assets::Addressables::SetContentRoot(content.string());
   }
 };

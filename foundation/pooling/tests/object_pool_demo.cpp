@@ -28,7 +28,9 @@ void ObjectPoolDemo::IndependentRegister(std::int32_t poolId, engine::GameObject
   IndependentPoolManager::RegisterObjectPool("Test_" + std::to_string(suffix), poolId, go);
 }
 
-void ObjectPoolDemo::IndependentDeregister(std::int32_t poolId) { IndependentPoolManager::DeregisterObjectPool(poolId); }
+void ObjectPoolDemo::IndependentDeregister(std::int32_t poolId) {
+  IndependentPoolManager::DeregisterObjectPool(poolId);
+}
 
 engine::GameObject* ObjectPoolDemo::IndependentGet(std::int32_t poolId) { return IndependentPoolManager::Get(poolId); }
 

@@ -107,7 +107,8 @@ TEST_F(PoolManagerTest, EnumsWithoutAPoolAreLoggedAndReturnedObjectsDestroyed) {
 
   Ref<GameObject> stray = GameObject::Create("Thing");
   PoolManager::Return(stray.Get(), ItemPool::ManaPotion);
-  EXPECT_TRUE(log.Contains(LogType::Error, "Object pool not found for enum 'ItemPool_ManaPotion_2'. Destroying Thing."));
+  EXPECT_TRUE(
+      log.Contains(LogType::Error, "Object pool not found for enum 'ItemPool_ManaPotion_2'. Destroying Thing."));
   Frames(1);
   EXPECT_FALSE(stray);
 }
@@ -137,7 +138,8 @@ TEST_F(PoolManagerTest, ClearsByEnumByCategoryAndAll) {
 TEST_F(PoolManagerTest, SceneLoadsDropDestroyedPoolsAndMergeScenePoolsPerEnum) {
   PoolManager::Initialize();
   world->Scenes().RegisterScene("Level", [](engine::Scene&) {
-    for (const char* name : {"ZombiesA", "ZombiesB"}) GameObject::Create(name)->AddComponent<BasicObjectPool>()->Initialize(EnemyPool::Zombie);
+    for (const char* name : {"ZombiesA", "ZombiesB"})
+      GameObject::Create(name)->AddComponent<BasicObjectPool>()->Initialize(EnemyPool::Zombie);
     GameObject::Create("Potions")->AddComponent<BasicObjectPool>()->Initialize(ItemPool::HealthPotion);
     GameObject::Create("NoEnum")->AddComponent<BasicObjectPool>();
   });
@@ -165,7 +167,8 @@ TEST_F(PoolManagerTest, SceneLoadsDropDestroyedPoolsAndMergeScenePoolsPerEnum) {
 TEST_F(PoolManagerTest, TransferPoolRefusesToMoveAPoolIntoItself) {
   BasicObjectPool* zombies = PoolManager::InitializeObjectPool(&EnemyPool::Zombie);
   PoolManager::TransferPool(zombies, zombies);
-  EXPECT_TRUE(log.Contains(LogType::Error, "Object pools are the same - EnemyPool_Zombie_1_Pool, EnemyPool_Zombie_1_Pool"));
+  EXPECT_TRUE(
+      log.Contains(LogType::Error, "Object pools are the same - EnemyPool_Zombie_1_Pool, EnemyPool_Zombie_1_Pool"));
   EXPECT_EQ(zombies->Size(), 2);
 
   auto* empty = GameObject::Create("Empty")->AddComponent<BasicObjectPool>();

@@ -38,8 +38,7 @@ class Probe : public engine::Component, public foundation::pooling::IPoolCallbac
 
  private:
   void Record(const char* what) {
-    if (journal)
-      journal->calls.push_back({what, label, GetGameObject()->ActiveSelf(), GetTransform()->Position()});
+    if (journal) journal->calls.push_back({what, label, GetGameObject()->ActiveSelf(), GetTransform()->Position()});
   }
 };
 

@@ -44,9 +44,7 @@ class Unregistered : public Component {};
 
 ENGINE_TYPE_NAME(StreetLamp, "Tests.Presets.StreetLamp");
 namespace {
-void RegisterTestTypes() {
-  engine::serialization::PropertyRegistry::Instance().Register<StreetLamp>();
-}
+void RegisterTestTypes() { engine::serialization::PropertyRegistry::Instance().Register<StreetLamp>(); }
 }  // namespace
 
 namespace {
@@ -99,7 +97,7 @@ TEST_F(PresetTest, PersistablePresetCopiesExactlyTheStoredPropertiesToAnotherCom
 
   auto* target = MakeLamp("target");
   preset.Initialize(*target, MemberVisibility::All);
-  EXPECT_FALSE(preset.IsInitialized());  // users initialise it again before each use
+  EXPECT_FALSE(preset.IsInitialized());         // users initialise it again before each use
   EXPECT_EQ(preset.GetDelegates().size(), 3u);  // "_mood" was not stored
   preset.ApplyValues();
   EXPECT_EQ(target->intensity, 3.5f);

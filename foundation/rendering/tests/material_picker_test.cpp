@@ -30,9 +30,7 @@ class Lamp : public Component {
 ENGINE_TYPE_NAME(PaintedRenderer, "Tests.Utilities.PaintedRenderer");
 ENGINE_TYPE_NAME(Lamp, "Tests.Utilities.Lamp");
 namespace {
-void RegisterTestTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<PaintedRenderer, Lamp>();
-}
+void RegisterTestTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<PaintedRenderer, Lamp>(); }
 }  // namespace
 
 namespace {
@@ -62,12 +60,9 @@ TEST_F(MaterialPickerTest, InvalidPickersDoNothing) {
     const char* what;
     MaterialPickerForRenderer picker;
   };
-  std::vector<Case> cases{{"unconfigured", {}},
-                          {"slot -1", {renderer, -1}},
-                          {"slot past the end", {renderer, 3}},
-                          {"empty slot", {renderer, 2}},
-                          {"destroyed material", {other, 0}},
-                          {"destroyed renderer", {destroyed, 0}}};
+  std::vector<Case> cases{
+      {"unconfigured", {}},          {"slot -1", {renderer, -1}},        {"slot past the end", {renderer, 3}},
+      {"empty slot", {renderer, 2}}, {"destroyed material", {other, 0}}, {"destroyed renderer", {destroyed, 0}}};
   Object::DestroyImmediate(destroyed);
   for (Case& c : cases) {
     Material* m = &body;

@@ -19,12 +19,12 @@
 #include "foundation/utilities/enhanced_enum.h"
 #include "foundation/scriptable/types.h"
 
+using engine::LogType;
+using engine::serialization::Json;
 using foundation::scriptable::OrderedDictionary;
 using foundation::scriptable::SerializableDictionary;
 using foundation::scriptable::SerializableKeyValuePair;
 using foundation::scriptable::SerializedDictionary;
-using engine::LogType;
-using engine::serialization::Json;
 using Pairs = std::vector<std::pair<std::string, int>>;
 
 namespace {
@@ -54,9 +54,7 @@ class TableAsset : public engine::assets::DataAsset {
 
 ENGINE_TYPE_NAME(TableAsset, "Tests.Scriptable.TableAsset");
 namespace {
-void RegisterTestTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<TableAsset>();
-}
+void RegisterTestTypes() { engine::serialization::TypeRegistry::Instance().RegisterAll<TableAsset>(); }
 }  // namespace
 
 namespace {
@@ -129,13 +127,32 @@ TEST_F(DictionaryLoadTest, RebuildsAfterLoadTolerantlyOrStrictly) {
     std::string strictLog;
   };
   const Case cases[] = {
-      {"repeated key", Json::parse(R"(["A","B","A"])"), Json::parse("[1,2,3]"), {{"A", 3}, {"B", 2}}, {{"A", 3}, {"B", 2}}, ""},
-      {"more keys than values", Json::parse(R"(["A","B","C"])"), Json::parse("[1,2]"), {{"A", 1}, {"B", 2}}, {}, mismatch3and2},
-      {"more values than keys", Json::parse(R"(["A"])"), Json::parse("[1,2]"), {{"A", 1}}, {},
-       "There are 1 keys and 2 values after deserialization. Make sure that both key and value types are serializable."},
+      {"repeated key",
+       Json::parse(R"(["A","B","A"])"),
+       Json::parse("[1,2,3]"),
+       {{"A", 3}, {"B", 2}},
+       {{"A", 3}, {"B", 2}},
+       ""},
+      {"more keys than values",
+       Json::parse(R"(["A","B","C"])"),
+       Json::parse("[1,2]"),
+       {{"A", 1}, {"B", 2}},
+       {},
+       mismatch3and2},
+      {"more values than keys",
+       Json::parse(R"(["A"])"),
+       Json::parse("[1,2]"),
+       {{"A", 1}},
+       {},
+       "There are 1 keys and 2 values after deserialization. Make sure that both key and value types are "
+       "serializable."},
       {"empty lists", Json::array(), Json::array(), {}, {}, ""},
-      {"order kept", Json::parse(R"(["z","a","m"])"), Json::parse("[1,2,3]"), {{"z", 1}, {"a", 2}, {"m", 3}},
-       {{"z", 1}, {"a", 2}, {"m", 3}}, ""},
+      {"order kept",
+       Json::parse(R"(["z","a","m"])"),
+       Json::parse("[1,2,3]"),
+       {{"z", 1}, {"a", 2}, {"m", 3}},
+       {{"z", 1}, {"a", 2}, {"m", 3}},
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -109,8 +109,8 @@ TEST_F(ScriptableTest, LoadingStartsADynamicVariableAtItsDefault) {
       &error);
   ASSERT_NE(dynamic, nullptr) << error;
   EXPECT_EQ(dynamic_cast<FloatVariable&>(*dynamic).CurrentValue(), 2.5f);
-  auto constant = assets::CreateDataAssetFromJson(
-      Json::parse(R"({"$type":"FloatVariable","defaultValue":2.5})"), &error);
+  auto constant =
+      assets::CreateDataAssetFromJson(Json::parse(R"({"$type":"FloatVariable","defaultValue":2.5})"), &error);
   EXPECT_EQ(dynamic_cast<FloatVariable&>(*constant).CurrentValue(), 2.5f);
 
   // A zero default raises the event at load only when repeats are allowed.

@@ -102,8 +102,8 @@ TEST_F(CSVDataTest, HeaderOnlyTextKeepsItsColumnNames) {
 // Every cell comes back unchanged through the written and re-read text.
 TEST_F(CSVDataTest, CellsSurviveTheRoundTripThroughText) {
   const Texts cells = {
-      "plain", "with,comma", "say \"hi\"", "\"", "it's", "two\nlines", "crlf\r\nend", "\r", "",
-      "  padded  ", "'quoted'", ",", "\"\"", "trailing,", "ünïcødé, ok",
+      "plain", "with,comma", "say \"hi\"", "\"", "it's", "two\nlines", "crlf\r\nend", "\r",
+      "",      "  padded  ", "'quoted'",   ",",  "\"\"", "trailing,",  "ünïcødé, ok",
   };
   CSVData page;
   page.SetHeaders({"Key", "Value, with comma"});

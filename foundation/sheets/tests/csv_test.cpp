@@ -16,14 +16,9 @@ TEST(CsvWriter, QuotesOnlyCellsThatNeedIt) {
     std::string written;
   };
   const Case cases[] = {
-      {"plain", "plain"},
-      {"a,b", "\"a,b\""},
-      {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"it's", "\"it's\""},
-      {"a\nb", "\"a\nb\""},
-      {"a\rb", "\"a\rb\""},
-      {" spaced ", " spaced "},
-      {"a;b", "a;b"},
+      {"plain", "plain"},       {"a,b", "\"a,b\""},   {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"it's", "\"it's\""},     {"a\nb", "\"a\nb\""}, {"a\rb", "\"a\rb\""},
+      {" spaced ", " spaced "}, {"a;b", "a;b"},
   };
   for (const Case& c : cases) EXPECT_EQ(WriteCsv({"H", "I"}, {{c.cell, "x"}}), "H,I\n" + c.written + ",x") << c.cell;
   EXPECT_EQ(WriteCsv({"H", "I"}, {{"", ""}}), "H,I\n,");

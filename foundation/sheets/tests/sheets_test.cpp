@@ -65,7 +65,8 @@ TEST(SheetExchange, PageSetKeepsOrderAndLogsAsJson) {
   data.pages["A"].SetHeaders({"H"});
   EXPECT_EQ(&data.pages["B"], data.pages.Find("B"));
   EXPECT_EQ(data.pages.Count(), 2u);
-  EXPECT_EQ(data.ToJson().dump(), R"({"pages":{"B":{"_headers":["H"],"_rows":[["1"]]},"A":{"_headers":["H"],"_rows":null}}})");
+  EXPECT_EQ(data.ToJson().dump(),
+            R"({"pages":{"B":{"_headers":["H"],"_rows":[["1"]]},"A":{"_headers":["H"],"_rows":null}}})");
   EXPECT_TRUE(data.pages.Remove("B"));
   EXPECT_FALSE(data.pages.Contains("B"));
   EXPECT_FALSE(data.pages.Remove("B"));

@@ -97,7 +97,8 @@ TEST(EnhancedEnum, MissingTextsFailNamingTheFirstMissingParameter) {
     const char* category;
     const char* named;
   };
-  const Case cases[] = {{nullptr, "GameState", "enumName"}, {"Initialize", nullptr, "categoryName"}, {nullptr, nullptr, "enumName"}};
+  const Case cases[] = {
+      {nullptr, "GameState", "enumName"}, {"Initialize", nullptr, "categoryName"}, {nullptr, nullptr, "enumName"}};
   for (const auto& c : cases) {
     try {
       Probe p(0, c.name, c.category);

@@ -47,8 +47,8 @@ TEST(CollectionExtensions, HaveIndexAndIsNullOrEmpty) {
     int index;
     bool expected;
   };
-  const Case cases[] = {{&empty, 0, false}, {&three, -1, false}, {&three, 0, true}, {&three, 2, true},
-                        {&three, 3, false}, {missing, 0, false}};
+  const Case cases[] = {{&empty, 0, false}, {&three, -1, false}, {&three, 0, true},
+                        {&three, 2, true},  {&three, 3, false},  {missing, 0, false}};
   for (const auto& c : cases) EXPECT_EQ(HaveIndex(c.list, c.index), c.expected) << c.index;
 
   EXPECT_TRUE(IsNullOrEmpty(missing));
@@ -115,7 +115,7 @@ TEST(ReMapper, ClampTakesTheBoundsInEitherOrder) {
   struct Case {
     float value, first, second, expected;
   };
-  const Case cases[] = {{-1, 0, 1, 0}, {2, 0, 1, 1}, {0.5f, 0, 1, 0.5f}, {-1, 1, 0, 0},
+  const Case cases[] = {{-1, 0, 1, 0}, {2, 0, 1, 1},       {0.5f, 0, 1, 0.5f}, {-1, 1, 0, 0},
                         {2, 1, 0, 1},  {0.5f, 1, 0, 0.5f}, {9, 3, 3, 3}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(ReMapper::Clamp(c.value, c.first, c.second), c.expected);
 }

@@ -43,7 +43,6 @@ class DerivedSetRefTest2 : public SetRefTest2 {};
 
 }  // namespace
 
-
 namespace {
 
 TEST(SetRefAttribute, ConstructorsClampAndLeaveTheParentEmpty) {
@@ -123,7 +122,8 @@ TEST_F(SetRefResolve, StartsRootOffsetLevelsUpAndReportsWhatIsMissing) {
   EXPECT_EQ(result.filled, 2);
   EXPECT_EQ(result.missing, 4);  // every field of the lonely component
   EXPECT_EQ(lonely->_content, nullptr);
-  EXPECT_TRUE(log.Contains(LogType::Warning, "[SetRef] SetRefTest._content on 'Lonely': found no object named 'Content'"));
+  EXPECT_TRUE(
+      log.Contains(LogType::Warning, "[SetRef] SetRefTest._content on 'Lonely': found no object named 'Content'"));
 
   // Resolving a subtree never climbs above the given root.
   a->_targetTransform.Reset();

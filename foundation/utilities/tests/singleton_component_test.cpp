@@ -32,7 +32,8 @@ TEST_F(SingletonComponentTest, TheFirstInstanceWinsAndAPlainDuplicateSurvives) {
   EXPECT_FALSE(Holder::Exists());
   auto* first = GameObject::Create("first")->AddComponent<Holder>();
   Ref<Holder> second = GameObject::Create("second")->AddComponent<Holder>();
-  EXPECT_TRUE(log.Contains(LogType::Error, "[SingletonComponent] Instance already set for type Tests.Singletons.Holder"));
+  EXPECT_TRUE(
+      log.Contains(LogType::Error, "[SingletonComponent] Instance already set for type Tests.Singletons.Holder"));
   Frames(1);
   EXPECT_TRUE(second);
   EXPECT_EQ(Holder::Instance(), first);

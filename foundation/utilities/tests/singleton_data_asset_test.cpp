@@ -45,8 +45,8 @@ ENGINE_TYPE_NAME(test_assets::AbsentConfig, "Tests.Singletons.AbsentConfig");
 ENGINE_TYPE_NAME(test_assets::WrongConfig, "Tests.Singletons.WrongConfig");
 namespace {
 void RegisterTestTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<test_assets::RaceSettings, test_assets::PoolContainer,
-                                                              test_assets::AbsentConfig>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<test_assets::RaceSettings, test_assets::PoolContainer, test_assets::AbsentConfig>();
 }
 }  // namespace
 
@@ -79,7 +79,7 @@ TEST_F(SingletonDataAssetTest, LoadsOnceUnderItsClassNameAndAgainAfterUnload) {
   Ref<RaceSettings> old = settings;
   RaceSettings::Unload();
   EXPECT_FALSE(RaceSettings::Exists());
-  EXPECT_FALSE(old);  // unloaded from memory, not only forgotten
+  EXPECT_FALSE(old);       // unloaded from memory, not only forgotten
   RaceSettings::Unload();  // nothing held: nothing happens
 
   Write("RaceSettings", R"({"$type":"Tests.Singletons.RaceSettings","countdown":7})");

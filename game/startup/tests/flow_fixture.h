@@ -44,7 +44,10 @@ class FlowFixture : public engine::testing::WorldFixture {
   // real time, or a fast game clock would outrun it.
   bool FramesUntilArrived(int maxFrames) {
     return FramesUntilWithWorkers(
-        [] { return game::startup::GameStarterBehaviour::RunOutcome() != game::startup::GameStarterBehaviour::Outcome::Running; },
+        [] {
+          return game::startup::GameStarterBehaviour::RunOutcome() !=
+                 game::startup::GameStarterBehaviour::Outcome::Running;
+        },
         maxFrames);
   }
   bool FramesUntilWithWorkers(const std::function<bool()>& done, int maxFrames) {

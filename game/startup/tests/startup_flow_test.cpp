@@ -22,10 +22,10 @@
 
 namespace {
 
+using foundation::localdata::Storage;
 using game::mainfsm::GameState;
 using game::startup::GameBootstrapper;
 using game::startup::GameStarterBehaviour;
-using foundation::localdata::Storage;
 using Outcome = GameStarterBehaviour::Outcome;
 
 class StartupFlow : public flow_test::FlowFixture {
@@ -53,7 +53,8 @@ TEST_F(StartupFlow, AReturningPlayerArrivesInTheMenuWithTheLoadProgressInOrder) 
   // The garage shows the selected car on its spot.
   EXPECT_TRUE(log.Contains("Garage:: showing Hatchback"));
   std::shared_ptr<vehicle::contracts::IVehicleService> vehicles;
-  ASSERT_TRUE((foundation::injection::ServiceLocator::TryResolveFromScopeType<game::startup::MainMenuLifetimeScope>(vehicles)));
+  ASSERT_TRUE(
+      (foundation::injection::ServiceLocator::TryResolveFromScopeType<game::startup::MainMenuLifetimeScope>(vehicles)));
   ASSERT_NE(vehicles->GetActiveLocalVehicle(), nullptr);
   EXPECT_EQ(vehicles->GetActiveLocalVehicle()->GetGameObject()->Name().rfind("Hatchback", 0), 0u);
   std::shared_ptr<vehicle::contracts::IGamePhaseSource> phase;
@@ -109,13 +110,16 @@ TEST_F(StartupFlow, ANewPlayerGoesStraightIntoTheFirstTutorialLevel) {
   // A tutorial level keeps the player's progress record as it was and its pending context.
   EXPECT_EQ(machine->PendingLevelContext, machine->CurrentLevelContext);
   std::shared_ptr<core::level::ILevelService> levelService;
-  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, levelService));
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope,
+                                                                         levelService));
   EXPECT_EQ(levelService->CurrentLevelStartContext(), machine->CurrentLevelContext);
   // The car behaviours find the level's spawner, vehicle service and level through their contracts.
   std::shared_ptr<vehicle::contracts::IVehicleSpawner> spawner;
   std::shared_ptr<vehicle::contracts::ILevelVehicleContext> levelContext;
-  EXPECT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, spawner));
-  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, levelContext));
+  EXPECT_TRUE(
+      foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, spawner));
+  ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope,
+                                                                         levelContext));
   EXPECT_FALSE(levelContext->AreVehiclesSpawned());
   EXPECT_EQ(levelContext->TrafficSystemLevelData(), &machine->CurrentLevelContext->levelData->trafficSystemLevelData);
   EXPECT_EQ(core::scenes::SceneLoader::LoadedSubScenes().size(), 1u);

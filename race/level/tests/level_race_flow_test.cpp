@@ -35,9 +35,9 @@ namespace race::level {
 namespace {
 
 using contracts::RaceStateType;
-using game::mainfsm::GameState;
 using foundation::injection::ServiceLocator;
 using foundation::localdata::Storage;
+using game::mainfsm::GameState;
 
 // The game as it starts: content, types, the start scene, the main game state machine, and the
 // race installed into every level scope.
@@ -82,7 +82,8 @@ class LevelRaceFlow : public engine::testing::WorldFixture {
   void StartToMenu() {
     using Outcome = game::startup::GameStarterBehaviour::Outcome;
     world->Scenes().LoadSceneAsync("Starter");
-    ASSERT_TRUE(FramesWithWorkers([] { return game::startup::GameStarterBehaviour::RunOutcome() != Outcome::Running; }, 3000));
+    ASSERT_TRUE(
+        FramesWithWorkers([] { return game::startup::GameStarterBehaviour::RunOutcome() != Outcome::Running; }, 3000));
     ASSERT_EQ(game::startup::GameStarterBehaviour::RunOutcome(), Outcome::MainMenu);
     ASSERT_NE(Machine(), nullptr);
   }

@@ -62,12 +62,16 @@ TEST_F(ModeTest, EveryRaceTypeHasAModeAndItsOwnResultScreen) {
     const char* mode;
   };
   const Case cases[] = {
-      {contracts::RaceType::None, "FreeDriveRaceMode"},          {contracts::RaceType::BeatTheClock, "BeatTheClockRaceMode"},
+      {contracts::RaceType::None, "FreeDriveRaceMode"},
+      {contracts::RaceType::BeatTheClock, "BeatTheClockRaceMode"},
       {contracts::RaceType::CatchAndBreak, "CatchAndBreakRaceMode"},
       {contracts::RaceType::CheckpointChase, "CheckpointChaseRaceMode"},
-      {contracts::RaceType::RiskItAll, "RiskItAllRaceMode"},      {contracts::RaceType::PaceKeeper, "PaceKeeperRaceMode"},
-      {contracts::RaceType::ClassicRace, "ClassicRaceMode"},      {contracts::RaceType::KnockOut, "KnockOutRaceMode"},
-      {contracts::RaceType::FreeDrive, "FreeDriveRaceMode"},      {contracts::RaceType::TimeScore, "TimeScoreRaceMode"},
+      {contracts::RaceType::RiskItAll, "RiskItAllRaceMode"},
+      {contracts::RaceType::PaceKeeper, "PaceKeeperRaceMode"},
+      {contracts::RaceType::ClassicRace, "ClassicRaceMode"},
+      {contracts::RaceType::KnockOut, "KnockOutRaceMode"},
+      {contracts::RaceType::FreeDrive, "FreeDriveRaceMode"},
+      {contracts::RaceType::TimeScore, "TimeScoreRaceMode"},
   };
   std::set<contracts::RaceScreen> screens;
   for (const Case& c : cases) {
@@ -77,7 +81,8 @@ TEST_F(ModeTest, EveryRaceTypeHasAModeAndItsOwnResultScreen) {
     if (c.type != contracts::RaceType::None) screens.insert(contracts::ResultScreenFor(c.type));
   }
   EXPECT_EQ(screens.size(), 9u);  // every played type maps to a screen of its own
-  EXPECT_EQ(contracts::ResultScreenFor(contracts::RaceType::None), contracts::ResultScreenFor(contracts::RaceType::FreeDrive));
+  EXPECT_EQ(contracts::ResultScreenFor(contracts::RaceType::None),
+            contracts::ResultScreenFor(contracts::RaceType::FreeDrive));
   EXPECT_EQ(factory.Create(static_cast<contracts::RaceType>(42)), nullptr);
 }
 
@@ -309,7 +314,7 @@ TEST_F(ModeTest, RewardPartsRoundHalfToEvenAndGrantOnce) {
   EXPECT_EQ(contracts::RewardPart(1.25f, 2, 1), 2);
   EXPECT_EQ(contracts::RewardPart(0.7f, 1, 5), 4);
 
-  economy._totalOvertakesMultiplier = 0.5f;  // 5 overtakes x 0.5 x level 1 = 2.5 -> 2
+  economy._totalOvertakesMultiplier = 0.5f;    // 5 overtakes x 0.5 x level 1 = 2.5 -> 2
   economy._maxOvertakeComboMultiplier = 0.5f;  // 7 x 0.5 = 3.5 -> 4
   economy._levelRewards[1] = 10;
   context.levelData.raceData.minScoreTarget = 0;

@@ -7,8 +7,9 @@ namespace {
 
 TEST_F(RaceTest, FreeDriveFromLoadToAWonResultMovesTheSavedProgressOn) {
   bool startSeenAtLoad = true;
-  auto loaded = contracts::RaceEvents::OnLevelLoaded.SubscribeScoped(
-      [&](const contracts::RaceLevelContext&) { startSeenAtLoad = manager->CurrentStateId() == RaceStateType::StartState; });
+  auto loaded = contracts::RaceEvents::OnLevelLoaded.SubscribeScoped([&](const contracts::RaceLevelContext&) {
+    startSeenAtLoad = manager->CurrentStateId() == RaceStateType::StartState;
+  });
   int started = 0;
   auto raceStarted = contracts::RaceEvents::OnRaceStarted.SubscribeScoped([&] { ++started; });
   records.controller = "AutoGasArrows";
@@ -34,9 +35,11 @@ TEST_F(RaceTest, FreeDriveFromLoadToAWonResultMovesTheSavedProgressOn) {
 
   // Driving camera at half of the 4 s start sequence, release at 3.4 s.
   Seconds(1.95);
-  EXPECT_EQ(std::count(cameras.switches.begin(), cameras.switches.end(), contracts::GameCameraType::VehicleCameraType), 0);
+  EXPECT_EQ(std::count(cameras.switches.begin(), cameras.switches.end(), contracts::GameCameraType::VehicleCameraType),
+            0);
   Seconds(0.1);
-  EXPECT_EQ(std::count(cameras.switches.begin(), cameras.switches.end(), contracts::GameCameraType::VehicleCameraType), 1);
+  EXPECT_EQ(std::count(cameras.switches.begin(), cameras.switches.end(), contracts::GameCameraType::VehicleCameraType),
+            1);
   EXPECT_EQ(State(), RaceStateType::StartState);
   ASSERT_TRUE(RunUntil(RaceStateType::ProgressState, 120));
   EXPECT_NEAR(engine::Time::GetTime(), 3.4f + 2.0f / 60.0f, 0.05f);
@@ -55,9 +58,22 @@ TEST_F(RaceTest, FreeDriveFromLoadToAWonResultMovesTheSavedProgressOn) {
 
   const RecordedEvent* complete = analytics.Find("level_complete");
   ASSERT_NE(complete, nullptr);
-  const std::vector<std::string> keys = {"race_id", "level_type", "level_name", "control", "score", "result",
-                                         "car", "duration", "initial_time_finished", "additional_time", "rewards_total",
-                                         "reward_detail", "fail_reason", "overtakes", "max_combo", "crash_number",
+  const std::vector<std::string> keys = {"race_id",
+                                         "level_type",
+                                         "level_name",
+                                         "control",
+                                         "score",
+                                         "result",
+                                         "car",
+                                         "duration",
+                                         "initial_time_finished",
+                                         "additional_time",
+                                         "rewards_total",
+                                         "reward_detail",
+                                         "fail_reason",
+                                         "overtakes",
+                                         "max_combo",
+                                         "crash_number",
                                          "steering_stabilizer"};
   EXPECT_EQ(complete->Keys(), keys);
   EXPECT_EQ(complete->Text("level_type"), "FreeDrive");
@@ -109,7 +125,7 @@ TEST_F(RaceTest, TimeScoreTimeUpGoesThroughPreFailAndARewardedContinue) {
   EXPECT_EQ(player.engineVolume, 0);
   ASSERT_NE(analytics.Find("level_initial_time_finish"), nullptr);
   const RecordedEvent initial = *analytics.Find("level_initial_time_finish");
-  const std::vector<std::string> keys = {"race_id", "level_type", "level_name", "control", "source",
+  const std::vector<std::string> keys = {"race_id", "level_type", "level_name", "control",     "source",
                                          "car",     "overtakes",  "max_combo",  "crash_number"};
   EXPECT_EQ(initial.Keys(), keys);
   EXPECT_EQ(initial.Text("level_type"), "TimeScore");
@@ -131,7 +147,8 @@ TEST_F(RaceTest, TimeScoreTimeUpGoesThroughPreFailAndARewardedContinue) {
   EXPECT_FLOAT_EQ(manager->CurrentRace()->Timer.TimeLimit, 20);
 
   // The second time-up ends the race without another pre-fail.
-  const auto preFailShows = std::count(screens.shown.begin(), screens.shown.end(), contracts::RaceScreen::PreFailScreen);
+  const auto preFailShows =
+      std::count(screens.shown.begin(), screens.shown.end(), contracts::RaceScreen::PreFailScreen);
   ASSERT_TRUE(RunUntil(RaceStateType::EndState, 60 * 21));
   EXPECT_EQ(std::count(screens.shown.begin(), screens.shown.end(), contracts::RaceScreen::PreFailScreen), preFailShows);
   EXPECT_EQ(analytics.Count("level_initial_time_finish"), 1);

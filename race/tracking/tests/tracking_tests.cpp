@@ -14,7 +14,7 @@ class TrackingTest : public engine::testing::WorldFixture {
  protected:
   TrackingTest() : road(MakeRoad(100, 5.0f)) {
     context.mainRoadData = road.get();
-    context.levelData.mainPlayerStartPosition.position = {0, 0, 50};  // waypoint 10
+    context.levelData.mainPlayerStartPosition.position = {0, 0, 50};            // waypoint 10
     context.levelData.raceData.finishLineTransformData.position = {0, 0, 250};  // waypoint 50
     player.path.road = road.get();
   }

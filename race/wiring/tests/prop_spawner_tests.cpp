@@ -41,7 +41,8 @@ TEST_F(PropSpawnerTest, TheFinishLineAndCheckpointsArePlacedWithTheirTriggers) {
     co_await s.SpawnProp(contracts::RacePropKind::Checkpoint, c, 0);
     co_await s.SpawnProp(contracts::RacePropKind::SpeedTrap, l, 0);
     finished = true;
-  }(spawner, line, checkpoint, done).Forget();
+  }(spawner, line, checkpoint, done)
+                                                                                                       .Forget();
   ASSERT_TRUE(FramesUntil([&] { return done; }));
   ASSERT_EQ(spawner.Spawned().size(), 3u);
   engine::GameObject* finish = spawner.Spawned()[0];

@@ -39,7 +39,10 @@ class FakeLevels final : public ILevelProgressSource {
 
 class FakeBlocker final : public IScreenBlocker {
  public:
-  void BlockScreen() override { ++depth; ++blocks; }
+  void BlockScreen() override {
+    ++depth;
+    ++blocks;
+  }
   void UnblockScreen() override { --depth; }
   int depth = 0;
   int blocks = 0;
@@ -172,8 +175,8 @@ TEST_F(AdServiceTest, FirstLevelsOfTheFirstSeriesGetNoInterstitial) {
     levels->level = c.level;
     EXPECT_EQ(ads.IsInterstitialAvailable(), c.available) << c.series << "/" << c.level;
   }
-  EXPECT_TRUE(log.Contains(
-      "Interstitial ad not showing before min required level. Current level: 3. Min level before ad: 4"));
+  EXPECT_TRUE(
+      log.Contains("Interstitial ad not showing before min required level. Current level: 3. Min level before ad: 4"));
 }
 
 TEST_F(AdServiceTest, GatedInterstitialCompletesFalseAtOnceWithoutBlocking) {
@@ -208,8 +211,10 @@ TEST_F(AdServiceTest, WatchedRewardedAdPaysOnceAndReportsItsImpression) {
   EXPECT_EQ(p[1].second.kind, contracts::EventParameter::Kind::Double);
   ASSERT_EQ(attribution->records.size(), 1u);
   using Extra = std::pair<std::string, std::string>;
-  EXPECT_EQ(attribution->extras[0], (std::vector<Extra>{{"country", "DE"}, {"ad_unit", "7e57ad0000000001"},
-                                                        {"ad_type_custom", "rewarded"}, {"ad_type", p[0].second.stringValue},
+  EXPECT_EQ(attribution->extras[0], (std::vector<Extra>{{"country", "DE"},
+                                                        {"ad_unit", "7e57ad0000000001"},
+                                                        {"ad_type_custom", "rewarded"},
+                                                        {"ad_type", p[0].second.stringValue},
                                                         {"placement", "fail_time"}}))
       << "the device's country, in the report's order";
 }
@@ -357,8 +362,8 @@ TEST_F(AdServiceTest, InitializeTwiceOrAfterAFailureStartsOnce) {
   Seconds(1.0);
   EXPECT_TRUE(service->IsInitialized());
   EXPECT_EQ(log.CountContaining("Max sdk initialized"), 0);  // the service's log is off by default
-  EXPECT_EQ(sdk.LoadRequestCount(), 2);                     // one first load per unit, not two
-  service->Initialize();  // started: nothing
+  EXPECT_EQ(sdk.LoadRequestCount(), 2);                      // one first load per unit, not two
+  service->Initialize();                                     // started: nothing
   Seconds(1.0);
   EXPECT_EQ(sdk.LoadRequestCount(), 2);
 }

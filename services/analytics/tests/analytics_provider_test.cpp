@@ -237,8 +237,11 @@ TEST_F(AnalyticsTest, PrintedParametersAndAdRevenueKeepTheSendersOrder) {
   revenue.monetizationNetwork = "HouseAds";
   revenue.mediationNetwork = "ApplovinMax";
   revenue.revenue = 0.25;
-  revenue.additionalParameters = {{"country", "DE"}, {"ad_unit", "u"}, {"ad_type_custom", "rewarded"},
-                                  {"ad_type", "REWARDED"}, {"placement", "fail_time"}};
+  revenue.additionalParameters = {{"country", "DE"},
+                                  {"ad_unit", "u"},
+                                  {"ad_type_custom", "rewarded"},
+                                  {"ad_type", "REWARDED"},
+                                  {"placement", "fail_time"}};
   provider.Sdk().LogAdRevenue(revenue);
   provider.Sdk().Flush();
   const std::string lines = engine::testing::ReadFile(provider.Sdk().Sink().LogPath());
@@ -269,7 +272,9 @@ class FakeHub : public IAnalyticsHub {
   using IAnalyticsEventReporter::ReportEvent;
   const foundation::utilities::InfoLogger& Logger() const override { return logger; }
   void ReportEvent(const std::string& name) override { events.emplace_back(name, EventParameters{}); }
-  void ReportEvent(const std::string& name, EventParameters* p) override { events.emplace_back(name, p ? *p : EventParameters{}); }
+  void ReportEvent(const std::string& name, EventParameters* p) override {
+    events.emplace_back(name, p ? *p : EventParameters{});
+  }
   bool IsReady() const override { return true; }
   engine::Task<> InitializeAsync() override { co_return; }
   void SetUserProperty(const std::string&, const std::string&) override {}

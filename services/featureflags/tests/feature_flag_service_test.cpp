@@ -156,7 +156,8 @@ TEST_F(FeatureFlagServiceTest, WithoutTheServerTheCacheAnswersOrInitialisationFa
     if (c.withCache) engine::testing::WriteFile(CachePath(), Document("2026-01-01T00:00:00Z", 45).dump());
     online = c.online;
     status = c.status;
-    body = std::string(c.name) == std::string("broken document with cache") ? "{\"features\": [" : Document(nullptr).dump();
+    body = std::string(c.name) == std::string("broken document with cache") ? "{\"features\": ["
+                                                                            : Document(nullptr).dump();
     auto service = Make();
     const bool ok = Init(*service);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, c.expectedLine)) << c.name;
@@ -342,7 +343,8 @@ TEST_F(FeatureFlagServiceTest, TheMainScopeRegistrationsResolveAsTheirInterfaces
   InstallFeatureFlagServices(builder);
   auto container = builder.Build();
   auto hub = container->Resolve<analytics::IAnalyticsHub>();
-  EXPECT_EQ(hub.get(), static_cast<analytics::IAnalyticsHub*>(container->Resolve<analytics::FirebaseAnalyticsProvider>().get()));
+  EXPECT_EQ(hub.get(),
+            static_cast<analytics::IAnalyticsHub*>(container->Resolve<analytics::FirebaseAnalyticsProvider>().get()));
   EXPECT_NE(container->Resolve<analytics::IAttributionService>(), nullptr);
   auto flags = container->Resolve<IFeatureFlagService>();
   EXPECT_EQ(flags.get(), static_cast<IFeatureFlagService*>(container->Resolve<FeatureFlagService>().get()));

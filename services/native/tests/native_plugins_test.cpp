@@ -26,39 +26,42 @@ class NativePluginsTest : public engine::testing::WorldFixture {
     RegisterNativeTypes();
     auto& java = bridge::JavaBridge::Current();
     java.DefineClass(kJavaPlayerClass, {.staticFields = {{kCurrentActivityField, [this]() -> bridge::JavaValue {
-                                          auto a = std::make_shared<bridge::JavaInstance>();
-                                          a->className = "android.app.Activity";
-                                          activity = a;
-                                          return a;
-                                        }}}});
+                                                            auto a = std::make_shared<bridge::JavaInstance>();
+                                                            a->className = "android.app.Activity";
+                                                            activity = a;
+                                                            return a;
+                                                          }}}});
     java.DefineClass("com.tovanigames.countryinfo.CountryInfo",
                      {.staticMethods = {{"getCountryCode", [this](const bridge::JavaArgs& args) -> bridge::JavaValue {
-                        if (country == "throw") throw bridge::AndroidJavaException("java.lang.SecurityException");
-                        gotActivity = std::get<bridge::JavaObjectRef>(args.at(0)) == activity;
-                        return country;
-                      }}}});
-    java.DefineClass(GooglePlayGamesManager::kJavaClass,
-                     {.constructor = [](bridge::JavaInstance&, const bridge::JavaArgs&) {},
-                      .methods = {{"setClientId",
-                                   [this](bridge::JavaInstance&, const bridge::JavaArgs& a) -> bridge::JavaValue {
-                                     clientIds.push_back(std::get<std::string>(a.at(0)));
-                                     return {};
-                                   }},
-                                  {"signIn", [this](bridge::JavaInstance&, const bridge::JavaArgs&) -> bridge::JavaValue {
-                                     ++signIns;
-                                     return {};
-                                   }},
-                                  {"getAvatarUrl",
-                                   [](bridge::JavaInstance&, const bridge::JavaArgs&) -> bridge::JavaValue { return {}; }}}});
+                                           if (country == "throw")
+                                             throw bridge::AndroidJavaException("java.lang.SecurityException");
+                                           gotActivity = std::get<bridge::JavaObjectRef>(args.at(0)) == activity;
+                                           return country;
+                                         }}}});
+    java.DefineClass(
+        GooglePlayGamesManager::kJavaClass,
+        {.constructor = [](bridge::JavaInstance&, const bridge::JavaArgs&) {},
+         .methods = {{"setClientId",
+                      [this](bridge::JavaInstance&, const bridge::JavaArgs& a) -> bridge::JavaValue {
+                        clientIds.push_back(std::get<std::string>(a.at(0)));
+                        return {};
+                      }},
+                     {"signIn",
+                      [this](bridge::JavaInstance&, const bridge::JavaArgs&) -> bridge::JavaValue {
+                        ++signIns;
+                        return {};
+                      }},
+                     {"getAvatarUrl",
+                      [](bridge::JavaInstance&, const bridge::JavaArgs&) -> bridge::JavaValue { return {}; }}}});
   }
   ~NativePluginsTest() override { engine::Application::SetPlatform(previous); }
 
   void Android() { engine::Application::SetPlatform(engine::RuntimePlatform::Android); }
   void Config(const std::string& clientId) {
     std::filesystem::create_directories(dataDir.Path() / "res");
-    engine::testing::WriteFile(dataDir.Path() / "res" / "GooglePlayGamesConfig.json",
-                               R"({"$type": "Services.Native.GooglePlayGamesConfig", "appId": "1", "clientId": ")" +
-                                   clientId + "\"}");
+    engine::testing::WriteFile(
+        dataDir.Path() / "res" / "GooglePlayGamesConfig.json",
+        R"({"$type": "Services.Native.GooglePlayGamesConfig", "appId": "1", "clientId": ")" + clientId + "\"}");
     engine::assets::Resources::SetRoot((dataDir.Path() / "res").string());
   }
   engine::GameObject* Receiver() {
@@ -178,7 +181,8 @@ TEST_F(NativePluginsTest, CountryComesFromJavaOnAndroidAndFromSettingOrLocaleOnA
   EXPECT_EQ(CountryInfo::GetCountry(), "");
   EXPECT_EQ(CountryInfo::TerritoryOf("pt_BR.UTF-8@euro"), "BR");
   if (savedAll) ::setenv("LC_ALL", keepAll.c_str(), 1);
-  if (savedLang) ::setenv("LANG", keepLang.c_str(), 1); else ::unsetenv("LANG");
+  if (savedLang) ::setenv("LANG", keepLang.c_str(), 1);
+  else ::unsetenv("LANG");
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST(ToComparableFormatTest, NormalisesGpuAndDeviceNames) {
       {"ARM Mali-G52 MC2", "armmalig52"},
       {"2x Mali-T880", "malit880"},
       {"  PowerVR Rogue GE8320 ", "powervrroguege8320"},
-      {"Mali-G78MP14", "malig78mp14"},           // no space: not a core count
-      {"Adreno (TM 740", "adrenotm740"},          // an unclosed bracket stays
+      {"Mali-G78MP14", "malig78mp14"},    // no space: not a core count
+      {"Adreno (TM 740", "adrenotm740"},  // an unclosed bracket stays
       {"(TM)", "-"},
       {"-", "-"},
       {"", "-"},
@@ -48,7 +48,8 @@ class DeviceQualityTest : public engine::testing::WorldFixture {
     RegisterQualityTypes();
     DeviceQualityResolver::SetServices(flags, analytics);
   }
-  void Device(std::string vendor, std::string gpu, std::string model, std::string socMaker, std::string soc, float dpi = 0) {
+  void Device(std::string vendor, std::string gpu, std::string model, std::string socMaker, std::string soc,
+              float dpi = 0) {
     DeviceFacts f;
     f.graphicsVendor = std::move(vendor);
     f.graphicsRenderer = std::move(gpu);
@@ -99,9 +100,9 @@ class DeviceQualityTest : public engine::testing::WorldFixture {
 
 TEST_F(DeviceQualityTest, VendorPlusRendererMatchesTheListsGpuEntry) {
   Device("Qualcomm", "Adreno (TM) 740", "-", "-", "-");
-  Run(DeviceQualityResolver::InitializeModelList(std::vector<Entry>{
-      E(QualityLevel::Low, CompareBy::GPUModel, "Adreno (TM) 740"),
-      E(QualityLevel::Ultra, CompareBy::GPUModel, "Qualcomm Adreno (TM) 740")}));
+  Run(DeviceQualityResolver::InitializeModelList(
+      std::vector<Entry>{E(QualityLevel::Low, CompareBy::GPUModel, "Adreno (TM) 740"),
+                         E(QualityLevel::Ultra, CompareBy::GPUModel, "Qualcomm Adreno (TM) 740")}));
   EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Ultra);
   const auto* sent = analytics->Last("dynamic_quality_found");
   ASSERT_NE(sent, nullptr);
@@ -119,9 +120,10 @@ TEST_F(DeviceQualityTest, VendorPlusRendererMatchesTheListsGpuEntry) {
 
 TEST_F(DeviceQualityTest, ChipsetWinsOverAGpuMatchWhateverTheOrder) {
   Device("ARM", "Mali-G78 MP14", "Pixel 6", "Google", "Tensor");
-  Run(DeviceQualityResolver::InitializeModelList(std::vector<Entry>{
-      E(QualityLevel::Low, CompareBy::GPUModel, "ARM Mali-G78"), E(QualityLevel::High, CompareBy::DeviceModel, "Pixel 6"),
-      E(QualityLevel::Ultra, CompareBy::ChipsetInfo, "Google Tensor")}));
+  Run(DeviceQualityResolver::InitializeModelList(
+      std::vector<Entry>{E(QualityLevel::Low, CompareBy::GPUModel, "ARM Mali-G78"),
+                         E(QualityLevel::High, CompareBy::DeviceModel, "Pixel 6"),
+                         E(QualityLevel::Ultra, CompareBy::ChipsetInfo, "Google Tensor")}));
   auto [level, kind] = Run(DeviceQualityResolver::FindQualityLevel("armmalig78", "pixel6", "googletensor", true));
   EXPECT_EQ(level, QualityLevel::Ultra);
   EXPECT_EQ(kind, CompareBy::ChipsetInfo);
@@ -148,7 +150,8 @@ TEST_F(DeviceQualityTest, AnUnknownDeviceGetsMediumAndIsLookedUpAgainLater) {
 TEST_F(DeviceQualityTest, LongNamesAreComparedWhole) {
   const std::string longModel = "Manufacturer Extremely Long Phone Model Name 5G Edition";
   Device("", "", longModel, "", "");
-  Run(DeviceQualityResolver::InitializeModelList(std::vector<Entry>{E(QualityLevel::High, CompareBy::DeviceModel, longModel)}));
+  Run(DeviceQualityResolver::InitializeModelList(
+      std::vector<Entry>{E(QualityLevel::High, CompareBy::DeviceModel, longModel)}));
   EXPECT_EQ(DeviceQualityResolver::GetDeviceModel().size(), 36u);
   EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::High);
 }
@@ -156,7 +159,8 @@ TEST_F(DeviceQualityTest, LongNamesAreComparedWhole) {
 TEST_F(DeviceQualityTest, StoredLevelNamesAreCaseSensitive) {
   Device("Qualcomm", "Adreno (TM) 610", "", "", "");
   engine::prefs::PlayerPrefs::Shared().SetString("DynamicQualityChecked", "ultra");
-  Run(DeviceQualityResolver::InitializeModelList(std::vector<Entry>{E(QualityLevel::Low, CompareBy::GPUModel, "Qualcomm Adreno (TM) 610")}));
+  Run(DeviceQualityResolver::InitializeModelList(
+      std::vector<Entry>{E(QualityLevel::Low, CompareBy::GPUModel, "Qualcomm Adreno (TM) 610")}));
   EXPECT_EQ(Run(DeviceQualityResolver::GetQuality()), QualityLevel::Low);
   EXPECT_TRUE(log.Contains("Cannot parse enum: ultra"));
 }

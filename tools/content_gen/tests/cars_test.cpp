@@ -75,8 +75,8 @@ TEST_F(ShippedCars, EveryCarHasADistinctDrivableTuningAndAPrice) {
   EXPECT_EQ(ShippedTuning(cars.front().id), vehiclekit::VehicleTuning{});
   serialization::Json economy;
   std::string error;
-  ASSERT_TRUE(serialization::ReadJsonFile(engine::testing::SourceDir() + "/content/resources/PrototypeGameEconomyData.json",
-                                   economy, &error))
+  ASSERT_TRUE(serialization::ReadJsonFile(
+      engine::testing::SourceDir() + "/content/resources/PrototypeGameEconomyData.json", economy, &error))
       << error;
   const auto& ids = economy["_vehiclePrices"]["keyData"];
   const auto& prices = economy["_vehiclePrices"]["valueData"];

@@ -71,7 +71,8 @@ TEST_F(GeneratedContent, CommittedFilesMatchTheGenerator) {
 TEST_F(GeneratedContent, CatalogListsTheGeneratedAssetsBesideOthersEntries) {
   serialization::Json committed;
   std::string error;
-  ASSERT_TRUE(serialization::ReadJsonFile(engine::testing::SourceDir() + "/content/catalog.json", committed, &error)) << error;
+  ASSERT_TRUE(serialization::ReadJsonFile(engine::testing::SourceDir() + "/content/catalog.json", committed, &error))
+      << error;
   std::vector<serialization::Json> generated;
   for (const auto& e : committed["entries"])
     if (IsGeneratedEntry(e)) generated.push_back(e);

@@ -150,7 +150,7 @@ void ExpectTracked(const DriveResult& r) {
 
 TEST_F(DriveOnGeneratedRoad, DefaultCarTracksItsLaneForFiveHundredMetres) {
   const auto tuning = vehiclekit::VehicleTuning::LoadFile(engine::testing::SourceDir() + "/content/" +
-                                                         tools::content_gen::CarTuningPath("Hatchback"));
+                                                          tools::content_gen::CarTuningPath("Hatchback"));
   ASSERT_EQ(tuning, vehiclekit::VehicleTuning{});  // the kit's default tuning
   for (const char* map : {"CoastalHighway", "DesertCanyon"}) {
     SCOPED_TRACE(map);

@@ -64,8 +64,9 @@ TEST_F(GameContent, EveryCarTemplateCopiesIntoADrivableCarWithItsParts) {
     ASSERT_NE(vc, nullptr);
     EXPECT_TRUE(vc->IsInitialized());
     EXPECT_EQ(vc->Tuning(), car.tuning);
-    for (const char* part : {"Body", "Wheels/Wheel_FL", "Wheels/Wheel_RR", "Behaviours", "DriverPose", "CameraPoints/Camera_Far",
-                             "CameraPoints/Camera_Cockpit", "Lights/Light_HeadLeft", "Lights/Light_BrakeRight", "Colliders/Collider_Front"})
+    for (const char* part : {"Body", "Wheels/Wheel_FL", "Wheels/Wheel_RR", "Behaviours", "DriverPose",
+                             "CameraPoints/Camera_Far", "CameraPoints/Camera_Cockpit", "Lights/Light_HeadLeft",
+                             "Lights/Light_BrakeRight", "Colliders/Collider_Front"})
       EXPECT_NE(copy->GetTransform()->Find(part), nullptr) << part;
     EXPECT_FALSE(templ->GetComponent<vehiclekit::VehicleController>()->IsInitialized());
   }
@@ -124,7 +125,9 @@ TEST_F(GameContent, TouchControlsLoadWithEveryWidgetAndTheKeyboardDrivesThem) {
   auto* keys = controls->GetComponent<KeyboardVehicleControls>();
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(keys->provider.Get(), provider);
-  auto& script = *engine::World::Current().GetExtension<engine::input::InputSystem>().BackendAs<engine::input::ScriptedInputBackend>();
+  auto& script = *engine::World::Current()
+                      .GetExtension<engine::input::InputSystem>()
+                      .BackendAs<engine::input::ScriptedInputBackend>();
   script.KeyDown(world->GetTime().frameCount, engine::input::KeyCode::LeftArrow);
   Frames(2);
   EXPECT_FLOAT_EQ(provider->GetSteeringInput(), -1);
@@ -263,9 +266,9 @@ TEST_F(GameContent, TutorialsHoldTheStepsTheGameNamesAndAListForEveryScheme) {
       for (const auto& list : checkpoint->stepDataList)
         for (const auto& step : list.steps) steps.insert(step->UniqueId());
   }
-  for (const char* id : {"NewUserOpening.1.1.0", "ControllerSelection.1.1.0", "ControllerSelection.2.1.1", "ControllerSelection.2.1.2",
-                         "ControllerSelection.2.1.3", "ControllerSelection.2.1.4", "OvertakeExplanation.1.1.0",
-                         "OvertakeExplanation.1.2.0"})
+  for (const char* id : {"NewUserOpening.1.1.0", "ControllerSelection.1.1.0", "ControllerSelection.2.1.1",
+                         "ControllerSelection.2.1.2", "ControllerSelection.2.1.3", "ControllerSelection.2.1.4",
+                         "OvertakeExplanation.1.1.0", "OvertakeExplanation.1.2.0"})
     EXPECT_TRUE(steps.count(id)) << id;
   auto* selection = container->Find("ControllerSelection");
   ASSERT_NE(selection, nullptr);
@@ -278,7 +281,8 @@ TEST_F(GameContent, TutorialsHoldTheStepsTheGameNamesAndAListForEveryScheme) {
 
 TEST_F(GameContent, CoreComponentsBuildFromTheBuiltInResource) {
   std::string error;
-  auto prefab = assets::Prefab::LoadFile(engine::testing::SourceDir() + "/content/resources/CoreComponents.json", &error);
+  auto prefab =
+      assets::Prefab::LoadFile(engine::testing::SourceDir() + "/content/resources/CoreComponents.json", &error);
   ASSERT_NE(prefab, nullptr) << error;
   GameObject* core = prefab->Instantiate();
   EXPECT_NE(core->GetTransform()->Find("EventSystem"), nullptr);

@@ -199,22 +199,26 @@ namespace {
 
 // A traffic model and its template in a content folder of their own; the body picker points at
 // material slot `bodySlot` of a body that has one material.
-void WriteModel(const engine::testing::TempDir& dir, const std::string& name, [[maybe_unused]] const std::string& dataGuid,
-                const std::string& templateGuid, int bodySlot) {
+void WriteModel(const engine::testing::TempDir& dir, const std::string& name,
+                [[maybe_unused]] const std::string& dataGuid, const std::string& templateGuid, int bodySlot) {
   engine::testing::WriteFile(dir.Path() / (name + ".json"), R"({"$type":"Traffic.Roads.TrafficVehicleData","name":")" +
-                                                                 name + R"(","vehicleTemplateReference":")" + templateGuid +
-                                                                 R"(","_vehicleType":{"_id":1},
+                                                                name + R"(","vehicleTemplateReference":")" +
+                                                                templateGuid +
+                                                                R"(","_vehicleType":{"_id":1},
       "_colors":[{"color":{"r":1,"g":0,"b":0,"a":1},"chance":1}]})");
   engine::testing::WriteFile(dir.Path() / (name + "_Template.json"), R"({"name":")" + name + R"(",
     "components":[{"$type":"Engine.Physics.Rigidbody"},
       {"$type":"Engine.Physics.BoxCollider","_size":{"x":1.8,"y":1.4,"z":4.4}},
-      {"$type":"Traffic.Vehicles.TrafficVehicle","vehicleRigidbody":{"$ref":")" + name + R"("},"model":{"$ref":")" + name + R"(/Body"}}],
+      {"$type":"Traffic.Vehicles.TrafficVehicle","vehicleRigidbody":{"$ref":")" +
+                                                                         name + R"("},"model":{"$ref":")" + name +
+                                                                         R"(/Body"}}],
     "children":[
       {"name":"Body","components":[{"$type":"Engine.Render.Renderer","_mesh":"box 1.8x1.4x4.4",
         "_materials":[{"color":{"r":1,"g":1,"b":1,"a":1}}]}]},
       {"name":"Behaviours","children":[
         {"name":"TrafficBodyBehaviour","components":[{"$type":"Traffic.Vehicles.TrafficBodyBehaviour",
-          "body":[{"renderer":{"$ref":")" + name + R"(/Body"},"materialIndex":)" + std::to_string(bodySlot) + R"(}]}]},
+          "body":[{"renderer":{"$ref":")" + name + R"(/Body"},"materialIndex":)" +
+                                                                         std::to_string(bodySlot) + R"(}]}]},
         {"name":"TrafficVehicleSuspensionBehaviour","components":[{"$type":"Traffic.Vehicles.TrafficVehicleSuspensionBehaviour"}]}]}],
     "layer":"TrafficVehicle"})");
 }

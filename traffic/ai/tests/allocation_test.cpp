@@ -36,8 +36,7 @@ TEST_F(DriverAllocations, AWeavingDriverAllocatesNothingPerFrame) {
   path->mainPath->SetCurrentLane(startLane);
   // Slower cars ahead, staggered over the lanes, so that the driver keeps changing lanes.
   const float blocks[][2] = {{1, 45}, {0, 120}, {1, 200}, {0, 280}, {2, 330}};
-  for (const auto& [lane, z] : blocks)
-    Block(Vector3(lane * LaneWidth, 0, z), "TrafficVehicle", Vector3(0, 0, 8));
+  for (const auto& [lane, z] : blocks) Block(Vector3(lane * LaneWidth, 0, z), "TrafficVehicle", Vector3(0, 0, 8));
   VehicleAIFSM fsm;
   fsm.Setup(car);
   fsm.Sensor()->SetEnabled(true);

@@ -92,8 +92,9 @@ class OpponentLaneKeeping : public engine::testing::PhysicsSceneFixture {
       r.topSpeed = std::max(r.topSpeed, car->Speed());
     }
     r.metres = lane.GetDistanceBetweenWaypoints(start, path->mainPath->GetWaypointIndex(laneIndex));
-    std::printf("%s lane %d: %.0f m, top %.0f km/h, worst off the lane's line %.2f m; after a change %.2f m, tilt %.1f\n",
-                map.c_str(), laneIndex, r.metres, r.topSpeed, r.worstOffLine, r.offNewLaneAfterChange, r.worstMaxTilt);
+    std::printf(
+        "%s lane %d: %.0f m, top %.0f km/h, worst off the lane's line %.2f m; after a change %.2f m, tilt %.1f\n",
+        map.c_str(), laneIndex, r.metres, r.topSpeed, r.worstOffLine, r.offNewLaneAfterChange, r.worstMaxTilt);
     fsm.StopFSM();
     Object::Destroy(go);
     auto unload = assets::Addressables::UnloadSceneAsync(scene);

@@ -101,7 +101,8 @@ TEST_F(VehicleSensorTest, ForwardRaysSeeWhatIsAheadOnlyWhileEnabled) {
 
 TEST_F(VehicleSensorTest, OnlyWhatTouchesTheFirstSphereBlocksNotWhatLiesInItsCorners) {
   Build(3, 1);
-  const Vector3 centre = path->mainPath->GetWaypointPosition(0, path->mainPath->GetWaypointIndex(0)) + Vector3(0, 0.5f, 0);
+  const Vector3 centre =
+      path->mainPath->GetWaypointPosition(0, path->mainPath->GetWaypointIndex(0)) + Vector3(0, 0.5f, 0);
   GameObject* go = GameObject::Create("Debris");
   go->SetLayer(Layers::NameToLayer("TrafficVehicle"));
   go->AddComponent<physics::BoxCollider>()->SetSize(Vector3(0.16f));

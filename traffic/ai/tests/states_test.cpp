@@ -22,9 +22,9 @@ TEST(AdaptiveBrakeTable, BrakeLevelsByGapAndClosingSpeed) {
   struct Case {
     float gap, delta, level;  // level < 0: pedals released
   } cases[] = {
-      {20, 25, 0.8f}, {13, 35, -1}, {9, 5, 1},    {9, 45, 1},    {50, 45, 1},  {50, 35, 0.5f},
-      {50, 25, 0.2f}, {50, 15, -1}, {40, 35, 0.8f}, {40, 15, -1}, {20, 15, 0.5f}, {20, 5, -1},
-      {13, 45, 1},    {12, 5, 0.5f}, {10, 35, 1},  {10, 25, 0.5f}, {45, 35, 0.8f}, {30, 25, 0.8f},
+      {20, 25, 0.8f}, {13, 35, -1},  {9, 5, 1},      {9, 45, 1},     {50, 45, 1},    {50, 35, 0.5f},
+      {50, 25, 0.2f}, {50, 15, -1},  {40, 35, 0.8f}, {40, 15, -1},   {20, 15, 0.5f}, {20, 5, -1},
+      {13, 45, 1},    {12, 5, 0.5f}, {10, 35, 1},    {10, 25, 0.5f}, {45, 35, 0.8f}, {30, 25, 0.8f},
   };
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(AdaptiveBrakeState::BrakeLevel(c.gap, c.delta), c.level) << c.gap << " m, " << c.delta << " km/h";

@@ -115,7 +115,7 @@ TEST_F(RoadMovementTest, AddVehiclePlacesAtLaneSpeedAndRefusesWhenFull) {
   EXPECT_FALSE(movement->AddVehicle(extra, 0, 40, 60));
   EXPECT_TRUE(log.Contains("All vehicle indexes are full"));
   EXPECT_EQ(movement->ActiveVehicleCount(), 3);
-  EXPECT_EQ(extra->vehicleIndex, 0);  // untouched
+  EXPECT_EQ(extra->vehicleIndex, 0);                     // untouched
   EXPECT_FALSE(movement->AddVehicle(extra, 5, 0, 60));   // no such lane
   EXPECT_FALSE(movement->AddVehicle(extra, 0, 99, 60));  // no such waypoint
 }
@@ -137,7 +137,8 @@ TEST_F(RoadMovementTest, FreeingTwiceOrAnUnusedSlotIsRefused) {
 
 TEST_F(RoadMovementTest, ABlockedSensorStartsAtHalfTheLaneSpeed) {
   engine::physics::testing::MakeBox(Vector3(0, 1, 27), Vector3(2, 2, 2), 1, "Player")
-      ->GetGameObject()->SetLayer(Layers::NameToLayer("PlayerVehicle"));
+      ->GetGameObject()
+      ->SetLayer(Layers::NameToLayer("PlayerVehicle"));
   Steps(1);
   auto* car = scene::MakeCar();
   ASSERT_TRUE(movement->AddVehicle(car, 0, 10, 36));
@@ -226,10 +227,11 @@ TEST_F(RoadMovementTest, AFarCarBrakesForASlowerOneAheadInItsLaneWithoutABody) {
   EXPECT_TRUE(far->SlotIsOutOfReach(1));
   EXPECT_FALSE(fast->vehicleRigidbody->IsSimulated());
   engine::physics::RaycastHit hit;
-  EXPECT_FALSE(engine::physics::Physics::Raycast(fast->GetTransform()->Position() + Vector3(-3, 0.5f, 0), Vector3(1, 0, 0), hit, 10));
+  EXPECT_FALSE(engine::physics::Physics::Raycast(fast->GetTransform()->Position() + Vector3(-3, 0.5f, 0),
+                                                 Vector3(1, 0, 0), hit, 10));
   Seconds(1.0, 0.02f);
-  EXPECT_LT(fast->speed, 10.5f);                // braked to the slow car's pace
-  EXPECT_NEAR(beside->speed, 20.0f, 1e-3f);     // a car of the other lane blocks nothing
+  EXPECT_LT(fast->speed, 10.5f);             // braked to the slow car's pace
+  EXPECT_NEAR(beside->speed, 20.0f, 1e-3f);  // a car of the other lane blocks nothing
   EXPECT_GT(slow->GetTransform()->Position().z - fast->GetTransform()->Position().z, 4.4f);
   // Whoever sets its input, the lane's answer holds from the next frame (one without a step).
   const TrafficVehicleInput held = fast->input;
@@ -243,7 +245,8 @@ TEST_F(RoadMovementTest, AFarCarBrakesForASlowerOneAheadInItsLaneWithoutABody) {
   Steps(1);
   EXPECT_FALSE(far->SlotIsOutOfReach(1));
   EXPECT_TRUE(fast->vehicleRigidbody->IsSimulated());
-  ASSERT_TRUE(engine::physics::Physics::Raycast(fast->GetTransform()->Position() + Vector3(-3, 0.5f, 0), Vector3(1, 0, 0), hit, 10));
+  ASSERT_TRUE(engine::physics::Physics::Raycast(fast->GetTransform()->Position() + Vector3(-3, 0.5f, 0),
+                                                Vector3(1, 0, 0), hit, 10));
   EXPECT_EQ(hit.rigidbody, fast->vehicleRigidbody.Get());
 }
 
@@ -384,7 +387,8 @@ TEST_F(RoadMovementTest, AroundARacerCarsAreBodiesByDistanceAndCastRaysOnlyWhere
       {"40 m behind", 0, 360, false, true, false},
   };
   moves->Setup(longRoad.get(), 1, static_cast<int>(std::size(cases)), LaneDirection::Forward);
-  for (const Case& c : cases) ASSERT_TRUE(moves->AddVehicle(scene::MakeCar(c.what), c.lane, static_cast<int>(c.z / 2), 36));
+  for (const Case& c : cases)
+    ASSERT_TRUE(moves->AddVehicle(scene::MakeCar(c.what), c.lane, static_cast<int>(c.z / 2), 36));
   moves->UpdatePhysicsSwitch();
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     SCOPED_TRACE(cases[i].what);

@@ -17,13 +17,14 @@ namespace traffic::scene {
 
 // One straight lane along z at x, waypoints `spacing` apart in its driving direction (z
 // rising for Forward, falling for Backward, both over [z0, z0 + length]), one spline piece.
-inline std::unique_ptr<roads::LaneData> MakeLane(float x, int count, roads::LaneDirection direction, float spacing = 2.0f,
-                                                 float z0 = 0.0f) {
+inline std::unique_ptr<roads::LaneData> MakeLane(float x, int count, roads::LaneDirection direction,
+                                                 float spacing = 2.0f, float z0 = 0.0f) {
   auto lane = std::make_unique<roads::LaneData>();
   lane->direction = direction;
   for (int i = 0; i < count; ++i) {
     const float along = static_cast<float>(i) * spacing;
-    const float z = direction == roads::LaneDirection::Forward ? z0 + along : z0 + static_cast<float>(count - 1) * spacing - along;
+    const float z =
+        direction == roads::LaneDirection::Forward ? z0 + along : z0 + static_cast<float>(count - 1) * spacing - along;
     lane->laneWaypoints.emplace_back(x, 0.0f, z);
   }
   lane->splineIndexes.emplace_back(0, count);
@@ -31,8 +32,8 @@ inline std::unique_ptr<roads::LaneData> MakeLane(float x, int count, roads::Lane
 }
 
 // A road of straight lanes 3.5 m apart; lane i runs the given direction.
-inline std::unique_ptr<roads::RoadData> MakeRoad(const std::string& name, const std::vector<roads::LaneDirection>& directions,
-                                                 int count = 400) {
+inline std::unique_ptr<roads::RoadData> MakeRoad(const std::string& name,
+                                                 const std::vector<roads::LaneDirection>& directions, int count = 400) {
   auto road = std::make_unique<roads::RoadData>();
   road->SetName(name);
   for (std::size_t i = 0; i < directions.size(); ++i)
@@ -51,8 +52,10 @@ inline vehicles::TrafficVehicle* MakeCar(const std::string& name = "TrafficCar",
   body->SetMass(1200);
   auto* car = go->AddComponent<vehicles::TrafficVehicle>();
   car->vehicleRigidbody = body;
-  if (withSensor) engine::GameObject::Create("Sensor", go->GetTransform())->AddComponent<vehicles::TrafficVehicleSensorBehaviour>();
-  engine::GameObject::Create("Suspension", go->GetTransform())->AddComponent<vehicles::TrafficVehicleSuspensionBehaviour>();
+  if (withSensor)
+    engine::GameObject::Create("Sensor", go->GetTransform())->AddComponent<vehicles::TrafficVehicleSensorBehaviour>();
+  engine::GameObject::Create("Suspension", go->GetTransform())
+      ->AddComponent<vehicles::TrafficVehicleSuspensionBehaviour>();
   car->RebuildCache();
   car->InitializeAll();
   return car;

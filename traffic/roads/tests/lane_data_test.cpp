@@ -79,14 +79,13 @@ TEST_F(LaneDataTest, MoveAlongLaneSnapsToSegmentEndsWithinTolerance) {
     float tolerance;
     int expected;
   } cases[] = {
-      {0, 0.0f, inf, 0},    // distance 0 returns the start
-      {2, 0.0f, inf, 2},
-      {0, 15.0f, inf, 2},   // exactly half-way goes to the far end
-      {0, 13.0f, 2.0f, -1}, // 3 m past a waypoint on a 10 m segment, tolerance 2
-      {0, 12.0f, 2.5f, 1},  // 2 m past waypoint 1
-      {0, 18.0f, 2.5f, 2},  // 2 m before waypoint 2
-      {1, 25.0f, inf, 4},   // counted from waypoint 1: half-way along segment 3
-      {0, 50.0f, 0.0f, 5},  // exactly the last waypoint
+      {0, 0.0f, inf, 0},                         // distance 0 returns the start
+      {2, 0.0f, inf, 2},    {0, 15.0f, inf, 2},  // exactly half-way goes to the far end
+      {0, 13.0f, 2.0f, -1},                      // 3 m past a waypoint on a 10 m segment, tolerance 2
+      {0, 12.0f, 2.5f, 1},                       // 2 m past waypoint 1
+      {0, 18.0f, 2.5f, 2},                       // 2 m before waypoint 2
+      {1, 25.0f, inf, 4},                        // counted from waypoint 1: half-way along segment 3
+      {0, 50.0f, 0.0f, 5},                       // exactly the last waypoint
   };
   for (const auto& c : cases) {
     int index = -7;

@@ -42,7 +42,7 @@ TEST(LanePartition, BucketsWaypointsByGroundCell) {
 
 TEST(LanePartition, CellsInViewAreNearVisibleAndSortedByIndex) {
   LanePartition p(Line(20), 4.0f);
-  const std::vector<FrustumPlane> all;  // no planes: everything is in view
+  const std::vector<FrustumPlane> all;   // no planes: everything is in view
   const Vector3 camera(-0.5f, 0, 0.5f);  // on waypoint 0
 
   EXPECT_EQ(Indexes(p.GetCellsInView(all, camera, 5.5f * 5.5f, 100)), (std::vector<int>{0, 1, 2, 3, 4, 5}));

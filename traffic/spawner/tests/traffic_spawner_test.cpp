@@ -78,7 +78,9 @@ class FakePath final : public spawner::ITrafficPlayerPath {
 
   Vector3 PathPosition() const override { return {0, 0, 2.0f * static_cast<float>(waypoint)}; }
   int TrafficSegmentTrackerCount() const override { return static_cast<int>(segments.size()); }
-  const roads::TrafficSegmentData* TrafficSegment(int road) const override { return segments[static_cast<std::size_t>(road)]; }
+  const roads::TrafficSegmentData* TrafficSegment(int road) const override {
+    return segments[static_cast<std::size_t>(road)];
+  }
   int TrafficWaypointIndex(int road, int lane) const override {
     const auto* r = roads[static_cast<std::size_t>(road)];
     if (r && r->lanes[lane].direction == LaneDirection::Backward) return count - 1 - waypoint;
@@ -128,9 +130,11 @@ class TrafficSpawnerTest : public engine::physics::testing::PhysicsFixture {
     roads::TrafficSystemConfig::Unload();
     engine::testing::WriteFile(resources.Path() / "TrafficSystemConfig.json",
                                R"({"$type":"Traffic.Roads.TrafficSystemConfig","_maxTrafficVehicleCount":)" +
-                                   std::to_string(maxCount) + R"(,"_sensorLength":{"useConstant":true,"constantValue":10}})");
-    engine::testing::WriteFile(resources.Path() / "WaypointConfig.json",
-                               R"({"$type":"Traffic.Roads.WaypointConfig","calculationStepSize":{"useConstant":true,"constantValue":2}})");
+                                   std::to_string(maxCount) +
+                                   R"(,"_sensorLength":{"useConstant":true,"constantValue":10}})");
+    engine::testing::WriteFile(
+        resources.Path() / "WaypointConfig.json",
+        R"({"$type":"Traffic.Roads.WaypointConfig","calculationStepSize":{"useConstant":true,"constantValue":2}})");
   }
 
   // A spawner over the given roads (none: a road that failed to load), initialised.
@@ -157,7 +161,8 @@ class TrafficSpawnerTest : public engine::physics::testing::PhysicsFixture {
     std::vector<TrafficVehicle*> cars;
     for (auto* c : record.out)
       if (c->laneIndex == lane) cars.push_back(c);
-    std::sort(cars.begin(), cars.end(), [](auto* a, auto* b) { return a->initialWaypointIndex < b->initialWaypointIndex; });
+    std::sort(cars.begin(), cars.end(),
+              [](auto* a, auto* b) { return a->initialWaypointIndex < b->initialWaypointIndex; });
     return cars;
   }
 
@@ -248,8 +253,8 @@ TEST_F(TrafficSpawnerTest, AFullRoadLogsTheLimitAndTakesNoCarItCannotPlace) {
 TEST_F(TrafficSpawnerTest, ARoadThatFailedToLoadKeepsTheOthersOnTheirOwnRecords) {
   level.trafficRoads.emplace_back(RoadRecord({54, 54}, {1, 1}));
   level.trafficRoads.emplace_back(RoadRecord({90, 90}, {1, 1}));
-  auto* sp = MakeSpawner({nullptr, road.get()},
-                         {&level.trafficRoads[0]->segments[0], &level.trafficRoads[1]->segments[0]});
+  auto* sp =
+      MakeSpawner({nullptr, road.get()}, {&level.trafficRoads[0]->segments[0], &level.trafficRoads[1]->segments[0]});
   sp->StartSpawning();
   ASSERT_EQ(sp->RoadMovements().size(), 2u);
   EXPECT_EQ(sp->RoadMovements()[0], nullptr);

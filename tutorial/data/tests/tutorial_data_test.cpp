@@ -31,7 +31,8 @@ TEST_F(TutorialDataTest, FirstStartHoldsTheThreeStartTutorialsNotDone) {
   EXPECT_FALSE(data.AreAllCompleted({"ControllerSelection", "NewUserOpening", "OvertakeExplanation"}));
   EXPECT_TRUE(data.AreAllCompleted({}));
   // The plain store holds it.
-  EXPECT_NE(engine::prefs::PlayerPrefs::Shared().GetString("TutorialLocalData", "").find("NewUserOpening"), std::string::npos);
+  EXPECT_NE(engine::prefs::PlayerPrefs::Shared().GetString("TutorialLocalData", "").find("NewUserOpening"),
+            std::string::npos);
 
   data.SaveCheckpoint("Extra", 0, 2);
   EXPECT_EQ(data.TutorialSaveDataModel.back().tutorialId, "Extra");

@@ -20,9 +20,12 @@ class Listeners : public engine::testing::WorldFixture {
 TEST_F(Listeners, HandlersRunInFilingOrderForTheirIdAndMoment) {
   int a = 0, b = 0;
   auto& steps = TutorialStepEventListener::Get();
-  auto ra = steps.Register(&a, {{"First", "FirstUser.1.1", TutorialEventRegisterType::Start, [this] { heard.push_back("a start"); }},
-                                {"Second", "FirstUser.1.3", TutorialEventRegisterType::Complete, [this] { heard.push_back("a complete"); }}});
-  auto rb = steps.Register(&b, {{"Other", "FirstUser.1.1", TutorialEventRegisterType::Start, [this] { heard.push_back("b start"); }}});
+  auto ra = steps.Register(
+      &a,
+      {{"First", "FirstUser.1.1", TutorialEventRegisterType::Start, [this] { heard.push_back("a start"); }},
+       {"Second", "FirstUser.1.3", TutorialEventRegisterType::Complete, [this] { heard.push_back("a complete"); }}});
+  auto rb = steps.Register(
+      &b, {{"Other", "FirstUser.1.1", TutorialEventRegisterType::Start, [this] { heard.push_back("b start"); }}});
   steps.InvokeStart("FirstUser.1.1");
   steps.InvokeComplete("FirstUser.1.3");
   steps.InvokeStart("FirstUser.9.9");  // nobody listens: nothing happens
@@ -31,8 +34,10 @@ TEST_F(Listeners, HandlersRunInFilingOrderForTheirIdAndMoment) {
 
 TEST_F(Listeners, AnEntryWithoutAnActionIsReportedAndSkipped) {
   int a = 0;
-  auto r = TutorialStepEventListener::Get().Register(&a, {{"WithParameter", "S", TutorialEventRegisterType::Start, nullptr}});
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Method WithParameter with [TutorialStepRegister] should not have parameters."));
+  auto r = TutorialStepEventListener::Get().Register(
+      &a, {{"WithParameter", "S", TutorialEventRegisterType::Start, nullptr}});
+  EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                           "Method WithParameter with [TutorialStepRegister] should not have parameters."));
   EXPECT_EQ(TutorialStepEventListener::Get().CountFor("S"), 0u);
 }
 

@@ -167,7 +167,8 @@ TEST_F(TutorialServiceTest, ListenersHearTheRunWhileTheyHoldTheirRegistration) {
   std::vector<std::string> heard;
   using tutorial::listeners::TutorialEventRegisterType;
   auto kept = tutorial::listeners::TutorialStepEventListener::Get().Register(
-      &heard, {{"OnStep", "Opening.1.1", TutorialEventRegisterType::Start, [&heard] { heard.push_back("step start"); }}});
+      &heard,
+      {{"OnStep", "Opening.1.1", TutorialEventRegisterType::Start, [&heard] { heard.push_back("step start"); }}});
   {
     // A listener that is gone before the run is not called.
     int gone = 0;

@@ -50,7 +50,9 @@ class FakeHub final : public services::analytics::IAnalyticsHub {
  public:
   [[nodiscard]] const foundation::utilities::InfoLogger& Logger() const override { return _logger; }
   void ReportEvent(const std::string& name) override { sent.push_back({name, {}}); }
-  void ReportEvent(const std::string& name, EventParameters* p) override { sent.push_back({name, p ? *p : EventParameters{}}); }
+  void ReportEvent(const std::string& name, EventParameters* p) override {
+    sent.push_back({name, p ? *p : EventParameters{}});
+  }
   [[nodiscard]] bool IsReady() const override { return true; }
   [[nodiscard]] engine::Task<> InitializeAsync() override { co_return; }
   void SetUserProperty(const std::string&, const std::string&) override {}
@@ -91,7 +93,8 @@ class FakeAudio final : public services::audio::IAudioService {
 // The game around the garage: loads take `loadFrames` frames (or a per-car count) and may fail.
 class FakeHost final : public IGarageHost {
  public:
-  engine::Task<bool> ShowVehicle(const core::vehicles::VehicleConfig& config, engine::Vector3, engine::Quaternion) override {
+  engine::Task<bool> ShowVehicle(const core::vehicles::VehicleConfig& config, engine::Vector3,
+                                 engine::Quaternion) override {
     const std::string id = config.vehicleId;
     asked.push_back(id);
     const int frames = id == slowCar ? 20 : loadFrames;
@@ -174,7 +177,10 @@ class GarageTest : public engine::testing::WorldFixture {
     g_attribution.reset();
     g_audio.reset();
   }
-  void Settle() { ASSERT_TRUE(FramesUntil([&] { return !selector->IsLoadingVehicle(); })); Frames(1); }
+  void Settle() {
+    ASSERT_TRUE(FramesUntil([&] { return !selector->IsLoadingVehicle(); }));
+    Frames(1);
+  }
   static bool Active(engine::Component* c) { return c && c->GetGameObject()->ActiveInHierarchy(); }
   static std::string OnDisk(const std::string& key, const std::filesystem::path& dir) {
     return engine::prefs::ProtectedPlayerPrefs(dir).GetString(key, "");

@@ -113,9 +113,9 @@ TEST_P(HudGoldenTest, TheTemplateHoldsEveryRaceScreenAndPopup) {
   for (const auto& screen : provider->GameScreens()) EXPECT_TRUE(screen) << "a screen reference is broken";
   auto* popups = popups::PopupProvider::Instance();
   ASSERT_NE(popups, nullptr);
-  for (auto type : {popups::PopupType::HighSpeedPopup, popups::PopupType::HurryUpPopup,
-                    popups::PopupType::WarningTimerPopup, popups::PopupType::TargetScoreInfoPopup,
-                    popups::PopupType::ScoreComboPopup})
+  for (auto type :
+       {popups::PopupType::HighSpeedPopup, popups::PopupType::HurryUpPopup, popups::PopupType::WarningTimerPopup,
+        popups::PopupType::TargetScoreInfoPopup, popups::PopupType::ScoreComboPopup})
     EXPECT_NE(popups->GetPopupOfType(type), nullptr);
   EXPECT_EQ(log.CountContaining("DUPLICATE"), 0);
   EXPECT_EQ(log.CountContaining("PopupProvider"), 0);
@@ -171,13 +171,16 @@ TEST_P(HudGoldenTest, ThePopups) {
   popups->ShowPopup(popups::PopupType::ScoreComboPopup, 1);
   popups::PopupEvents::OnComboIndexChanged.Invoke(3, 0.0f);
   popups::PopupEvents::OnComboTimeLeft.Invoke(0.6f);
-  popups->Get<popups::TargetScoreInfoPopup>(popups::PopupType::TargetScoreInfoPopup)->ShowTargetReached(12500.0f, 0.0f, 5.0f);
+  popups->Get<popups::TargetScoreInfoPopup>(popups::PopupType::TargetScoreInfoPopup)
+      ->ShowTargetReached(12500.0f, 0.0f, 5.0f);
   Seconds(0.6);
   Expect("popups_hurry_up_target");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, HudGoldenTest, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<Size>& info) { return std::string(info.param.name).substr(0, 4); });
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                           return std::string(info.param.name).substr(0, 4);
+                         });
 
 }  // namespace
 }  // namespace ui::hud

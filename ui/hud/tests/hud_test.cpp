@@ -70,7 +70,8 @@ class HudTest : public engine::testing::WorldFixture {
   T* MakeScreen() {
     GameObject* root = GameObject::Create("screen");
     T* screen = root->AddComponent<T>();
-    screen->screenContent = engine::Ref<engine::Transform>(GameObject::Create("content", root->GetTransform())->GetTransform());
+    screen->screenContent =
+        engine::Ref<engine::Transform>(GameObject::Create("content", root->GetTransform())->GetTransform());
     return screen;
   }
   template <class T>
@@ -101,8 +102,9 @@ class HudTest : public engine::testing::WorldFixture {
 TEST_F(HudTest, TheClockShowsMinutesAndSecondsRoundedToTheSecond) {
   auto* label = GameObject::Create("label")->AddComponent<engine::ui::Text>();
   HudBuffer buffer{};
-  const std::pair<float, const char*> cases[] = {{75.3f, "01:15"}, {130.2f, "02:10"}, {9.6f, "00:10"}, {59.4f, "00:59"},
-                                                 {0.0f, "00:00"},  {-3.0f, "00:00"},  {3725.0f, "62:05"}};
+  const std::pair<float, const char*> cases[] = {{75.3f, "01:15"},  {130.2f, "02:10"}, {9.6f, "00:10"},
+                                                 {59.4f, "00:59"},  {0.0f, "00:00"},   {-3.0f, "00:00"},
+                                                 {3725.0f, "62:05"}};
   for (const auto& [seconds, text] : cases) {
     WriteClock(label, seconds, buffer);
     EXPECT_EQ(label->GetText(), text) << seconds;

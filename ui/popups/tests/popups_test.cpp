@@ -179,9 +179,9 @@ TEST_F(PopupsTest, TheWarningTimerBeepsOnceAWholeSecondWhereverItIsShown) {
     float shownAt;
     int beeps;
   };
-  for (const Case& c : {Case{"at 6 s, as the time-score screen shows it", true, 6.0f, 6},
-                        Case{"just under 6 s", true, 5.99f, 6}, Case{"after a resume at 4.5 s", true, 4.5f, 5},
-                        Case{"without the time", false, 4.5f, 5}}) {
+  for (const Case& c :
+       {Case{"at 6 s, as the time-score screen shows it", true, 6.0f, 6}, Case{"just under 6 s", true, 5.99f, 6},
+        Case{"after a resume at 4.5 s", true, 4.5f, 5}, Case{"without the time", false, 4.5f, 5}}) {
     audio->played.clear();
     auto* popup = Make<WarningTimerPopup>("warning");
     auto* text = GameObject::Create("timer", popup->popupContent.Get())->AddComponent<engine::ui::Text>();
@@ -199,8 +199,8 @@ TEST_F(PopupsTest, TheWarningTimerBeepsOnceAWholeSecondWhereverItIsShown) {
 TEST_F(PopupsTest, TheTargetPopupShowsTheReachedScoreTickedThenTurnsBack) {
   auto* popup = Make<TargetScoreInfoPopup>("target");
   GameObject* content = popup->popupContent->GetGameObject();
-  popup->targetScoreIndicator =
-      engine::Ref<engine::ui::Text>(GameObject::Create("score", content->GetTransform())->AddComponent<engine::ui::Text>());
+  popup->targetScoreIndicator = engine::Ref<engine::ui::Text>(
+      GameObject::Create("score", content->GetTransform())->AddComponent<engine::ui::Text>());
   popup->checkBox = engine::Ref<GameObject>(GameObject::Create("box", content->GetTransform()));
   popup->checkBoxIcon = engine::Ref<GameObject>(GameObject::Create("tick", content->GetTransform()));
   popup->targetScoreInfo = engine::Ref<GameObject>(GameObject::Create("info", content->GetTransform()));
@@ -266,9 +266,12 @@ namespace {
 TEST_F(PopupsTest, TheComboPopupCountsOvertakesAndPlaysTheFailOnlyAfterACrash) {
   auto* popup = Make<ScoreComboPopup>("combo");
   GameObject* content = popup->popupContent->GetGameObject();
-  popup->comboBonusText = engine::Ref<engine::ui::Text>(GameObject::Create("bonus", content->GetTransform())->AddComponent<engine::ui::Text>());
-  popup->comboCounterText = engine::Ref<engine::ui::Text>(GameObject::Create("count", content->GetTransform())->AddComponent<engine::ui::Text>());
-  popup->comboTimeIndicator = engine::Ref<engine::ui::Image>(GameObject::Create("time", content->GetTransform())->AddComponent<engine::ui::Image>());
+  popup->comboBonusText = engine::Ref<engine::ui::Text>(
+      GameObject::Create("bonus", content->GetTransform())->AddComponent<engine::ui::Text>());
+  popup->comboCounterText = engine::Ref<engine::ui::Text>(
+      GameObject::Create("count", content->GetTransform())->AddComponent<engine::ui::Text>());
+  popup->comboTimeIndicator = engine::Ref<engine::ui::Image>(
+      GameObject::Create("time", content->GetTransform())->AddComponent<engine::ui::Image>());
   popup->hideSequence = engine::Ref<engine::ui::UiSequence>(Wait(popup->GetGameObject(), 0.2f));
   popup->comboFailSequence = engine::Ref<engine::ui::UiSequence>(Wait(popup->GetGameObject(), 0.5f));
 

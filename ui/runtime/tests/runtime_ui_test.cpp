@@ -73,8 +73,9 @@ TEST_F(RuntimeUITest, MissingTemplatesAreLoggedAndLeftOut) {
   const std::string shipped = engine::testing::SourceDir() + "/content/resources/RuntimeUI/";
   engine::testing::WriteFile(dataDir.Path() / "RuntimeUI/Canvas_RuntimeUI.json",
                              engine::testing::ReadFile(shipped + "Canvas_RuntimeUI.json"));
-  engine::testing::WriteFile(dataDir.Path() / "RuntimeUISettings.json",
-                             R"({"$type": "UI.Runtime.RuntimeUISettings", "_toastBehaviourReference": "RuntimeUI/Nope"})");
+  engine::testing::WriteFile(
+      dataDir.Path() / "RuntimeUISettings.json",
+      R"({"$type": "UI.Runtime.RuntimeUISettings", "_toastBehaviourReference": "RuntimeUI/Nope"})");
   engine::assets::Resources::SetRoot(dataDir.Str());
   RuntimeUI::Init();
   EXPECT_TRUE(RuntimeUI::Inited());
@@ -94,7 +95,8 @@ TEST_F(RuntimeUITest, BlockAndUnblock) {
   RuntimeUI::ShowLoading("Loading");
   RuntimeUI::BlockScreen();
   EXPECT_TRUE(RuntimeUI::IsBlockScreenActive());
-  EXPECT_GT(SiblingIndex(RuntimeUI::CurrentBlockScreenBehaviour()), SiblingIndex(RuntimeUI::CurrentFullScreenLoadingBehaviour()));
+  EXPECT_GT(SiblingIndex(RuntimeUI::CurrentBlockScreenBehaviour()),
+            SiblingIndex(RuntimeUI::CurrentFullScreenLoadingBehaviour()));
   RuntimeUI::UnblockScreen();
   EXPECT_FALSE(RuntimeUI::IsBlockScreenActive());
 }

@@ -245,7 +245,8 @@ TEST_F(ScreensTest, InjectableScreensAreInjectedOnceTheSharedScopeExists) {
   EXPECT_EQ(screen->injections, 0);
   foundation::injection::SharedLifetimeScope::CreateScope();
   EXPECT_EQ(screen->injections, 1);
-  EXPECT_TRUE(screen->GetScopeType() == foundation::injection::ScopeTypeId::Of<foundation::injection::SharedLifetimeScope>());
+  EXPECT_TRUE(screen->GetScopeType() ==
+              foundation::injection::ScopeTypeId::Of<foundation::injection::SharedLifetimeScope>());
 }
 
 TEST_F(ScreensTest, ShowingAnOpenScreenAgainDoesNotDoubleItsListeners) {
@@ -266,7 +267,8 @@ TEST_F(ScreensTest, DuplicateScreensAreReportedAndTheFirstIsUsed) {
   TestScreen* first = MakeScreen("First");
   TestScreen* second = MakeScreen("Second");
   MakeProvider<LevelScreenProvider>({first, second});
-  EXPECT_TRUE(log.Contains(engine::LogType::Error, "CONTAINS DUPLICATE SCREENS OF SAME TYPE LevelScreenType_LevelScreen_0"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogType::Error, "CONTAINS DUPLICATE SCREENS OF SAME TYPE LevelScreenType_LevelScreen_0"));
   ScreenNavigator::Show(LevelScreenType::LevelScreen);
   EXPECT_EQ(first->opens, 1);
   EXPECT_EQ(second->opens, 0);
@@ -357,9 +359,7 @@ class RaceLoadingTest : public ScreensTest {
     level.map = std::make_unique<core::level::GameMapData>();
     level.map->mapName = "Coastal Highway";
     screen = MakeScreen<RaceLoadingScreen>("RaceLoadingScreen");
-    auto text = [](const char* name) {
-      return engine::GameObject::Create(name)->AddComponent<engine::ui::Text>();
-    };
+    auto text = [](const char* name) { return engine::GameObject::Create(name)->AddComponent<engine::ui::Text>(); };
     screen->_mapNameText = text("MapName");
     screen->_background = engine::GameObject::Create("Background")->AddComponent<engine::ui::Image>();
     screen->_mapBackgrounds.Add("Coastal Highway", "Coin");

@@ -30,7 +30,7 @@ class TextWritersTest : public engine::testing::WorldFixture {
 
 TEST_F(TextWritersTest, ThreeDigitsKeepLeadingZerosAndClampOutOfRange) {
   std::vector<char> buffer(3);
-  const std::pair<int, const char*> cases[] = {{85, "085"}, {7, "007"}, {0, "000"}, {999, "999"},
+  const std::pair<int, const char*> cases[] = {{85, "085"},   {7, "007"},     {0, "000"}, {999, "999"},
                                                {1000, "999"}, {12345, "999"}, {-1, "000"}};
   for (const auto& [value, expected] : cases) {
     NoAllocTextSetter::WriteThreeDigits(label, value, buffer);
@@ -40,8 +40,8 @@ TEST_F(TextWritersTest, ThreeDigitsKeepLeadingZerosAndClampOutOfRange) {
 
 TEST_F(TextWritersTest, SecondsRoundToMillisecondsAndClamp) {
   std::vector<char> buffer(10);
-  const std::pair<double, const char*> cases[] = {{45.34, "45.3s"}, {7.05, "07.0s"},  {9.99951, "10.0s"},
-                                                  {-0.05, "00.0s"}, {-3.0, "00.0s"},  {0.0, "00.0s"},
+  const std::pair<double, const char*> cases[] = {{45.34, "45.3s"}, {7.05, "07.0s"}, {9.99951, "10.0s"},
+                                                  {-0.05, "00.0s"}, {-3.0, "00.0s"}, {0.0, "00.0s"},
                                                   {99.99, "99.9s"}, {250.0, "99.9s"}};
   for (const auto& [value, expected] : cases) {
     NoAllocTextSetter::WriteSeconds(label, value, buffer);
@@ -90,10 +90,18 @@ TEST_F(TextWritersTest, PrefixGearAndNumberWithSuffix) {
 
 TEST_F(TextWritersTest, Durations) {
   std::vector<char> buffer(15);
-  const std::pair<double, const char*> cases[] = {
-      {59, "00:59"},          {61, "01:01"},           {3599, "59:59"},          {3600, "01:00:00"},
-      {3725, "01:02:05"},     {86400, "1d 00:00:00"},  {90061, "1d 01:01:01"},   {864000, "10d 00:00:00"},
-      {8640000, "100d 00:00:00"}, {-5, "00:00"},       {1e9, "999d 23:59:59"},   {59.9, "00:59"}};
+  const std::pair<double, const char*> cases[] = {{59, "00:59"},
+                                                  {61, "01:01"},
+                                                  {3599, "59:59"},
+                                                  {3600, "01:00:00"},
+                                                  {3725, "01:02:05"},
+                                                  {86400, "1d 00:00:00"},
+                                                  {90061, "1d 01:01:01"},
+                                                  {864000, "10d 00:00:00"},
+                                                  {8640000, "100d 00:00:00"},
+                                                  {-5, "00:00"},
+                                                  {1e9, "999d 23:59:59"},
+                                                  {59.9, "00:59"}};
   for (const auto& [value, expected] : cases) {
     DurationTextFormatter::SetDuration(label, value, buffer);
     EXPECT_EQ(Shown(), expected) << value;

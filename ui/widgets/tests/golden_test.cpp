@@ -39,7 +39,8 @@ class WidgetsGoldenTest : public engine::testing::WorldFixture {
     rect->SetSizeDelta({0, 0});
     back->AddComponent<engine::ui::Image>()->SetColor({0.1f, 0.12f, 0.16f, 1});
   }
-  engine::ui::RectTransform* Rect(const char* name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size) {
+  engine::ui::RectTransform* Rect(const char* name, engine::Transform* parent, engine::Vector2 pos,
+                                  engine::Vector2 size) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     auto* rect = go->AddComponent<engine::ui::RectTransform>();
     rect->SetAnchorMin({0, 1});

@@ -25,8 +25,8 @@
 namespace vehicle::behaviours::testing {
 namespace {
 
-using engine::Vector3;
 using core::vehicles::VehiclePathRuntimeData;
+using engine::Vector3;
 
 class TestPath final : public engine::Component, public core::vehicles::IVehiclePathBehaviour {
  public:
@@ -74,7 +74,8 @@ class AIBehaviourTest : public CarFixture {
     tuning = std::make_unique<traffic::ai::VehicleAIData>();
     tuning->aiFrontDistance = foundation::scriptable::Reference<float>(20.0f);
     tuning->aiBackDistance = foundation::scriptable::Reference<float>(150.0f);
-    tuning->torqueMultiplierCurve = foundation::scriptable::Reference<engine::AnimationCurve>(engine::AnimationCurve::Linear(0, 1, 1, 2));
+    tuning->torqueMultiplierCurve =
+        foundation::scriptable::Reference<engine::AnimationCurve>(engine::AnimationCurve::Linear(0, 1, 1, 2));
     ai->FSM().aiData = tuning.get();
     Frames(1);
     playerPath->mainPath = std::make_unique<VehiclePathRuntimeData>(playerPath, road.get());
@@ -91,7 +92,8 @@ class AIBehaviourTest : public CarFixture {
   // Every lane's index at z.
   void Place(engine::vehiclekit::VehicleController* car, TestPath* path, float z) {
     car->GetRigidbody()->SetPosition(Vector3(0, 0.5f, z));
-    for (int k = 0; k < road->lanes.size(); ++k) path->mainPath->SetLaneWaypointIndex(k, static_cast<int>((z + 200) / Spacing));
+    for (int k = 0; k < road->lanes.size(); ++k)
+      path->mainPath->SetLaneWaypointIndex(k, static_cast<int>((z + 200) / Spacing));
     path->mainPath->SetCurrentLane(0);
   }
   void SetSpeed(engine::vehiclekit::VehicleController* car, float kmh) {
@@ -318,7 +320,9 @@ TEST_F(TargetIndicatorTest, AfterTheRaceNothingShows) {
 }
 
 TEST_F(TargetIndicatorTest, ThePlayersOwnCarGetsNoIndicator) {
-  auto* own = player->GetGameObject()->GetComponent<VehicleBehaviourController>()->AddBehaviour<VehicleTargetIndicatorBehaviour>();
+  auto* own = player->GetGameObject()
+                  ->GetComponent<VehicleBehaviourController>()
+                  ->AddBehaviour<VehicleTargetIndicatorBehaviour>();
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->Target(), nullptr);
   EXPECT_EQ(player->GetGameObject()->GetComponent<engine::indicators::OffScreenIndicatorTarget>(), nullptr);

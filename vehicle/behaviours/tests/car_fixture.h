@@ -123,7 +123,8 @@ class CarFixture : public engine::testing::WorldFixture {
   }
 
   // A car standing still on nothing (no gravity): the kit set up, a behaviour controller.
-  engine::vehiclekit::VehicleController* MakeCar(const std::string& name = "Car", engine::Vector3 at = engine::Vector3(0)) {
+  engine::vehiclekit::VehicleController* MakeCar(const std::string& name = "Car",
+                                                 engine::Vector3 at = engine::Vector3(0)) {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->SetLayer(9);
     go->GetTransform()->SetPosition(at);

@@ -20,18 +20,18 @@ struct CrashCase {
 
 TEST(CollisionDataTest, CrashNeedsAHitAlongAnAxisFasterThanItsLimit) {
   const CrashCase cases[] = {
-      {{0, 0.6f, 0.8f}, {0, 0, 6}, true},    // along the length, 6 > 5
-      {{0, 0.6f, -0.8f}, {0, 0, -6}, true},  // from behind
-      {{0.8f, 0.6f, 0}, {1, 0, 0}, false},   // from the side, 1 is not above 1
-      {{0.8f, 0.6f, 0}, {1.5f, 0, 0}, true},
-      {{0, 0.6f, 0.8f}, {0, 0, 5}, false},   // strict
-      {{0.6f, 0.8f, 0}, {9, 0, 9}, false},   // mostly vertical impulse
+      {{0, 0.6f, 0.8f}, {0, 0, 6}, true},                                          // along the length, 6 > 5
+      {{0, 0.6f, -0.8f}, {0, 0, -6}, true},                                        // from behind
+      {{0.8f, 0.6f, 0}, {1, 0, 0}, false},                                         // from the side, 1 is not above 1
+      {{0.8f, 0.6f, 0}, {1.5f, 0, 0}, true}, {{0, 0.6f, 0.8f}, {0, 0, 5}, false},  // strict
+      {{0.6f, 0.8f, 0}, {9, 0, 9}, false},                                         // mostly vertical impulse
   };
   for (const auto& c : cases) {
     VehicleCollisionData d;
     d.Impulse = c.impulse;
     d.Velocity = c.velocity;
-    EXPECT_EQ(c.crash, d.IsCrash(5, 1)) << c.impulse.x << "," << c.impulse.z << " v " << c.velocity.x << "," << c.velocity.z;
+    EXPECT_EQ(c.crash, d.IsCrash(5, 1)) << c.impulse.x << "," << c.impulse.z << " v " << c.velocity.x << ","
+                                        << c.velocity.z;
   }
 }
 
@@ -42,9 +42,12 @@ class CrashTest : public CarFixture {
     car = MakeCar("Player");
     services.vehicles->active = car;
     crash = controllerOf->AddBehaviour<VehicleCrashBehaviour>();
-    subs.push_back(VehicleCrashBehaviour::OnDynamicCollision.SubscribeScoped([this](const VehicleCollisionData&) { ++dynamicEvents; }));
-    subs.push_back(VehicleCrashBehaviour::OnStaticCollisionStarted.SubscribeScoped([this](const VehicleCollisionData&) { ++staticStarts; }));
-    subs.push_back(VehicleCrashBehaviour::OnStaticCollisionEnded.SubscribeScoped([this](const VehicleCollisionData&) { ++staticEnds; }));
+    subs.push_back(VehicleCrashBehaviour::OnDynamicCollision.SubscribeScoped(
+        [this](const VehicleCollisionData&) { ++dynamicEvents; }));
+    subs.push_back(VehicleCrashBehaviour::OnStaticCollisionStarted.SubscribeScoped(
+        [this](const VehicleCollisionData&) { ++staticStarts; }));
+    subs.push_back(VehicleCrashBehaviour::OnStaticCollisionEnded.SubscribeScoped(
+        [this](const VehicleCollisionData&) { ++staticEnds; }));
   }
   // A contact with `other` as the kit reports it.
   Collision Contact(engine::GameObject* other, Vector3 impulse, Vector3 relative, Vector3 point = Vector3(0, 0, 2)) {
@@ -161,13 +164,15 @@ TEST_F(CrashHornTest, AnyTrafficMaskHoldingTheOtherCarsLayerPlaysTheHorn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mask " << c.mask << ", layer " << c.layer);
     GameplayDynamicsSettings::Unload();
-    WriteResource("GameplayDynamicsSettings", R"({"$type":"Vehicle.Behaviours.GameplayDynamicsSettings","trafficLayerMask":)" +
-                                                  std::to_string(c.mask) + "}");
+    WriteResource(
+        "GameplayDynamicsSettings",
+        R"({"$type":"Vehicle.Behaviours.GameplayDynamicsSettings","trafficLayerMask":)" + std::to_string(c.mask) + "}");
     services.audio->randomPlayed.clear();
     services.audio->played.clear();
     engine::GameObject* other = MakeBody("Traffic", {0, 0, 30}, {0, 0, 10}, c.layer);
     crash->HandleCollisionEnter(Contact(other, {0, 0, -1}, {0, 0, 8}));
-    EXPECT_EQ(services.audio->randomPlayed, c.horn ? std::vector<std::string>{"sfx_crashHorn"} : std::vector<std::string>{});
+    EXPECT_EQ(services.audio->randomPlayed,
+              c.horn ? std::vector<std::string>{"sfx_crashHorn"} : std::vector<std::string>{});
     EXPECT_EQ(services.audio->played, std::vector<std::string>{"sfx_crashImpactSmall"});
   }
 }

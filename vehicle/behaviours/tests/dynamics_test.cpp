@@ -14,9 +14,10 @@ using engine::Vector3;
 class DynamicsTest : public CarFixture {
  protected:
   void Start(float comboWindow) {
-    WriteResource("GameplayDynamicsSettings",
-                  R"({"$type":"Vehicle.Behaviours.GameplayDynamicsSettings","trafficLayerMask":1024,"chainOvertakeResetDuration":)" +
-                      std::to_string(comboWindow) + "}");
+    WriteResource(
+        "GameplayDynamicsSettings",
+        R"({"$type":"Vehicle.Behaviours.GameplayDynamicsSettings","trafficLayerMask":1024,"chainOvertakeResetDuration":)" +
+            std::to_string(comboWindow) + "}");
     MakeScopes();
     car = MakeCar("Player");
     services.vehicles->active = car;
@@ -27,7 +28,8 @@ class DynamicsTest : public CarFixture {
         [this](bool right, float score, OvertakeType t) { overtakes.emplace_back(right, score, t); }));
     subs.push_back(VehicleGameplayDynamics::OnComboIndexChanged.SubscribeScoped(
         [this](int n, float bonus) { combos.emplace_back(n, bonus); }));
-    subs.push_back(VehicleGameplayDynamics::OnComboEnded.SubscribeScoped([this](bool byCrash) { ended.push_back(byCrash); }));
+    subs.push_back(
+        VehicleGameplayDynamics::OnComboEnded.SubscribeScoped([this](bool byCrash) { ended.push_back(byCrash); }));
     subs.push_back(VehicleGameplayDynamics::OnHighSpeedStatusChanged.SubscribeScoped(
         [this](bool on, float seconds) { highSpeed.emplace_back(on, seconds); }));
   }

@@ -33,9 +33,10 @@ class OvertakeTrafficTest : public CarFixture {
  protected:
   // The player drives along +z at x = 0 and the cars along their lanes, all at lane speed.
   void Start(const std::vector<Traffic>& cars) {
-    WriteResource("GameplayDynamicsSettings",
-                  R"({"$type":"Vehicle.Behaviours.GameplayDynamicsSettings","trafficLayerMask":1024,"chainOvertakeResetDuration":)" +
-                      std::to_string(kComboWindow) + "}");
+    WriteResource(
+        "GameplayDynamicsSettings",
+        R"({"$type":"Vehicle.Behaviours.GameplayDynamicsSettings","trafficLayerMask":1024,"chainOvertakeResetDuration":)" +
+            std::to_string(kComboWindow) + "}");
     MakeScopes();
     engine::testing::MakeGround({40, 1000, 10, 10, -50, "Ground", engine::Layers::NameToLayer("Road")});
     car = MakeCar("Player", {0, 0.3f, 0});
@@ -60,7 +61,8 @@ class OvertakeTrafficTest : public CarFixture {
       auto* box = traffic->GetGameObject()->GetComponent<engine::physics::BoxCollider>();
       box->SetSize({1.8f, 1.4f, 4.4f});
       box->SetCenter({0, 0.892f, 0});
-      ASSERT_TRUE(movement->AddVehicle(traffic, static_cast<int>(i), static_cast<int>(cars[i].aheadZ / 2), kTrafficKmh));
+      ASSERT_TRUE(
+          movement->AddVehicle(traffic, static_cast<int>(i), static_cast<int>(cars[i].aheadZ / 2), kTrafficKmh));
     }
   }
 
@@ -109,14 +111,14 @@ TEST_P(SinglePassTest, IsClassifiedByItsGap) {
   EXPECT_EQ(static_cast<int>(overtakes.size()), dynamics->OvertakeCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gaps, SinglePassTest,
-    ::testing::Values(SinglePass{"RegularOnTheRight", 3.5f, OvertakeType::Regular, 100},
-                      SinglePass{"RegularOnTheLeft", -3.5f, OvertakeType::Regular, 100},
-                      SinglePass{"Close", -2.5f, OvertakeType::Close, 100},  // the car's base overtake score
-                      SinglePass{"VeryClose", 2.5f, OvertakeType::VeryClose, 200},
-                      SinglePass{"BeyondTheRegularDistance", 6.5f, OvertakeType::None, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gaps, SinglePassTest,
+                         ::testing::Values(SinglePass{"RegularOnTheRight", 3.5f, OvertakeType::Regular, 100},
+                                           SinglePass{"RegularOnTheLeft", -3.5f, OvertakeType::Regular, 100},
+                                           SinglePass{"Close", -2.5f, OvertakeType::Close,
+                                                      100},  // the car's base overtake score
+                                           SinglePass{"VeryClose", 2.5f, OvertakeType::VeryClose, 200},
+                                           SinglePass{"BeyondTheRegularDistance", 6.5f, OvertakeType::None, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A regular pass opens the combo; a close pass inside its window scores the car's base 100
 // plus the combo's 20 + 50 × min(1, 10).

@@ -17,8 +17,10 @@ std::unique_ptr<traffic::roads::RoadData> StraightRoad(int count = 200) {
   for (int k = 0; k < 3; ++k) {
     auto lane = std::make_unique<traffic::roads::LaneData>();
     lane->direction = traffic::roads::LaneDirection::Forward;
-    for (int i = 0; i < count; ++i) lane->laneWaypoints.emplace_back(3.5f * static_cast<float>(k), 0.0f, 2.0f * static_cast<float>(i));
-    for (int first = 0; first < count; first += 100) lane->splineIndexes.emplace_back(first, std::min(first + 100, count));
+    for (int i = 0; i < count; ++i)
+      lane->laneWaypoints.emplace_back(3.5f * static_cast<float>(k), 0.0f, 2.0f * static_cast<float>(i));
+    for (int first = 0; first < count; first += 100)
+      lane->splineIndexes.emplace_back(first, std::min(first + 100, count));
     road->AddLane(std::move(lane));
   }
   return road;

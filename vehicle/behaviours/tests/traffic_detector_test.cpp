@@ -107,7 +107,9 @@ class TrafficDetectorTest : public engine::physics::testing::PhysicsFixture {
     test::g_pause = std::make_shared<FakeTutorialPause>();
     TutorialTestScope::CreateScope();
   }
-  TutorialStepData* Step() const { return test::g_tutorials->GetStepData("OvertakeExplanation", "OvertakeExplanation.1.1.0"); }
+  TutorialStepData* Step() const {
+    return test::g_tutorials->GetStepData("OvertakeExplanation", "OvertakeExplanation.1.1.0");
+  }
   TrafficDetectionStep* BoundLogic() const {
     TutorialStepData* step = Step();
     return step ? dynamic_cast<TrafficDetectionStep*>(step->StepLogic.get()) : nullptr;

@@ -61,7 +61,8 @@ TEST_F(CameraServiceTest, SwitchingRaisesTheChosenCameraAndLowersTheEnabledOther
   service.RegisterCamera(&drive);
   service.RegisterCamera(&off);
   std::vector<std::string> switched;
-  auto sub = GameCameraService::OnCameraSwitched.SubscribeScoped([&](const GameCameraType& t) { switched.push_back(t.EnumName()); });
+  auto sub = GameCameraService::OnCameraSwitched.SubscribeScoped(
+      [&](const GameCameraType& t) { switched.push_back(t.EnumName()); });
 
   service.SwitchCamera(GameCameraType::RaceStartCameraType, RaceCameraType::RaceStartWithAI);
   EXPECT_EQ(11, start.vcam->Priority());

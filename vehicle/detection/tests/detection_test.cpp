@@ -24,8 +24,10 @@ class DetectionTest : public engine::testing::WorldFixture {
     detector->detectionLayer = engine::LayerMask::GetMask({"TrafficVehicle"});
     detector->targetTypes = Kind::TrafficVehicle;
     detector->detectionInterval = 0.5f;
-    subs.push_back(detector->OnDetectStart.SubscribeScoped([this](auto* d) { events.push_back("start " + NameOf(d)); }));
-    subs.push_back(detector->OnDetectionContinue.SubscribeScoped([this](auto* d) { events.push_back("continue " + NameOf(d)); }));
+    subs.push_back(
+        detector->OnDetectStart.SubscribeScoped([this](auto* d) { events.push_back("start " + NameOf(d)); }));
+    subs.push_back(
+        detector->OnDetectionContinue.SubscribeScoped([this](auto* d) { events.push_back("continue " + NameOf(d)); }));
     subs.push_back(detector->OnDetectionEnd.SubscribeScoped([this](auto* d) { events.push_back("end " + NameOf(d)); }));
   }
   ~DetectionTest() override { engine::Layers::ResetToDefaults(); }
@@ -35,7 +37,8 @@ class DetectionTest : public engine::testing::WorldFixture {
     engine::GameObject* go = engine::GameObject::Create(name);
     go->SetLayer(10);
     go->GetTransform()->SetPosition(at);
-    for (int i = 0; i < colliders; ++i) go->AddComponent<engine::physics::BoxCollider>(Vector3(1), Vector3(0, 0, i * 0.5f));
+    for (int i = 0; i < colliders; ++i)
+      go->AddComponent<engine::physics::BoxCollider>(Vector3(1), Vector3(0, 0, i * 0.5f));
     go->AddComponent<VehicleDetectable>()->SetType(kind);
     return go;
   }

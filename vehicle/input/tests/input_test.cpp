@@ -35,7 +35,9 @@ class InputTest : public engine::testing::WorldFixture {
     return r->GetGameObject()->AddComponent<MobileInputButton>();
   }
   engine::input::ScriptedInputBackend& Script() {
-    return *engine::World::Current().GetExtension<engine::input::InputSystem>().BackendAs<engine::input::ScriptedInputBackend>();
+    return *engine::World::Current()
+                .GetExtension<engine::input::InputSystem>()
+                .BackendAs<engine::input::ScriptedInputBackend>();
   }
   std::int64_t Frame() const { return world->GetTime().frameCount; }
 
@@ -70,7 +72,9 @@ class InputTest : public engine::testing::WorldFixture {
     Frames(1);
   }
   bool Active(engine::Component* c) { return c->GetGameObject()->ActiveSelf(); }
-  float X(engine::Component* c) { return c->GetGameObject()->GetComponent<engine::ui::RectTransform>()->AnchoredPosition().x; }
+  float X(engine::Component* c) {
+    return c->GetGameObject()->GetComponent<engine::ui::RectTransform>()->AnchoredPosition().x;
+  }
 
   std::shared_ptr<LocalVehicleControlSettings> settings;
   MobileVehicleInputProviderForPrototype* provider = nullptr;
@@ -256,7 +260,7 @@ TEST_F(InputTest, TheKeyboardDrivesArrowsTiltAndPad) {
   provider->ApplyControllerType();
   Seconds(1);
   EXPECT_NEAR(1, provider->GetSteeringInput(), 0.01f);  // the tilt stands in for the device
-  EXPECT_FLOAT_EQ(1, provider->GetThrottleInput());      // the lever at the top
+  EXPECT_FLOAT_EQ(1, provider->GetThrottleInput());     // the lever at the top
   Script().KeyUp(Frame(), engine::input::KeyCode::RightArrow);
   Script().KeyUp(Frame(), engine::input::KeyCode::UpArrow);
   Script().KeyDown(Frame(), engine::input::KeyCode::DownArrow);

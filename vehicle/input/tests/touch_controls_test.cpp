@@ -51,7 +51,8 @@ class TouchControlsTest : public engine::testing::WorldFixture {
     engine::Screen::SetResolution(1280, 720);
     engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
     std::string error;
-    prefab = engine::assets::Prefab::LoadFile(engine::testing::SourceDir() + "/content/controls/TouchControls.json", &error);
+    prefab =
+        engine::assets::Prefab::LoadFile(engine::testing::SourceDir() + "/content/controls/TouchControls.json", &error);
     EXPECT_TRUE(prefab) << error;
   }
 
@@ -309,7 +310,8 @@ TEST_F(TouchControlsTest, TheManualArrowsLayoutAt1280x720) {
   SKIP_WITHOUT_GL();
   auto image = engine::render::testing::RenderFrame(*world, 1280, 720);
   ASSERT_TRUE(image);
-  EXPECT_TRUE(engine::render::testing::MatchesGolden(*image, "vehicle/input/tests/golden/touch_controls_manual_arrows.png"));
+  EXPECT_TRUE(
+      engine::render::testing::MatchesGolden(*image, "vehicle/input/tests/golden/touch_controls_manual_arrows.png"));
 }
 
 }  // namespace

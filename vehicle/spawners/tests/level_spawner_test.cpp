@@ -37,9 +37,9 @@ TEST(LevelSpawnerRotations, ZeroAndBrokenRotationsStandTheCarUpright) {
   struct Case {
     Quaternion in, expected;
   };
-  for (const Case& c : {Case{{0, 0, 0, 0}, engine::Quat::Identity()}, Case{turned, turned},
-                        Case{{2, 0, 0, 0}, engine::Quat::Identity()},
-                        Case{{std::nanf(""), 0, 0, 0}, engine::Quat::Identity()}})
+  for (const Case& c :
+       {Case{{0, 0, 0, 0}, engine::Quat::Identity()}, Case{turned, turned},
+        Case{{2, 0, 0, 0}, engine::Quat::Identity()}, Case{{std::nanf(""), 0, 0, 0}, engine::Quat::Identity()}})
     ExpectSameRotation(UsableRotation(c.in), c.expected);
 }
 
@@ -77,7 +77,8 @@ class LevelSpawnerTest : public engine::testing::WorldFixture {
   }
 
   static behaviours::VehiclePathBehaviour* PathOf(VehicleController* car) {
-    return car->GetGameObject()->GetComponent<behaviours::VehicleBehaviourController>()
+    return car->GetGameObject()
+        ->GetComponent<behaviours::VehicleBehaviourController>()
         ->GetBehaviour<behaviours::VehiclePathBehaviour>(true);
   }
 
@@ -109,8 +110,8 @@ TEST_F(LevelSpawnerTest, WithoutARoadBelowTheCarKeepsTheLaneHeightAndSaysSo) {
   VehicleController* car = SpawnCar(engine::Quat::Identity(), 0, 3);
   ASSERT_NE(car, nullptr);
   EXPECT_FLOAT_EQ(car->GetGameObject()->GetTransform()->Position().y, 0.0f);
-  EXPECT_TRUE(log.Contains(engine::LogType::Error,
-                           "Could not detect road below vehicle. Returning default spawn position"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogType::Error, "Could not detect road below vehicle. Returning default spawn position"));
 }
 
 TEST_F(LevelSpawnerTest, PlacedOnThePathTheCarFacesTheNextPointAndMovesAtTheSpeed) {
@@ -182,7 +183,8 @@ TEST_F(LevelSpawnerTest, PutBackOnThePathTheCarFacesTheRaceDirectionOnTheRoad) {
     steer.SetLaneWaypointIndex(1, alongForward);
     steer.SetLaneWaypointIndex(2, 49 - alongForward);
     steer.SetLaneWaypointIndex(c.lane, c.point);
-    car->GetGameObject()->GetTransform()->SetPositionAndRotation(at + Vector3(0, 1, 0), engine::Quat::Euler(0, c.heading, 0));
+    car->GetGameObject()->GetTransform()->SetPositionAndRotation(at + Vector3(0, 1, 0),
+                                                                 engine::Quat::Euler(0, c.heading, 0));
     engine::physics::Physics::SyncTransforms();
     spawner.PlaceOnPath(car, 10.0f);
     EXPECT_EQ(steer.CurrentLane(), c.expectedLane);
@@ -217,12 +219,14 @@ TEST_F(LevelSpawnerTest, AStartPointOffTheLaneFailsTheSpawnWithOneLine) {
   for (const int point : {-1, count}) {
     SCOPED_TRACE(point);
     log.Clear();
-    auto spawn = spawner.SpawnOnLane(catalogue->DataList()[0].get(), nullptr, engine::Quat::Identity(), &road, 0, point);
+    auto spawn =
+        spawner.SpawnOnLane(catalogue->DataList()[0].get(), nullptr, engine::Quat::Identity(), &road, 0, point);
     FramesUntil([&] { return spawn.IsCompleted(); }, 60);
     EXPECT_TRUE(spawn.IsFaulted());
-    EXPECT_EQ(log.CountContaining("roadData.lanes[laneIndex].laneWaypoints[waypointIndex] is outside the lane: waypoint " +
-                                  std::to_string(point) + " of " + std::to_string(count) + " on lane 0 - "),
-              1);
+    EXPECT_EQ(
+        log.CountContaining("roadData.lanes[laneIndex].laneWaypoints[waypointIndex] is outside the lane: waypoint " +
+                            std::to_string(point) + " of " + std::to_string(count) + " on lane 0 - "),
+        1);
   }
   EXPECT_TRUE(VehicleSpawner::SpawnedVehicles().empty());
 }

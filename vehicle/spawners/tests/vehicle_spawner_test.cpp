@@ -22,12 +22,8 @@ TEST(GaragePreload, NeighboursLoadInOrderAndWrapWithoutRepeats) {
     std::vector<int> expected;
   };
   const std::vector<Case> cases = {
-      {0, 1, 2, {0}},
-      {0, 3, 2, {0, 1, 2}},
-      {2, 6, 2, {2, 3, 1, 4, 0}},
-      {0, 6, 2, {0, 1, 5, 2, 4}},
-      {5, 6, 1, {5, 0, 4}},
-      {0, 0, 2, {}},
+      {0, 1, 2, {0}},       {0, 3, 2, {0, 1, 2}}, {2, 6, 2, {2, 3, 1, 4, 0}}, {0, 6, 2, {0, 1, 5, 2, 4}},
+      {5, 6, 1, {5, 0, 4}}, {0, 0, 2, {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MainMenuVehicleSpawner::PreloadOrder(c.selected, c.count, c.range), c.expected)
@@ -58,7 +54,8 @@ TEST_F(SpawnerTest, TheGarageShowsTheSelectedCarAndKeepsItsNeighboursLoaded) {
   ASSERT_NE(catalogue, nullptr);
   ASSERT_GE(catalogue->DataList().size(), 2u);
   MainMenuVehicleSpawner spawner;
-  auto spawn = spawner.Spawn(catalogue->DataList()[1].get(), nullptr, engine::Vector3(1, 0, 2), engine::Quaternion(1, 0, 0, 0));
+  auto spawn =
+      spawner.Spawn(catalogue->DataList()[1].get(), nullptr, engine::Vector3(1, 0, 2), engine::Quaternion(1, 0, 0, 0));
   ASSERT_TRUE(FramesUntil([&spawn] { return spawn.IsCompleted(); }, 300));
   auto* car = spawn.Result();
   ASSERT_NE(car, nullptr);

@@ -22,7 +22,8 @@ ui::RectTransform* Rect(const std::string& name, Transform* parent, Vector2 anch
   return rt;
 }
 
-ui::Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, std::string text, float fontSize) {
+ui::Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 size, std::string text,
+                float fontSize) {
   auto* t = Rect(name, parent, anchor, anchor, {0, 0}, size)->GetGameObject()->AddComponent<ui::Text>();
   t->SetText(std::move(text));
   t->SetFontSize(fontSize);
@@ -31,7 +32,8 @@ ui::Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vect
 
 }  // namespace
 
-void TestAdView::Setup(float countdownSeconds, std::function<void(bool)> onClosed, ui::Text* countdown, ui::Button* close) {
+void TestAdView::Setup(float countdownSeconds, std::function<void(bool)> onClosed, ui::Text* countdown,
+                       ui::Button* close) {
   _countdown = std::max(0.0f, countdownSeconds);
   _start = Time::UnscaledTime();
   _onClosed = std::move(onClosed);
@@ -67,10 +69,13 @@ void UiTestAdPresenter::Present(const AdInfo& ad, float countdownSeconds, std::f
   root->AddComponent<ui::RectTransform>();
   root->AddComponent<ui::Canvas>()->SetSortingOrder(32767);
   // A dark full-screen backdrop that takes every touch.
-  auto* backdrop = Rect("Backdrop", root->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0})->GetGameObject()->AddComponent<ui::Image>();
+  auto* backdrop = Rect("Backdrop", root->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0})
+                       ->GetGameObject()
+                       ->AddComponent<ui::Image>();
   backdrop->SetColor(Color{0.08f, 0.08f, 0.1f, 1.0f});
   Label("Title", root->GetTransform(), {0.5f, 0.6f}, {800, 160}, "TEST AD", 96);
-  Label("Format", root->GetTransform(), {0.5f, 0.48f}, {800, 60}, ad.adFormat == "REWARDED" ? "Rewarded" : "Interstitial", 36);
+  Label("Format", root->GetTransform(), {0.5f, 0.48f}, {800, 60},
+        ad.adFormat == "REWARDED" ? "Rewarded" : "Interstitial", 36);
   ui::Text* countdown = Label("Countdown", root->GetTransform(), {0.5f, 0.38f}, {800, 60}, "", 40);
   auto* closeRect = Rect("Close", root->GetTransform(), {1, 1}, {1, 1}, {-70, -70}, {100, 100});
   closeRect->GetGameObject()->AddComponent<ui::Image>()->SetColor(Color{0.85f, 0.85f, 0.85f, 1.0f});

@@ -22,13 +22,15 @@ class AdMediationTest : public testing::WorldFixture {
       calls.push_back("revenue");
       lastInfo = i;
     }));
-    subs.push_back(r.OnAdReceivedRewardEvent.SubscribeScoped([this](std::string, Reward, AdInfo) { calls.push_back("reward"); }));
+    subs.push_back(
+        r.OnAdReceivedRewardEvent.SubscribeScoped([this](std::string, Reward, AdInfo) { calls.push_back("reward"); }));
     subs.push_back(r.OnAdHiddenEvent.SubscribeScoped([this](std::string, AdInfo) { calls.push_back("hidden"); }));
   }
   AdMediation& sdk() { return World::Current().GetExtension<AdMediation>(); }
   void StartAndLoad() {
     bool ok = false;
-    subs.push_back(sdk().OnSdkInitializedEvent.SubscribeScoped([&ok](SdkConfiguration c) { ok = c.isSuccessfullyInitialized; }));
+    subs.push_back(
+        sdk().OnSdkInitializedEvent.SubscribeScoped([&ok](SdkConfiguration c) { ok = c.isSuccessfullyInitialized; }));
     sdk().InitializeSdk({"u"});
     Seconds(0.5);
     ASSERT_TRUE(ok);

@@ -147,8 +147,10 @@ TEST_F(EventSinkTest, ParametersKeepTheSendersOrderInTheLogAndTheBatch) {
   o.batchSize = 1;
   {
     AnalyticsSdk sdk(o);
-    sdk.LogEvent("level_start", {{"race_id", std::string("r1")}, {"level_name", std::string("tutorial")},
-                                 {"attempt", std::int64_t{2}}, {"battery", 0.5}});
+    sdk.LogEvent("level_start", {{"race_id", std::string("r1")},
+                                 {"level_name", std::string("tutorial")},
+                                 {"attempt", std::int64_t{2}},
+                                 {"battery", 0.5}});
     ASSERT_TRUE(sdk.Sink().WaitUntilIdle(5s));
   }
   const std::string expected =

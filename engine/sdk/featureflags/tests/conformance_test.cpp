@@ -28,8 +28,8 @@ Json Section(const std::string& name) {
   return all.at(name);
 }
 
-#define LOAD_SECTION(var, name)                                         \
-  const Json var = Section(name);                                       \
+#define LOAD_SECTION(var, name)                                          \
+  const Json var = Section(name);                                        \
   if (var.is_null()) GTEST_SKIP() << "conformance cases.json not found"; \
   ASSERT_FALSE(var.empty())
 

@@ -161,8 +161,9 @@ TEST_F(FeatureFlagHostile, DocumentsThatOnceCrashedEvaluateSafely) {
   for (int i = 0; i < 5000; ++i) {
     features["f" + std::to_string(i)] = {
         {"defaultValue", true},
-        {"rules", {{{"parentConditions", {{{"id", "f" + std::to_string(i + 1)}, {"condition", {{"value", true}}}}}},
-                    {"force", false}}}}};
+        {"rules",
+         {{{"parentConditions", {{{"id", "f" + std::to_string(i + 1)}, {"condition", {{"value", true}}}}}},
+           {"force", false}}}}};
   }
   Client chain(Json{{"features", features}});
   EXPECT_EQ(chain.EvalFeature("f0").source, "cyclicPrerequisite");
