@@ -204,9 +204,9 @@ TEST_F(VehicleAIStates, ThePlayerRightAheadIsOvertakenAndSaidOnce) {
 
 TEST_F(VehicleAIStates, APlayerStandingAheadIsDrivenAtAsSaidOnEveryTick) {
   Build(3, 1);
-  auto* tuning = new traffic::ai::VehicleAIData();
+  auto tuning = std::make_unique<traffic::ai::VehicleAIData>();
   tuning->canFollowStrip = foundation::scriptable::Reference<bool>(false);
-  fsm->aiData = tuning;
+  fsm->aiData = tuning.get();
   auto* player = Block(Ahead(1, 30), "PlayerVehicle");
   Frames(1);
   fsm->Sensor()->SetEnabled(true);
@@ -222,7 +222,7 @@ TEST_F(VehicleAIStates, APlayerStandingAheadIsDrivenAtAsSaidOnEveryTick) {
     EXPECT_FLOAT_EQ(Throttle(), 1.0f) << "tick " << i;
   }
   EXPECT_EQ(log.CountContaining("Player detected in front. Accelerating."), 1);
-  Object::Destroy(tuning);
+  Object::Destroy(tuning.get());
 }
 
 TEST_F(VehicleAIStates, ClosingOnSlowerTrafficBrakesByTheTable) {
