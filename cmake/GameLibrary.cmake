@@ -1,7 +1,15 @@
 include(${CMAKE_CURRENT_LIST_DIR}/DependencyCheck.cmake)
 
+# Static, but shared in the sanitizer build: there every test program linking its own copy of
+# the instrumented libraries made the tree too large for a CI machine's disk.
+if(GAME_SHARED_LIBRARIES)
+  set(GAME_LIBRARY_TYPE SHARED)
+else()
+  set(GAME_LIBRARY_TYPE STATIC)
+endif()
+
 # game_library(<name> [DEPS <targets...>] [TEST_DEPS <targets...>])
-# One static library per folder: every .cpp directly in the folder. If the folder has a
+# One library per folder: every .cpp directly in the folder. If the folder has a
 # tests/ sub-folder, its .cpp files become <name>_tests, registered with CTest.
 function(game_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
@@ -13,7 +21,7 @@ function(game_library name)
   set_property(GLOBAL PROPERTY GAME_LIB_DEPS_${name} ${ARG_DEPS})
   set_property(GLOBAL PROPERTY GAME_LIB_TEST_DEPS_${name} ${ARG_TEST_DEPS})
   if(_sources)
-    add_library(${name} STATIC ${_sources})
+    add_library(${name} ${GAME_LIBRARY_TYPE} ${_sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
