@@ -1,6 +1,8 @@
 #include "race/wiring/navigator_race_screens.h"
 
 #include "core/level/level_data.h"
+#include "race/states/race_pre_fail_state.h"
+#include "ui/screens/main_menu_screens.h"
 #include "ui/runtime/runtime_ui.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_type.h"
@@ -45,6 +47,14 @@ ScreenType ScreenTypeOf(RaceScreen screen) {
 
 bool ShowsLevel(RaceScreen screen) { return screen >= RaceScreen::RaceVictoryScreen; }
 }  // namespace
+
+void NavigatorRaceScreens::RelayPreFailButtons() {
+  using ui::screens::PreFailScreen;
+  _preFailGiveUp = PreFailScreen::OnFailButtonClicked.SubscribeScoped(
+      [] { states::PreFailScreenEvents::OnFailButtonClicked.Invoke(); });
+  _preFailContinue = PreFailScreen::OnRewardButtonClicked.SubscribeScoped(
+      [] { states::PreFailScreenEvents::OnRewardButtonClicked.Invoke(); });
+}
 
 void NavigatorRaceScreens::Show(RaceScreen screen) {
   const ScreenType type = ScreenTypeOf(screen);

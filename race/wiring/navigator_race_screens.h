@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/event.h"
+
 #include "race/contracts/race_services.h"
 
 namespace core::level {
@@ -17,7 +19,9 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
   // The level is handed to the screens that show it (race-mode, victory, defeat); it must
   // outlive this object. Popups go to the handler (none: not shown).
   explicit NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups = {})
-      : _level(level), _popups(std::move(popups)) {}
+      : _level(level), _popups(std::move(popups)) {
+    RelayPreFailButtons();
+  }
 
   // The level of the race now starting.
   void SetLevel(const core::level::LevelData* level) { _level = level; }
@@ -31,8 +35,13 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
   void ShowToast(const std::string& text) override;
 
  private:
+  // The pre-fail screen's presses reach the race's pre-fail state, which listens while active.
+  void RelayPreFailButtons();
+
   const core::level::LevelData* _level;
   PopupHandler _popups;
+  engine::Subscription _preFailGiveUp;
+  engine::Subscription _preFailContinue;
 };
 
 }  // namespace race::wiring

@@ -1,7 +1,9 @@
 #include "ui/screens/types.h"
 
 #include "engine/serialization/type_registry.h"
+#include "ui/screens/currency_display_panel.h"
 #include "ui/screens/loading_screens.h"
+#include "ui/screens/main_menu_screens.h"
 #include "ui/screens/race_loading_screen.h"
 #include "ui/screens/screen_provider.h"
 #include "ui/screens/screen_provider_container.h"
@@ -11,7 +13,7 @@ namespace ui::screens {
 void RegisterScreensTypes() {
   engine::serialization::TypeRegistry::Instance()
       .RegisterAll<GarageScreenProvider, GlobalScreenProvider, LevelScreenProvider, MenuLoadingScreen,
-                   RaceLoadingScreen, GoalRewardPanel,
+                   RaceLoadingScreen, GoalRewardPanel, CurrencyDisplayPanel, MainMenuScreen, PreFailScreen,
                    ScreenProviderContainer>();
 }
 

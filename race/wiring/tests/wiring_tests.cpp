@@ -72,7 +72,9 @@ TEST_F(WiringTest, TheRaceWritesCoinsAndProgressIntoTheSavedRecords) {
 }  // namespace
 }  // namespace race::wiring
 
+#include "race/states/race_pre_fail_state.h"
 #include "race/wiring/navigator_race_screens.h"
+#include "ui/screens/main_menu_screens.h"
 
 namespace race::wiring {
 namespace {
@@ -91,6 +93,22 @@ TEST_F(WiringTest, EveryRaceScreenReachesTheNavigatorWithoutThrowing) {
   EXPECT_TRUE(log.Contains("CANNOT FIND PROVIDER WITH CATEGORY"));  // no providers in this scene
   screens.ShowPopupWithDelay(contracts::RacePopup::ObjectivePopup, 0.3f, 2.5f);
   EXPECT_EQ(popups.size(), 1u);
+}
+
+TEST_F(WiringTest, PreFailScreenPressesReachTheRaceWhileTheScreensExist) {
+  int giveUps = 0;
+  int continues = 0;
+  auto g = states::PreFailScreenEvents::OnFailButtonClicked.SubscribeScoped([&] { ++giveUps; });
+  auto c = states::PreFailScreenEvents::OnRewardButtonClicked.SubscribeScoped([&] { ++continues; });
+  {
+    NavigatorRaceScreens screens(nullptr);
+    ui::screens::PreFailScreen::RaiseRewardClicked();
+    ui::screens::PreFailScreen::RaiseFailClicked();
+    EXPECT_EQ(continues, 1);
+    EXPECT_EQ(giveUps, 1);
+  }
+  ui::screens::PreFailScreen::RaiseRewardClicked();
+  EXPECT_EQ(continues, 1);
 }
 
 }  // namespace
