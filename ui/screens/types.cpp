@@ -5,6 +5,7 @@
 #include "ui/screens/loading_screens.h"
 #include "ui/screens/main_menu_screens.h"
 #include "ui/screens/race_loading_screen.h"
+#include "ui/screens/race_result_screens.h"
 #include "ui/screens/screen_provider.h"
 #include "ui/screens/screen_provider_container.h"
 
@@ -13,7 +14,7 @@ namespace ui::screens {
 void RegisterScreensTypes() {
   engine::serialization::TypeRegistry::Instance()
       .RegisterAll<GarageScreenProvider, GlobalScreenProvider, LevelScreenProvider, MenuLoadingScreen,
-                   RaceLoadingScreen, GoalRewardPanel, CurrencyDisplayPanel, MainMenuScreen, PreFailScreen,
+                   RaceLoadingScreen, GoalRewardPanel, CurrencyDisplayPanel, MainMenuScreen, PreFailScreen, DefeatHintPanel, RaceDefeatScreen, RaceVictoryScreen,
                    ScreenProviderContainer>();
 }
 
