@@ -306,3 +306,53 @@ TEST_F(PanelsTest, ShowStartsFromNothingClaimed) {
 
 }  // namespace
 }  // namespace ui::panels
+
+#include "ui/panels/level_score_panel.h"
+
+namespace ui::panels {
+namespace {
+
+class ScorePanelTest : public engine::testing::WorldFixture {
+ protected:
+  ScorePanelTest() {
+    engine::ui::RegisterUiTypes();
+    panel = engine::GameObject::Create("Score")->AddComponent<LevelScorePanel>();
+    panel->fanCounterText = MakeText("Fans");
+    panel->objectiveScoreText = MakeText("Target");
+    panel->objectiveSuccessColor = engine::Color{0, 1, 0, 1};
+    panel->defaultObjectiveColor = engine::Color{1, 1, 1, 1};
+  }
+  LevelScorePanel* panel = nullptr;
+};
+
+TEST_F(ScorePanelTest, TheLongestScoreKeepsTheWholeHighSpeedSprite) {
+  panel->StartTracking(12500);
+  EXPECT_EQ(panel->objectiveScoreText->GetText(), "12,500");
+  panel->OnHighSpeedStatusChanged(true, 1);
+  const struct {
+    float score;
+    const char* shown;
+  } cases[] = {{0, "0"},
+               {1234.9f, "1,234<sprite name=\"Arrow\">"},
+               {3.0e9f, "2,147,483,647<sprite name=\"Arrow\">"}};
+  for (const auto& c : cases) {
+    panel->UpdateScore(c.score);
+    EXPECT_EQ(panel->fanCounterText->GetText(), c.shown) << c.score;
+  }
+  panel->OnHighSpeedStatusChanged(false, 0);
+  panel->UpdateScore(999999);
+  EXPECT_EQ(panel->fanCounterText->GetText(), "999,999");
+}
+
+TEST_F(ScorePanelTest, TheTargetTurnsTheSuccessColourOnlyAboveIt) {
+  panel->StartTracking(12500);
+  panel->UpdateScore(12500);
+  EXPECT_EQ(panel->objectiveScoreText->GetColor(), panel->defaultObjectiveColor);
+  panel->UpdateScore(12500.5f);
+  EXPECT_EQ(panel->objectiveScoreText->GetColor(), panel->objectiveSuccessColor);
+  panel->UpdateScore(100);  // it stays so
+  EXPECT_EQ(panel->objectiveScoreText->GetColor(), panel->objectiveSuccessColor);
+}
+
+}  // namespace
+}  // namespace ui::panels
