@@ -2,6 +2,7 @@
 
 #include "engine/serialization/type_registry.h"
 #include "ui/screens/currency_display_panel.h"
+#include "ui/screens/level_pause_screen.h"
 #include "ui/screens/loading_screens.h"
 #include "ui/screens/main_menu_screens.h"
 #include "ui/screens/race_loading_screen.h"
@@ -14,7 +15,7 @@ namespace ui::screens {
 void RegisterScreensTypes() {
   engine::serialization::TypeRegistry::Instance()
       .RegisterAll<GarageScreenProvider, GlobalScreenProvider, LevelScreenProvider, MenuLoadingScreen,
-                   RaceLoadingScreen, GoalRewardPanel, CurrencyDisplayPanel, MainMenuScreen, PreFailScreen, DefeatHintPanel, RaceDefeatScreen, RaceVictoryScreen,
+                   RaceLoadingScreen, GoalRewardPanel, CurrencyDisplayPanel, MainMenuScreen, PreFailScreen, DefeatHintPanel, RaceDefeatScreen, RaceVictoryScreen, SettingsButtonSelectionGroup, LevelPauseScreen,
                    ScreenProviderContainer>();
 }
 
