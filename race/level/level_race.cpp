@@ -391,6 +391,52 @@ contracts::RaceLevelContext ToRaceLevelContext(const core::level::LevelStartCont
   return rc;
 }
 
+namespace {
+
+// The race's screens' calls. Held by the level scope with the race; a call that changes the
+// level is started and not awaited, so nothing here is touched once the scope is gone.
+class LevelRaceResultHost final : public contracts::IRaceResultHost {
+ public:
+  LevelRaceResultHost(LevelRaceStateManager& race, LevelRaceParts& parts) : _race(&race), _parts(&parts) {}
+  contracts::RaceResultData* CurrentResult() override {
+    return _race->CurrentRace() ? &_race->CurrentRace()->Result : nullptr;
+  }
+  contracts::IRaceRecords& Records() override { return _parts->records; }
+  void ReloadRace(int restartType) override { _race->ReloadRace(restartType).Forget(); }
+  void LoadNextRace() override { _race->LoadNextRace().Forget(); }
+  void ResumeRace() override { _race->ResumeRace(); }
+  void LoadMainMenu() override {
+    // From a pause or the end, so the race may unload.
+    if (!_race->IsInState(contracts::RaceStateType::EndState) && !_race->IsInState(contracts::RaceStateType::PauseState))
+      _race->PauseRace();
+    if (_parts->flow) _parts->flow->LoadMainMenu().Forget();
+    else engine::Debug::LogError(engine::LogTag{"LevelRace"}, "no level flow to leave for the main menu");
+  }
+  engine::Task<> ShowInterstitialAsync(const std::string& placement) override {
+    std::shared_ptr<services::ads::IAdService> ads = _parts->ads;
+    if (!ads) co_return;
+    co_await ads->ShowInterstitialAsync(placement);
+  }
+  engine::Task<bool> ShowRewardedAsync(const std::string& placement, const std::string& detail) override {
+    std::shared_ptr<services::ads::IAdService> ads = _parts->ads;
+    if (!ads) co_return false;
+    co_return co_await ads->ShowRewardedAsync(placement, detail);
+  }
+  void PlaySfx(const std::string& key) override {
+    if (_parts->audio) _parts->audio->PlaySfx(key, 1.0f);
+  }
+
+ private:
+  LevelRaceStateManager* _race;
+  LevelRaceParts* _parts;
+};
+
+}  // namespace
+
+std::shared_ptr<contracts::IRaceResultHost> LevelRaceStateManager::MakeResultHost() {
+  return std::make_shared<LevelRaceResultHost>(*this, *_parts);
+}
+
 void RegisterLevelRace(engine::di::ContainerBuilder& builder) {
   builder.RegisterEntryPoint<LevelRaceStateManager>()
       .As<core::level::ILevelRace, states::RaceStateManager, LevelRaceStateManager>();
@@ -398,6 +444,9 @@ void RegisterLevelRace(engine::di::ContainerBuilder& builder) {
   builder.Register<contracts::IRaceTutorialPause>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
     return std::static_pointer_cast<contracts::IRaceTutorialPause>(
         std::make_shared<wiring::RaceMachineTutorialPause>(*r.Resolve<states::RaceStateManager>()));
+  });
+  builder.Register<contracts::IRaceResultHost>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
+    return r.Resolve<LevelRaceStateManager>()->MakeResultHost();
   });
 }
 
