@@ -31,7 +31,10 @@
 #include "services/ads/ad_service.h"
 #include "services/analytics/i_analytics_hub.h"
 #include "services/analytics/i_attribution_service.h"
+#include "services/audio/haptic_feedback_service.h"
 #include "services/audio/i_audio_service.h"
+#include "services/quality/device_quality_resolver.h"
+#include "race/contracts/race_pause_settings.h"
 #include "vehicle/spawners/vehicle_service.h"
 #include "traffic/spawner/traffic_spawner.h"
 #include "vehicle/behaviours/vehicle_behaviour_controller.h"
@@ -211,6 +214,7 @@ struct LevelRaceParts {
         flow(r.TryResolve<core::level::ILevelFlow>()),
         audioService(r.TryResolve<services::audio::IAudioService>()),
         ads(r.TryResolve<services::ads::IAdService>()),
+        haptics(r.TryResolve<services::audio::IHapticFeedbackService>()),
         analytics(r.TryResolve<services::analytics::IAnalyticsHub>()),
         attribution(r.TryResolve<services::analytics::IAttributionService>()),
         vehicles(scopeVehicles),
@@ -273,6 +277,7 @@ struct LevelRaceParts {
   std::shared_ptr<core::level::ILevelFlow> flow;
   std::shared_ptr<services::audio::IAudioService> audioService;
   std::shared_ptr<services::ads::IAdService> ads;
+  std::shared_ptr<services::audio::IHapticFeedbackService> haptics;
   std::shared_ptr<services::analytics::IAnalyticsHub> analytics;
   std::shared_ptr<services::analytics::IAttributionService> attribution;
 
@@ -431,7 +436,35 @@ class LevelRaceResultHost final : public contracts::IRaceResultHost {
   LevelRaceParts* _parts;
 };
 
+// The settings the pause screen changes, in the game's services.
+class LevelRacePauseSettings final : public contracts::IRacePauseSettings {
+ public:
+  explicit LevelRacePauseSettings(LevelRaceParts& parts) : _parts(&parts) {}
+  void SetMusicVolume(float volume) override {
+    if (_parts->audioService) _parts->audioService->SetMusicVolume(volume, true);
+  }
+  void SetSoundVolume(float volume) override {
+    if (_parts->audioService) _parts->audioService->SetSoundVolume(volume, true);
+  }
+  void SetHapticsEnabled(bool enabled) override {
+    if (_parts->haptics) _parts->haptics->SetHapticsEnabled(enabled);
+  }
+  engine::Task<> ChangeGraphicsAsync(int level) override {
+    if (level < 0 || level > static_cast<int>(services::contracts::QualityLevel::Ultra))
+      throw engine::ArgumentError("no graphics level " + std::to_string(level));
+    co_await services::quality::DeviceQualityResolver::ChangeGraphicsAsync(static_cast<services::contracts::QualityLevel>(level));
+  }
+  void ReapplyControllerType() override { _parts->scene.ReapplyControllerType(); }
+
+ private:
+  LevelRaceParts* _parts;
+};
+
 }  // namespace
+
+std::shared_ptr<contracts::IRacePauseSettings> LevelRaceStateManager::MakePauseSettings() {
+  return std::make_shared<LevelRacePauseSettings>(*_parts);
+}
 
 std::shared_ptr<contracts::IRaceResultHost> LevelRaceStateManager::MakeResultHost() {
   return std::make_shared<LevelRaceResultHost>(*this, *_parts);
@@ -447,6 +480,9 @@ void RegisterLevelRace(engine::di::ContainerBuilder& builder) {
   });
   builder.Register<contracts::IRaceResultHost>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
     return r.Resolve<LevelRaceStateManager>()->MakeResultHost();
+  });
+  builder.Register<contracts::IRacePauseSettings>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
+    return r.Resolve<LevelRaceStateManager>()->MakePauseSettings();
   });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/di/entry_points.h"
 #include "engine/tasks/task.h"
 #include "race/contracts/race_level.h"
+#include "race/contracts/race_pause_settings.h"
 #include "race/contracts/race_result_host.h"
 #include "race/states/race_state_manager.h"
 
@@ -64,6 +65,8 @@ class LevelRaceStateManager final : private LevelRacePartsHolder,
   [[nodiscard]] const std::shared_ptr<core::level::LevelStartContext>& LevelStart() const;
   // What the race's screens call: this race, the level flow, the ads, the sounds and the records.
   [[nodiscard]] std::shared_ptr<contracts::IRaceResultHost> MakeResultHost();
+  // The pause screen's settings, applied through the game's sound, haptics and quality services.
+  [[nodiscard]] std::shared_ptr<contracts::IRacePauseSettings> MakePauseSettings();
 
   // The options of this world's level races.
   [[nodiscard]] static LevelRaceOptions& Options();

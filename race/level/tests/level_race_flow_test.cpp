@@ -145,6 +145,8 @@ TEST_F(LevelRaceFlow, FromTheMenuThroughTheLevelsRaceAndBackToTheMenu) {
   std::shared_ptr<contracts::IRaceResultHost> host;
   ASSERT_TRUE(ServiceLocator::TryResolveFromScope(context->levelScope, host));
   EXPECT_EQ(host->CurrentResult(), &race->CurrentRace()->Result);
+  std::shared_ptr<contracts::IRacePauseSettings> settings;
+  ASSERT_TRUE(ServiceLocator::TryResolveFromScope(context->levelScope, settings));
 
   // Leaving for the menu (the result screen's button) quits the race through the level's
   // unload and ends its scope.
