@@ -41,6 +41,7 @@
 #include "engine/startup/start_engine.h"
 #include "engine/tasks/background_jobs.h"
 #include "engine/window/window.h"
+#include "ui/screens/screen_base.h"
 
 namespace {
 
@@ -50,6 +51,17 @@ using game::startup::GameStarterBehaviour;
 
 // The game's scenes come from content; the run prints what loads, each state change and the
 // loading progress.
+// Each screen shown or hidden, one line. The flow tells of the loading screens itself.
+void PrintScreens() {
+  static bool subscribed = false;
+  if (subscribed) return;
+  subscribed = true;
+  ui::screens::ScreenBase::OnAnyScreenShown.Subscribe([](const ui::screens::ScreenBase& screen, bool shown) {
+    if (screen.GetScreenType().Category() == "GlobalScreenType") return;
+    std::printf("screen: %s %s\n", screen.GetScreenType().EnumName().c_str(), shown ? "shown" : "hidden");
+  });
+}
+
 void PrepareGame(engine::World& world) {
   core::scenes::SceneLoader::RegisterMainScenesFromContent();
   world.Scenes().sceneLoaded.Subscribe([](engine::Scene* s, engine::LoadSceneMode) {
@@ -61,6 +73,7 @@ void PrepareGame(engine::World& world) {
   screens->onProgress = [](float p) { std::printf("progress: %g\n", static_cast<double>(p)); };
   screens->onScreen = [](const std::string& what) { std::printf("screen: %s\n", what.c_str()); };
   game::startup::GameBootstrapper::SetScreens(screens);
+  PrintScreens();
 }
 
 // The player the run starts as and how its test ads end; the records are saved so the run is
@@ -304,6 +317,7 @@ int main(int argc, char** argv) {
   engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
   // Headless, a race is played by the scripted driver on the game clock.
   if (options.race) {
+    PrintScreens();
     PreparePlayer(world, options);
     app::racerun::HeadlessRaceRunOptions race;
     race.withTraffic = !options.noTraffic;

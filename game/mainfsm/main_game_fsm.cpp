@@ -1,5 +1,7 @@
 #include "game/mainfsm/main_game_fsm.h"
 
+#include "ui/screens/screen_provider_container.h"
+
 #include <exception>
 
 #include <fmt/format.h>
@@ -86,6 +88,9 @@ class GamePlayState final : public GameStateBase {
   void OnEnterState(const std::optional<GameState>&) override {
     auto context = Machine().CurrentLevelContext;
     if (!context || !context->levelScope) return;
+    // The race's screens live with the level: a copy of the level provider under its scope.
+    if (const auto* providers = ui::screens::ScreenProviderContainer::Instance(); providers && !providers->levelScreenProvider.empty())
+      ui::screens::ScreenProviderContainer::InstantiateProvider(providers->levelScreenProvider, context->levelScope->GetTransform());
     std::shared_ptr<core::level::ILevelRace> race;
     if (ServiceLocator::TryResolveFromScope(context->levelScope, race) && race) {
       context->raceStateManager = race;

@@ -1,6 +1,7 @@
 #include "ui/screens/types.h"
 
 #include "engine/serialization/type_registry.h"
+#include "ui/panels/types.h"
 #include "ui/screens/currency_display_panel.h"
 #include "ui/screens/level_pause_screen.h"
 #include "ui/screens/loading_screens.h"
@@ -13,6 +14,8 @@
 namespace ui::screens {
 
 void RegisterScreensTypes() {
+  // The screens' templates hold the panels.
+  ui::panels::RegisterPanelsTypes();
   engine::serialization::TypeRegistry::Instance()
       .RegisterAll<GarageScreenProvider, GlobalScreenProvider, LevelScreenProvider, MenuLoadingScreen,
                    RaceLoadingScreen, GoalRewardPanel, CurrencyDisplayPanel, MainMenuScreen, PreFailScreen, DefeatHintPanel, RaceDefeatScreen, RaceVictoryScreen, SettingsButtonSelectionGroup, LevelPauseScreen,
