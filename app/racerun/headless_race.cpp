@@ -1,5 +1,6 @@
 #include "app/racerun/headless_race.h"
 
+#include "race/contracts/race_events.h"
 #include "ui/screens/main_menu_screens.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_provider.h"
@@ -57,6 +58,9 @@ struct HeadlessRace::Impl {
   engine::Subscription states;
   int driveHook = -1;
   bool pressedAtPreFail = false;
+  // Set once the race has shown its result screen (the end camera has played).
+  bool resultShown = false;
+  engine::Subscription raceEnded = race::contracts::RaceEvents::OnRaceEnded.SubscribeScoped([this] { resultShown = true; });
   long long startFrame = -1;  // the frame the level's load began
   double releasedAt = -1, endedAt = -1;
 
@@ -215,7 +219,9 @@ bool HeadlessRace::IsOver() const {
   if (!m) return false;
   if (m->HasLoadFailed()) return true;
   if (!m->CurrentRace()) return false;
-  return m->IsInState(RaceStateType::EndState) && m->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None;
+  // Over once the result screen is up, so the last frame (and its picture) shows it.
+  return m->IsInState(RaceStateType::EndState) && m->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None &&
+         _impl->resultShown;
 }
 
 std::string HeadlessRace::CurrentState() const {
