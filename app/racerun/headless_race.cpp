@@ -1,5 +1,10 @@
 #include "app/racerun/headless_race.h"
 
+#include "race/contracts/race_events.h"
+#include "ui/screens/main_menu_screens.h"
+#include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider.h"
+
 #include <fmt/format.h>
 
 #include <chrono>
@@ -52,6 +57,11 @@ struct HeadlessRace::Impl {
   engine::Subscription created;
   engine::Subscription states;
   int driveHook = -1;
+  bool pressedAtPreFail = false;
+  // Set once the race has shown its result screen (the end camera has played).
+  bool resultShown = false;
+  engine::Subscription raceEnded =
+      race::contracts::RaceEvents::OnRaceEnded.SubscribeScoped([this] { resultShown = true; });
   long long startFrame = -1;  // the frame the level's load began
   double releasedAt = -1, endedAt = -1;
 
@@ -80,13 +90,31 @@ struct HeadlessRace::Impl {
     trafficCounts = t;
   }
 
-  // Each frame: the driver takes the player's car once the race has spawned it; nobody watches
-  // the ad for more time headless, so the run declines it, as a player may.
+  // At the pre-fail offer the run presses the screen's continue button once, as a player who
+  // takes the ad for more time; how the scripted ad ends (--ads) picks the path. Without the
+  // screen it makes the call the button makes.
+  void TakePreFailOffer(LevelRaceStateManager& m) {
+    if (!m.IsInState(RaceStateType::PreFailState)) {
+      pressedAtPreFail = false;
+      return;
+    }
+    if (pressedAtPreFail) return;
+    pressedAtPreFail = true;
+    using ui::screens::PreFailScreen;
+    ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider("LevelScreenType");
+    auto* screen = provider
+                       ? dynamic_cast<PreFailScreen*>(provider->FindScreen(ui::screens::LevelScreenType::PreFailScreen))
+                       : nullptr;
+    if (screen && screen->IsOpen() && screen->retryButton) screen->retryButton->onClick.Invoke();
+    else m.ContinueWithRewardedAd();
+  }
+
+  // Each frame: the driver takes the player's car once the race has spawned it.
   void Drive() {
     LevelRaceStateManager* m = Manager();
     if (!m) return;
     if (!scriptedDriver) return;
-    if (m->IsInState(RaceStateType::PreFailState)) m->GiveUpAtPreFail();
+    TakePreFailOffer(*m);
     // The race's unload takes its cars and the level's road with it: the driver lets go first,
     // and a car spawned anew gets a driver of its own.
     RaceCar* car = m->PlayerCar();
@@ -195,8 +223,9 @@ bool HeadlessRace::IsOver() const {
   if (!m) return false;
   if (m->HasLoadFailed()) return true;
   if (!m->CurrentRace()) return false;
+  // Over once the result screen is up, so the last frame (and its picture) shows it.
   return m->IsInState(RaceStateType::EndState) &&
-         m->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None;
+         m->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None && _impl->resultShown;
 }
 
 std::string HeadlessRace::CurrentState() const {

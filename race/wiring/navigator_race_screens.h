@@ -43,10 +43,15 @@ class NavigatorRaceScreens : public contracts::IRaceScreens {
   void ShowToast(const std::string& text) override;
 
  private:
+  // The pre-fail screen's presses reach the race's pre-fail state, which listens while active.
+  void RelayPreFailButtons();
+
   const core::level::LevelData* _level;
   PopupHandler _popups;
   std::optional<ui::screens::ScreenType> _modeScreen;
   engine::Subscription _unloaded;
+  engine::Subscription _preFailGiveUp;
+  engine::Subscription _preFailContinue;
 };
 
 }  // namespace race::wiring

@@ -109,7 +109,7 @@ class HudGoldenTest : public engine::testing::WorldFixture, public ::testing::Wi
 };
 
 TEST_P(HudGoldenTest, TheTemplateHoldsEveryRaceScreenAndPopup) {
-  EXPECT_EQ(provider->GameScreens().size(), 11u);
+  EXPECT_EQ(provider->GameScreens().size(), 14u);
   for (const auto& screen : provider->GameScreens()) EXPECT_TRUE(screen) << "a screen reference is broken";
   auto* popups = popups::PopupProvider::Instance();
   ASSERT_NE(popups, nullptr);
