@@ -47,6 +47,8 @@ class RewardBonusPanel final : public engine::Component {
   [[nodiscard]] float Multiplier() const { return _multiplier; }
   [[nodiscard]] float BonusReward() const { return _bonusReward; }
   [[nodiscard]] bool IsSpinning() const { return _isSpinning; }
+  // From the claim press until its ad has ended (claimed or failed).
+  [[nodiscard]] bool IsWaitingForAd() const { return _waitingForAd; }
   [[nodiscard]] float Phase() const { return _phase; }
 
   void RemapReferences(const engine::ObjectMap& map) override;
