@@ -380,6 +380,10 @@ states::RaceServices WithLoader(LevelRaceParts& parts) {
 LevelRaceStateManager::LevelRaceStateManager(engine::di::IObjectResolver& resolver)
     : LevelRacePartsHolder{MakeParts(resolver)}, states::RaceStateManager(WithLoader(*_parts)) {
   _parts->loader->SetRace(this);
+  _parts->screens.finishedResult = [this]() -> const contracts::RaceResultData* {
+    const auto* mode = CurrentRace();
+    return mode && mode->Result.Outcome != contracts::RaceOutcome::None ? &mode->Result : nullptr;
+  };
   _parts->hud = std::make_unique<LevelRaceHud>(*this, _parts->vehicles);
   ui::hud::IRaceHud::SetCurrent(_parts->hud.get());
   OnCreated().Invoke(*this);

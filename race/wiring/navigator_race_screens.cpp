@@ -4,6 +4,8 @@
 #include "race/contracts/race_events.h"
 #include "race/states/race_pre_fail_state.h"
 #include "ui/screens/main_menu_screens.h"
+#include "ui/popups/objective_popup.h"
+#include "ui/popups/popup_provider.h"
 #include "ui/runtime/runtime_ui.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_provider.h"
@@ -126,7 +128,15 @@ void NavigatorRaceScreens::Hide(RaceScreen screen) {
 }
 
 void NavigatorRaceScreens::ShowPopupWithDelay(contracts::RacePopup popup, float showDelay, float hideDelay) {
-  if (_popups) _popups(popup, showDelay, hideDelay);
+  if (_popups) {
+    _popups(popup, showDelay, hideDelay);
+    return;
+  }
+  ui::popups::PopupData data;
+  if (popup == contracts::RacePopup::ObjectivePopup)
+    data = ui::popups::ObjectivePopupData{_level ? &_level->raceData : nullptr,
+                                          finishedResult ? finishedResult() : nullptr};
+  ui::popups::ShowPopupWithDelayIfAny(static_cast<ui::popups::PopupType>(popup), showDelay, hideDelay, data);
 }
 
 void NavigatorRaceScreens::ShowToast(const std::string& text) { ui::runtime::RuntimeUI::ShowToast(text); }

@@ -230,8 +230,21 @@ def all_screens():
                              label("Text_Title", "SECONDS LEFT", 24, (0, 30), (280, 30), MUTED),
                              label("Text_Time", "60.0", 54, (0, -14), (280, 60), WHITE)])]))
 
-    s.append(race_screen("TimeScoreRaceScreen", "UI.Hud.TimeScoreRaceScreen", {"timeCounterText": "TimePanel/Text_Time"},
-                         [time_panel(value="60.0s")]))
+    # The time-score race: the clock in the middle, the running score against the target beside it.
+    ts = [ROOT, "SafeArea", "TimeScoreRaceScreen", "Content"]
+    score = panel("ScorePanel", (-190, -130), (320, 150), (1, 1), [
+        label("Text_Title", "SCORE", 24, (0, 50), (300, 30), MUTED),
+        label("Text_Score", "0", 50, (0, 8), (300, 60), GOLD),
+        label("Text_TargetTitle", "TARGET", 22, (-74, -46), (140, 30), MUTED, align=RIGHT),
+        label("Text_Target", "12,500", 26, (80, -46), (140, 30), WHITE, align=LEFT),
+        node("HighSpeed", [rect((0, 0.5), (0, 0.5), (28, 8), (36, 36)), image(GOLD, sprite="Arrow")], active=False)],
+        extra=[{"$type": "UI.Panels.LevelScorePanel", "fanCounterText": ref(*ts, "ScorePanel", "Text_Score"),
+                "objectiveScoreText": ref(*ts, "ScorePanel", "Text_Target"),
+                "highSpeedIndicator": ref(*ts, "ScorePanel", "HighSpeed"),
+                "objectiveSuccessColor": {"r": 0.86, "g": 1, "b": 0.01, "a": 1}, "defaultObjectiveColor": WHITE}])
+    s.append(race_screen("TimeScoreRaceScreen", "UI.Hud.TimeScoreRaceScreen", {"timeCounterText": "TimePanel/Text_Time",
+                                                                               "scorePanel": "ScorePanel"},
+                         [time_panel(value="60.0s"), score]))
     return s
 
 
@@ -318,6 +331,23 @@ def all_popups():
                                                      scale_step(ref(*sc, "Content", "Panel"), 1.2, 1.0, 0.15)]))
     scp["children"].append(sequence("CountSequence", [scale_step(ref(*sc, "Content", "Panel", "Text_Count"), 1.4, 1.0, 0.2)]))
     p.append(scp)
+
+    ob = [ROOT, "Popups", "ObjectivePopup"]
+
+    def card(name, y):
+        c = [*ob, "Content", "Panel", name]
+        return node(name, [rect((0.5, 0.5), (0.5, 0.5), (0, y), (720, 70)),
+                           {"$type": "UI.Popups.ObjectiveCard", "objectiveText": ref(*c, "Text"),
+                            "objectiveImage": ref(*c, "Icon")}], [
+            node("Icon", [rect((0, 0.5), (0, 0.5), (40, 0), (56, 56)), image(WHITE, sprite="Dot")]),
+            node("Text", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("", 26, WHITE, LEFT)])])
+    obp = popup("ObjectivePopup", "UI.Popups.ObjectivePopup", lambda b: {
+        "firstObjective": ref(*b, "Content", "Panel", "First"), "secondObjective": ref(*b, "Content", "Panel", "Second"),
+        "showSequence": ref(*b, "ShowSequence"), "hideSequence": ref(*b, "HideSequence")}, [
+        label("Text_Title", "OBJECTIVES", 26, (0, 78), (600, 34), MUTED), card("First", 22), card("Second", -58)],
+        pos=(0, 170), box=(780, 220))
+    obp["children"] += pop_sequences(ob)
+    p.append(obp)
     return p
 
 
@@ -434,16 +464,19 @@ def result_screen(kind):
     bonus = fix_refs(node("RewardBonusPanel", [centered((460, 20), (640, 560)), image(SHEET), {
         "$type": "UI.Panels.RewardBonusPanel",
         "rewardButton": ref("{p}/RewardBonusPanel/Button_Claim"),
-        "pointerImage": ref("{p}/RewardBonusPanel/Radial/Pointer"),
-        "radialContainer": ref("{p}/RewardBonusPanel/Radial"),
+        "pointerImage": ref("{p}/RewardBonusPanel/Dial/Radial/Pointer"),
+        "radialContainer": ref("{p}/RewardBonusPanel/Dial/Radial"),
         "bonusMultiplierText": ref("{p}/RewardBonusPanel/Text_Multiplier"),
         "bonusRewardText": ref("{p}/RewardBonusPanel/Text_Bonus"),
         "rewardClaimedPanel": ref("{p}/ClaimedPanel"),
         "claimedRewardText": ref("{p}/ClaimedPanel/Text_Claimed")}], [
         node("Text_Title", [centered((0, 230), (600, 60)), ftext("BONUS", 44, DIM, bold=True)]),
         # The pointer turns about the half circle's centre, the middle of the radial's bottom edge.
-        node("Radial", [centered((0, 40), (400, 200)), image({"r": 1, "g": 1, "b": 1, "a": 0.08})], [
-            node("Pointer", [rect((0.5, 0), (0.5, 0), (0, 0), (40, 40)), image(GOLD, sprite="Coin")])]),
+        # The pointer runs along the middle of the dial's ring: the radial container is the
+        # ring's middle circle, its bottom edge the dial's.
+        node("Dial", [centered((0, 40), (400, 200)), image(WHITE, sprite="BonusDial")], [
+            node("Radial", [rect((0.5, 0), (0.5, 0), (0, 0), (320, 160), (0.5, 0))], [
+                node("Pointer", [rect((0.5, 0), (0.5, 0), (0, 0), (52, 52)), image(WHITE, sprite="Dot")])])]),
         node("Text_Multiplier", [centered((0, -100), (600, 70)), ftext("", 60, GOLD, bold=True)]),
         node("Text_Bonus", [centered((0, -155), (600, 50)), ftext("", 38, WHITE, bold=True)]),
         button("Button_Claim", "CLAIM", (0, -220), (420, 80), {"r": 0.2, "g": 0.65, "b": 0.25, "a": 1}),

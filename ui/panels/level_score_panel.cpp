@@ -25,6 +25,10 @@ void LevelScorePanel::StartTracking(float targetScore) {
     t->SetColor(defaultObjectiveColor);
   }
   _scoreSuffix = {};
+  // The score's text holds the longest score once, so no later frame grows it.
+  NoAllocTextSetter::WriteThousands(fanCounterText.Get(), std::numeric_limits<int>::max(), _textBuffer, ',',
+                                    kHighSpeedSuffix);
+  NoAllocTextSetter::WriteThousands(fanCounterText.Get(), 0, _textBuffer, ',', {});
 }
 
 void LevelScorePanel::UpdateScore(float totalScore) {

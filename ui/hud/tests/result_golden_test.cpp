@@ -155,5 +155,28 @@ TEST_F(ResultGoldenTest, TheDefeatScreenOfAClassicRace) {
   engine::Screen::SetDeviceSafeArea(std::nullopt);
 }
 
+TEST_F(ResultGoldenTest, ThePreFailScreen) {
+  engine::GameObject* go = common::ResourcePrefabs::Instantiate("Screens/LevelScreenProvider");
+  ASSERT_NE(go, nullptr);
+  ScreenNavigator::Show(LevelScreenType::PreFailScreen);
+  auto* provider = go->GetComponent<ScreenProvider>();
+  ASSERT_NE(provider, nullptr);
+  ScreenBase* screen = provider->FindScreen(LevelScreenType::PreFailScreen);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->IsOpen());
+  Frames(2);
+  SKIP_WITHOUT_GL();
+  for (auto [w, h, file] :
+       {std::tuple{1280, 720, "pre_fail_1280x720.png"}, std::tuple{2400, 1080, "pre_fail_2400x1080.png"}}) {
+    engine::Screen::SetResolution(w, h);
+    if (w == 2400) engine::Screen::SetDeviceSafeArea(engine::ScreenRect{100.0f, 0.0f, 2200.0f, 1080.0f});
+    Frames(2);
+    auto image = golden::RenderFrame(*world, w, h);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(golden::MatchesGolden(*image, std::string("ui/hud/tests/golden/") + file));
+  }
+  engine::Screen::SetDeviceSafeArea(std::nullopt);
+}
+
 }  // namespace
 }  // namespace ui::screens
