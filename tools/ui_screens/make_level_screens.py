@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level's screen provider template (content/resources/Screens/LevelScreenProvider.json):
 the race HUD of every race kind, the level screen, the countdown, the race popups, and over them
-the pre-fail, victory and defeat screens.
+the pause, pre-fail, victory and defeat screens (which blur the race under them).
 
 Laid out on a 1920x1080 reference canvas that scales with the screen (match 0.5), for a
 landscape phone; everything a thumb or an eye needs sits inside the safe area, anchored to the
@@ -525,11 +525,97 @@ def result_screen(kind):
         screen["defeatPanels"] = panels
         screen["_rewardBonusPanel"] = ref(f"{c}/RewardBonusPanel")
         screen["_defeatHintPanel"] = ref(f"{c}/Hint")
-    return node(kind, [rect(), screen], [content])
+    screen["blurBackground"] = ref(p)
+    return node(kind, [rect(), {"$type": "UI.Screens.BlurBackground", "blurFeatureName": "BlurBackground"}, screen],
+                [content])
+
+
+ACCENT = {"r": 1, "g": 0.82, "b": 0.2, "a": 1}
+TRACK = {"r": 1, "g": 1, "b": 1, "a": 0.12}
+
+
+def slider_row(prefix, name, title, y):
+    """A volume row: its label, a track the finger drags along and the gold share of it."""
+    c = f"{prefix}/{name}"
+    return node(name, [centered((0, y), (760, 70))], [
+        node("Text_Label", [rect((0, 0), (0.32, 1)), ftext(title, 32, DIM, alignment=LEFT)]),
+        node("Slider", [rect((0.34, 0.5), (1, 0.5), (0, 0), (0, 44)), image(TRACK, raycast=True),
+                        {"$type": "Engine.UI.Slider", "_minValue": 0, "_maxValue": 1, "_value": 1},
+                        {"$type": "UI.Screens.SliderFill", "slider": ref(f"{c}/Slider"),
+                         "fillImage": ref(f"{c}/Slider/Fill")}], [
+            node("Fill", [rect(), image(ACCENT, _type=1, _fillMethod=0, _fillAmount=1)])]),
+    ])
+
+
+def choice_row(prefix, name, title, y, options):
+    """A row of options, the chosen one drawn gold with dark text."""
+    c = f"{prefix}/{name}"
+    width = 500 / len(options)
+    buttons = []
+    for i, option in enumerate(options):
+        x = -250 + width * (i + 0.5)
+        buttons.append(node(f"Option_{i}", [rect((0.34, 0.5), (0.34, 0.5), (250 + x, 0), (width - 8, 56)),
+                                            image(ACCENT, raycast=True), {"$type": "Engine.UI.Button"}], [
+            node("Text", [rect(), ftext(option, 28 if len(options) < 4 else 23, WHITE, bold=True)])]))
+    return node(name, [centered((0, y), (760, 70)), {
+        "$type": "UI.Screens.SettingsButtonSelectionGroup",
+        "_buttons": [ref(f"{c}/Options/Option_{i}") for i in range(len(options))],
+        "_buttonTexts": [ref(f"{c}/Options/Option_{i}/Text") for i in range(len(options))]}], [
+        node("Text_Label", [rect((0, 0), (0.32, 1)), ftext(title, 32, DIM, alignment=LEFT)]),
+        node("Track", [rect((0.34, 0.5), (1, 0.5), (0, 0), (0, 60)), image(TRACK)]),
+        node("Options", [rect()], buttons),
+    ])
+
+
+def pause_screen():
+    p = f"{ROOT}/LevelPauseScreen"
+    c = f"{p}/Content/Safe"
+    s = f"{c}/Settings"
+    details = fix_refs(node("RaceDetails", [rect((0, 1), (0, 1), (40, -40), (700, 120), (0, 1)), {
+        "$type": "UI.Panels.RaceDetailsPanel",
+        "_raceIndexText": ref("{p}/RaceDetails/Text_Index"),
+        "_raceNameText": ref("{p}/RaceDetails/Text_Name"),
+        "raceDetailText": ref("{p}/RaceDetails/Text_Detail")}], [
+        node("Text_Detail", [rect((0, 0.5), (0.3, 1)), ftext("", 34, DIM, alignment=LEFT)]),
+        node("Text_Index", [rect((0.3, 0.5), (0.6, 1)), ftext("", 34, DIM, bold=True, alignment=LEFT)]),
+        node("Text_Name", [rect((0, 0), (1, 0.5)), ftext("", 40, WHITE, bold=True, alignment=LEFT)]),
+    ]), c)
+    settings = node("Settings", [centered((380, -10), (840, 620)), image(SHEET)], [
+        node("Text_Title", [centered((0, 260), (760, 60)), ftext("SETTINGS", 40, DIM, bold=True)]),
+        slider_row(s, "Music", "MUSIC", 170),
+        slider_row(s, "Sound", "SOUND", 80),
+        choice_row(s, "Vibration", "VIBRATION", -20, ["ON", "OFF"]),
+        choice_row(s, "Graphics", "GRAPHICS", -120, ["LOW", "MEDIUM", "HIGH", "ULTRA"]),
+        choice_row(s, "Gas", "GAS", -220, ["MANUAL", "AUTO"]),
+    ])
+    green = {"r": 0.2, "g": 0.65, "b": 0.25, "a": 1}
+    grey = {"r": 0.25, "g": 0.27, "b": 0.33, "a": 1}
+    children = [
+        node("Text_Title", [rect((0.5, 1), (0.5, 1), (0, -50), (900, 110), (0.5, 1)),
+                            ftext("PAUSED", 96, WHITE, bold=True)]),
+        details,
+        button("Button_Resume", "RESUME", (-480, 110), (520, 120), green),
+        button("Button_Restart", "RESTART", (-480, -30), (520, 100), grey),
+        button("Button_MainMenu", "MAIN MENU", (-480, -150), (520, 100), grey),
+        settings,
+    ]
+    safe = node("Safe", [rect(), {"$type": "UI.Common.SafeArea"}], children)
+    content = node("Content", [rect(), image({"r": 0.02, "g": 0.03, "b": 0.06, "a": 0.55}, raycast=True)], [safe],
+                   active=False)
+    screen = {"$type": "UI.Screens.LevelPauseScreen", "screenContent": ref(f"{p}/Content"),
+              "blurBackground": ref(p),
+              "resumeButton": ref(f"{c}/Button_Resume"), "restartRaceButton": ref(f"{c}/Button_Restart"),
+              "mainMenuButton": ref(f"{c}/Button_MainMenu"),
+              "musicSlider": ref(f"{s}/Music/Slider"), "soundSlider": ref(f"{s}/Sound/Slider"),
+              "_raceDetails": ref(f"{c}/RaceDetails"),
+              "vibrationSelection": ref(f"{s}/Vibration"), "graphicSettingsSelection": ref(f"{s}/Graphics"),
+              "gasSettingsSelection": ref(f"{s}/Gas")}
+    return node("LevelPauseScreen", [rect(), {"$type": "UI.Screens.BlurBackground", "blurFeatureName": "BlurBackground"},
+                                     screen], [content])
 
 
 def full_screens():
-    return [pre_fail(), result_screen("RaceVictoryScreen"), result_screen("RaceDefeatScreen")]
+    return [pause_screen(), pre_fail(), result_screen("RaceVictoryScreen"), result_screen("RaceDefeatScreen")]
 
 
 def build():

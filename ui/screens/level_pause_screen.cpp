@@ -63,6 +63,7 @@ void SettingsButtonSelectionGroup::SetInteractable(bool interactable) {
 
 void LevelPauseScreen::RemapReferences(const engine::ObjectMap& map) {
   ScreenBase::RemapReferences(map);
+  map.Remap(blurBackground);
   map.Remap(mainMenuButton);
   map.Remap(resumeButton);
   map.Remap(restartRaceButton);
@@ -95,6 +96,7 @@ bool IsGasPair(ControllerType t) {
 }  // namespace
 
 void LevelPauseScreen::OnOpen(const ScreenData&) {
+  if (BlurBackground* blur = blurBackground.Get()) blur->Enable();
   _listeners.clear();
   std::shared_ptr<core::level::ILevelService> levels;
   bool tutorial = false;
@@ -137,11 +139,13 @@ void LevelPauseScreen::OnOpen(const ScreenData&) {
     if (IsGasPair(current))
       row->Initialize(current == ControllerType::AutoGasArrows || current == ControllerType::AutoGasSwerve ? 1 : 0);
   }
-  if (engine::ui::Slider* s = musicSlider.Get()) s->SetValue(settings.musicVolume);
-  if (engine::ui::Slider* s = soundSlider.Get()) s->SetValue(settings.soundVolume);
+  // Shown as saved: opening the screen changes no setting.
+  if (engine::ui::Slider* s = musicSlider.Get()) s->SetValueWithoutNotify(settings.musicVolume);
+  if (engine::ui::Slider* s = soundSlider.Get()) s->SetValueWithoutNotify(settings.soundVolume);
 }
 
 void LevelPauseScreen::OnClose() {
+  if (BlurBackground* blur = blurBackground.Get()) blur->Disable();
   _listeners.clear();
   for (const auto& row : {gasSettingsSelection, vibrationSelection, graphicSettingsSelection})
     if (SettingsButtonSelectionGroup* r = row.Get()) r->ClearListeners();

@@ -14,6 +14,7 @@
 #include "race/contracts/race_pause_settings.h"
 #include "race/contracts/race_result_host.h"
 #include "ui/panels/race_details_panel.h"
+#include "ui/screens/blur_background.h"
 #include "ui/screens/screen_base.h"
 
 namespace ui::screens {
@@ -67,6 +68,7 @@ class LevelPauseScreen final : public InjectableScreenBase {
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);
+    v("blurBackground", blurBackground);
     v("mainMenuButton", mainMenuButton);
     v("resumeButton", resumeButton);
     v("restartRaceButton", restartRaceButton);
@@ -77,6 +79,7 @@ class LevelPauseScreen final : public InjectableScreenBase {
     v("vibrationSelection", vibrationSelection);
     v("graphicSettingsSelection", graphicSettingsSelection);
   }
+  engine::Ref<BlurBackground> blurBackground;
   engine::Ref<engine::ui::Button> mainMenuButton;
   engine::Ref<engine::ui::Button> resumeButton;
   engine::Ref<engine::ui::Button> restartRaceButton;

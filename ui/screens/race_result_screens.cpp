@@ -59,6 +59,7 @@ void DefeatHintPanel::Show(core::level::RaceType raceType) {
 
 void RaceResultScreen::RemapReferences(const engine::ObjectMap& map) {
   ScreenBase::RemapReferences(map);
+  map.Remap(blurBackground);
   map.Remap(mainMenuButton);
   map.Remap(continueButton);
   map.Remap(_vehicleBadge);
@@ -103,6 +104,7 @@ void RaceResultScreen::UpdateVehicleBadge() {
 }
 
 void RaceResultScreen::OnOpen(const ScreenData& data) {
+  if (BlurBackground* blur = blurBackground.Get()) blur->Enable();
   _level = LevelOf(data);
   _leaving = false;
   const bool tutorial = _level && (_level->Name().find("Tutorial") != std::string::npos ||
@@ -122,6 +124,7 @@ void RaceResultScreen::OnOpen(const ScreenData& data) {
 }
 
 void RaceResultScreen::OnClose() {
+  if (BlurBackground* blur = blurBackground.Get()) blur->Disable();
   _mainMenuClicked.Reset();
   _continueClicked.Reset();
   if (CurrencyDisplayPanel* coins = currencyDisplayPanel.Get()) coins->Unsubscribe();

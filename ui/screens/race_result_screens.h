@@ -17,6 +17,7 @@
 #include "ui/panels/result_panels.h"
 #include "ui/panels/reward_bonus_panel.h"
 #include "ui/screens/currency_display_panel.h"
+#include "ui/screens/blur_background.h"
 #include "ui/screens/screen_base.h"
 
 namespace ui::screens {
@@ -58,6 +59,7 @@ class RaceResultScreen : public InjectableScreenBase {
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);
+    v("blurBackground", blurBackground);
     v("mainMenuButton", mainMenuButton);
     v("continueButton", continueButton);
     v("_vehicleBadge", _vehicleBadge);
@@ -65,6 +67,7 @@ class RaceResultScreen : public InjectableScreenBase {
     v("currencyDisplayPanel", currencyDisplayPanel);
   }
 
+  engine::Ref<BlurBackground> blurBackground;
   engine::Ref<engine::ui::Button> mainMenuButton;
   engine::Ref<engine::ui::Button> continueButton;
   engine::Ref<engine::ui::Image> _vehicleBadge;

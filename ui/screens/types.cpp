@@ -2,6 +2,8 @@
 
 #include "engine/serialization/type_registry.h"
 #include "ui/panels/types.h"
+#include "ui/screens/blur_background.h"
+#include "ui/screens/slider_fill.h"
 #include "ui/screens/currency_display_panel.h"
 #include "ui/screens/level_pause_screen.h"
 #include "ui/screens/loading_screens.h"
@@ -20,7 +22,7 @@ void RegisterScreensTypes() {
       .RegisterAll<GarageScreenProvider, GlobalScreenProvider, LevelScreenProvider, MenuLoadingScreen,
                    RaceLoadingScreen, GoalRewardPanel, CurrencyDisplayPanel, MainMenuScreen, PreFailScreen,
                    DefeatHintPanel, RaceDefeatScreen, RaceVictoryScreen, SettingsButtonSelectionGroup, LevelPauseScreen,
-                   ScreenProviderContainer>();
+                   BlurBackground, SliderFill, ScreenProviderContainer>();
 }
 
 }  // namespace ui::screens

@@ -110,7 +110,7 @@ class HudGoldenTest : public engine::testing::WorldFixture, public ::testing::Wi
 };
 
 TEST_P(HudGoldenTest, TheTemplateHoldsEveryRaceScreenAndPopup) {
-  EXPECT_EQ(provider->GameScreens().size(), 14u);
+  EXPECT_EQ(provider->GameScreens().size(), 15u);
   for (const auto& screen : provider->GameScreens()) EXPECT_TRUE(screen) << "a screen reference is broken";
   auto* popups = popups::PopupProvider::Instance();
   ASSERT_NE(popups, nullptr);

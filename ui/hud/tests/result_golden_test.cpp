@@ -8,7 +8,9 @@
 #include "core/records/types.h"
 #include "engine/core/screen.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer_features.h"
 #include "engine/render/testing/golden_image.h"
+#include "engine/render/tests/scene_helpers.h"
 #include "engine/render/types.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/ui/types.h"
@@ -20,6 +22,7 @@
 #include "ui/hud/types.h"
 #include "ui/panels/types.h"
 #include "ui/popups/types.h"
+#include "ui/screens/level_pause_screen.h"
 #include "ui/screens/race_result_screens.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_provider.h"
@@ -153,6 +156,38 @@ TEST_F(ResultGoldenTest, TheDefeatScreenOfAClassicRace) {
     EXPECT_TRUE(golden::MatchesGolden(*image, std::string("ui/hud/tests/golden/") + file));
   }
   engine::Screen::SetDeviceSafeArea(std::nullopt);
+}
+
+// Paused over a street with a car: the race picture is blurred under the screen while it is up,
+// and sharp again once it closes.
+TEST_F(ResultGoldenTest, ThePauseScreenOverTheBlurredRace) {
+  render_test::BuildStreetScene();
+  engine::GameObject* go = common::ResourcePrefabs::Instantiate("Screens/LevelScreenProvider");
+  ASSERT_NE(go, nullptr);
+  ScreenNavigator::Show(LevelScreenType::LevelPauseScreen);
+  auto* provider = go->GetComponent<ScreenProvider>();
+  ASSERT_NE(provider, nullptr);
+  auto* pause = dynamic_cast<LevelPauseScreen*>(provider->FindScreen(LevelScreenType::LevelPauseScreen));
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->IsOpen());
+  EXPECT_TRUE(pause->blurBackground && pause->resumeButton && pause->restartRaceButton && pause->mainMenuButton &&
+              pause->musicSlider && pause->soundSlider && pause->vibrationSelection &&
+              pause->graphicSettingsSelection && pause->gasSettingsSelection);
+  EXPECT_TRUE(engine::render::RendererData::Shared().IsActive("BlurBackground"));
+  Frames(2);
+  SKIP_WITHOUT_GL();
+  for (auto [w, h, file] :
+       {std::tuple{1280, 720, "pause_1280x720.png"}, std::tuple{2400, 1080, "pause_2400x1080.png"}}) {
+    engine::Screen::SetResolution(w, h);
+    if (w == 2400) engine::Screen::SetDeviceSafeArea(engine::ScreenRect{100.0f, 0.0f, 2200.0f, 1080.0f});
+    Frames(2);
+    auto image = golden::RenderFrame(*world, w, h);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(golden::MatchesGolden(*image, std::string("ui/hud/tests/golden/") + file));
+  }
+  engine::Screen::SetDeviceSafeArea(std::nullopt);
+  ScreenNavigator::Hide(LevelScreenType::LevelPauseScreen);
+  EXPECT_FALSE(engine::render::RendererData::Shared().IsActive("BlurBackground"));
 }
 
 TEST_F(ResultGoldenTest, ThePreFailScreen) {
