@@ -264,7 +264,7 @@ class WindowFrames {
 int RunWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
   auto& render = world.GetExtension<engine::render::RenderSystem>();
   engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
-  // Until the menu's and the race's screens exist, keys stand in for their buttons.
+  // The screens are played with their buttons; Esc is the pause button's shortcut.
   app::racerun::RaceWindowView view;
   world.Scenes().LoadSceneAsync("Starter");
   WindowFrames frames(world, window, options);
