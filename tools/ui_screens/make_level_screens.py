@@ -517,7 +517,10 @@ def result_screen(kind):
     screen = {"$type": f"UI.Screens.{kind}", "screenContent": ref(f"{p}/Content"),
               "mainMenuButton": ref(f"{c}/Button_MainMenu"), "continueButton": ref(f"{c}/Button_Continue"),
               "raceDetailsPanel": ref(f"{c}/RaceDetails"), "currencyDisplayPanel": ref(f"{c}/Coins")}
-    panels = {"keyData": [6, 9], "valueData": [ref(f"{c}/ClassicPanel"), ref(f"{c}/TimeScorePanel")]}
+    # Every race kind has its panel: the time-score race its score, the others their place.
+    kinds = list(range(1, 10))
+    panels = {"keyData": kinds,
+              "valueData": [ref(f"{c}/TimeScorePanel" if k == 9 else f"{c}/ClassicPanel") for k in kinds]}
     if victory:
         screen["victoryPanels"] = panels
         screen["rewardBonusPanel"] = ref(f"{c}/RewardBonusPanel")
@@ -571,7 +574,8 @@ def pause_screen():
     p = f"{ROOT}/LevelPauseScreen"
     c = f"{p}/Content/Safe"
     s = f"{c}/Settings"
-    details = fix_refs(node("RaceDetails", [rect((0, 1), (0, 1), (40, -40), (700, 120), (0, 1)), {
+    # Below the race's own pause and camera buttons, which stay under the screen.
+    details = fix_refs(node("RaceDetails", [rect((0, 1), (0, 1), (60, -170), (700, 120), (0, 1)), {
         "$type": "UI.Panels.RaceDetailsPanel",
         "_raceIndexText": ref("{p}/RaceDetails/Text_Index"),
         "_raceNameText": ref("{p}/RaceDetails/Text_Name"),
@@ -600,7 +604,7 @@ def pause_screen():
         settings,
     ]
     safe = node("Safe", [rect(), {"$type": "UI.Common.SafeArea"}], children)
-    content = node("Content", [rect(), image({"r": 0.02, "g": 0.03, "b": 0.06, "a": 0.55}, raycast=True)], [safe],
+    content = node("Content", [rect(), image({"r": 0.02, "g": 0.03, "b": 0.06, "a": 0.86}, raycast=True)], [safe],
                    active=False)
     screen = {"$type": "UI.Screens.LevelPauseScreen", "screenContent": ref(f"{p}/Content"),
               "blurBackground": ref(p),

@@ -42,6 +42,10 @@ void ClassicRaceResultPanel::RemapReferences(const engine::ObjectMap& map) {
 void ClassicRaceResultPanel::Setup(const core::level::LevelData&, const race::contracts::RaceResultData& result) {
   Set(objectiveNameText, "POSITION");
   Set(objectiveText, FormatComposite("{0}/{1}", {result.Position, result.RacerCount}));
+  // A race without a field keeps no place: no "0/0" row.
+  const bool placed = result.RacerCount > 0;
+  for (engine::ui::Text* t : {objectiveNameText.Get(), objectiveText.Get()})
+    if (t) t->GetGameObject()->SetActive(placed);
   Open(openSequence);
 }
 

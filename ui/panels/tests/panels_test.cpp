@@ -151,6 +151,14 @@ TEST_F(PanelsTest, TheClassicPanelShowsThePositionAndItsRoundedBreakdown) {
   panel->ShowRewards(result, RewardOf(1999.9f));
   EXPECT_EQ(panel->highSpeedRewardPanel->resultText->GetText(), "14s");
   EXPECT_EQ(panel->totalRewardText->GetText(), "1,999");
+
+  // A race without a field (a pace keeper) keeps no place: the row is left out, not "0/0".
+  EXPECT_TRUE(panel->objectiveText->GetGameObject()->ActiveSelf());
+  panel->Setup(level, race::contracts::RaceResultData{});
+  EXPECT_FALSE(panel->objectiveText->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(panel->objectiveNameText->GetGameObject()->ActiveSelf());
+  panel->Setup(level, result);
+  EXPECT_TRUE(panel->objectiveText->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(PanelsTest, TheTimeScorePanelShowsTheScoreTargetAndGeneralForms) {
