@@ -236,6 +236,11 @@ class LevelRaceHud final : public ui::hud::IRaceHud {
   [[nodiscard]] int PassedCheckpointCount() const override { return Data().PassedCheckpointCount; }
   [[nodiscard]] float TotalScoreGained() const override { return Data().TotalScoreGained; }
   [[nodiscard]] float PlayerSpeedKmh() const override { return std::abs(Data().CurrentSpeed); }
+  [[nodiscard]] int PlayerGear() const override {
+    const auto* car = dynamic_cast<const RaceCar*>(_vehicles.ActiveLocalVehicle());
+    const engine::vehiclekit::VehicleController* controller = car ? car->Controller() : nullptr;
+    return controller ? controller->Transmission().Gear() : 0;
+  }
   void PauseRace() override { _race.PauseRace(); }
 
  private:

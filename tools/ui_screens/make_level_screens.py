@@ -160,10 +160,20 @@ def all_screens():
         return [node("Body", [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (54, 36)), image(WHITE)]),
                 node("Lens", [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (20, 20)), image(PANEL)])]
 
+    # The speed and gear, bottom centre between the driving controls.
+    speed = panel("SpeedPanel", (0, 100), (330, 130), (0.5, 0), [
+        label("Text_Speed", "000", 64, (-60, 8), (170, 76), WHITE, align=RIGHT),
+        label("Text_Unit", "km/h", 26, (-60, -44), (170, 30), MUTED, align=RIGHT),
+        node("GearBox", [rect((0.5, 0.5), (0.5, 0.5), (110, 0), (96, 100)), image({"r": 1, "g": 1, "b": 1, "a": 0.1})], [
+            label("Text_Gear", "N", 56, (0, 10), (96, 70), GOLD),
+            label("Text_GearTitle", "GEAR", 20, (0, -34), (96, 26), MUTED)])],
+        extra=[{"$type": "UI.Hud.LevelVehicleSpeedPanel",
+                "speedCounterText": ref(*base, "Content", "SpeedPanel", "Text_Speed"),
+                "gearCounterText": ref(*base, "Content", "SpeedPanel", "GearBox", "Text_Gear")}])
     s.append(screen("LevelScreen", "UI.Hud.LevelScreen", lambda b: {
         "gameplayContent": ref(*b, "Content"), "settingsButton": ref(*b, "Content", "Button_Pause"),
-        "cameraButton": ref(*b, "Content", "Button_Camera")},
-        [button("Button_Pause", "PAUSE", 90), button("Button_Camera", "CAMERA", 236)],
+        "cameraButton": ref(*b, "Content", "Button_Camera"), "speedPanel": ref(*b, "Content", "SpeedPanel")},
+        [button("Button_Pause", "PAUSE", 90), button("Button_Camera", "CAMERA", 236), speed],
         content_extra=[{"$type": "Engine.UI.CanvasGroup", "_alpha": 0}]))
 
     # Countdown: a big number in the middle, with a drop shadow, popping on each tick.

@@ -29,6 +29,7 @@ void LevelScreen::OnOpen(const screens::ScreenData& data) {
   if (engine::ui::Button* button = settingsButton.Get())
     _settings = button->onClick.SubscribeScoped([this] { OnSettingsClicked(); });
   SetButtonsInteractable(false);
+  if (LevelVehicleSpeedPanel* speed = speedPanel.Get()) speed->StartUpdating();
   _isOpen = true;
 }
 
@@ -42,6 +43,7 @@ void LevelScreen::OnClose() {
   _settings.Reset();
   _fade.Kill();
   _highSpeedPopupShown = false;
+  if (LevelVehicleSpeedPanel* speed = speedPanel.Get()) speed->StopUpdating();
   _isOpen = false;
 }
 

@@ -43,6 +43,7 @@ class StillRace final : public IRaceHud {
   [[nodiscard]] int PassedCheckpointCount() const override { return 1; }
   [[nodiscard]] float TotalScoreGained() const override { return 0.0f; }
   [[nodiscard]] float PlayerSpeedKmh() const override { return 120.0f; }
+  [[nodiscard]] int PlayerGear() const override { return 4; }
   void PauseRace() override {}
 };
 

@@ -37,6 +37,7 @@ class FakeRace final : public IRaceHud {
   int checkpoints = 0;
   float score = 0.0f;
   float speed = 100.0f;
+  int gear = 3;
   int pauses = 0;
   [[nodiscard]] float RemainingTime() const override { return remaining; }
   [[nodiscard]] bool HasPlayerVehicle() const override { return hasPlayer; }
@@ -47,6 +48,7 @@ class FakeRace final : public IRaceHud {
   [[nodiscard]] int PassedCheckpointCount() const override { return checkpoints; }
   [[nodiscard]] float TotalScoreGained() const override { return score; }
   [[nodiscard]] float PlayerSpeedKmh() const override { return speed; }
+  [[nodiscard]] int PlayerGear() const override { return gear; }
   void PauseRace() override { ++pauses; }
 };
 
@@ -409,6 +411,40 @@ TEST_F(HudTest, ASteadyFrameOfEveryRaceScreenAllocatesNothing) {
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(score->timeCounterText->GetText(), "48.0s");
   EXPECT_EQ(score->scorePanel->fanCounterText->GetText(), "11,640<sprite name=\"Arrow\">");
+}
+
+TEST_F(HudTest, TheLevelScreensSpeedPanelShowsSpeedAndGearWhileOpenWithoutAllocating) {
+  auto* level = MakeScreen<LevelScreen>();
+  auto speed = Child<LevelVehicleSpeedPanel>(level, "speed");
+  speed->speedCounterText = Child<engine::ui::Text>(speed.Get(), "kmh");
+  speed->gearCounterText = Child<engine::ui::Text>(speed.Get(), "gear");
+  level->speedPanel = speed;
+  race.speed = 85.7f;
+  Frames(1);
+  EXPECT_EQ(speed->speedCounterText->GetText(), "");  // closed: nothing read
+  level->Open(&raceData);
+  Frames(1);
+  EXPECT_EQ(speed->speedCounterText->GetText(), "085");
+  EXPECT_EQ(speed->gearCounterText->GetText(), "3");
+  const struct {
+    float kmh;
+    int gear;
+    const char* speedShown;
+    const char* gearShown;
+  } cases[] = {{0.0f, 0, "000", "N"}, {12.0f, -1, "012", "R"}, {1234.0f, 6, "999", "6"}};
+  engine::alloccount::g_allocations = 0;
+  for (const auto& c : cases) {
+    race.speed = c.kmh;
+    race.gear = c.gear;
+    Frames(1);
+    EXPECT_EQ(speed->speedCounterText->GetText(), c.speedShown);
+    EXPECT_EQ(speed->gearCounterText->GetText(), c.gearShown);
+  }
+  EXPECT_EQ(engine::alloccount::g_allocations, 0);
+  level->Close();
+  race.speed = 50.0f;
+  Frames(1);
+  EXPECT_EQ(speed->speedCounterText->GetText(), "999");
 }
 
 TEST_F(HudTest, TheTimeScoreScreenKeepsTheScoreAgainstTheTargetWhileTheRaceRuns) {
