@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Writes the interface's sprite sheet (content/ui/sprites.rgba + sprites.json).
 
-Raw RGBA8 rows, top row first, so the game reads it without an image library. The first three
-sprites are small (32x32); the objective icons and the bonus dial that follow are drawn, smoothed,
-at the size they are shown at on a 20:9 phone. The sheet samples linearly, so the column right of
+Raw RGBA8 rows, top row first, so the game reads it without an image library. The arrow and White
+are small (32x32; the first 32x32 cell is unused); the objective icons, the bonus dial and the
+coin are drawn, smoothed, at the size they are shown at on a 20:9 phone. The sheet samples linearly, so the column right of
 White and the rows under it repeat its edge, as a clamped edge would."""
 import json
 import math
 import os
 import sys
 
-W, H = 96 + 4 + 3 * 68 + 448, 224
+W, H = 96 + 4 + 3 * 68 + 448 + 4 + 96, 224
 px = bytearray(W * H * 4)
 
 
@@ -132,6 +132,22 @@ smooth(168, 0, 64, 64, disc_with(cross_mark, (241, 77, 77, 255)))
 smooth(236, 0, 64, 64, dot)
 smooth(304, 0, DIAL_W, DIAL_H, dial, samples=3)
 
+
+def big_coin(x, y):
+    # The coin as the result screens and the coin displays show it (up to 96 px): a gold disc, a
+    # lighter face and a darker rim.
+    d = math.hypot(x - 48, y - 48)
+    if d > 46:
+        return None
+    if d > 40:
+        return (214, 150, 20, 255)
+    if d > 30:
+        return (255, 206, 51, 255)
+    return (255, 228, 90, 255) if d > 26 else (255, 214, 60, 255)
+
+
+smooth(756, 0, 96, 96, big_coin)
+
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "ui")
 with open(os.path.join(out, "sprites.rgba"), "wb") as f:
     f.write(px)
@@ -140,7 +156,7 @@ sheet = {
     "height": H,
     "pixels": "sprites.rgba",
     "sprites": [
-        {"name": "Coin", "x": 0, "y": 0, "width": 32, "height": 32},
+        {"name": "Coin", "x": 756, "y": 0, "width": 96, "height": 96},
         {"name": "Arrow", "x": 32, "y": 0, "width": 32, "height": 32},
         {"name": "White", "x": 64, "y": 0, "width": 32, "height": 32},
         {"name": "Tick", "x": 100, "y": 0, "width": 64, "height": 64},
