@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -137,6 +138,7 @@ class XvfbWindowTest : public engine::testing::WorldFixture {
     if (!OnPath("Xvfb"))
       GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it): the window test did not run";
     ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+    if (const char* previous = std::getenv("DISPLAY")) previousDisplay = previous;
     setenv("DISPLAY", display.Display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     window = engine::window::Window::Open("Laneweave", kWidth, kHeight);
@@ -162,6 +164,8 @@ class XvfbWindowTest : public engine::testing::WorldFixture {
       window.reset();
     }
     unsetenv("SDL_VIDEODRIVER");
+    if (previousDisplay) setenv("DISPLAY", previousDisplay->c_str(), 1);
+    else unsetenv("DISPLAY");
     display.Stop();
     engine::Layers::ResetToDefaults();
   }
@@ -238,6 +242,7 @@ class XvfbWindowTest : public engine::testing::WorldFixture {
   }
 
   VirtualDisplay display;
+  std::optional<std::string> previousDisplay;
   std::unique_ptr<engine::window::Window> window;
   std::unique_ptr<RaceWindowView> view;
 };
