@@ -34,7 +34,7 @@ struct StarterState {
   bool started = false;
   engine::Subscription raceStarted;
 };
-StarterState& State() { return engine::World::Current().GetExtension<StarterState>(); }
+StarterState& Starter() { return engine::World::Current().GetExtension<StarterState>(); }
 
 const std::vector<std::string> kStartTutorials = {"ControllerSelection", "NewUserOpening", "OvertakeExplanation"};
 
@@ -50,10 +50,10 @@ engine::Task<> RunTutorialChain() {
 
 }  // namespace
 
-GameStarterBehaviour::Outcome GameStarterBehaviour::RunOutcome() { return State().outcome; }
+GameStarterBehaviour::Outcome GameStarterBehaviour::RunOutcome() { return Starter().outcome; }
 
 void GameStarterBehaviour::OnRaceStarted() {
-  State().raceStarted = engine::Subscription();
+  Starter().raceStarted = engine::Subscription();
   RunTutorialChain().Forget();
 }
 
@@ -62,8 +62,8 @@ void GameStarterBehaviour::Start() {
   // as content checks do). One run per world; the run must not touch this component, which the
   // game scene's load destroys.
   if (GetGameObject()->GetScene() != engine::SceneManager::Instance().GetActiveScene()) return;
-  if (State().started) return;
-  State().started = true;
+  if (Starter().started) return;
+  Starter().started = true;
   RunStarter().Forget();
 }
 
@@ -82,7 +82,7 @@ engine::Task<> GameStarterBehaviour::RunStarter() {
     if (!ServiceLocator::TryResolve(core) || !core->GameFSM()) {
       // Said out loud: without the core service the game stays in the start scene.
       engine::Debug::LogError("GameStarterBehaviour:: no core service; the game cannot leave the start scene");
-      State().outcome = Outcome::Failed;
+      Starter().outcome = Outcome::Failed;
       co_return;
     }
     mainfsm::MainGameFSM* machine = core->GameFSM();
@@ -109,22 +109,23 @@ engine::Task<> GameStarterBehaviour::RunStarter() {
       }
       if (context) {
         machine->SetCurrentLevelData(context);
-        State().raceStarted =
+        Starter().raceStarted =
             race::contracts::RaceEvents::OnRaceStarted.SubscribeScoped([] { GameStarterBehaviour::OnRaceStarted(); });
         const bool playing = co_await machine->LoadLevel(context, core::level::LevelStartType::Main);
-        State().outcome = playing ? Outcome::TutorialLevel : Outcome::Failed;
+        Starter().outcome = playing ? Outcome::TutorialLevel : Outcome::Failed;
       } else {
         // Not left behind the loading screen: the menu, as a returning player gets it. The
         // tutorials stay to do, so the next start tries the level again.
         machine->Screens().HideMenuLoadingScreen();
         co_await machine->ChangeStateAsync(mainfsm::GameState::LoadMainMenuScene);
         const bool inMenu = machine->CurrentStateId() == mainfsm::GameState::MainMenu;
-        State().outcome = inMenu ? Outcome::MainMenu : Outcome::Failed;
+        Starter().outcome = inMenu ? Outcome::MainMenu : Outcome::Failed;
       }
     } else {
       LevelScreenSettings::SetButtonTutorialDelay(0);
       co_await machine->ChangeStateAsync(mainfsm::GameState::LoadMainMenuScene);
-      State().outcome = machine->CurrentStateId() == mainfsm::GameState::MainMenu ? Outcome::MainMenu : Outcome::Failed;
+      Starter().outcome =
+          machine->CurrentStateId() == mainfsm::GameState::MainMenu ? Outcome::MainMenu : Outcome::Failed;
     }
     GameBootstrapper::StartupLog("GameStarterBehaviour:: Load game scene finished");
   } catch (const std::exception& e) {
