@@ -5,6 +5,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/shadow_cascades.h"
 
 namespace engine {
 class World;
@@ -67,6 +68,10 @@ class RenderSystem {
 
   // Draw calls the last frame handed to the backend (an instanced batch counts once).
   [[nodiscard]] int DrawCallsLastFrame() const { return _drawCalls; }
+  // Draw calls of the last frame's shadow pass, over every cascade (none with shadows off).
+  [[nodiscard]] int ShadowDrawCallsLastFrame() const { return _shadowDrawCalls; }
+  // The sun's cascades of the last frame (no cascades: shadows were off).
+  [[nodiscard]] const ShadowSetup& ShadowsLastFrame() const { return _shadowFrame.setup; }
 
   // The last frame as the player saw it (none with a backend that makes no pictures).
   [[nodiscard]] std::optional<Image> ReadPixels() { return _backend->ReadPixels(); }
@@ -82,6 +87,8 @@ class RenderSystem {
     MaterialPropertyValues values;
     int queue;
     float distance;
+    Vector3 centre;  // bounding sphere in the world, for shadow casters
+    float radius;
     std::size_t order;
     const Texture* texture;
     int batch;  // index into _batches, or -1 when drawn alone
@@ -90,6 +97,9 @@ class RenderSystem {
     std::size_t first, count;  // the run in _batchable
     bool drawn;
   };
+  void BuildBatches();
+  void DrawShadows();
+  static bool CastsShadow(const Item& item);
   void DrawSorted();
   void FreeDestroyedMaterials();
   FrameView MakeView();
@@ -110,6 +120,8 @@ class RenderSystem {
   std::vector<Batch> _batches;
   std::vector<DrawInstance> _instances;
   int _drawCalls = 0;
+  int _shadowDrawCalls = 0;
+  ShadowFrame _shadowFrame;
   float _warnedScale = 1.0f;
   int _warnedMipLimit = 0;
 };
