@@ -46,6 +46,7 @@
 #include "devtools/console/debug_console.h"
 #include "devtools/leveldebug/level_debug_screen.h"
 #include "devtools/panels/debug_panels.h"
+#include "devtools/testsuite/test_suite.h"
 #endif
 
 namespace {
@@ -74,6 +75,7 @@ void InstallDeveloperTools(engine::World& world) {
   world.GetExtension<devtools::console::DebugConsole>();
   world.GetExtension<devtools::panels::DebugPanels>();
   world.GetExtension<devtools::leveldebug::LevelDebugScreen>();
+  devtools::testsuite::RegisterTestSuiteTypes();
   std::printf("debug: F1 or a three-finger tap opens the debug console, F2 the level debug screen\n");
 #else
   (void)world;

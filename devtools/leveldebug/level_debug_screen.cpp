@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/debugui/debug_ui.h"
 #include "engine/input/input_system.h"
+#include "devtools/testsuite/test_suite.h"
 #include "engine/tasks/awaiters.h"
 #include "foundation/injection/service_locator.h"
 #include "foundation/loader/addressable_loader.h"
@@ -400,8 +401,18 @@ void LevelDebugScreen::Draw() {
   ImGui::BeginDisabled(!_closeInteractable);
   const bool close = ImGui::Button("Close");
   ImGui::EndDisabled();
+  ImGui::SameLine();
+  const bool testSuite = ImGui::Button("Test Suite");
   ImGui::End();
   if (close) Close();
+  if (testSuite) OpenTestSuite();
+}
+
+void LevelDebugScreen::OpenTestSuite() {
+  // The scene replaces the race; the race this screen paused is not resumed.
+  _pausedRace = false;
+  Close();
+  testsuite::LoadTestSuiteScene().Forget();
 }
 
 }  // namespace devtools::leveldebug

@@ -70,6 +70,8 @@ class LevelDebugScreen {
   // The start button: the chosen level as a debug start, then the screen closes. Logged and
   // left open when the level cannot be made.
   engine::Task<> StartLevel();
+  // The test-suite button: the test-suite scene in place of the game's, and the screen closes.
+  void OpenTestSuite();
   // The loads this screen holds (one per series and level listed).
   [[nodiscard]] int HeldLoads() const;
   // Gives back what the screen holds, then lets the loader drop the vehicles, series and levels

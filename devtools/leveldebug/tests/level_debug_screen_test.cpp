@@ -15,6 +15,7 @@
 #include "core/records/level_local_data.h"
 #include "core/records/vehicle_control_data.h"
 #include "core/vehicles/types.h"
+#include "devtools/testsuite/test_suite.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/debugui/debug_ui.h"
@@ -272,6 +273,19 @@ TEST_F(LevelDebugScreenTest, CleaningMemoryLeavesTheLevelBeingPlayedAlone) {
   EXPECT_TRUE(foundation::loader::AddressableLoader::LoadedHandlers().contains(
       playing->raceSeriesData->levels[2].RuntimeKey()));
   EXPECT_TRUE(log.Contains("memory cleaned"));
+}
+
+// The test-suite button opens the test-suite scene, loaded from content by its address.
+TEST_F(LevelDebugScreenTest, TheTestSuiteButtonOpensTheTestSuiteScene) {
+  devtools::testsuite::RegisterTestSuiteTypes();
+  auto race = PlayRace();
+  OpenAndWait();
+  screen.OpenTestSuite();
+  EXPECT_FALSE(screen.IsOpen());
+  EXPECT_EQ(race->resumes, 0);  // the race is left behind, not resumed
+  ASSERT_TRUE(
+      FramesUntil([this] { return world->FindObjectOfType<devtools::testsuite::TestSuiteManager>() != nullptr; }));
+  EXPECT_EQ(world->Scenes().GetActiveScene()->Name(), "TestSuite");
 }
 
 TEST_F(LevelDebugScreenTest, F2OpensAndClosesIt) {
