@@ -44,7 +44,9 @@
 #include "engine/window/window.h"
 #if GAME_DEV_TOOLS
 #include "devtools/console/debug_console.h"
+#include "devtools/leveldebug/level_debug_screen.h"
 #include "devtools/panels/debug_panels.h"
+#include "devtools/testsuite/test_suite.h"
 #endif
 
 namespace {
@@ -72,7 +74,9 @@ void InstallDeveloperTools(engine::World& world) {
 #if GAME_DEV_TOOLS
   world.GetExtension<devtools::console::DebugConsole>();
   world.GetExtension<devtools::panels::DebugPanels>();
-  std::printf("debug: F1 or a three-finger tap opens the debug console\n");
+  world.GetExtension<devtools::leveldebug::LevelDebugScreen>();
+  devtools::testsuite::RegisterTestSuiteTypes();
+  std::printf("debug: F1 or a three-finger tap opens the debug console, F2 the level debug screen\n");
 #else
   (void)world;
 #endif
