@@ -42,6 +42,7 @@
 #include "engine/startup/start_engine.h"
 #include "engine/tasks/background_jobs.h"
 #include "engine/window/window.h"
+#include "ui/runtime/runtime_ui.h"
 #if GAME_DEV_TOOLS
 #include "devtools/console/debug_console.h"
 #include "devtools/leveldebug/level_debug_screen.h"
@@ -346,6 +347,7 @@ int main(int argc, char** argv) {
   race::wiring::NavigatorRaceScreens::onScreen = [](const std::string& what) {
     std::printf("screen: %s\n", what.c_str());
   };
+  ui::runtime::RuntimeUI::onToast = [](const std::string& text) { std::printf("toast: %s\n", text.c_str()); };
   std::string closing;
   int rc = 0;
   {

@@ -231,6 +231,12 @@ void TimeScoreRaceScreen::OnRaceStarted() {
   _countdown = RaceEvents::OnCountdownTick.SubscribeScoped([this](int value) { OnCountdownTick(value); });
   _remaining = RaceEvents::OnRemainingTimeChanged.SubscribeScoped(
       [this](float remaining) { OnRemainingTimeChanged(remaining); });
+  if (panels::LevelScorePanel* panel = scorePanel.Get()) {
+    panel->StartTracking(RaceData() ? RaceData()->minScoreTarget : 0.0f);
+    _highSpeed = popups::PopupEvents::OnHighSpeedStatusChanged.SubscribeScoped([this](bool active, float seconds) {
+      if (panels::LevelScorePanel* p = scorePanel.Get()) p->OnHighSpeedStatusChanged(active, seconds);
+    });
+  }
 }
 
 void TimeScoreRaceScreen::SetCounterColor(const engine::Color& color) {
@@ -254,6 +260,7 @@ void TimeScoreRaceScreen::OnRemainingTimeChanged(float remaining) {
 
 void TimeScoreRaceScreen::OnRaceTick(IRaceHud& race) {
   const float score = race.TotalScoreGained();
+  if (panels::LevelScorePanel* panel = scorePanel.Get()) panel->UpdateScore(score);
   const core::level::LevelRaceData* data = RaceData();
   if (!_targetReached && data && score >= data->minScoreTarget) {
     _targetReached = true;
@@ -285,6 +292,8 @@ void TimeScoreRaceScreen::OnScreenClosed() {
   _finished.Reset();
   _countdown.Reset();
   _remaining.Reset();
+  _highSpeed.Reset();
+  if (panels::LevelScorePanel* panel = scorePanel.Get()) panel->StopTracking();
 }
 
 }  // namespace ui::hud

@@ -217,6 +217,7 @@ void RuntimeUI::ShowToast(const std::string& message) { ShowToast(message, std::
 
 void RuntimeUI::ShowToast(const std::string& message, std::optional<engine::Color> backgroundColor,
                           std::optional<engine::Color> textColor) {
+  if (onToast) onToast(message);
   if (!CanCallRuntimeMethod() || !State().toastsRegistered) return;
   ToastBehaviour* toast = IndependentPoolManager::GetByComponent<ToastBehaviour>(ToastsPoolId());
   if (!toast) return;

@@ -95,6 +95,14 @@ class HudTest : public engine::testing::WorldFixture {
     return popup;
   }
 
+  engine::Ref<panels::LevelScorePanel> ScorePanel(engine::Component* parent) {
+    auto panel = Child<panels::LevelScorePanel>(parent, "score");
+    panel->fanCounterText = Child<engine::ui::Text>(panel.Get(), "fans");
+    panel->objectiveScoreText = Child<engine::ui::Text>(panel.Get(), "target");
+    panel->objectiveSuccessColor = engine::Color{0, 1, 0, 1};
+    return panel;
+  }
+
   FakeRace race;
   core::level::LevelRaceData raceData;
 };
@@ -382,6 +390,7 @@ TEST_F(HudTest, ASteadyFrameOfEveryRaceScreenAllocatesNothing) {
   risk->timeCounterText = Child<engine::ui::Text>(risk, "time");
   auto* score = static_cast<TimeScoreRaceScreen*>(screens[8]);
   score->timeCounterText = Child<engine::ui::Text>(score, "time");
+  score->scorePanel = ScorePanel(score);
   raceData.timeLimit = 60.0f;
   for (RaceScreenBase* s : screens) s->Open(&raceData);
   RaceEvents::OnRaceStarted.Invoke();
@@ -391,12 +400,43 @@ TEST_F(HudTest, ASteadyFrameOfEveryRaceScreenAllocatesNothing) {
   for (int i = 0; i < 120; ++i) {
     race.remaining -= 1.0f / 60.0f;
     race.position = 1 + i % 3;
+    race.score += 97.0f;
+    if (i == 60) popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(true, 0.0f);
     RaceEvents::OnRemainingTimeChanged.Invoke(race.remaining);
     Frames(1);
   }
   const long long allocations = engine::alloccount::g_allocations;
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(score->timeCounterText->GetText(), "48.0s");
+  EXPECT_EQ(score->scorePanel->fanCounterText->GetText(), "11,640<sprite name=\"Arrow\">");
+}
+
+TEST_F(HudTest, TheTimeScoreScreenKeepsTheScoreAgainstTheTargetWhileTheRaceRuns) {
+  auto* screen = MakeScreen<TimeScoreRaceScreen>();
+  screen->scorePanel = ScorePanel(screen);
+  panels::LevelScorePanel* panel = screen->scorePanel.Get();
+  screen->Open(&raceData);
+  RaceEvents::OnRaceStarted.Invoke();
+  EXPECT_EQ(panel->objectiveScoreText->GetText(), "12,500");
+  race.score = 1234.9f;
+  Frames(1);
+  EXPECT_EQ(panel->fanCounterText->GetText(), "1,234");
+  popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(true, 0.5f);
+  Frames(1);
+  EXPECT_EQ(panel->fanCounterText->GetText(), "1,234<sprite name=\"Arrow\">");
+  race.score = 12600.0f;
+  Frames(1);
+  EXPECT_EQ(panel->objectiveScoreText->GetColor(), panel->objectiveSuccessColor);
+  screen->Close();
+  // Closed, the streak no longer reaches the panel and the next race starts plain.
+  popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(true, 1.0f);
+  race.score = 0.0f;
+  screen->Open(&raceData);
+  RaceEvents::OnRaceStarted.Invoke();
+  Frames(1);
+  EXPECT_EQ(panel->fanCounterText->GetText(), "0");
+  EXPECT_EQ(panel->objectiveScoreText->GetColor(), panel->defaultObjectiveColor);
+  screen->Close();
 }
 
 }  // namespace
