@@ -66,7 +66,7 @@ std::vector<popups::BasePopup*> TutorialPopupReferences::Popups() const {
 
 void TutorialPopupReferences::Start() {
   FileWithPopupProvider();
-  InitializeReferences();
+  if (_stepIds.empty()) InitializeReferences();  // not yet done by its maker
 }
 
 void TutorialPopupReferences::FileWithPopupProvider() const {
