@@ -1,5 +1,7 @@
 #include "game/startup/game_bootstrapper.h"
 
+#include "ui/hud/level_screen.h"
+
 #include <charconv>
 #include <limits>
 #include <locale>
@@ -266,6 +268,10 @@ std::int32_t GameBootstrapper::VersionToInteger(std::string_view version) {
 }
 
 float LevelScreenSettings::ButtonTutorialDelay() { return Boot().buttonTutorialDelay; }
-void LevelScreenSettings::SetButtonTutorialDelay(float seconds) { Boot().buttonTutorialDelay = seconds; }
+void LevelScreenSettings::SetButtonTutorialDelay(float seconds) {
+  Boot().buttonTutorialDelay = seconds;
+  // The level screen reads its own: both say the same.
+  ui::hud::LevelScreen::ButtonTutorialDelay = seconds;
+}
 
 }  // namespace game::startup

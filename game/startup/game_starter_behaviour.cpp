@@ -22,6 +22,15 @@
 #include "services/analytics/i_analytics_hub.h"
 #include "tutorial/data/tutorial_local_data.h"
 #include "tutorial/runtime/tutorial_service.h"
+#include "race/contracts/race_tutorial_pause.h"
+#include "ui/common/resource_prefab.h"
+#include "engine/core/layers.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "race/level/level_race.h"
+#include "race/level/level_race_car.h"
+#include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
+#include "vehicle/detection/detection.h"
+#include "ui/tutorial_popups/tutorial_popup_references.h"
 
 namespace game::startup {
 
@@ -38,14 +47,56 @@ StarterState& Starter() { return engine::World::Current().GetExtension<StarterSt
 
 const std::vector<std::string> kStartTutorials = {"ControllerSelection", "NewUserOpening", "OvertakeExplanation"};
 
+// The template of the tutorial popups, over the race.
+constexpr const char* kTutorialPopups = "Screens/TutorialPopups";
+
+// The overtake tutorial waits for the player's car to come up to traffic: the car gets the
+// traffic detector that serves its first step, when its template has none.
+void GiveThePlayersCarATrafficDetector() {
+  std::shared_ptr<race::level::LevelRaceStateManager> race;
+  if (!ServiceLocator::TryResolve(race)) return;
+  race::level::RaceCar* car = race->PlayerCar();
+  engine::vehiclekit::VehicleController* controller = car ? car->Controller() : nullptr;
+  if (!controller) return;
+  engine::GameObject* body = controller->GetGameObject();
+  if (body->GetComponentInChildren<vehicle::behaviours::VehicleTrafficDetectorBehaviour>(true)) return;
+  auto* detector = body->AddComponent<vehicle::detection::VehicleDetector>();
+  detector->detectionLayer = engine::LayerMask::GetMask({"TrafficVehicle"});
+  detector->detectionInterval = 0.1f;
+  detector->targetTypes = vehicle::detection::VehicleDetectableType::TrafficVehicle;
+  detector->detectionSize = engine::Vector3(6, 3, 30);
+  detector->detectionCenter = engine::Vector3(0, 0, 12);
+  auto* holder = engine::GameObject::Create("VehicleTrafficDetectorBehaviour", body->GetTransform());
+  holder->SetActive(false);
+  auto* behaviour = holder->AddComponent<vehicle::behaviours::VehicleTrafficDetectorBehaviour>();
+  behaviour->trafficVehicleDetector = detector;
+  holder->SetActive(true);
+}
+
 engine::Task<> RunTutorialChain() {
   std::shared_ptr<tutorial::runtime::TutorialService> tutorials;
   if (!ServiceLocator::TryResolve(tutorials)) {
     engine::Debug::LogError("GameStarterBehaviour:: no tutorial service");
     co_return;
   }
-  for (const char* id : {"NewUserOpening", "ControllerSelection", "OvertakeExplanation"})
-    co_await tutorials->StartTutorialAsync(id);
+  GiveThePlayersCarATrafficDetector();
+  // The popups come before the first step runs: their steps' logics are attached as they come.
+  if (engine::GameObject* popups = ui::common::ResourcePrefabs::Instantiate(kTutorialPopups))
+    if (auto* references = popups->GetComponent<ui::tutorial_popups::TutorialPopupReferences>())
+      references->InitializeReferences();
+  try {
+    for (const char* id : {"NewUserOpening", "ControllerSelection", "OvertakeExplanation"}) {
+      auto run = tutorials->StartTutorialAsync(id);
+      co_await run;
+    }
+  } catch (const engine::OperationCanceledError&) {
+    // The game ended (or the level went) under a step: the tutorial resumes at the next start.
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("GameStarterBehaviour:: the start tutorials stopped: ") + e.what());
+  }
+  // However the chain ended, the race is not left frozen in its tutorial pause.
+  std::shared_ptr<race::contracts::IRaceTutorialPause> race;
+  if (ServiceLocator::TryResolve(race) && race->IsInTutorialPause()) race->ResumeFromTutorialPause();
 }
 
 }  // namespace
