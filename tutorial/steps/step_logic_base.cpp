@@ -13,7 +13,7 @@
 namespace tutorial::steps {
 
 namespace {
-const engine::LogTag kTag{"TutorialStep"};
+const engine::LogTag kStepTag{"TutorialStep"};
 }
 
 engine::Task<> StepLogicCore::ExecuteAsync() {
@@ -42,7 +42,7 @@ void StepLogicCore::DisposeIfTutorialCompleted() {
 engine::Task<> StepLogicCore::PauseRace() {
   std::shared_ptr<race::contracts::IRaceTutorialPause> race;
   if (!foundation::injection::ServiceLocator::TryResolve(race)) {
-    engine::Debug::LogWarning(kTag, "no race to pause for the tutorial");
+    engine::Debug::LogWarning(kStepTag, "no race to pause for the tutorial");
     co_return;
   }
   if (race->IsInTutorialPause()) co_return;
@@ -53,7 +53,7 @@ engine::Task<> StepLogicCore::PauseRace() {
 void StepLogicCore::ResumeRace() {
   std::shared_ptr<race::contracts::IRaceTutorialPause> race;
   if (!foundation::injection::ServiceLocator::TryResolve(race)) {
-    engine::Debug::LogWarning(kTag, "no race to resume after the tutorial");
+    engine::Debug::LogWarning(kStepTag, "no race to resume after the tutorial");
     return;
   }
   race->ResumeFromTutorialPause();

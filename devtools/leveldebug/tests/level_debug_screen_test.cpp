@@ -64,6 +64,7 @@ class FakeFlow final : public core::level::ILevelFlow {
     co_return true;
   }
   engine::Task<bool> LoadNextLevel() override { co_return false; }
+  engine::Task<> LoadMainMenu() override { co_return; }
   std::shared_ptr<core::level::LevelStartContext> loaded;
   std::optional<core::level::LevelStartType> type;
 };
