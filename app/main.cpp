@@ -40,6 +40,7 @@
 #include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/startup/start_engine.h"
+#include "devtools/weather/weather.h"
 #include "engine/tasks/background_jobs.h"
 #include "engine/window/window.h"
 #if GAME_DEV_TOOLS
@@ -295,6 +296,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
+      world.GetExtension<devtools::weather::GameSceneWeather>();
       InstallDeveloperTools(world);
       PrepareGame(world);
       PreparePlayer(world, options);
@@ -306,6 +308,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   }
   // Pictures only when one is asked for: drawing costs time a plain run does not need.
   engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
+  world.GetExtension<devtools::weather::GameSceneWeather>();
   // Headless, a race is played by the scripted driver on the game clock.
   if (options.race) {
     PreparePlayer(world, options);

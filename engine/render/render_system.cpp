@@ -181,6 +181,7 @@ void RenderSystem::RenderFrame() {
     return a->order < b->order;
   });
   DrawSorted();
+  if (_screenEffectDrawList) _backend->DrawUi(*_screenEffectDrawList);
   if (_uiDrawList) _backend->DrawUi(*_uiDrawList);
   if (_overlayDrawList) _backend->DrawUi(*_overlayDrawList);
   _backend->EndFrame();
