@@ -67,5 +67,26 @@ TEST_F(SnowyLevel, ShowsFlakesAndFrostExceptInTheCockpit) {
   EXPECT_FALSE(screen.FrostVisible());
 }
 
+// A rainy level drops rain over the picture, and no frost.
+TEST_F(SnowyLevel, ARainyLevelShowsDrops) {
+  auto load = app::racerun::LoadRaceLevels();
+  ASSERT_TRUE(FramesUntil([&load] { return load.IsCompleted(); }, 600));
+  const auto levels = load.Result();
+  const auto rainy = std::find_if(levels.begin(), levels.end(), [](const auto& l) { return l.id == "Progression_3"; });
+  ASSERT_NE(rainy, levels.end());
+  app::racerun::HeadlessRace race(*rainy, /*withTraffic=*/false);
+  auto start = race.LoadAndStart();
+  ASSERT_TRUE(app::racerun::StepUntilStarted(*world, start));
+  ASSERT_TRUE(start.Result());
+  Frames(30);
+  auto& screen = world->GetExtension<engine::render::ScreenWeather>();
+  EXPECT_TRUE(screen.Rain().Drawn());
+  EXPECT_FALSE(screen.Snow().enabled);
+  EXPECT_FALSE(screen.FrostVisible());
+  EXPECT_GT(screen.DrawList().vertices.size(), 0u);
+  auto finish = race.Finish();
+  ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
+}
+
 }  // namespace
 }  // namespace devtools::weather
