@@ -47,6 +47,7 @@
 #include "devtools/console/debug_console.h"
 #include "devtools/leveldebug/level_debug_screen.h"
 #include "devtools/panels/debug_panels.h"
+#include "devtools/sandbox/sandbox.h"
 #include "devtools/testsuite/test_suite.h"
 #endif
 
@@ -77,6 +78,8 @@ void InstallDeveloperTools(engine::World& world) {
   world.GetExtension<devtools::panels::DebugPanels>();
   world.GetExtension<devtools::leveldebug::LevelDebugScreen>();
   devtools::testsuite::RegisterTestSuiteTypes();
+  devtools::sandbox::RegisterSandboxTypes();
+  devtools::sandbox::GraphicsStateCollector::StartAutoTrackingIfAsked();
   std::printf("debug: F1 or a three-finger tap opens the debug console, F2 the level debug screen\n");
 #else
   (void)world;

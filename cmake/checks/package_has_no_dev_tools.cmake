@@ -24,7 +24,7 @@ foreach(tool ${tools} engine/debugui)
   endif()
 endforeach()
 foreach(lib "libengine_debugui" "libdevtools_options" "libdevtools_console" "libdevtools_panels"
-            "libdevtools_leveldebug" "libdevtools_testsuite" "-limgui" "libimgui")
+            "libdevtools_leveldebug" "libdevtools_testsuite" "libdevtools_sandbox" "-limgui" "libimgui")
   string(FIND "${ninja}" "${lib}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the release package still links ${lib}")
