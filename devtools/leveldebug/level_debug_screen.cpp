@@ -23,6 +23,8 @@
 #include "engine/input/input_system.h"
 #include "devtools/testsuite/test_suite.h"
 #include "engine/tasks/awaiters.h"
+#include "race/contracts/race_events.h"
+#include "race/contracts/race_level.h"
 #include "foundation/injection/service_locator.h"
 #include "foundation/loader/addressable_loader.h"
 #include "foundation/loader/asset_load_params.h"
@@ -90,6 +92,9 @@ LevelDebugScreen::LevelDebugScreen(engine::World& world) : _world(&world) {
       _series.changed.SubscribeScoped([this](int index) { OnRaceSeriesChanged(_life, _opening, index).Forget(); }));
   _subscriptions.push_back(_control.changed.SubscribeScoped([this](int index) { OnControllerChanged(index); }));
   _subscriptions.push_back(_assist.changed.SubscribeScoped([this](int index) { OnAssistChanged(index); }));
+  // A race's load switches the car's steering stabilizer on: the flag follows.
+  _subscriptions.push_back(race::contracts::RaceEvents::OnLevelLoaded.SubscribeScoped(
+      [](const race::contracts::RaceLevelContext&) { SteeringStabilizerActive = true; }));
   auto& ui = world.GetExtension<engine::debugui::DebugUi>();
   _draw = ui.OnDraw.SubscribeScoped([this] {
     if (_open) Draw();

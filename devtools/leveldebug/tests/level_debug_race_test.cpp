@@ -36,12 +36,14 @@ TEST_F(LevelDebugOverARace, OpeningPausesTheRaceAndClosingResumesIt) {
   ASSERT_NE(level, levels.end());
   auto& saved = foundation::localdata::Storage::GetData<core::records::LevelLocalData>();
   const int series = saved.currentSeriesIndex, index = saved.currentLevelIndex;
+  auto& screen = world->GetExtension<LevelDebugScreen>();
+  LevelDebugScreen::SteeringStabilizerActive = false;  // "No Assist" was picked
   app::racerun::HeadlessRace race(*level, /*withTraffic=*/false);
   auto start = race.LoadAndStart();
   ASSERT_TRUE(app::racerun::StepUntilStarted(*world, start));
   ASSERT_TRUE(start.Result());
   ASSERT_TRUE(FramesUntil([&race] { return race.CurrentState() == "ProgressState"; }, 60 * 30));
-  auto& screen = world->GetExtension<LevelDebugScreen>();
+  EXPECT_TRUE(LevelDebugScreen::SteeringStabilizerActive);  // the race's load switched it on
   screen.Open();
   EXPECT_EQ(race.CurrentState(), "PauseState");
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
