@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "core/vehicles/vehicle_config.h"
 #include "core/vehicles/vehicle_data_container.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_backend.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/ui/types.h"
 #include "engine/vehiclekit/vehicle_controller.h"
@@ -19,6 +22,7 @@
 #include "ui/runtime/runtime_ui.h"
 #include "ui/runtime/types.h"
 #include "vehicle/behaviours/types.h"
+#include "vehicle/input/types.h"
 
 namespace devtools::testsuite {
 namespace {
@@ -30,6 +34,7 @@ class TestSuiteTest : public engine::testing::WorldFixture {
     core::vehicles::RegisterVehiclesTypes();
     traffic::roads::RegisterRoadsTypes();
     vehicle::behaviours::RegisterBehavioursTypes();
+    vehicle::input::RegisterInputTypes();
     engine::ui::RegisterUiTypes();
     foundation::pooling::RegisterPoolingTypes();
     ui::runtime::RegisterRuntimeTypes();
@@ -82,6 +87,29 @@ TEST_F(TestSuiteTest, TheSceneLoadsByAddressAndSpawnsEveryCarInTurnAtItsSpawnPoi
   EXPECT_EQ(suite->CurrentVehicle()->GetGameObject(),
             world->FindObjectOfType<engine::vehiclekit::VehicleController>()->GetGameObject());
   EXPECT_TRUE(suite->MainPanelShown());
+}
+
+// The car stood there is driven with the touch controls (the keyboard standing in for them).
+TEST_F(TestSuiteTest, TheSpawnedCarIsDrivenWithTheTouchControls) {
+  auto* suite = LoadScene();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_TRUE(FramesUntil([suite] { return suite->Controls() != nullptr; }));
+  auto spawn = suite->SpawnSelectedVehicle();
+  Await(spawn);
+  auto* car = suite->CurrentVehicle();
+  ASSERT_NE(car, nullptr);
+  auto across = [car](const engine::Vector3& from) {
+    const engine::Vector3 at = car->GetTransform()->Position();
+    return std::hypot(at.x - from.x, at.z - from.z);
+  };
+  Frames(60);
+  const engine::Vector3 resting = car->GetTransform()->Position();
+  Frames(60);
+  EXPECT_LT(across(resting), 0.2f);  // it stands still by itself
+  auto& script = *world->GetExtension<engine::input::InputSystem>().BackendAs<engine::input::ScriptedInputBackend>();
+  script.HoldKey(world->GetTime().frameCount + 1, engine::input::KeyCode::UpArrow, 120);
+  Frames(120);
+  EXPECT_GT(across(resting), 2.0f);
 }
 
 // A car whose model does not load: the loading cover goes down and the picker stays up.
