@@ -60,12 +60,23 @@ void WeatherManagerPrototype::OnCreated() {
         SetWeather(CurrentLevel());
         ApplyLevelWeather();
       });
+  // The game scene outlives its levels: a snowy level's flakes must not fall on the next one.
+  _raceUnloaded = race::contracts::RaceEvents::OnRaceUnloaded.SubscribeScoped([this] { ClearScreenEffects(); });
+}
+
+void WeatherManagerPrototype::ClearScreenEffects() {
+  StopFades();
+  auto& screen = Screen();
+  screen.Rain() = {};
+  screen.Snow() = {};
+  _screenEffectsShown = true;
 }
 
 void WeatherManagerPrototype::OnDestroyed() {
   // A fade left running would go on writing for a component that is gone.
   StopFades();
   _levelLoaded.Reset();
+  _raceUnloaded.Reset();
   if (InstanceRef().Get() == this) InstanceRef() = nullptr;
   engine::Component::OnDestroyed();
 }

@@ -55,6 +55,8 @@ class WeatherManagerPrototype final : public engine::Component {
   void SetScreenEffectsVisible(bool visible);
   [[nodiscard]] bool ScreenEffectsShown() const { return _screenEffectsShown; }
   [[nodiscard]] bool IsFading() const { return _rainFade.IsActive() || _snowFade.IsActive(); }
+  // At the race's unload: both effects off, so the next level starts dry.
+  void ClearScreenEffects();
 
   bool isRainy = false;
   bool isSunny = false;
@@ -82,6 +84,7 @@ class WeatherManagerPrototype final : public engine::Component {
   engine::tween::Tween _rainFade;
   engine::tween::Tween _snowFade;
   engine::Subscription _levelLoaded;
+  engine::Subscription _raceUnloaded;
 };
 
 // The frost over the picture on a snowy level, except in the cockpit view.

@@ -65,6 +65,7 @@ TEST_F(SnowyLevel, ShowsFlakesAndFrostExceptInTheCockpit) {
   auto finish = race.Finish();
   ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
   EXPECT_FALSE(screen.FrostVisible());
+  EXPECT_FALSE(screen.Snow().Drawn());  // the next level starts dry
 }
 
 // A rainy level drops rain over the picture, and no frost.

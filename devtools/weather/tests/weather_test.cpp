@@ -113,6 +113,23 @@ TEST_F(WeatherTest, TheLevelsWeatherSwitchesTheEffectsAndTheMaterials) {
   }
 }
 
+// The game scene stays from one level to the next: a race's unload takes the snow away, so a
+// sunny level that follows a snowy one is dry.
+TEST_F(WeatherTest, TheNextLevelStartsWithoutTheLastOnesWeather) {
+  auto* manager = Manager();
+  const auto snowy = Level(false, true);
+  manager->SetWeather(&snowy);
+  manager->ApplyLevelWeather();
+  ASSERT_TRUE(Screen().Snow().Drawn());
+  race::contracts::RaceEvents::OnRaceUnloaded.Invoke();
+  EXPECT_FALSE(Screen().Snow().Drawn());
+  const auto sunny = Level(false, false);
+  manager->SetWeather(&sunny);
+  manager->ApplyLevelWeather();
+  EXPECT_FALSE(Screen().Snow().Drawn());
+  EXPECT_FALSE(Screen().Rain().Drawn());
+}
+
 TEST_F(WeatherTest, HidingTheScreenEffectsFadesTheActiveWeatherOut) {
   auto* manager = Manager();
   const auto level = Level(true, false);
