@@ -10,7 +10,9 @@
 #include "core/vehicles/types.h"
 #include "core/vehicles/vehicle_config.h"
 #include "core/vehicles/vehicle_data_container.h"
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
+#include "engine/render/testing/golden_image.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/testing/world_fixture.h"
@@ -130,6 +132,22 @@ TEST_F(TestSuiteTest, ACarThatFailsToLoadTakesTheLoadingCoverDown) {
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "failed to load"));
   EXPECT_TRUE(suite->MainPanelShown());
   EXPECT_EQ(suite->CurrentVehicle(), nullptr);
+}
+
+// The scene with a car stood at its spawn point and the picker over it.
+TEST_F(TestSuiteTest, GoldenTestSuiteScene) {
+  SKIP_WITHOUT_GL();
+  engine::Screen::SetResolution(640, 360);
+  auto* suite = LoadScene();
+  ASSERT_NE(suite, nullptr);
+  suite->SelectVehicle(3);
+  auto spawn = suite->SpawnSelectedVehicle();
+  Await(spawn);
+  suite->ShowMainPanel();
+  Frames(60);
+  auto image = engine::render::testing::RenderFrame(*world, 640, 360);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_TRUE(engine::render::testing::MatchesGolden(*image, "devtools/testsuite/tests/golden/test_suite.png"));
 }
 
 }  // namespace
