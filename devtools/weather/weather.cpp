@@ -13,6 +13,8 @@
 #include "foundation/injection/service_locator.h"
 #include "race/contracts/race_events.h"
 #include "race/contracts/race_level.h"
+#include "services/quality/device_quality_resolver.h"
+#include "services/quality/graphic_preset.h"
 #include "vehicle/cameras/game_camera_service.h"
 
 namespace devtools::weather {
@@ -60,6 +62,9 @@ void WeatherManagerPrototype::OnCreated() {
         SetWeather(CurrentLevel());
         ApplyLevelWeather();
       });
+  currentPreset = [] { return services::quality::DeviceQualityResolver::GetCurrentGraphicPreset(); };
+  _qualityChanged = services::quality::DeviceQualityResolver::QualityLevelChanged().SubscribeScoped(
+      [this](services::quality::QualityLevel) { ApplyQualitySettings(); });
   // The game scene outlives its levels: a snowy level's flakes must not fall on the next one.
   _raceUnloaded = race::contracts::RaceEvents::OnRaceUnloaded.SubscribeScoped([this] { ClearScreenEffects(); });
 }
@@ -77,6 +82,7 @@ void WeatherManagerPrototype::OnDestroyed() {
   StopFades();
   _levelLoaded.Reset();
   _raceUnloaded.Reset();
+  _qualityChanged.Reset();
   if (InstanceRef().Get() == this) InstanceRef() = nullptr;
   engine::Component::OnDestroyed();
 }
@@ -92,11 +98,11 @@ void WeatherManagerPrototype::SetWeather(const core::level::LevelData* levelData
 }
 
 void WeatherManagerPrototype::ApplyQualitySettings() {
-  // No preset of this game turns the weather off: a weather the level has is switched on, and
-  // one it has not is left as it is.
+  const services::quality::GraphicPreset* preset = currentPreset ? currentPreset() : nullptr;
+  const bool enableWeather = !preset || preset->enableWeather;
   auto& screen = Screen();
-  if (_levelRainy) screen.Rain().enabled = true;
-  if (_levelSnowy) screen.Snow().enabled = true;
+  if (_levelRainy) screen.Rain().enabled = enableWeather;
+  if (_levelSnowy) screen.Snow().enabled = enableWeather;
 }
 
 void WeatherManagerPrototype::ApplyWeatherToMaterials() {

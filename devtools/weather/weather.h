@@ -19,6 +19,9 @@ class LevelData;
 namespace race::contracts {
 struct RaceLevelContext;
 }
+namespace services::quality {
+class GraphicPreset;
+}
 
 namespace devtools::weather {
 
@@ -47,8 +50,11 @@ class WeatherManagerPrototype final : public engine::Component {
 
   // Takes the level's weather; nothing without a level.
   void SetWeather(const core::level::LevelData* levelData);
-  // The screen effects on exactly for the weather the level has.
+  // The screen effects of the weather the level has are on exactly when the quality preset
+  // allows weather (also at every quality change); another weather's are not touched.
   void ApplyQualitySettings();
+  // The quality preset in use; by default the quality resolver's (none: weather allowed).
+  std::function<const services::quality::GraphicPreset*()> currentPreset;
   // At the level-loaded event: the materials' look and the effects' intensities.
   void ApplyLevelWeather();
   // Fades the active weather's effects in (to 0.7) or out over half a second.
@@ -85,6 +91,7 @@ class WeatherManagerPrototype final : public engine::Component {
   engine::tween::Tween _snowFade;
   engine::Subscription _levelLoaded;
   engine::Subscription _raceUnloaded;
+  engine::Subscription _qualityChanged;
 };
 
 // The frost over the picture on a snowy level, except in the cockpit view.

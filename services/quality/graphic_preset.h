@@ -20,6 +20,8 @@ class GraphicPreset : public engine::assets::DataAsset {
   engine::Vector2 cascade3Split{0.0115f, 0.102f};
   engine::Vector2 cascade4Split{0.06f, 0.1155f};
   float cascadeBorder = 0.05f;
+  // Rain and snow over the picture on levels that have them.
+  bool enableWeather = true;
 
   // The pipeline settings to change: the current world's.
   [[nodiscard]] virtual engine::render::RenderPipelineSettings* GetRenderPipelineAsset();
@@ -38,6 +40,7 @@ class GraphicPreset : public engine::assets::DataAsset {
     v("cascade3Split", cascade3Split);
     v("cascade4Split", cascade4Split);
     v("cascadeBorder", cascadeBorder);
+    v("enableWeather", enableWeather);
   }
 };
 

@@ -14,6 +14,8 @@
 #include "engine/testing/world_fixture.h"
 #include "race/contracts/race_events.h"
 #include "race/contracts/race_level.h"
+#include "services/quality/device_quality_resolver.h"
+#include "services/quality/graphic_preset.h"
 #include "vehicle/cameras/game_camera_service.h"
 
 namespace devtools::weather {
@@ -111,6 +113,24 @@ TEST_F(WeatherTest, TheLevelsWeatherSwitchesTheEffectsAndTheMaterials) {
     EXPECT_EQ(manager->isRainy, c.rainy);
     engine::Object::DestroyImmediate(manager);
   }
+}
+
+// A rainy level on a preset without weather has no rain; a change to a preset with weather
+// switches it on without a new level. The snow, which the level has not, is not touched.
+TEST_F(WeatherTest, TheQualityPresetSwitchesTheLevelsWeather) {
+  auto* manager = Manager();
+  services::quality::GraphicPreset preset;
+  preset.enableWeather = false;
+  manager->currentPreset = [&preset] { return &preset; };
+  Screen().Snow().enabled = true;
+  const auto rainy = Level(true, false);
+  manager->SetWeather(&rainy);
+  EXPECT_FALSE(Screen().Rain().enabled);
+  EXPECT_TRUE(Screen().Snow().enabled);
+  preset.enableWeather = true;
+  services::quality::DeviceQualityResolver::QualityLevelChanged().Invoke(services::quality::QualityLevel::High);
+  EXPECT_TRUE(Screen().Rain().enabled);
+  EXPECT_TRUE(Screen().Snow().enabled);
 }
 
 // The game scene stays from one level to the next: a race's unload takes the snow away, so a
