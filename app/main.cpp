@@ -41,6 +41,7 @@
 #include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/startup/start_engine.h"
+#include "devtools/weather/weather.h"
 #include "engine/tasks/background_jobs.h"
 #include "engine/window/window.h"
 #include "ui/runtime/runtime_ui.h"
@@ -48,6 +49,7 @@
 #include "devtools/console/debug_console.h"
 #include "devtools/leveldebug/level_debug_screen.h"
 #include "devtools/panels/debug_panels.h"
+#include "devtools/sandbox/sandbox.h"
 #include "devtools/testsuite/test_suite.h"
 #endif
 
@@ -78,6 +80,8 @@ void InstallDeveloperTools(engine::World& world) {
   world.GetExtension<devtools::panels::DebugPanels>();
   world.GetExtension<devtools::leveldebug::LevelDebugScreen>();
   devtools::testsuite::RegisterTestSuiteTypes();
+  devtools::sandbox::RegisterSandboxTypes();
+  devtools::sandbox::GraphicsStateCollector::StartAutoTrackingIfAsked();
   std::printf("debug: F1 or a three-finger tap opens the debug console, F2 the level debug screen\n");
 #else
   (void)world;
@@ -313,6 +317,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
+      world.GetExtension<devtools::weather::GameSceneWeather>();
       InstallDeveloperTools(world);
       PrepareGame(world);
       PreparePlayer(world, options);
@@ -324,6 +329,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   }
   // Pictures only when one is asked for: drawing costs time a plain run does not need.
   engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
+  world.GetExtension<devtools::weather::GameSceneWeather>();
   // Headless, a race is played by the scripted driver on the game clock.
   if (options.race) {
     PreparePlayer(world, options);

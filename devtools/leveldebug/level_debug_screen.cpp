@@ -23,6 +23,8 @@
 #include "engine/input/input_system.h"
 #include "devtools/testsuite/test_suite.h"
 #include "engine/tasks/awaiters.h"
+#include "race/contracts/race_events.h"
+#include "race/contracts/race_level.h"
 #include "foundation/injection/service_locator.h"
 #include "foundation/loader/addressable_loader.h"
 #include "foundation/loader/asset_load_params.h"
@@ -87,9 +89,12 @@ LevelDebugScreen::LevelDebugScreen(engine::World& world) : _world(&world) {
   _control.SetOptions(std::move(names), 0);
   _assist.SetOptions({kAssist, kNoAssist}, 0);
   _subscriptions.push_back(
-      _series.changed.SubscribeScoped([this](int index) { OnRaceSeriesChanged(_life, _opening, index).Forget(); }));
+      _series.changed.SubscribeScoped([this](int) { OnRaceSeriesChanged(_life, _opening).Forget(); }));
   _subscriptions.push_back(_control.changed.SubscribeScoped([this](int index) { OnControllerChanged(index); }));
   _subscriptions.push_back(_assist.changed.SubscribeScoped([this](int index) { OnAssistChanged(index); }));
+  // A race's load switches the car's steering stabilizer on: the flag follows.
+  _subscriptions.push_back(race::contracts::RaceEvents::OnLevelLoaded.SubscribeScoped(
+      [](const race::contracts::RaceLevelContext&) { SteeringStabilizerActive = true; }));
   auto& ui = world.GetExtension<engine::debugui::DebugUi>();
   _draw = ui.OnDraw.SubscribeScoped([this] {
     if (_open) Draw();
@@ -223,6 +228,7 @@ engine::Task<> LevelDebugScreen::GetRaceSeries(std::shared_ptr<int> life, int op
       auto response = co_await loads[i];
       if (alive.expired()) {
         Release(response);
+        for (auto& [at, earlier] : loaded) Release(earlier);
         co_return;
       }
       if (response.IsSuccess() && response.Result()) loaded.emplace_back(static_cast<int>(i), std::move(response));
@@ -243,7 +249,7 @@ engine::Task<> LevelDebugScreen::GetRaceSeries(std::shared_ptr<int> life, int op
     _series.interactable = true;
     engine::Debug::Log(kTag, fmt::format("Race series loaded in {0} seconds", SecondsSince(start)));
     --_loading;
-    co_await OnRaceSeriesChanged(alive.lock(), opening, _series.index);
+    co_await OnRaceSeriesChanged(alive.lock(), opening);
   } catch (const std::exception& e) {
     if (!alive.expired()) {
       --_loading;
@@ -252,11 +258,11 @@ engine::Task<> LevelDebugScreen::GetRaceSeries(std::shared_ptr<int> life, int op
   }
 }
 
-engine::Task<> LevelDebugScreen::OnRaceSeriesChanged(std::shared_ptr<int> life, int opening, int index) {
+// The levels of the series the picker shows now.
+engine::Task<> LevelDebugScreen::OnRaceSeriesChanged(std::shared_ptr<int> life, int opening) {
   std::weak_ptr<int> alive = life;
   life.reset();
   if (alive.expired() || opening != _opening) co_return;
-  (void)index;
   const int request = ++_levelRequest;
   ++_loading;
   try {
@@ -276,6 +282,7 @@ engine::Task<> LevelDebugScreen::OnRaceSeriesChanged(std::shared_ptr<int> life, 
       auto response = co_await loads[i];
       if (alive.expired()) {
         Release(response);
+        for (auto& [at, earlier] : loaded) Release(earlier);
         co_return;
       }
       if (response.IsSuccess() && response.Result()) loaded.emplace_back(static_cast<int>(i), std::move(response));

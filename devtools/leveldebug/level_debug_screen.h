@@ -94,7 +94,7 @@ class LevelDebugScreen {
 
  private:
   engine::Task<> GetRaceSeries(std::shared_ptr<int> life, int opening);
-  engine::Task<> OnRaceSeriesChanged(std::shared_ptr<int> life, int opening, int index);
+  engine::Task<> OnRaceSeriesChanged(std::shared_ptr<int> life, int opening);
   void OnControllerChanged(int index);
   void OnAssistChanged(int index);
   void SelectSavedController();

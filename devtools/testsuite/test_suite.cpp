@@ -59,8 +59,25 @@ void TestSuiteManager::OnCreated() {
   ShowMainPanel();
 }
 
+void TestSuiteManager::Start() { LoadControls().Forget(); }
+
+engine::Task<> TestSuiteManager::LoadControls() {
+  std::weak_ptr<int> alive = _life;
+  engine::GameObject* controls = co_await engine::assets::Addressables::InstantiateAsync(kTouchControlsAddress);
+  if (alive.expired()) {
+    if (controls) engine::assets::Addressables::ReleaseInstance(controls);
+    co_return;
+  }
+  if (!controls) {
+    engine::Debug::LogError(kTag, std::string("The touch controls did not load: ") + kTouchControlsAddress);
+    co_return;
+  }
+  _controls = controls;
+}
+
 void TestSuiteManager::OnDestroyed() {
   _life.reset();
+  if (_controls) engine::assets::Addressables::ReleaseInstance(_controls.Get());
   _draw.Reset();
   if (auto* ui = engine::World::Current().FindExtension<engine::debugui::DebugUi>()) ui->SetShown(this, false);
   if (_scope) engine::Object::Destroy(_scope->GetGameObject());

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_name.h"
@@ -70,20 +71,26 @@ class TestSuiteManager final : public engine::Component {
   float secondsPerCar = 2;
 
   static constexpr const char* kPanelTitle = "Test Suite";
+  // The touch controls (and their keyboard stand-in) the test car is driven with.
+  static constexpr const char* kTouchControlsAddress = "UI/TouchControls";
+  [[nodiscard]] engine::GameObject* Controls() const { return _controls.Get(); }
 
  protected:
   void OnCreated() override;
+  void Start() override;
   void OnDestroyed() override;
 
  private:
   void DestroyAllVehicles();
   void Draw();
+  engine::Task<> LoadControls();
 
   std::vector<std::string> _options;
   const core::vehicles::VehicleConfig* _selected = nullptr;
   int _selectedIndex = 0;
   bool _panelShown = false;
   engine::Ref<TestSuiteLifetimeScope> _scope;
+  engine::Ref<engine::GameObject> _controls;
   std::shared_ptr<vehicle::spawners::IVehicleSpawner> _spawner;
   std::shared_ptr<vehicle::contracts::IVehicleService> _vehicles;
   engine::Subscription _draw;

@@ -13,6 +13,7 @@
 #include "core/level/runtime/level_start_context.h"
 #include "core/level/types.h"
 #include "core/records/level_local_data.h"
+#include "core/records/user_data.h"
 #include "core/records/vehicle_control_data.h"
 #include "core/vehicles/types.h"
 #include "devtools/testsuite/test_suite.h"
@@ -165,6 +166,11 @@ TEST_F(LevelDebugScreenTest, StartsTheChosenLevelAsADebugStartWithoutMovingProgr
   auto& saved = Storage::GetData<LevelLocalData>();
   saved.currentSeriesIndex = 1;
   saved.currentLevelIndex = 2;
+  // A car the player does not own, hovered last in the garage: refused, the start goes on.
+  auto& user = Storage::GetData<core::records::UserData>();
+  user.ownedVehicleIds = {"Hatchback"};
+  user.lastSelectedVehicleId = "Hatchback";
+  user.lastHoveredVehicleForDebug = "SuperGT";
   OpenAndWait();
   screen.SeriesSelector().Choose(1);
   WaitForLoads();
@@ -189,7 +195,24 @@ TEST_F(LevelDebugScreenTest, StartsTheChosenLevelAsADebugStartWithoutMovingProgr
   EXPECT_FALSE(screen.IsOpen());
   EXPECT_EQ(saved.currentSeriesIndex, 1);
   EXPECT_EQ(saved.currentLevelIndex, 2);
+  EXPECT_EQ(user.lastSelectedVehicleId, "Hatchback");
+  EXPECT_EQ(Services::flow->loaded->ownedVehicleData.vehicleId, "Hatchback");
   LevelDebugScreen::SteeringStabilizerActive = true;
+}
+
+// The controller picker opens at the saved scheme; a saved number that names no scheme leaves it
+// where it was.
+TEST_F(LevelDebugScreenTest, TheControllerPickerShowsTheSavedScheme) {
+  auto& controls = Storage::GetData<core::records::VehicleControlData>();
+  controls.currentController = vehicle::inputtypes::ControllerType::SliderGyro;
+  OpenAndWait();
+  const auto& names = screen.ControlSelector().options;
+  ASSERT_LT(screen.ControlSelector().index, static_cast<int>(names.size()));
+  EXPECT_EQ(names[static_cast<std::size_t>(screen.ControlSelector().index)], "SliderGyro");
+  screen.Close();
+  controls.currentController = static_cast<vehicle::inputtypes::ControllerType>(999);
+  OpenAndWait();
+  EXPECT_EQ(names[static_cast<std::size_t>(screen.ControlSelector().index)], "SliderGyro");
 }
 
 TEST_F(LevelDebugScreenTest, OpeningPausesTheRaceAndClosingResumesIt) {

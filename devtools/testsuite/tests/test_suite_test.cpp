@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,11 @@
 #include "core/vehicles/types.h"
 #include "core/vehicles/vehicle_config.h"
 #include "core/vehicles/vehicle_data_container.h"
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
+#include "engine/render/testing/golden_image.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_backend.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/ui/types.h"
 #include "engine/vehiclekit/vehicle_controller.h"
@@ -19,6 +24,7 @@
 #include "ui/runtime/runtime_ui.h"
 #include "ui/runtime/types.h"
 #include "vehicle/behaviours/types.h"
+#include "vehicle/input/types.h"
 
 namespace devtools::testsuite {
 namespace {
@@ -30,6 +36,7 @@ class TestSuiteTest : public engine::testing::WorldFixture {
     core::vehicles::RegisterVehiclesTypes();
     traffic::roads::RegisterRoadsTypes();
     vehicle::behaviours::RegisterBehavioursTypes();
+    vehicle::input::RegisterInputTypes();
     engine::ui::RegisterUiTypes();
     foundation::pooling::RegisterPoolingTypes();
     ui::runtime::RegisterRuntimeTypes();
@@ -84,6 +91,29 @@ TEST_F(TestSuiteTest, TheSceneLoadsByAddressAndSpawnsEveryCarInTurnAtItsSpawnPoi
   EXPECT_TRUE(suite->MainPanelShown());
 }
 
+// The car stood there is driven with the touch controls (the keyboard standing in for them).
+TEST_F(TestSuiteTest, TheSpawnedCarIsDrivenWithTheTouchControls) {
+  auto* suite = LoadScene();
+  ASSERT_NE(suite, nullptr);
+  ASSERT_TRUE(FramesUntil([suite] { return suite->Controls() != nullptr; }));
+  auto spawn = suite->SpawnSelectedVehicle();
+  Await(spawn);
+  auto* car = suite->CurrentVehicle();
+  ASSERT_NE(car, nullptr);
+  auto across = [car](const engine::Vector3& from) {
+    const engine::Vector3 at = car->GetTransform()->Position();
+    return std::hypot(at.x - from.x, at.z - from.z);
+  };
+  Frames(60);
+  const engine::Vector3 resting = car->GetTransform()->Position();
+  Frames(60);
+  EXPECT_LT(across(resting), 0.2f);  // it stands still by itself
+  auto& script = *world->GetExtension<engine::input::InputSystem>().BackendAs<engine::input::ScriptedInputBackend>();
+  script.HoldKey(world->GetTime().frameCount + 1, engine::input::KeyCode::UpArrow, 120);
+  Frames(120);
+  EXPECT_GT(across(resting), 2.0f);
+}
+
 // A car whose model does not load: the loading cover goes down and the picker stays up.
 TEST_F(TestSuiteTest, ACarThatFailsToLoadTakesTheLoadingCoverDown) {
   ui::runtime::RuntimeUI::Init();
@@ -102,6 +132,22 @@ TEST_F(TestSuiteTest, ACarThatFailsToLoadTakesTheLoadingCoverDown) {
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "failed to load"));
   EXPECT_TRUE(suite->MainPanelShown());
   EXPECT_EQ(suite->CurrentVehicle(), nullptr);
+}
+
+// The scene with a car stood at its spawn point and the picker over it.
+TEST_F(TestSuiteTest, GoldenTestSuiteScene) {
+  SKIP_WITHOUT_GL();
+  engine::Screen::SetResolution(640, 360);
+  auto* suite = LoadScene();
+  ASSERT_NE(suite, nullptr);
+  suite->SelectVehicle(3);
+  auto spawn = suite->SpawnSelectedVehicle();
+  Await(spawn);
+  suite->ShowMainPanel();
+  Frames(60);
+  auto image = engine::render::testing::RenderFrame(*world, 640, 360);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_TRUE(engine::render::testing::MatchesGolden(*image, "devtools/testsuite/tests/golden/test_suite.png"));
 }
 
 }  // namespace
