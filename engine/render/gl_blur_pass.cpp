@@ -9,7 +9,7 @@ namespace engine::render {
 namespace {
 
 // One triangle that covers the screen, from the vertex index alone.
-const char* kVertex = R"(#version 330 core
+const char* kBlurVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -19,7 +19,7 @@ void main() {
 )";
 
 // Nine taps of a Gaussian along uStep, read as five linear samples.
-const char* kFragment = R"(#version 330 core
+const char* kBlurFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uStep;
@@ -34,7 +34,7 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& log) {
+GLuint CompileBlurShader(GLenum kind, const char* source, std::string& log) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -56,8 +56,8 @@ bool GlBlurPass::Init() {
   if (_program) return true;
   if (_failed) return false;
   std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, log);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragment, log) : 0;
+  GLuint vs = CompileBlurShader(GL_VERTEX_SHADER, kBlurVertex, log);
+  GLuint fs = vs ? CompileBlurShader(GL_FRAGMENT_SHADER, kBlurFragment, log) : 0;
   if (vs && fs) {
     _program = glCreateProgram();
     glAttachShader(_program, vs);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstddef>
 #include <unordered_map>
 
@@ -28,63 +29,100 @@ namespace {
 // not uploaded every time but a level's leftovers do not stay forever.
 constexpr std::int64_t kEvictAfterFrames = 300;
 
-const char* kMeshVertex = R"(#version 330 core
+// One source for every mesh variant: INSTANCED takes each copy's matrix and colour from the
+// instance buffer, SHADOWS looks the sun's cascades up, DEPTH draws shadow casters only.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
-}
-)";
-
-// The same for many copies of one mesh in one call: each copy's matrix and colour come with it.
-const char* kMeshInstancedVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
+#ifdef INSTANCED
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aInstanceColor;
+#else
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+#endif
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
+#ifdef INSTANCED
+  mat4 model = aModel;
   vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-  vUv = aUv;
   vColor = aColor * aInstanceColor;
-  gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
+#else
+  mat4 model = uModel;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+#endif
+  vUv = aUv;
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 outColor;
+#ifdef SHADOWS
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix[4];
+uniform vec4 uTileRect[4];   // the cascade's tile in the atlas: min uv, max uv
+uniform vec4 uCascadeFar;    // view distance each cascade ends at
+uniform vec4 uNormalOffset;  // metres receivers are pushed out along their normal, per cascade
+uniform int uCascadeCount;
+uniform float uShadowDistance;
+uniform float uShadowFade;
+uniform float uShadowTexel;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+float SunLight(vec3 n) {
+  float depth = dot(vWorld - uCameraPosition, uCameraForward);
+  if (depth > uShadowDistance) return 1.0;
+  int c = 0;
+  for (int i = 0; i < 3; ++i)
+    if (i < uCascadeCount - 1 && depth > uCascadeFar[i]) c = i + 1;
+  vec4 p = uShadowMatrix[c] * vec4(vWorld + n * uNormalOffset[c], 1.0);
+  if (p.z >= 1.0) return 1.0;
+  vec2 lo = uTileRect[c].xy + vec2(1.5 * uShadowTexel);
+  vec2 hi = uTileRect[c].zw - vec2(1.5 * uShadowTexel);
+  float lit = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      lit += texture(uShadowMap, vec3(clamp(p.xy + vec2(x, y) * uShadowTexel, lo, hi), p.z));
+  lit /= 9.0;
+  float fade = clamp((uShadowDistance - depth) / max(uShadowFade, 0.001), 0.0, 1.0);
+  return mix(1.0, lit, fade);
+}
+#endif
 void main() {
   vec4 base = uColor * vColor * texture(uMainTex, vUv);
-  float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
+  vec3 n = normalize(vNormal);
+  float lambert = max(dot(n, uToLight), 0.0);
+#ifdef SHADOWS
+  if (lambert > 0.0) lambert *= SunLight(n);
+#endif
   outColor = vec4(base.rgb * (uAmbient + uLightColor * lambert), base.a);
 }
 )";
 
-const char* kUiVertex = R"(#version 330 core
+const char* kDepthFragment = R"(
+void main() {}
+)";
+
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -98,7 +136,7 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -124,9 +162,11 @@ GLuint Compile(GLenum kind, const char* source, std::string& log) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& log) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+GLuint Link(const char* vertex, const char* fragment, std::string& log, const std::string& defines = {}) {
+  const std::string head = "#version 330 core\n" + defines;
+  const std::string vsText = head + vertex, fsText = head + fragment;
+  GLuint vs = Compile(GL_VERTEX_SHADER, vsText.c_str(), log);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), log);
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
@@ -180,13 +220,29 @@ struct GlRenderBackend::Impl {
   std::function<std::pair<int, int>()> drawableSize;  // window only
   std::string vendor = "-", renderer = "-";
 
-  GLuint meshProgram = 0, uiProgram = 0, instancedProgram = 0;
-  GLint instViewProjection = -1, instMainTex = -1, instToLight = -1, instLightColor = -1, instAmbient = -1,
-        instColor = -1;
+  // A linked mesh variant and where its uniforms are (-1 for those it does not have).
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, mainTex = -1, toLight = -1, lightColor = -1,
+          ambient = -1, shadowMap = -1, shadowMatrix = -1, tileRect = -1, cascadeFar = -1, normalOffset = -1,
+          cascadeCount = -1, shadowDistance = -1, shadowFade = -1, shadowTexel = -1, cameraPosition = -1,
+          cameraForward = -1;
+  };
+  // Indexed by kInstanced | kShadows; depth[0/1] plain and instanced casters.
+  static constexpr int kInstanced = 1, kShadows = 2;
+  std::array<MeshProgram, 4> mesh{};
+  std::array<MeshProgram, 2> depth{};
+  GLuint uiProgram = 0;
+  int variantCount = 0;
   GLuint instanceVbo = 0;
   std::vector<float> instanceData;  // kept between frames: a steady frame does not allocate
-  GLint uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uMainTex = -1, uToLight = -1,
-        uLightColor = -1, uAmbient = -1;
+
+  // The sun's shadow atlas, made at the size the frame asks and kept while it stays.
+  GLuint shadowFbo = 0, shadowMap = 0;
+  int shadowSize = 0;
+  int maxTextureSize = 4096;
+  ShadowSetup shadows;
+  bool shadowsThisFrame = false;
   GLint uScreen = -1, uTexture = -1, uAlphaOnly = -1;
   GLuint white = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -217,25 +273,21 @@ struct GlRenderBackend::Impl {
   bool Init(std::string& error) {
     vendor = GlString(GL_VENDOR);
     renderer = GlString(GL_RENDERER);
-    meshProgram = Link(kMeshVertex, kMeshFragment, error);
+    // Every variant is built here, once, before the first frame: none compiles mid-race.
+    for (int v = 0; v < 4; ++v) {
+      std::string defines;
+      if (v & kInstanced) defines += "#define INSTANCED 1\n";
+      if (v & kShadows) defines += "#define SHADOWS 1\n";
+      if (!LinkMesh(mesh[static_cast<std::size_t>(v)], kMeshFragment, defines, error)) return false;
+    }
+    if (!LinkMesh(depth[0], kDepthFragment, "#define DEPTH 1\n", error) ||
+        !LinkMesh(depth[1], kDepthFragment, "#define DEPTH 1\n#define INSTANCED 1\n", error))
+      return false;
     uiProgram = Link(kUiVertex, kUiFragment, error);
-    instancedProgram = Link(kMeshInstancedVertex, kMeshFragment, error);
-    if (!meshProgram || !uiProgram || !instancedProgram) return false;
-    instViewProjection = glGetUniformLocation(instancedProgram, "uViewProjection");
-    instMainTex = glGetUniformLocation(instancedProgram, "uMainTex");
-    instToLight = glGetUniformLocation(instancedProgram, "uToLight");
-    instLightColor = glGetUniformLocation(instancedProgram, "uLightColor");
-    instAmbient = glGetUniformLocation(instancedProgram, "uAmbient");
-    instColor = glGetUniformLocation(instancedProgram, "uColor");
+    if (!uiProgram) return false;
+    ++variantCount;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     glGenBuffers(1, &instanceVbo);
-    uModel = glGetUniformLocation(meshProgram, "uModel");
-    uViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
-    uNormalMatrix = glGetUniformLocation(meshProgram, "uNormalMatrix");
-    uColor = glGetUniformLocation(meshProgram, "uColor");
-    uMainTex = glGetUniformLocation(meshProgram, "uMainTex");
-    uToLight = glGetUniformLocation(meshProgram, "uToLight");
-    uLightColor = glGetUniformLocation(meshProgram, "uLightColor");
-    uAmbient = glGetUniformLocation(meshProgram, "uAmbient");
     uScreen = glGetUniformLocation(uiProgram, "uScreen");
     uTexture = glGetUniformLocation(uiProgram, "uTexture");
     uAlphaOnly = glGetUniformLocation(uiProgram, "uAlphaOnly");
@@ -264,6 +316,168 @@ struct GlRenderBackend::Impl {
     return glGetError() == GL_NO_ERROR;
   }
 
+  bool LinkMesh(MeshProgram& p, const char* fragment, const std::string& defines, std::string& error) {
+    p.id = Link(kMeshVertex, fragment, error, defines);
+    if (!p.id) return false;
+    ++variantCount;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.model = at("uModel"), p.viewProjection = at("uViewProjection"), p.normalMatrix = at("uNormalMatrix");
+    p.color = at("uColor"), p.mainTex = at("uMainTex"), p.toLight = at("uToLight");
+    p.lightColor = at("uLightColor"), p.ambient = at("uAmbient"), p.shadowMap = at("uShadowMap");
+    p.shadowMatrix = at("uShadowMatrix"), p.tileRect = at("uTileRect"), p.cascadeFar = at("uCascadeFar");
+    p.normalOffset = at("uNormalOffset"), p.cascadeCount = at("uCascadeCount");
+    p.shadowDistance = at("uShadowDistance"), p.shadowFade = at("uShadowFade"), p.shadowTexel = at("uShadowTexel");
+    p.cameraPosition = at("uCameraPosition"), p.cameraForward = at("uCameraForward");
+    return true;
+  }
+
+  // The atlas at the size asked, within what the device can hold.
+  void EnsureShadowMap(int size) {
+    if (shadowMap && shadowSize == size) return;
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    if (!shadowMap) glGenTextures(1, &shadowMap);
+    shadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  }
+
+  void BeginShadows(const ShadowSetup& setup) {
+    shadows = setup;
+    shadowsThisFrame = true;
+    // A device that cannot hold the atlas asked for gets the largest it can, tiles scaled alike.
+    const int size = std::min(setup.resolution, maxTextureSize);
+    if (size != setup.resolution) {
+      const float k = static_cast<float>(size) / static_cast<float>(setup.resolution);
+      for (auto& c : shadows.cascades) {
+        c.tileX = static_cast<int>(c.tileX * k), c.tileY = static_cast<int>(c.tileY * k);
+        c.tileSize = static_cast<int>(c.tileSize * k);
+      }
+      shadows.resolution = size;
+    }
+    EnsureShadowMap(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // Casters sunward of the near plane still cast; the slope bias keeps lit faces clean.
+    glEnable(GL_DEPTH_CLAMP);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+  }
+
+  void BeginShadowCascade(int index) {
+    const ShadowCascade& c = shadows.cascades[static_cast<std::size_t>(std::clamp(index, 0, 3))];
+    glViewport(c.tileX, c.tileY, c.tileSize, c.tileSize);
+    for (auto& p : depth) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(c.viewProjection));
+    }
+  }
+
+  void FillInstances(const DrawCall& call) {
+    instanceData.clear();
+    for (const DrawInstance& instance : call.instances) {
+      const float* m = glm::value_ptr(instance.localToWorld);
+      instanceData.insert(instanceData.end(), m, m + 16);
+      const Color c = instance.properties ? ColorOf(*instance.properties) : Color::White();
+      instanceData.insert(instanceData.end(), {c.r, c.g, c.b, c.a});
+    }
+  }
+
+  void DrawInstancesOf(GpuMesh& gpu, std::size_t count) {
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                 GL_STREAM_DRAW);
+    constexpr GLsizei kStride = 20 * sizeof(float);
+    for (GLuint c = 0; c < 5; ++c) {
+      glEnableVertexAttribArray(4 + c);
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * 4 * sizeof(float))));
+      glVertexAttribDivisor(4 + c, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    for (GLuint c = 0; c < 5; ++c) {
+      glVertexAttribDivisor(4 + c, 0);
+      glDisableVertexAttribArray(4 + c);
+    }
+  }
+
+  void DrawShadowCaster(const DrawCall& call) {
+    if (!shadowsThisFrame || !call.mesh || call.mesh->Indices().empty()) return;
+    GpuMesh& gpu = Upload(*call.mesh);
+    if (!call.instances.empty()) {
+      glUseProgram(depth[1].id);
+      FillInstances(call);
+      DrawInstancesOf(gpu, call.instances.size());
+      return;
+    }
+    glUseProgram(depth[0].id);
+    glUniformMatrix4fv(depth[0].model, 1, GL_FALSE, glm::value_ptr(call.localToWorld));
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+  }
+
+  // The programs the world's draws use this frame.
+  [[nodiscard]] MeshProgram& Plain() { return mesh[shadowsThisFrame ? kShadows : 0]; }
+  [[nodiscard]] MeshProgram& Instanced() { return mesh[kInstanced | (shadowsThisFrame ? kShadows : 0)]; }
+
+  void SetViewUniforms(MeshProgram& p, const Vector3& toLight) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+    glUniform3f(p.lightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
+    glUniform3f(p.ambient, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
+    glUniform1i(p.mainTex, 0);
+    glUniform4f(p.color, 1, 1, 1, 1);
+    if (!shadowsThisFrame) return;
+    std::array<float, 16 * 4> matrices{};
+    std::array<float, 4 * 4> rects{};
+    float far[4] = {}, offsets[4] = {};
+    const float atlas = static_cast<float>(shadows.resolution);
+    for (int i = 0; i < 4; ++i) {
+      const ShadowCascade& c = shadows.cascades[static_cast<std::size_t>(i)];
+      std::copy_n(glm::value_ptr(c.atlasMatrix), 16, matrices.data() + i * 16);
+      rects[i * 4 + 0] = c.tileX / atlas, rects[i * 4 + 1] = c.tileY / atlas;
+      rects[i * 4 + 2] = (c.tileX + c.tileSize) / atlas, rects[i * 4 + 3] = (c.tileY + c.tileSize) / atlas;
+      far[i] = c.farDistance;
+      // About one texel of the cascade, in metres: its width over its texels.
+      const glm::vec4 edge = glm::inverse(c.viewProjection) * glm::vec4(1, 0, 0, 1);
+      const glm::vec4 middle = glm::inverse(c.viewProjection) * glm::vec4(0, 0, 0, 1);
+      offsets[i] = c.tileSize > 0 ? 2.0f * glm::length(Vector3(edge) - Vector3(middle)) / c.tileSize * 1.5f : 0.0f;
+    }
+    glUniformMatrix4fv(p.shadowMatrix, 4, GL_FALSE, matrices.data());
+    glUniform4fv(p.tileRect, 4, rects.data());
+    glUniform4f(p.cascadeFar, far[0], far[1], far[2], far[3]);
+    glUniform4f(p.normalOffset, offsets[0], offsets[1], offsets[2], offsets[3]);
+    glUniform1i(p.cascadeCount, shadows.cascadeCount);
+    glUniform1f(p.shadowDistance, shadows.distance);
+    const float lastStart = shadows.cascadeCount > 1
+                                ? shadows.cascades[static_cast<std::size_t>(shadows.cascadeCount - 2)].farDistance
+                                : 0.0f;
+    glUniform1f(p.shadowFade, std::clamp(shadows.border, 0.0f, 1.0f) * (shadows.distance - lastStart));
+    glUniform1f(p.shadowTexel, 1.0f / atlas);
+    glUniform3f(p.cameraPosition, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    const Vector3 forward = Vector3(glm::inverse(view.view) * glm::vec4(0, 0, 1, 0));
+    glUniform3f(p.cameraForward, forward.x, forward.y, forward.z);
+    glUniform1i(p.shadowMap, 1);
+  }
+
   void Release() {
     if (!MakeCurrent()) return;
     for (auto& [id, m] : meshes) FreeMesh(m);
@@ -276,9 +490,11 @@ struct GlRenderBackend::Impl {
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
     glDeleteVertexArrays(1, &uiVao);
-    glDeleteProgram(meshProgram);
-    glDeleteProgram(instancedProgram);
+    for (auto& p : mesh) glDeleteProgram(p.id);
+    for (auto& p : depth) glDeleteProgram(p.id);
     glDeleteBuffers(1, &instanceVbo);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowMap) glDeleteTextures(1, &shadowMap);
     glDeleteProgram(uiProgram);
   }
 
@@ -349,21 +565,15 @@ struct GlRenderBackend::Impl {
     glDisable(GL_CULL_FACE);  // ribbons are seen from both sides
     viewProjection = view.projection * view.view;
 
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glDisable(GL_DEPTH_CLAMP);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     const Vector3 toLight = -Vec3::Normalized(view.lightDirection);
-    glUniform3f(uToLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(uLightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
-    glUniform3f(uAmbient, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
-    glUniform1i(uMainTex, 0);
-    glUseProgram(instancedProgram);
-    glUniformMatrix4fv(instViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(instToLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(instLightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
-    glUniform3f(instAmbient, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
-    glUniform1i(instMainTex, 0);
-    glUniform4f(instColor, 1, 1, 1, 1);
-    glUseProgram(meshProgram);
+    SetViewUniforms(Instanced(), toLight);
+    SetViewUniforms(Plain(), toLight);
+    if (shadowsThisFrame) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, shadowMap);
+    }
     glActiveTexture(GL_TEXTURE0);
   }
 
@@ -438,36 +648,14 @@ struct GlRenderBackend::Impl {
 
   // Every copy in one call: a matrix and a colour per copy in the instance buffer.
   void DrawInstanced(const DrawCall& call) {
-    instanceData.clear();
-    for (const DrawInstance& instance : call.instances) {
-      const float* m = glm::value_ptr(instance.localToWorld);
-      instanceData.insert(instanceData.end(), m, m + 16);
-      const Color c = instance.properties ? ColorOf(*instance.properties) : Color::White();
-      instanceData.insert(instanceData.end(), {c.r, c.g, c.b, c.a});
-    }
+    FillInstances(call);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glUseProgram(instancedProgram);
+    glUseProgram(Instanced().id);
     BindTexture(call.properties ? call.properties->GetTexture(mainTexId) : nullptr);
     GpuMesh& gpu = Upload(*call.mesh);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
-                 GL_STREAM_DRAW);
-    constexpr GLsizei kStride = 20 * sizeof(float);
-    for (GLuint c = 0; c < 5; ++c) {
-      glEnableVertexAttribArray(4 + c);
-      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kStride,
-                            reinterpret_cast<void*>(static_cast<std::uintptr_t>(c * 4 * sizeof(float))));
-      glVertexAttribDivisor(4 + c, 1);
-    }
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(call.instances.size()));
-    for (GLuint c = 0; c < 5; ++c) {
-      glVertexAttribDivisor(4 + c, 0);
-      glDisableVertexAttribArray(4 + c);
-    }
-    glUseProgram(meshProgram);
+    DrawInstancesOf(gpu, call.instances.size());
+    glUseProgram(Plain().id);
   }
 
   void Draw(const DrawCall& call) {
@@ -486,10 +674,11 @@ struct GlRenderBackend::Impl {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(call.localToWorld));
+    const MeshProgram& p = Plain();
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(call.localToWorld));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(call.localToWorld)));
-    glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(uColor, color.r, color.g, color.b, color.a);
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4f(p.color, color.r, color.g, color.b, color.a);
     BindTexture(values.GetTexture(mainTexId));
     GpuMesh& gpu = Upload(*call.mesh);
     glBindVertexArray(gpu.vao);
@@ -690,7 +879,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::CreateForCurrentContext(
 void GlRenderBackend::BeginFrame(std::int64_t frame) {
   _impl->MakeCurrent();
   _impl->frame = frame;
+  _impl->shadowsThisFrame = false;
 }
+void GlRenderBackend::BeginShadows(const ShadowSetup& shadows) { _impl->BeginShadows(shadows); }
+void GlRenderBackend::BeginShadowCascade(int cascade) { _impl->BeginShadowCascade(cascade); }
+void GlRenderBackend::DrawShadowCaster(const DrawCall& call) { _impl->DrawShadowCaster(call); }
+int GlRenderBackend::ShaderVariantCount() const { return _impl->variantCount; }
 void GlRenderBackend::BeginView(const FrameView& view) { _impl->BeginView(view); }
 void GlRenderBackend::Draw(const DrawCall& call) { _impl->Draw(call); }
 void GlRenderBackend::DrawUi(const UiDrawList& list) { _impl->DrawUi(list); }

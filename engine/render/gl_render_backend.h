@@ -9,7 +9,8 @@
 namespace engine::render {
 
 // The OpenGL 3.3 core renderer. The world is drawn into its own framebuffer at the pipeline's
-// render scale, lit by one directional light (lambert, no shadows), stretched onto the target,
+// render scale, lit by one directional light (lambert, with the sun's cascaded shadow map
+// when the frame has cascades), stretched onto the target,
 // and the interface is drawn over it at full resolution. The target is a window's default
 // framebuffer or, headless, an offscreen one on an EGL surfaceless context.
 class GlRenderBackend final : public RenderBackend {
@@ -27,6 +28,9 @@ class GlRenderBackend final : public RenderBackend {
 
   [[nodiscard]] std::string_view Name() const override { return "opengl"; }
   void BeginFrame(std::int64_t frame) override;
+  void BeginShadows(const ShadowSetup& shadows) override;
+  void BeginShadowCascade(int cascade) override;
+  void DrawShadowCaster(const DrawCall& call) override;
   void BeginView(const FrameView& view) override;
   void Draw(const DrawCall& call) override;
   void DrawUi(const UiDrawList& list) override;
@@ -34,6 +38,9 @@ class GlRenderBackend final : public RenderBackend {
   [[nodiscard]] std::optional<Image> ReadPixels() override;
   [[nodiscard]] std::string GraphicsVendor() const override;
   [[nodiscard]] std::string GraphicsRenderer() const override;
+  // Mesh variants (plain and instanced, with and without shadows, shadow casters) and the
+  // interface's, all built when the backend starts.
+  [[nodiscard]] int ShaderVariantCount() const override;
 
   // Waits until the device has finished the frame (benchmarks time whole frames with it).
   void WaitForFrame();

@@ -1,10 +1,14 @@
 #include "engine/render/null_render_backend.h"
 
+#include <algorithm>
+
 namespace engine::render {
 
 void NullRenderBackend::BeginFrame(std::int64_t frame) {
   _drawCount = 0;
   _drawCalls = 0;
+  _shadowCalls = 0;
+  _shadowCopies = {};
   _ui = nullptr;
   _lastFrame = frame;
 }
@@ -39,10 +43,23 @@ void NullRenderBackend::Record(const DrawCall& call) {
   else record.properties.Clear();
 }
 
+void NullRenderBackend::BeginShadows(const ShadowSetup& shadows) {
+  (void)shadows;
+  ++_shadowPasses;
+}
+
+void NullRenderBackend::DrawShadowCaster(const DrawCall& call) {
+  ++_shadowCalls;
+  _shadowCopies[static_cast<std::size_t>(std::clamp(_shadowCascade, 0, 3))] +=
+      call.instances.empty() ? 1 : static_cast<int>(call.instances.size());
+}
+
 void NullRenderBackend::DrawUi(const UiDrawList& list) { _ui = &list; }
 
 void NullRenderBackend::EndFrame() {
   _lastDrawCalls = _drawCalls;
+  _lastShadowCalls = _shadowCalls;
+  _lastShadowCopies = _shadowCopies;
   ++_framesRendered;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,6 +25,9 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] std::string_view Name() const override { return "null"; }
   void BeginFrame(std::int64_t frame) override;
   void Draw(const DrawCall& call) override;
+  void BeginShadows(const ShadowSetup& shadows) override;
+  void BeginShadowCascade(int cascade) override { _shadowCascade = cascade; }
+  void DrawShadowCaster(const DrawCall& call) override;
   void BeginView(const FrameView& view) override { _view = view; }
   void DrawUi(const UiDrawList& list) override;
   void EndFrame() override;
@@ -33,6 +37,11 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] std::span<const DrawRecord> LastFrameDraws() const { return {_draws.data(), _drawCount}; }
   // Calls the last frame made (an instanced call counts once, its copies each have a record).
   [[nodiscard]] int LastFrameDrawCalls() const { return _lastDrawCalls; }
+  // Shadow-pass calls of the last frame, and the copies they drew per cascade.
+  [[nodiscard]] int LastFrameShadowCalls() const { return _lastShadowCalls; }
+  [[nodiscard]] int LastFrameShadowCopies(int cascade) const { return _lastShadowCopies.at(cascade); }
+  // Frames that drew a shadow pass.
+  [[nodiscard]] std::int64_t ShadowPasses() const { return _shadowPasses; }
   // The record of one renderer slot in the last frame, or none when it was not drawn.
   [[nodiscard]] const DrawRecord* FindDraw(const Renderer* renderer, int materialIndex = 0) const;
   // What the last frame was seen through, with the pipeline values as the renderer took them.
@@ -44,6 +53,9 @@ class NullRenderBackend final : public RenderBackend {
   void Record(const DrawCall& call);
   int _drawCalls = 0;
   int _lastDrawCalls = 0;
+  int _shadowCalls = 0, _lastShadowCalls = 0, _shadowCascade = 0;
+  std::array<int, 4> _shadowCopies{}, _lastShadowCopies{};
+  std::int64_t _shadowPasses = 0;
   // Records past _drawCount are last frames' leftovers, kept so their storage is reused.
   std::vector<DrawRecord> _draws;
   std::size_t _drawCount = 0;

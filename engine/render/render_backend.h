@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,6 +41,25 @@ struct DrawCall {
   std::span<const DrawInstance> instances;  // empty: this slot alone; else every copy, this one first
 };
 
+// The sun's shadow map for one frame: one square atlas of `resolution` texels holding
+// `cascadeCount` tiles (the whole atlas for one cascade, a 2x2 grid for two to four). Cascade
+// i covers view distances up to `cascades[i].farDistance`; none covers beyond `distance`.
+// No cascades: no shadow pass and no shadow lookups at all.
+struct ShadowCascade {
+  Matrix4x4 viewProjection{1.0f};          // world to the cascade's clip space (drawing casters into its tile)
+  Matrix4x4 atlasMatrix{1.0f};             // world to atlas texture coordinates and depth, each 0..1
+  float farDistance = 0.0f;                // along the camera's view direction
+  int tileX = 0, tileY = 0, tileSize = 0;  // texels in the atlas
+};
+struct ShadowSetup {
+  int cascadeCount = 0;
+  int resolution = 0;
+  float distance = 0.0f;
+  float border = 0.0f;  // share of the last cascade over which shadows fade out towards `distance`
+  std::array<ShadowCascade, 4> cascades{};
+  [[nodiscard]] bool Enabled() const { return cascadeCount > 0; }
+};
+
 // What the frame is seen through and lit by, handed over once a frame before the draws.
 struct FrameView {
   bool hasCamera = false;
@@ -55,16 +75,22 @@ struct FrameView {
   int screenHeight = 0;
   float renderScale = 1.0f;  // the world's share of the screen's resolution, (0, 1]
   int textureMipLimit = 0;   // largest mip levels skipped when sampling material textures
+  ShadowSetup shadows;       // the sun's cascades, drawn before the view (none: no shadows)
 };
 
-// What the render system hands to the picture maker once per frame: BeginFrame, BeginView,
-// the world's draws, the interface, EndFrame. A window or a headless screenshot gets the
+// What the render system hands to the picture maker once per frame: BeginFrame, with shadows
+// on the shadow pass (BeginShadows, then per cascade BeginShadowCascade and its casters through
+// DrawShadowCaster), BeginView, the world's draws, the interface, EndFrame. A window or a headless screenshot gets the
 // OpenGL backend; tests that need no pictures get the null one.
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
   [[nodiscard]] virtual std::string_view Name() const = 0;
   virtual void BeginFrame(std::int64_t frame) = 0;
+  virtual void BeginShadows(const ShadowSetup& shadows) { (void)shadows; }
+  virtual void BeginShadowCascade(int cascade) { (void)cascade; }
+  // Depth only, into the current cascade's tile; instanced like Draw.
+  virtual void DrawShadowCaster(const DrawCall& call) { (void)call; }
   virtual void BeginView(const FrameView& view) { (void)view; }
   virtual void Draw(const DrawCall& call) = 0;
   // The interface, over the world, at the screen's full resolution.
@@ -76,6 +102,8 @@ class RenderBackend {
   // GL_VENDOR and GL_RENDERER of the device drawing, "-" without one.
   [[nodiscard]] virtual std::string GraphicsVendor() const { return "-"; }
   [[nodiscard]] virtual std::string GraphicsRenderer() const { return "-"; }
+  // Shader programs built so far (each variant once).
+  [[nodiscard]] virtual int ShaderVariantCount() const { return 0; }
 };
 
 }  // namespace engine::render

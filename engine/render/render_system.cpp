@@ -21,6 +21,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shadow_cascades.h"
 #include "engine/render/ui_draw_list.h"
 
 namespace engine::render {
@@ -131,14 +132,23 @@ FrameView RenderSystem::MakeView() {
     view.lightColor = light->GetColor() * light->Intensity();
     break;
   }
+  _shadowFrame.setup = ShadowSetup{};
+  if (view.hasCamera) {
+    const camera::Camera* cam = ViewCamera();
+    const ShadowEye eye{view.cameraPosition,  cam->GetTransform()->Rotation(),
+                        cam->FieldOfView(),   cam->Aspect(),
+                        cam->NearClipPlane(), cam->FarClipPlane()};
+    _shadowFrame = ComputeShadowCascades(settings, eye, view.lightDirection);
+  }
+  view.shadows = _shadowFrame.setup;
   return view;
 }
 
 void RenderSystem::RenderFrame() {
   _backend->BeginFrame(Time::FrameCount());
   const FrameView view = MakeView();
-  _backend->BeginView(view);
   ChooseLods(view);
+  const bool shadows = view.shadows.Enabled();
 
   std::size_t count = 0;
   auto next = [&]() -> Item& {
@@ -154,6 +164,15 @@ void RenderSystem::RenderFrame() {
       const Vector3 centre = mesh ? (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f : Vector3(0);
       distance = glm::length2(Vector3(model * Vector4(centre, 1.0f)) - view.cameraPosition);
     }
+    // The bounding sphere casters are culled by, only when there are shadows to cast.
+    Vector3 worldCentre(0.0f);
+    float radius = 0.0f;
+    if (shadows && mesh) {
+      worldCentre = Vector3(model * Vector4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1.0f));
+      const float scale =
+          std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+      radius = glm::length(mesh->BoundsMax() - mesh->BoundsMin()) * 0.5f * scale;
+    }
     const int slots = renderer->MaterialCount();
     for (int slot = 0; slot < std::max(slots, mesh ? 1 : 0); ++slot) {
       const Material* material = slots == 0 ? &_plainMaterial : renderer->SharedMaterialAt(slot);
@@ -163,6 +182,8 @@ void RenderSystem::RenderFrame() {
       item.order = count;
       item.queue = material->RenderQueue();
       item.distance = distance;
+      item.centre = worldCentre;
+      item.radius = radius;
       item.call = DrawCall{renderer, slot, material, nullptr, mesh, model, material->IsTransparent()};
     }
   }
@@ -180,13 +201,18 @@ void RenderSystem::RenderFrame() {
     }
     return a->order < b->order;
   });
+  BuildBatches();
+  _shadowDrawCalls = 0;
+  if (shadows) DrawShadows();
+  _backend->BeginView(view);
   DrawSorted();
+  if (_screenEffectDrawList) _backend->DrawUi(*_screenEffectDrawList);
   if (_uiDrawList) _backend->DrawUi(*_uiDrawList);
   if (_overlayDrawList) _backend->DrawUi(*_overlayDrawList);
   _backend->EndFrame();
 }
 
-void RenderSystem::DrawSorted() {
+void RenderSystem::BuildBatches() {
   // Opaque slots of one mesh and texture go as one instanced call: the traffic of one model
   // costs one call, however many cars are out. The batch is drawn where its nearest member
   // stands in the order.
@@ -218,6 +244,45 @@ void RenderSystem::DrawSorted() {
     }
     i = j;
   }
+}
+
+bool RenderSystem::CastsShadow(const Item& item) {
+  return item.call.mesh && !item.call.mesh->Indices().empty() && !item.call.transparent &&
+         item.queue < Material::TransparentQueue;
+}
+
+void RenderSystem::DrawShadows() {
+  // Every cascade draws the opaque slots whose spheres reach its box; a batch stays one call
+  // per cascade with the copies that reach it.
+  _backend->BeginShadows(_shadowFrame.setup);
+  for (int c = 0; c < _shadowFrame.setup.cascadeCount; ++c) {
+    _backend->BeginShadowCascade(c);
+    for (const Item* item : _order) {
+      if (item->batch >= 0 || !CastsShadow(*item)) continue;
+      if (!_shadowFrame.Touches(c, item->centre, item->radius)) continue;
+      _backend->DrawShadowCaster(item->call);
+      ++_shadowDrawCalls;
+    }
+    for (const Batch& batch : _batches) {
+      _instances.clear();
+      const Item* first = nullptr;
+      for (std::size_t k = batch.first; k < batch.first + batch.count; ++k) {
+        const Item* member = _batchable[k];
+        if (!_shadowFrame.Touches(c, member->centre, member->radius)) continue;
+        if (!first) first = member;
+        _instances.push_back({member->call.renderer, member->call.materialIndex, member->call.material,
+                              member->call.properties, member->call.localToWorld});
+      }
+      if (!first) continue;
+      DrawCall call = first->call;
+      call.instances = {_instances.data(), _instances.size()};
+      _backend->DrawShadowCaster(call);
+      ++_shadowDrawCalls;
+    }
+  }
+}
+
+void RenderSystem::DrawSorted() {
   _drawCalls = 0;
   for (const Item* item : _order) {
     if (item->batch < 0) {

@@ -5,6 +5,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/shadow_cascades.h"
 
 namespace engine {
 class World;
@@ -58,6 +59,10 @@ class RenderSystem {
   // The list stays its owner's and must outlive its use here (hand over none before freeing it).
   void SetUiDrawList(const UiDrawList* list) { _uiDrawList = list; }
   [[nodiscard]] const UiDrawList* GetUiDrawList() const { return _uiDrawList; }
+  // A list over the world and under the interface (the weather's drops, flakes and frost),
+  // with the same ownership rule.
+  void SetScreenEffectDrawList(const UiDrawList* list) { _screenEffectDrawList = list; }
+  [[nodiscard]] const UiDrawList* GetScreenEffectDrawList() const { return _screenEffectDrawList; }
   // A second list over the interface (the debug console), with the same ownership rule.
   void SetOverlayDrawList(const UiDrawList* list) { _overlayDrawList = list; }
   [[nodiscard]] const UiDrawList* GetOverlayDrawList() const { return _overlayDrawList; }
@@ -67,6 +72,10 @@ class RenderSystem {
 
   // Draw calls the last frame handed to the backend (an instanced batch counts once).
   [[nodiscard]] int DrawCallsLastFrame() const { return _drawCalls; }
+  // Draw calls of the last frame's shadow pass, over every cascade (none with shadows off).
+  [[nodiscard]] int ShadowDrawCallsLastFrame() const { return _shadowDrawCalls; }
+  // The sun's cascades of the last frame (no cascades: shadows were off).
+  [[nodiscard]] const ShadowSetup& ShadowsLastFrame() const { return _shadowFrame.setup; }
 
   // The last frame as the player saw it (none with a backend that makes no pictures).
   [[nodiscard]] std::optional<Image> ReadPixels() { return _backend->ReadPixels(); }
@@ -82,6 +91,8 @@ class RenderSystem {
     MaterialPropertyValues values;
     int queue;
     float distance;
+    Vector3 centre;  // bounding sphere in the world, for shadow casters
+    float radius;
     std::size_t order;
     const Texture* texture;
     int batch;  // index into _batches, or -1 when drawn alone
@@ -90,6 +101,9 @@ class RenderSystem {
     std::size_t first, count;  // the run in _batchable
     bool drawn;
   };
+  void BuildBatches();
+  void DrawShadows();
+  static bool CastsShadow(const Item& item);
   void DrawSorted();
   void FreeDestroyedMaterials();
   FrameView MakeView();
@@ -104,12 +118,15 @@ class RenderSystem {
   Material _plainMaterial{"Default-Material"};
   const UiDrawList* _uiDrawList = nullptr;
   const UiDrawList* _overlayDrawList = nullptr;
+  const UiDrawList* _screenEffectDrawList = nullptr;
   std::vector<Item> _items;  // kept between frames so a steady frame does not allocate
   std::vector<Item*> _order;
   std::vector<Item*> _batchable;
   std::vector<Batch> _batches;
   std::vector<DrawInstance> _instances;
   int _drawCalls = 0;
+  int _shadowDrawCalls = 0;
+  ShadowFrame _shadowFrame;
   float _warnedScale = 1.0f;
   int _warnedMipLimit = 0;
 };

@@ -107,6 +107,20 @@ vehicle::contracts::LevelWeather LevelVehicleContext::Weather() const {
   return w;
 }
 
+bool LevelVehicleContext::IsClassicRaceWithOpponents() const {
+  const auto* data = _levels ? _levels->CurrentLevelData() : nullptr;
+  return data && data->raceData.raceType == core::level::RaceType::ClassicRace &&
+         !data->raceData.opponentSpawnPoints.empty();
+}
+
+std::optional<engine::Color> LevelVehicleContext::OpponentBodyColor(std::string_view vehicleId) const {
+  if (!IsClassicRaceWithOpponents()) return std::nullopt;
+  for (const auto& opponent : _levels->CurrentLevelData()->raceData.opponentSpawnPoints)
+    if (opponent.opponentVehicle.vehicleId == vehicleId && opponent.overrideVehicleColor)
+      return opponent.opponentVehicleColor;
+  return std::nullopt;
+}
+
 const traffic::roads::RoadData* LevelVehicleContext::MainRoad() const {
   auto context = _levels ? _levels->CurrentLevelStartContext() : nullptr;
   return context && context->mainRoadData.IsSuccess() ? context->mainRoadData.Result() : nullptr;

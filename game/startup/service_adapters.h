@@ -123,6 +123,8 @@ class LevelVehicleContext final : public vehicle::contracts::ILevelVehicleContex
   [[nodiscard]] const traffic::roads::RoadData* MainRoad() const override;
   [[nodiscard]] std::vector<const traffic::roads::RoadData*> TrafficRoads() const override;
   [[nodiscard]] const traffic::roads::TrafficSystemLevelData* TrafficSystemLevelData() const override;
+  [[nodiscard]] bool IsClassicRaceWithOpponents() const override;
+  [[nodiscard]] std::optional<engine::Color> OpponentBodyColor(std::string_view vehicleId) const override;
 
  private:
   std::shared_ptr<core::level::ILevelService> _levels;

@@ -27,7 +27,7 @@
 #include "race/wiring/player_path_for_traffic.h"
 #include "race/wiring/race_event_bridge.h"
 #include "race/wiring/race_level_adapters.h"
-#include "race/wiring/race_tutorial_pause.h"
+#include "race/contracts/race_tutorial_pause.h"
 #include "race/wiring/traffic_for_race.h"
 #include "race/wiring/vehicle_adapters.h"
 #include "services/ads/ad_service.h"
@@ -559,13 +559,34 @@ std::shared_ptr<contracts::IRaceResultHost> LevelRaceStateManager::MakeResultHos
   return std::make_shared<LevelRaceResultHost>(*this, *_parts);
 }
 
+namespace {
+
+// The tutorial pause of the level's race machine.
+class LevelRaceTutorialPause final : public contracts::IRaceTutorialPause {
+ public:
+  explicit LevelRaceTutorialPause(std::shared_ptr<states::RaceStateManager> machine) : _machine(std::move(machine)) {}
+  engine::Task<> EnterTutorialPauseAsync() override {
+    auto change = _machine->ChangeStateAsync(contracts::RaceStateType::TutorialPauseState);
+    co_await change;
+  }
+  void ResumeFromTutorialPause() override { _machine->ResumeFromTutorialPause(); }
+  [[nodiscard]] bool IsInTutorialPause() const override {
+    return _machine->CurrentStateId() == contracts::RaceStateType::TutorialPauseState;
+  }
+
+ private:
+  std::shared_ptr<states::RaceStateManager> _machine;
+};
+}  // namespace
+
+
 void RegisterLevelRace(engine::di::ContainerBuilder& builder) {
   builder.RegisterEntryPoint<LevelRaceStateManager>()
       .As<core::level::ILevelRace, states::RaceStateManager, LevelRaceStateManager>();
   // The tutorial steps pause the level's race through it.
   builder.Register<contracts::IRaceTutorialPause>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
     return std::static_pointer_cast<contracts::IRaceTutorialPause>(
-        std::make_shared<wiring::RaceMachineTutorialPause>(*r.Resolve<states::RaceStateManager>()));
+        std::make_shared<LevelRaceTutorialPause>(r.Resolve<states::RaceStateManager>()));
   });
   builder.Register<contracts::IRaceResultHost>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
     return r.Resolve<LevelRaceStateManager>()->MakeResultHost();

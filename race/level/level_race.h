@@ -52,6 +52,10 @@ class LevelRaceStateManager final : private LevelRacePartsHolder,
   engine::Task<> StartRace(std::shared_ptr<core::level::LevelStartContext> context) override;
   engine::Task<> QuitRace() override { return states::RaceStateManager::QuitRace(); }
   [[nodiscard]] std::string CurrentRaceId() const override;
+  void PauseRace() override { states::RaceStateManager::PauseRace(); }
+  void ResumeRace() override { states::RaceStateManager::ResumeRace(); }
+  // The player's pause, not a tutorial's.
+  [[nodiscard]] bool IsPaused() const override { return IsInState(contracts::RaceStateType::PauseState); }
   void Tick() override { states::RaceStateManager::Tick(); }
   // Ends what the race made and still holds: its traffic, its cars, its event links.
   void Dispose() override;

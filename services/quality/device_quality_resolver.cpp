@@ -11,6 +11,8 @@
 #include "engine/text/format.h"
 #include "foundation/injection/service_locator.h"
 #include "foundation/utilities/info_logger.h"
+#include "services/contracts/graphics_quality.h"
+#include "services/quality/custom_graphic_preset.h"
 #include "services/quality/local_dynamic_quality_data.h"
 
 namespace services::quality {
@@ -336,7 +338,18 @@ engine::Task<> DeviceQualityResolver::ChangeGraphicsAsync(QualityLevel level) {
   State& s = S();
   s.currentPreset = preset;
   s.current = level;
+  // The car and camera code reads the level and the game settings through the contract.
+  auto& published = engine::World::Current().GetExtension<contracts::GraphicsQualityState>();
+  const auto* custom = dynamic_cast<const CustomGraphicPreset*>(preset);
+  published.level = level;
+  published.isCustomPreset = custom != nullptr;
+  if (custom) {
+    published.enableRealtimeReflections = custom->enableRealtimeReflections;
+    published.cameraRenderDistance = custom->cameraRenderDistance;
+    published.enableWeather = custom->enableWeather;
+  }
   s.changed.Invoke(level);
+  published.changed.Invoke(level);
   co_await engine::NextFrame();
   Log("Changed graphics: " + name);
 }

@@ -1,6 +1,7 @@
 #include "services/quality/graphic_preset.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/application.h"
 #include "engine/core/errors.h"
@@ -33,8 +34,24 @@ engine::Task<> GraphicPreset::ApplyAsync() {
       engine::text::Format("maxDPI: {0}\nScreen.dpi: {1}\nurp.renderScale: {2}", maxDPI, dpi, asset->renderScale));
   asset->shadowResolution = shadowResolution;
   asset->shadowDistance = shadowDistance;
-  asset->shadowCascades = shadowCascadeCount;
-  // The cascade splits and border stay with the preset: the pipeline has no fields for them yet.
+  asset->shadowCascades = std::clamp(shadowCascadeCount, 0, 4);
+  // Two cascades split at cascade2Split, three at cascade3Split; four take cascade4Split's two
+  // and end the third halfway (in log terms) from the second split to the shadow distance.
+  switch (asset->shadowCascades) {
+    case 2: asset->cascadeSplits[0] = cascade2Split; break;
+    case 3:
+      asset->cascadeSplits[0] = cascade3Split.x;
+      asset->cascadeSplits[1] = cascade3Split.y;
+      break;
+    case 4:
+      asset->cascadeSplits[0] = cascade4Split.x;
+      asset->cascadeSplits[1] = cascade4Split.y;
+      asset->cascadeSplits[2] = cascade4Split.y > 0.0f ? std::sqrt(cascade4Split.y) : 0.5f;
+      break;
+    default: break;
+  }
+  asset->cascadeBorder = cascadeBorder;
+  asset->maximumLodLevel = std::max(maximumLodLevel, 0);
   co_return;
 }
 

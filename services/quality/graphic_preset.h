@@ -7,7 +7,8 @@
 
 namespace services::quality {
 
-// The graphics settings of one quality level, applied to the render pipeline.
+// The graphics settings of one quality level, applied to the render pipeline. No shadow
+// cascades (or no shadow resolution or distance) is no shadow pass at all.
 class GraphicPreset : public engine::assets::DataAsset {
  public:
   int targetFPS = 60;
@@ -20,6 +21,10 @@ class GraphicPreset : public engine::assets::DataAsset {
   engine::Vector2 cascade3Split{0.0115f, 0.102f};
   engine::Vector2 cascade4Split{0.06f, 0.1155f};
   float cascadeBorder = 0.05f;
+  // The finest level of detail any group shows (0: every level; the coarsest level stays).
+  int maximumLodLevel = 0;
+  // Rain and snow over the picture on levels that have them.
+  bool enableWeather = true;
 
   // The pipeline settings to change: the current world's.
   [[nodiscard]] virtual engine::render::RenderPipelineSettings* GetRenderPipelineAsset();
@@ -38,6 +43,8 @@ class GraphicPreset : public engine::assets::DataAsset {
     v("cascade3Split", cascade3Split);
     v("cascade4Split", cascade4Split);
     v("cascadeBorder", cascadeBorder);
+    v("maximumLodLevel", maximumLodLevel);
+    v("enableWeather", enableWeather);
   }
 };
 

@@ -104,9 +104,42 @@ Json CarBehavioursJson(const CarSpec& car) {
     for (const auto& [key, value] : fields.items()) component[key] = value;
     return Obj(type, Json::array({component}));
   };
+  const std::string root = car.id;
+  auto ref = [&](const std::string& path) { return Json::object({{"$ref", root + "/" + path}}); };
+  // The paint copy goes on the body of every level.
+  Json pickers = Json::array();
+  for (const char* body : {"Body", "Body_LOD1", "Body_LOD2"})
+    pickers.push_back(Json::object({{"renderer", ref(body)}, {"materialIndex", 0}}));
+  // The bodies by level, for the presets that do not use the car's own group.
+  auto bodies = [&] {
+    return Json::object({{"lods", Json::array({Json::object({{"key", 0}, {"value", ref("Body")}}),
+                                               Json::object({{"key", 1}, {"value", ref("Body_LOD1")}}),
+                                               Json::object({{"key", 2}, {"value", ref("Body_LOD2")}})})}});
+  };
+  // The garage and the cockpit show the finest body; the chase view the car's group; a computer
+  // driver's car a group of its own that starts one level coarser.
+  auto single = [&] {
+    return Json::object({{"_useMainLodGroup", false},
+                         {"properties", Json::array({Json::object({{"lodParent", ref("LOD_Single")},
+                                                                   {"definition", bodies()},
+                                                                   {"showSingleLodObject", true},
+                                                                   {"activeLod", 0}})})}});
+  };
+  Json presets = Json::object(
+      {{"keyData", Json::array({0, 1, 2, 3})},  // Garage, cockpit, chase view, computer driver
+       {"valueData",
+        Json::array({single(), single(), Json::object({{"_useMainLodGroup", true}, {"properties", Json::array()}}),
+                     Json::object({{"_useMainLodGroup", false},
+                                   {"properties", Json::array({Json::object({{"lodParent", ref("LOD_AI")},
+                                                                             {"definition", bodies()},
+                                                                             {"showSingleLodObject", false},
+                                                                             {"activeLod", 1}})})}})})}});
   return Json::array({behaviour("VehicleInitializerBehaviour", Json::object({{"_vehicleConfig", car.id}})),
                       behaviour("VehiclePathBehaviour"), behaviour("VehicleCrashBehaviour"),
-                      behaviour("VehicleCollisionBehaviour"), behaviour("FlipOverBehaviour")});
+                      behaviour("VehicleCollisionBehaviour"), behaviour("FlipOverBehaviour"),
+                      behaviour("VehicleRendererBehaviour", Json::object({{"bodyMaterialPickers", pickers}})),
+                      behaviour("VehicleLODBehaviour", Json::object({{"_mainLodGroup", Json::object({{"$ref", root}})},
+                                                                     {"_presets", presets}}))});
 }
 
 }  // namespace
@@ -287,6 +320,27 @@ Json CarTemplateJson(const CarSpec& car) {
   components.push_back({{"$type", "Vehicle.Behaviours.VehicleBehaviourController"}});
 
   Json body = At(Obj("Body", Json::array({ModelRenderer(CarModelPath(car.id, "Body", 0), car.color)})), t.bodyCenter);
+  Json body1 =
+      At(Obj("Body_LOD1", Json::array({ModelRenderer(CarModelPath(car.id, "Body", 1), car.color)})), t.bodyCenter);
+  Json body2 =
+      At(Obj("Body_LOD2", Json::array({ModelRenderer(CarModelPath(car.id, "Body", 2), car.color)})), t.bodyCenter);
+  // Close: the detailed body, its wheels and cockpit; farther: the plainer body and the wheels;
+  // far: the plainest body alone. Shares of the screen's height.
+  {
+    auto ref = [&](const std::string& path) { return Json::object({{"$ref", car.id + "/" + path}}); };
+    Json wheelRefs = Json::array();
+    for (const char* w : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"})
+      wheelRefs.push_back(ref(std::string("Wheels/") + w));
+    Json close = Json::array({ref("Body"), ref("Interior/SteeringWheel"), ref("Interior/Dashboard")});
+    Json middle = Json::array({ref("Body_LOD1")});
+    for (const auto& w : wheelRefs) close.push_back(w), middle.push_back(w);
+    components.push_back(
+        {{"$type", "Engine.Render.LODGroup"},
+         {"_lods", Json::array({Json::object({{"screenRelativeTransitionHeight", 0.2}, {"renderers", close}}),
+                                Json::object({{"screenRelativeTransitionHeight", 0.05}, {"renderers", middle}}),
+                                Json::object({{"screenRelativeTransitionHeight", 0.005},
+                                              {"renderers", Json::array({ref("Body_LOD2")})}})})}});
+  }
   const char* wheelNames[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
   Json wheels = Json::array();
   for (std::size_t i = 0; i < t.wheels.size() && i < 4; ++i) {
@@ -322,7 +376,8 @@ Json CarTemplateJson(const CarSpec& car) {
                               At(Obj("Camera_Close"), Vector3(0, roof + 0.05f, -t.bodySize.z)),
                               At(Obj("Camera_Cockpit"), Vector3(-0.36f, car.seatHeight + 0.72f, -0.15f)),
                               At(Obj("Camera_Hood"), Vector3(0, roof + 0.05f, t.bodySize.z * 0.18f))});
-  Json children = Json::array({body, Obj("Wheels", Json::array(), wheels), interior,
+  Json children = Json::array({body, body1, body2, At(Obj("LOD_Single"), t.bodyCenter), At(Obj("LOD_AI"), t.bodyCenter),
+                               Obj("Wheels", Json::array(), wheels), interior,
                                Obj("Colliders", Json::array(), Json::array({front})),
                                Obj("Behaviours", Json::array(), CarBehavioursJson(car)),
                                At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
@@ -398,6 +453,7 @@ struct LevelSpec {
   int raceType = 0;
   bool rainy = false;
   bool sunny = true;
+  bool snowy = false;
 };
 
 std::string LevelAddress(const std::string& name) { return "Levels/" + name; }
@@ -418,7 +474,10 @@ std::vector<LevelSpec> Levels() {
   }
   levels.push_back({"Loop", "Loop_0", "Night Clock", 1, 1});
   levels.push_back({"Loop", "Loop_1", "Score Run", 0, 9});
-  levels.push_back({"Loop", "Loop_2", "Grand Race", 1, 6});
+  LevelSpec grand{"Loop", "Loop_2", "Grand Race", 1, 6};
+  grand.snowy = true;  // the one snowy level: flakes and frost over the picture
+  grand.sunny = false;
+  levels.push_back(grand);
   return levels;
 }
 
@@ -531,7 +590,7 @@ Json LevelJson(const LevelSpec& l, const MapLayout& layout, const MapRoads& road
   j["roadDataField"] = Json::object({{"roadData", ContentGuid(RoadAddress(MainRoadName(layout)))}});
   j["mainPlayerStartPosition"] = Point(*roads.mainRoad, 1, kStartWaypoint);
   j["raceData"] = RaceJson(l, *roads.mainRoad);
-  j["weatherConditions"] = Json::object({{"rainy", l.rainy}, {"snowy", false}, {"sunny", l.sunny}});
+  j["weatherConditions"] = Json::object({{"rainy", l.rainy}, {"snowy", l.snowy}, {"sunny", l.sunny}});
   j["trafficSystemLevelData"] = TrafficSystemLevelJson(layout, roads, l.map);
   j["propertyOverriders"] = Json::object({{"overriders", Json::array()}});
   return j;

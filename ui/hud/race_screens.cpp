@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "race/contracts/race_events.h"
+#include "ui/hud/race_data_of.h"
 #include "ui/popups/popup_provider.h"
 #include "ui/popups/race_popups.h"
 
@@ -13,11 +14,6 @@ using popups::PopupType;
 using race::contracts::RaceEvents;
 
 namespace {
-const core::level::LevelRaceData* RaceDataOf(const screens::ScreenData& data) {
-  if (const auto* p = std::any_cast<const core::level::LevelRaceData*>(&data)) return *p;
-  if (const auto* p = std::any_cast<core::level::LevelRaceData*>(&data)) return *p;
-  return nullptr;
-}
 void SetText(engine::ui::Text* label, const HudBuffer& buffer, int length) {
   if (!label) return;
   const std::string_view text(buffer.data(), static_cast<std::size_t>(length));

@@ -32,7 +32,7 @@ struct RuntimeUIState {
 
 RuntimeUIState& State() { return engine::World::Current().GetExtension<RuntimeUIState>(); }
 
-void FillParent(engine::Transform& t) {
+void StretchToParent(engine::Transform& t) {
   t.SetLocalScale(engine::Vector3(1.0f));
   if (auto* rect = t.GetGameObject()->GetComponent<engine::ui::RectTransform>()) {
     rect->SetOffsetMin({0.0f, 0.0f});
@@ -57,7 +57,7 @@ T* MakeUnderCanvas(const std::string& name, engine::Transform* canvas) {
     engine::Object::Destroy(go);
     return nullptr;
   }
-  FillParent(*go->GetTransform());
+  StretchToParent(*go->GetTransform());
   return behaviour;
 }
 

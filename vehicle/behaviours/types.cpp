@@ -10,7 +10,9 @@
 #include "vehicle/behaviours/vehicle_crash_behaviour.h"
 #include "vehicle/behaviours/vehicle_gameplay_dynamics.h"
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
+#include "vehicle/behaviours/vehicle_lod_behaviour.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
+#include "vehicle/behaviours/vehicle_renderer_behaviour.h"
 #include "vehicle/behaviours/vehicle_target_indicator_behaviour.h"
 #include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
 
@@ -23,7 +25,7 @@ void RegisterBehavioursTypes() {
   registry.RegisterAll<VehicleBehaviourController, VehicleInitializerBehaviour, VehiclePathBehaviour,
                        VehicleCrashBehaviour, VehicleCollisionBehaviour, FlipOverBehaviour, VehicleGameplayDynamics,
                        GameplayDynamicsSettings, VehicleAIBehaviour, VehicleTargetIndicatorBehaviour>();
-  registry.RegisterAll<VehicleTrafficDetectorBehaviour>();
+  registry.RegisterAll<VehicleTrafficDetectorBehaviour, VehicleRendererBehaviour, VehicleLODBehaviour>();
 }
 
 }  // namespace vehicle::behaviours

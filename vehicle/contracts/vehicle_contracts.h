@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/type_name.h"
 
 namespace engine::vehiclekit {
@@ -58,6 +61,13 @@ class ILevelVehicleContext {
   [[nodiscard]] virtual std::vector<const traffic::roads::RoadData*> TrafficRoads() const = 0;
   // The level's traffic data, or none.
   [[nodiscard]] virtual const traffic::roads::TrafficSystemLevelData* TrafficSystemLevelData() const = 0;
+  // Whether the level's race is a classic race with computer opponents listed.
+  [[nodiscard]] virtual bool IsClassicRaceWithOpponents() const { return false; }
+  // The paint of the first listed opponent of that car that asks for its own, or none.
+  [[nodiscard]] virtual std::optional<engine::Color> OpponentBodyColor(std::string_view vehicleId) const {
+    (void)vehicleId;
+    return std::nullopt;
+  }
 };
 
 // The state of the main game flow, as far as the car behaviours tell states apart.

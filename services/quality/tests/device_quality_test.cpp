@@ -6,6 +6,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/sdk/device/device_info.h"
 #include "engine/testing/world_fixture.h"
+#include "services/quality/custom_graphic_preset.h"
 #include "services/quality/device_quality_resolver.h"
 #include "services/quality/local_dynamic_quality_data.h"
 #include "services/quality/types.h"
@@ -203,7 +204,9 @@ TEST_F(DeviceQualityTest, ChangeGraphicsWritesThePipelineAndRaisesTheEvent) {
   EXPECT_EQ(settings.textureMipLimit, 2);
   EXPECT_FLOAT_EQ(settings.renderScale, 200.0f / 600.0f);
   EXPECT_EQ(settings.shadowResolution, 512);
-  EXPECT_EQ(settings.shadowCascades, 1);
+  EXPECT_EQ(settings.shadowCascades, 0);   // Low draws no shadows
+  EXPECT_EQ(settings.maximumLodLevel, 2);  // and its coarsest level of detail
+  EXPECT_NE(dynamic_cast<CustomGraphicPreset*>(DeviceQualityResolver::GetCurrentGraphicPreset()), nullptr);
   EXPECT_EQ(raised, std::vector<QualityLevel>{QualityLevel::Low});
   EXPECT_EQ(DeviceQualityResolver::GetCurrentQualityLevel(), QualityLevel::Low);
   ASSERT_NE(DeviceQualityResolver::GetCurrentGraphicPreset(), nullptr);

@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,14 @@ struct FakeLevel final : contracts::ILevelVehicleContext {
   const traffic::roads::RoadData* MainRoad() const override { return mainRoad; }
   std::vector<const traffic::roads::RoadData*> TrafficRoads() const override { return {}; }
   const traffic::roads::TrafficSystemLevelData* TrafficSystemLevelData() const override { return nullptr; }
+  bool classicWithOpponents = false;
+  std::map<std::string, engine::Color, std::less<>> opponentColors;  // by vehicle id, only those that ask
+  bool IsClassicRaceWithOpponents() const override { return classicWithOpponents; }
+  std::optional<engine::Color> OpponentBodyColor(std::string_view id) const override {
+    if (!classicWithOpponents) return std::nullopt;
+    auto it = opponentColors.find(id);
+    return it == opponentColors.end() ? std::nullopt : std::optional<engine::Color>(it->second);
+  }
 };
 
 struct FakePhase final : contracts::IGamePhaseSource {
