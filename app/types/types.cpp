@@ -36,6 +36,7 @@
 #include "ui/garage/types.h"
 #include "vehicle/behaviours/types.h"
 #include "vehicle/cameras/types.h"
+#include "vehicle/ik/types.h"
 #include "vehicle/detection/types.h"
 #include "vehicle/input/types.h"
 #include "traffic/lights/types.h"
@@ -62,6 +63,7 @@ void RegisterGameTypes() {
   vehicle::input::RegisterInputTypes();
   vehicle::detection::RegisterDetectionTypes();
   vehicle::cameras::RegisterCamerasTypes();
+  vehicle::ik::RegisterIKTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
   services::analytics::RegisterAnalyticsTypes();

@@ -3,8 +3,8 @@
 #include "core/vehicles/vehicle_config.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "vehicle/behaviours/vehicle_behaviour_controller.h"
-#include "vehicle/behaviours/vehicle_initializer_behaviour.h"
+#include "foundation/behaviours/behaviour_controller.h"
+#include "vehicle/contracts/vehicle_config_source.h"
 
 namespace vehicle::ik {
 
@@ -19,10 +19,11 @@ void DriverCharacter::Initialize() {
   if (car == nullptr || character == nullptr) return;
 
   core::vehicles::VehicleConfig* config = nullptr;
-  if (auto* behaviours = car->GetGameObject()->GetComponent<behaviours::VehicleBehaviourController>()) {
-    if (auto* initializer = behaviours->GetBehaviour<behaviours::VehicleInitializerBehaviour>(true)) {
-      config = initializer->GetVehicleConfig();
-    }
+  // The car's initializer holds its catalogue entry.
+  if (auto* behaviours = car->GetGameObject()->GetComponent<foundation::behaviours::BehaviourController>()) {
+    auto* holder = behaviours->FindCachedIf(
+        [](foundation::behaviours::BehaviourBase<>* b) { return dynamic_cast<contracts::IVehicleConfigSource*>(b); });
+    if (auto* source = dynamic_cast<contracts::IVehicleConfigSource*>(holder)) config = source->GetVehicleConfig();
   }
   _vehicleConfig = engine::Ref(config);
   _steeringWheel = car->Steering().SteeringWheel();
