@@ -37,6 +37,7 @@
 #include "vehicle/behaviours/types.h"
 #include "vehicle/cameras/types.h"
 #include "vehicle/ik/types.h"
+#include "services/effects/scene_movers.h"
 #include "vehicle/detection/types.h"
 #include "vehicle/input/types.h"
 #include "traffic/lights/types.h"
@@ -64,6 +65,7 @@ void RegisterGameTypes() {
   vehicle::detection::RegisterDetectionTypes();
   vehicle::cameras::RegisterCamerasTypes();
   vehicle::ik::RegisterIKTypes();
+  services::effects::RegisterEffectsTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
   services::analytics::RegisterAnalyticsTypes();
