@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/testing/world_fixture.h"
+#include "vehicle/ik/driver_character.h"
 #include "vehicle/ik/humanoid_character_ik.h"
 #include "vehicle/ik/limb_ik.h"
 
@@ -181,6 +182,31 @@ TEST_F(LimbIKTest, CharacterSolvesOnlyInFramesAfterAPhysicsStep) {
   Frames(1, fixed);
   ExpectNear(bone3->Position(), Vector3(0.8f, 0, 1.1f));
   EXPECT_EQ(character->Limbs().size(), 4u);
+}
+
+// Fingers left out of the per-frame limbs are posed once when the character starts.
+TEST_F(LimbIKTest, FingersNotUpdatedKeepTheirStartPose) {
+  auto* character = engine::GameObject::Create("Driver")->AddComponent<HumanoidCharacterIK>();
+  character->leftFingers.emplace_back();
+  Build(character->leftFingers.back());
+  target->SetPosition(Vector3(1.2f, 0, 0.9f));
+  const float fixed = engine::Time::FixedDeltaTime();
+  Frames(1, fixed);
+  ExpectNear(bone3->Position(), Vector3(1.2f, 0, 0.9f));
+  target->SetPosition(Vector3(0.8f, 0, 1.1f));
+  Frames(3, fixed);
+  ExpectNear(bone3->Position(), Vector3(1.2f, 0, 0.9f));
+  EXPECT_EQ(character->Limbs().size(), 4u);
+}
+
+// A driver placed without a car or a character stands still and says nothing.
+TEST_F(LimbIKTest, DriverWithoutACarDoesNothing) {
+  auto* go = engine::GameObject::Create("Driver");
+  go->AddComponent<DriverCharacter>();
+  go->GetTransform()->SetLocalPosition(Vector3(1, 2, 3));
+  Frames(3);
+  ExpectNear(go->GetTransform()->LocalPosition(), Vector3(1, 2, 3));
+  EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 }  // namespace
