@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/vehicles/ik_config.h"
+#include "engine/alloccount/alloc_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/testing/world_fixture.h"
@@ -188,6 +189,34 @@ TEST_F(DriverRigTest, FingerTargetsSitOnTheirRootsAndExtraTargetsAreLeftOut) {
   FingerIKGroup group(leftFingers, rightFingers);
   group.Update(config, Readings(0));
   ExpectPlaced(rightFingers[1].target->Position(), car->TransformPoint(Vector3(0, 0.1f, 1)));
+}
+
+// The rigs and the limbs run every frame for every car: a steady frame allocates nothing.
+TEST_F(ArmsRigTest, ASteadyFrameOfRigsAndLimbsAllocatesNothing) {
+  for (ArmIK* arm : {&left, &right}) {
+    arm->root = car;
+    arm->bone1 = engine::GameObject::Create("Shoulder", car)->GetTransform();
+    arm->bone2 = engine::GameObject::Create("Elbow", arm->bone1.Get())->GetTransform();
+    arm->bone3 = engine::GameObject::Create("Hand", arm->bone2.Get())->GetTransform();
+    arm->bone2->SetLocalPosition(Vector3(0, -0.25f, 0.2f));
+    arm->bone3->SetLocalPosition(Vector3(0, 0.1f, 0.25f));
+    arm->Initialize();
+  }
+  FeetIKRig feet(rightFoot, leftFoot, config);
+  ArmsIKRig arms(config, left, right, wheel);
+  const auto frame = [&](int i) {
+    const bool shifting = i % 20 == 0;
+    feet.Update(config, Readings(i % 3 - 1.0f, 1.0f / 60.0f, shifting));
+    arms.Update(config, Readings(0, 1.0f / 60.0f, shifting));
+    for (ArmIK* arm : {&left, &right}) {
+      arm->RestoreDefaultPose();
+      arm->Solve();
+    }
+  };
+  for (int i = 0; i < 10; ++i) frame(i);
+  const long long before = engine::alloccount::g_allocations.load();
+  for (int i = 0; i < 300; ++i) frame(i);
+  EXPECT_EQ(engine::alloccount::g_allocations.load() - before, 0);
 }
 
 }  // namespace
