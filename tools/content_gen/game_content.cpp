@@ -126,13 +126,18 @@ Json CarBehavioursJson(const CarSpec& car) {
                                                                    {"showSingleLodObject", true},
                                                                    {"activeLod", 0}})})}});
   };
+  // A computer driver's car starts one level coarser, so its driver figure, listed at the close
+  // level, is never drawn: from the chase view it hides behind the glass anyway.
+  Json aiBodies = bodies();
+  for (const DriverBone& b : DriverBones())
+    aiBodies["lods"].push_back(Json::object({{"key", 0}, {"value", ref("Driver/" + DriverBonePath(b.name))}}));
   Json presets = Json::object(
       {{"keyData", Json::array({0, 1, 2, 3})},  // Garage, cockpit, chase view, computer driver
        {"valueData",
         Json::array({single(), single(), Json::object({{"_useMainLodGroup", true}, {"properties", Json::array()}}),
                      Json::object({{"_useMainLodGroup", false},
                                    {"properties", Json::array({Json::object({{"lodParent", ref("LOD_AI")},
-                                                                             {"definition", bodies()},
+                                                                             {"definition", aiBodies},
                                                                              {"showSingleLodObject", false},
                                                                              {"activeLod", 1}})})}})})}});
   return Json::array({behaviour("VehicleInitializerBehaviour", Json::object({{"_vehicleConfig", car.id}})),

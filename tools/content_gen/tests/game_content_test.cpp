@@ -32,6 +32,7 @@
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
 #include "vehicle/behaviours/vehicle_behaviour_controller.h"
+#include "vehicle/behaviours/vehicle_lod_behaviour.h"
 #include "vehicle/input/vehicle_input_provider.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_backend.h"
@@ -330,5 +331,28 @@ TEST_F(GameContent, EveryCarsDriverHoldsTheWheelAsItTurns) {
     Object::Destroy(copy);
     Frames(1);
   }
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// A computer driver's car never draws its driver figure; the player's car shows it in the
+// cockpit and, close up, from the chase view.
+TEST_F(GameContent, OpponentsLeaveTheDriverFigureUndrawn) {
+  using Preset = vehicle::behaviours::VehicleLODBehaviour::PresetType;
+  const CarSpec car = DefaultCars().front();
+  auto* prefab = Load<assets::Prefab>(CarTemplateAddress(car.id));
+  ASSERT_NE(prefab, nullptr);
+  GameObject* copy = GameObject::Instantiate(prefab->InstantiateTemplate(), Vector3(0, 1, 0), Quaternion(1, 0, 0, 0));
+  copy->SetActive(true);
+  Frames(2);
+  auto* lod = copy->GetComponent<vehicle::behaviours::VehicleBehaviourController>()
+                  ->GetBehaviour<vehicle::behaviours::VehicleLODBehaviour>();
+  ASSERT_NE(lod, nullptr);
+  Transform* head = copy->GetTransform()->Find("Driver/" + DriverBonePath("Head"));
+  ASSERT_NE(head, nullptr);
+  lod->ApplyPreset(Preset::InGameFirstPersonCamera);
+  EXPECT_TRUE(head->GetGameObject()->ActiveInHierarchy());
+  lod->ApplyPreset(Preset::AI);
+  EXPECT_FALSE(head->GetGameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(copy->GetTransform()->Find("Body_LOD1")->GetGameObject()->ActiveInHierarchy());
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
