@@ -146,6 +146,18 @@ TEST_F(ArmsRigTest, ShiftHandGoesToTheLeverWhileShiftingAndComesBack) {
   ExpectPlaced(right.bendGoal->Position(), OnWheel(config.rightHandSteering.hintPosition));
 }
 
+TEST_F(ArmsRigTest, ANewShiftWhileTheHandReturnsSendsItBackToTheLeverAtOnce) {
+  ArmsIKRig rig(config, left, right, wheel);
+  rig.Update(config, Readings(0, 0.125f, true));
+  for (int i = 0; i < 4; ++i) rig.Update(config, Readings(0, 0.125f));
+  ASSERT_TRUE(rig.IsReturning());
+  rig.Update(config, Readings(0, 0.125f));
+  ExpectPlaced(right.target->Position(), OnWheel(config.rightHandSteering.position));
+  rig.Update(config, Readings(0, 0.125f, true));
+  EXPECT_TRUE(rig.IsShifting());
+  ExpectPlaced(right.target->Position(), OnCar(config.handShift.position));
+}
+
 TEST_F(ArmsRigTest, DisabledShiftTargetKeepsTheShiftHandOnTheWheel) {
   config.handShift.isTargetEnabled = false;
   ArmsIKRig rig(config, left, right, wheel);
