@@ -36,6 +36,8 @@
 #include "ui/garage/types.h"
 #include "vehicle/behaviours/types.h"
 #include "vehicle/cameras/types.h"
+#include "vehicle/ik/types.h"
+#include "services/effects/scene_movers.h"
 #include "vehicle/detection/types.h"
 #include "vehicle/input/types.h"
 #include "traffic/lights/types.h"
@@ -62,6 +64,8 @@ void RegisterGameTypes() {
   vehicle::input::RegisterInputTypes();
   vehicle::detection::RegisterDetectionTypes();
   vehicle::cameras::RegisterCamerasTypes();
+  vehicle::ik::RegisterIKTypes();
+  services::effects::RegisterEffectsTypes();
   services::quality::RegisterQualityTypes();
   services::fps::RegisterFpsTypes();
   services::analytics::RegisterAnalyticsTypes();

@@ -117,7 +117,10 @@ VehicleController::VehicleController(VehicleTuning tuning) : _tuning(std::move(t
 }
 
 VehicleController::VehicleController(const VehicleController& other)
-    : Component(other), _tuning(other._tuning), _tuningAddress(other._tuningAddress) {}
+    : Component(other),
+      _tuning(other._tuning),
+      _tuningAddress(other._tuningAddress),
+      _steeringWheel(other._steeringWheel) {}
 
 void VehicleController::OnAfterDeserialize() {
   if (_tuningAddress.empty()) return;
@@ -227,6 +230,7 @@ void VehicleController::OnEnable() {
   auto& enabled = World::Current().GetExtension<EnabledCars>().cars;
   if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.push_back(this);
   if (!_initialized) Setup();
+  if (_steeringWheel && _steering.SteeringWheel() == nullptr) _steering.SetSteeringWheel(_steeringWheel.Get());
   if (_rigidbody)
     _collisionSub = _rigidbody->OnCollisionEnter.SubscribeScoped(
         [this](const physics::Collision& c) { OnCollisionEnter.Invoke(c); });

@@ -39,11 +39,14 @@ class VehicleController final : public Component {
 
   // Content form: the tuning by its content address ("Cars/Hatchback/Tuning"), read from the
   // catalog's file as the car is built; an unknown address or a broken file is logged and the
-  // car keeps the default tuning.
+  // car keeps the default tuning. `_steeringWheel` is the cockpit's wheel, turned with the
+  // steering and held by the driver's hands.
   template <class V>
   void VisitFields(V& v) {
     v("_tuningAddress", _tuningAddress);
+    v("_steeringWheel", _steeringWheel);
   }
+  void RemapReferences(const ObjectMap& map) override { map.Remap(_steeringWheel); }
   void OnAfterDeserialize();
   [[nodiscard]] const std::string& TuningAddress() const { return _tuningAddress; }
 
@@ -120,6 +123,7 @@ class VehicleController final : public Component {
 
   VehicleTuning _tuning;
   std::string _tuningAddress;
+  Ref<Transform> _steeringWheel;
   EngineModule _engine;
   TransmissionModule _transmission;
   BrakesModule _brakes;

@@ -200,7 +200,7 @@ CameraConfigContainer Cameras(const CarSpec& car) {
 IKConfig DriverPose(const CarSpec& car) {
   IKConfig ik;
   const float h = car.seatHeight;
-  ik.driverPosition = Vector3(-0.36f, h, -0.15f);
+  ik.driverPosition = DriverSeatPosition(car);
   ik.driverRotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
   ik.shiftHand = TargetSide::Right;
   ik.clutchFoot = TargetSide::Left;
@@ -259,6 +259,7 @@ std::string CarModelPath(const std::string& carId, const char* part, int lod) {
   return "cars/" + carId + "/" + carId + "_" + part + "_LOD" + std::to_string(lod) + ".glb";
 }
 
+Vector3 DriverSeatPosition(const CarSpec& car) { return Vector3(-0.36f, car.seatHeight, -0.15f); }
 Vector3 SteeringWheelPosition(const CarSpec& car) { return Vector3(-0.36f, car.seatHeight + 0.42f, 0.32f); }
 Vector3 DashboardPosition(const CarSpec& car) { return Vector3(0.0f, car.seatHeight + 0.36f, 0.62f); }
 

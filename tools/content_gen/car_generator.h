@@ -42,6 +42,8 @@ std::string CarModelPath(const std::string& carId, const char* part, int lod);
 std::vector<ModelFile> CarModels(const CarSpec& car);
 // Where the steering wheel and the dashboard sit in the car (left-hand drive).
 engine::Vector3 SteeringWheelPosition(const CarSpec& car);
+// Where the driver sits: the figure's hips, in the car's space.
+engine::Vector3 DriverSeatPosition(const CarSpec& car);
 engine::Vector3 DashboardPosition(const CarSpec& car);
 
 }  // namespace tools::content_gen

@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/render/mesh.h"
 #include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/driver_figure.h"
 #include "tools/content_gen/road_generator.h"
 #include "tools/content_gen/traffic_content.h"
 
@@ -125,13 +126,18 @@ Json CarBehavioursJson(const CarSpec& car) {
                                                                    {"showSingleLodObject", true},
                                                                    {"activeLod", 0}})})}});
   };
+  // A computer driver's car starts one level coarser, so its driver figure, listed at the close
+  // level, is never drawn: from the chase view it hides behind the glass anyway.
+  Json aiBodies = bodies();
+  for (const DriverBone& b : DriverBones())
+    aiBodies["lods"].push_back(Json::object({{"key", 0}, {"value", ref("Driver/" + DriverBonePath(b.name))}}));
   Json presets = Json::object(
       {{"keyData", Json::array({0, 1, 2, 3})},  // Garage, cockpit, chase view, computer driver
        {"valueData",
         Json::array({single(), single(), Json::object({{"_useMainLodGroup", true}, {"properties", Json::array()}}),
                      Json::object({{"_useMainLodGroup", false},
                                    {"properties", Json::array({Json::object({{"lodParent", ref("LOD_AI")},
-                                                                             {"definition", bodies()},
+                                                                             {"definition", aiBodies},
                                                                              {"showSingleLodObject", false},
                                                                              {"activeLod", 1}})})}})})}});
   return Json::array({behaviour("VehicleInitializerBehaviour", Json::object({{"_vehicleConfig", car.id}})),
@@ -299,6 +305,58 @@ Json GameplayDynamicsSettingsJson() {
                        {"chainOvertakeResetDuration", 3.0}});
 }
 
+// The bone and the bones below it, each drawn with its own block.
+Json DriverBoneJson(std::size_t index) {
+  const auto& bones = DriverBones();
+  const DriverBone& b = bones[index];
+  Json children = Json::array();
+  for (std::size_t i = 0; i < bones.size(); ++i)
+    if (bones[i].parent == static_cast<int>(index)) children.push_back(DriverBoneJson(i));
+  return At(Obj(b.name, Json::array({ModelRenderer(DriverModelPath(b.model))}), children), b.localPosition);
+}
+
+// The driver figure: its bones, the free targets its hands and feet reach for and the elbow
+// hints, the limb solvers and the driver that moves the targets with the car.
+Json DriverJson(const CarSpec& car) {
+  auto ref = [&](const std::string& path) {
+    return Json::object({{"$ref", car.id + "/Driver" + (path.empty() ? "" : "/" + path)}});
+  };
+  auto bone = [&](const char* name) { return ref(DriverBonePath(name)); };
+  Json targets = Json::array();
+  for (const char* side : {"Left", "Right"}) {
+    const float out = std::string(side) == "Left" ? -0.15f : 0.15f;
+    targets.push_back(At(Obj(std::string(side) + "Hand"), DriverBonePosition(std::string("Hand") + side)));
+    targets.push_back(At(Obj(std::string(side) + "Elbow"),
+                         DriverBonePosition(std::string("Elbow") + side) + Vector3(out, -0.1f, -0.1f)));
+    targets.push_back(At(Obj(std::string(side) + "Foot"), DriverBonePosition(std::string("Foot") + side)));
+  }
+  auto arm = [&](const std::string& side) {
+    return Json::object({{"root", ref("")},
+                         {"target", ref("Targets/" + side + "Hand")},
+                         {"bone1", bone(("Shoulder" + side).c_str())},
+                         {"bone2", bone(("Elbow" + side).c_str())},
+                         {"bone3", bone(("Hand" + side).c_str())},
+                         {"bendGoal", ref("Targets/" + side + "Elbow")}});
+  };
+  auto leg = [&](const std::string& side) {
+    return Json::object({{"root", ref("")},
+                         {"target", ref("Targets/" + side + "Foot")},
+                         {"bone1", bone(("Thigh" + side).c_str())},
+                         {"bone2", bone(("Knee" + side).c_str())},
+                         {"bone3", bone(("Foot" + side).c_str())}});
+  };
+  Json components = Json::array({Json::object({{"$type", "Vehicle.IK.HumanoidCharacterIK"},
+                                               {"leftArmIK", arm("Left")},
+                                               {"rightArmIK", arm("Right")},
+                                               {"leftLeftIK", leg("Left")},
+                                               {"rightLegIK", leg("Right")}}),
+                                 Json::object({{"$type", "Vehicle.IK.DriverCharacter"},
+                                               {"ik", Json::object({{"$ref", car.id + "/Driver"}})},
+                                               {"vehicleController", Json::object({{"$ref", car.id}})}})});
+  Json children = Json::array({DriverBoneJson(0), Obj("Targets", Json::array(), targets)});
+  return At(Obj("Driver", components, children), DriverSeatPosition(car));
+}
+
 Json CarTemplateJson(const CarSpec& car) {
   const auto& t = car.tuning;
   const float roof = t.bodyCenter.y + t.bodySize.y * 0.5f;
@@ -310,8 +368,9 @@ Json CarTemplateJson(const CarSpec& car) {
                         {"_centerOfMass", V3(t.centerOfMass)}});
   components.push_back(
       {{"$type", "Engine.Physics.BoxCollider"}, {"_center", V3(t.bodyCenter)}, {"_size", V3(t.bodySize)}});
-  components.push_back(
-      {{"$type", "Engine.VehicleKit.VehicleController"}, {"_tuningAddress", CarTuningAddress(car.id)}});
+  components.push_back({{"$type", "Engine.VehicleKit.VehicleController"},
+                        {"_tuningAddress", CarTuningAddress(car.id)},
+                        {"_steeringWheel", Json::object({{"$ref", car.id + "/Interior/SteeringWheel"}})}});
   components.push_back({{"$type", "Engine.Audio.EngineSound"},
                         {"_maxCarSpeed", 250.0},
                         {"_maxEngineRpm", F(t.revLimiterRpm)},
@@ -332,6 +391,7 @@ Json CarTemplateJson(const CarSpec& car) {
     for (const char* w : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"})
       wheelRefs.push_back(ref(std::string("Wheels/") + w));
     Json close = Json::array({ref("Body"), ref("Interior/SteeringWheel"), ref("Interior/Dashboard")});
+    for (const DriverBone& b : DriverBones()) close.push_back(ref("Driver/" + DriverBonePath(b.name)));
     Json middle = Json::array({ref("Body_LOD1")});
     for (const auto& w : wheelRefs) close.push_back(w), middle.push_back(w);
     components.push_back(
@@ -376,12 +436,11 @@ Json CarTemplateJson(const CarSpec& car) {
                               At(Obj("Camera_Close"), Vector3(0, roof + 0.05f, -t.bodySize.z)),
                               At(Obj("Camera_Cockpit"), Vector3(-0.36f, car.seatHeight + 0.72f, -0.15f)),
                               At(Obj("Camera_Hood"), Vector3(0, roof + 0.05f, t.bodySize.z * 0.18f))});
-  Json children = Json::array({body, body1, body2, At(Obj("LOD_Single"), t.bodyCenter), At(Obj("LOD_AI"), t.bodyCenter),
-                               Obj("Wheels", Json::array(), wheels), interior,
-                               Obj("Colliders", Json::array(), Json::array({front})),
-                               Obj("Behaviours", Json::array(), CarBehavioursJson(car)),
-                               At(Obj("DriverPose"), Vector3(-0.36f, car.seatHeight, -0.15f)),
-                               Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
+  Json children = Json::array(
+      {body, body1, body2, At(Obj("LOD_Single"), t.bodyCenter), At(Obj("LOD_AI"), t.bodyCenter),
+       Obj("Wheels", Json::array(), wheels), interior, Obj("Colliders", Json::array(), Json::array({front})),
+       Obj("Behaviours", Json::array(), CarBehavioursJson(car)), At(Obj("DriverPose"), DriverSeatPosition(car)),
+       DriverJson(car), Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
   Json root = Obj(car.id, components, children);
   root["layer"] = "PlayerVehicle";
   return root;
@@ -732,6 +791,10 @@ std::vector<GeneratedFile> BuildGameContent() {
       const auto bytes = engine::render::WriteModelGlb(model.parts);
       files.push_back({model.path, nullptr, std::string(bytes.begin(), bytes.end())});
     }
+  }
+  for (const ModelFile& model : DriverModels()) {
+    const auto bytes = engine::render::WriteModelGlb(model.parts);
+    files.push_back({model.path, nullptr, std::string(bytes.begin(), bytes.end())});
   }
   for (const char* scene : kScenes) files.push_back({ScenePath(scene), SceneJson(scene)});
   for (const PropSpec& p : kProps) files.push_back({PropPath(p.name), PropJson(p)});

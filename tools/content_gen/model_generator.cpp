@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace tools::content_gen {
 
@@ -201,6 +202,17 @@ std::vector<ModelPart> SteeringWheelParts(int lod) {
     }
   }
   return {rim.Part("Rim", kTrim), centre.Part("Hub", kCabinGrey)};
+}
+
+ModelPart SegmentPart(const char* name, const Vector3& extent, float width, float depth, const Color& color) {
+  const float length = glm::length(extent);
+  const Vector3 along = length > 0 ? extent / length : Vector3(0, 0, 1);
+  // The block's depth lies upwards, or forwards for a segment that points up or down.
+  const Vector3 up = std::abs(along.y) > 0.9f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  const Matrix4x4 turn = glm::mat4_cast(engine::Quat::LookRotation(along, up));
+  Builder block;
+  block.Box(extent * 0.5f, Vector3(width, depth, length), turn);
+  return block.Part(name, color);
 }
 
 std::vector<ModelPart> DashboardParts(float width, int lod) {

@@ -24,6 +24,10 @@ std::vector<engine::render::ModelPart> SteeringWheelParts(int lod);
 // A dashboard across the car (the given width) with its instrument panel, facing -z.
 std::vector<engine::render::ModelPart> DashboardParts(float width, int lod);
 
+// A block from the origin along `extent`, `width` across and `depth` deep: a limb segment.
+engine::render::ModelPart SegmentPart(const char* name, const engine::Vector3& extent, float width, float depth,
+                                      const engine::Color& color);
+
 // One model file of the generated content: its path under content/ and its parts.
 struct ModelFile {
   std::string path;

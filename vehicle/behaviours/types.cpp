@@ -15,11 +15,13 @@
 #include "vehicle/behaviours/vehicle_renderer_behaviour.h"
 #include "vehicle/behaviours/vehicle_target_indicator_behaviour.h"
 #include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
+#include "vehicle/ik/types.h"
 
 namespace vehicle::behaviours {
 
 void RegisterBehavioursTypes() {
   engine::indicators::RegisterIndicatorsTypes();
+  vehicle::ik::RegisterIKTypes();  // the car's driver figure
   auto& registry = engine::serialization::TypeRegistry::Instance();
   if (registry.FindOf<VehicleBehaviourController>()) return;
   registry.RegisterAll<VehicleBehaviourController, VehicleInitializerBehaviour, VehiclePathBehaviour,

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_name.h"
 #include "vehicle/behaviours/vehicle_behaviour.h"
+#include "vehicle/contracts/vehicle_config_source.h"
 
 namespace core::vehicles {
 class VehicleConfig;
@@ -16,7 +17,7 @@ namespace vehicle::behaviours {
 // Makes a car ready for the game: names its catalogue entry, applies the entry's steering
 // limits and the level's weather assists, relaxes the brakes in the main menu, holds the car's
 // two camera objects and tells the spawner when the car goes away.
-class VehicleInitializerBehaviour final : public VehicleBehaviour {
+class VehicleInitializerBehaviour final : public VehicleBehaviour, public contracts::IVehicleConfigSource {
  public:
   VehicleInitializerBehaviour() = default;
   VehicleInitializerBehaviour(const VehicleInitializerBehaviour& other);
@@ -37,7 +38,7 @@ class VehicleInitializerBehaviour final : public VehicleBehaviour {
   void Inject(engine::di::IObjectResolver& resolver) override;
 
   // The car's catalogue entry (looked up by id in the catalogue on first use), or none.
-  [[nodiscard]] core::vehicles::VehicleConfig* GetVehicleConfig();
+  [[nodiscard]] core::vehicles::VehicleConfig* GetVehicleConfig() override;
   void SetVehicleConfig(core::vehicles::VehicleConfig* config);
   void ApplySteeringConfig();
   void ApplyWeatherAssists(const contracts::ILevelVehicleContext* levelService);

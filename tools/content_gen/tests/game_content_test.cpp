@@ -21,6 +21,7 @@
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "engine/vehiclekit/vehicle_input.h"
 #include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/driver_figure.h"
 #include "tools/content_gen/tests/game_content_fixture.h"
 #include "tools/content_gen/game_content.h"
 #include "tutorial/data/tutorial_data.h"
@@ -30,6 +31,8 @@
 #include "vehicle/behaviours/vehicle_crash_behaviour.h"
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
+#include "vehicle/behaviours/vehicle_behaviour_controller.h"
+#include "vehicle/behaviours/vehicle_lod_behaviour.h"
 #include "vehicle/input/vehicle_input_provider.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_backend.h"
@@ -286,4 +289,70 @@ TEST_F(GameContent, CoreComponentsBuildFromTheBuiltInResource) {
   ASSERT_NE(prefab, nullptr) << error;
   GameObject* core = prefab->Instantiate();
   EXPECT_NE(core->GetTransform()->Find("EventSystem"), nullptr);
+}
+
+// The driver figure sits in every car with its hands on the wheel, and they stay on it as the
+// wheel turns.
+TEST_F(GameContent, EveryCarsDriverHoldsTheWheelAsItTurns) {
+  for (const CarSpec& car : DefaultCars()) {
+    SCOPED_TRACE(car.id);
+    auto* prefab = Load<assets::Prefab>(CarTemplateAddress(car.id));
+    ASSERT_NE(prefab, nullptr);
+    GameObject* copy = GameObject::Instantiate(prefab->InstantiateTemplate(), Vector3(0, 1, 0), Quaternion(1, 0, 0, 0));
+    auto config = BuildCarConfig(car);
+    auto* controller = copy->GetComponent<vehicle::behaviours::VehicleBehaviourController>();
+    ASSERT_NE(controller, nullptr);
+    copy->SetActive(true);
+    controller->GetBehaviour<vehicle::behaviours::VehicleInitializerBehaviour>()->SetVehicleConfig(config.get());
+    Frames(10);
+    Transform* wheel = copy->GetTransform()->Find("Interior/SteeringWheel");
+    Transform* driver = copy->GetTransform()->Find("Driver");
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_LT(Vec3::Distance(driver->LocalPosition(), config->ikConfig.driverPosition), 1e-4f);
+    Transform* left = driver->Find(DriverBonePath("HandLeft"));
+    Transform* right = driver->Find(DriverBonePath("HandRight"));
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const auto expectOnWheel = [&] {
+      EXPECT_LT(Vec3::Distance(left->Position(), wheel->TransformPoint(config->ikConfig.leftHandSteering.position)),
+                0.01f);
+      EXPECT_LT(Vec3::Distance(right->Position(), wheel->TransformPoint(config->ikConfig.rightHandSteering.position)),
+                0.01f);
+    };
+    expectOnWheel();
+    const Vector3 leftBefore = left->Position();
+    auto* vc = copy->GetComponent<vehiclekit::VehicleController>();
+    wheel->SetLocalRotation(wheel->LocalRotation() * Quat::Euler(0, 0, -60));
+    vc->Steering().SetSteeringWheel(wheel);
+    Frames(3);
+    expectOnWheel();
+    EXPECT_GT(Vec3::Distance(left->Position(), leftBefore), 0.05f);
+    Object::Destroy(copy);
+    Frames(1);
+  }
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
+// A computer driver's car never draws its driver figure; the player's car shows it in the
+// cockpit and, close up, from the chase view.
+TEST_F(GameContent, OpponentsLeaveTheDriverFigureUndrawn) {
+  using Preset = vehicle::behaviours::VehicleLODBehaviour::PresetType;
+  const CarSpec car = DefaultCars().front();
+  auto* prefab = Load<assets::Prefab>(CarTemplateAddress(car.id));
+  ASSERT_NE(prefab, nullptr);
+  GameObject* copy = GameObject::Instantiate(prefab->InstantiateTemplate(), Vector3(0, 1, 0), Quaternion(1, 0, 0, 0));
+  copy->SetActive(true);
+  Frames(2);
+  auto* lod = copy->GetComponent<vehicle::behaviours::VehicleBehaviourController>()
+                  ->GetBehaviour<vehicle::behaviours::VehicleLODBehaviour>();
+  ASSERT_NE(lod, nullptr);
+  Transform* head = copy->GetTransform()->Find("Driver/" + DriverBonePath("Head"));
+  ASSERT_NE(head, nullptr);
+  lod->ApplyPreset(Preset::InGameFirstPersonCamera);
+  EXPECT_TRUE(head->GetGameObject()->ActiveInHierarchy());
+  lod->ApplyPreset(Preset::AI);
+  EXPECT_FALSE(head->GetGameObject()->ActiveInHierarchy());
+  EXPECT_TRUE(copy->GetTransform()->Find("Body_LOD1")->GetGameObject()->ActiveInHierarchy());
+  EXPECT_EQ(log.Count(LogType::Error), 0);
 }

@@ -63,9 +63,9 @@ TEST_F(GeneratedModels, CarsAndTrafficShowModelsThatLoadAndFitTheirBodies) {
       ++models;
     }
   }
-  // Four cars (three bodies, one a level of detail, four wheels, steering wheel, dashboard) and
-  // four traffic models (three bodies and four wheels).
-  EXPECT_EQ(models, 4 * 9 + 4 * 7);
+  // Four cars (three bodies, one a level of detail, four wheels, steering wheel, dashboard, the
+  // driver's fourteen bones) and four traffic models (three bodies and four wheels).
+  EXPECT_EQ(models, 4 * (9 + 14) + 4 * 7);
   EXPECT_EQ(log.Count(LogType::Error), 0);
 
   // The body model fills the car's collider box.
