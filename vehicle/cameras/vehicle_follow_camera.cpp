@@ -17,7 +17,8 @@ void VehicleFollowCamera::OnActivated() {
 }
 
 void VehicleFollowCamera::LateUpdate() {
-  if (!_isActive) return;
+  // Behind the car even before the race switches to it, so the start shot blends in from the car
+  // and not from wherever the level put this camera.
   engine::camera::VirtualCamera* vcam = GetVirtualCamera();
   engine::vehiclekit::VehicleController* car = _vehicles ? _vehicles->GetActiveLocalVehicle() : nullptr;
   if (vcam && car && vcam->Follow() != car->GetTransform()) Bind();
