@@ -35,6 +35,7 @@
 #include "ui/garage/types.h"
 #include "vehicle/behaviours/types.h"
 #include "vehicle/cameras/types.h"
+#include "vehicle/dashboard/vehicle_dashboard_behaviour.h"
 #include "vehicle/detection/types.h"
 #include "vehicle/input/types.h"
 #include "traffic/lights/types.h"
@@ -58,6 +59,7 @@ void RegisterGameTypes() {
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
   vehicle::behaviours::RegisterBehavioursTypes();
+  vehicle::dashboard::RegisterDashboardTypes();
   vehicle::input::RegisterInputTypes();
   vehicle::detection::RegisterDetectionTypes();
   vehicle::cameras::RegisterCamerasTypes();
