@@ -100,6 +100,11 @@ void DigitalDisplay::UpdateDisplay(engine::vehiclekit::VehicleController& vehicl
   }
 }
 
+void VehicleDashboardBehaviour::RemapReferences(const engine::ObjectMap& map) {
+  for (auto& d : analogDisplays) map.Remap(d.analogNeedle);
+  for (auto& d : digitalDisplays) map.Remap(d.digitalText);
+}
+
 void VehicleDashboardBehaviour::OnInitialized() {
   _displays.clear();
   for (auto& d : analogDisplays) _displays.push_back(&d);

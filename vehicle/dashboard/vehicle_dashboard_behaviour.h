@@ -100,10 +100,7 @@ class VehicleDashboardBehaviour final : public behaviours::VehicleBehaviour {
     v("analogDisplays", analogDisplays);
     v("digitalDisplays", digitalDisplays);
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    for (auto& d : analogDisplays) map.Remap(d.analogNeedle);
-    for (auto& d : digitalDisplays) map.Remap(d.digitalText);
-  }
+  void RemapReferences(const engine::ObjectMap& map) override;
 
  protected:
   void OnInitialized() override;
