@@ -1,6 +1,7 @@
 #include "vehicle/cameras/vehicle_follow_camera.h"
 
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/time.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "vehicle/contracts/vehicle_contracts.h"
 
@@ -22,6 +23,16 @@ void VehicleFollowCamera::LateUpdate() {
   engine::camera::VirtualCamera* vcam = GetVirtualCamera();
   engine::vehiclekit::VehicleController* car = _vehicles ? _vehicles->GetActiveLocalVehicle() : nullptr;
   if (vcam && car && vcam->Follow() != car->GetTransform()) Bind();
+  if (!_isActive || !vcam || !car || !(engine::Time::DeltaTime() > 0)) return;
+  FovInput in;
+  in.speed = car->ForwardSpeed();
+  in.verticalInput = car->Input().VerticalInput();
+  in.shifting = car->Transmission().IsShifting();
+  in.shiftDuration = car->Transmission().ShiftDuration();
+  in.deltaTime = engine::Time::DeltaTime();
+  in.time = engine::Time::TimeAsDouble();
+  vcam->Lens().fieldOfView = _fov.ComputeFOV(fovConfig, fovBehaviour, in, _fovFirstFrame);
+  _fovFirstFrame = false;
 }
 
 void VehicleFollowCamera::Bind() {
@@ -34,6 +45,7 @@ void VehicleFollowCamera::Bind() {
   vcam->SetLookAt(car->GetTransform());
   vcam->SetFollowOffset(followOffset);
   vcam->SetLookAtOffset(lookAtOffset);
+  _fovFirstFrame = true;
 }
 
 }  // namespace vehicle::cameras
