@@ -11,6 +11,7 @@
 #include "vehicle/behaviours/vehicle_gameplay_dynamics.h"
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
 #include "vehicle/behaviours/vehicle_lod_behaviour.h"
+#include "vehicle/behaviours/vehicle_particle_behaviour.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
 #include "vehicle/behaviours/vehicle_renderer_behaviour.h"
 #include "vehicle/behaviours/vehicle_target_indicator_behaviour.h"
@@ -25,7 +26,8 @@ void RegisterBehavioursTypes() {
   registry.RegisterAll<VehicleBehaviourController, VehicleInitializerBehaviour, VehiclePathBehaviour,
                        VehicleCrashBehaviour, VehicleCollisionBehaviour, FlipOverBehaviour, VehicleGameplayDynamics,
                        GameplayDynamicsSettings, VehicleAIBehaviour, VehicleTargetIndicatorBehaviour>();
-  registry.RegisterAll<VehicleTrafficDetectorBehaviour, VehicleRendererBehaviour, VehicleLODBehaviour>();
+  registry.RegisterAll<VehicleTrafficDetectorBehaviour, VehicleRendererBehaviour, VehicleLODBehaviour,
+                       VehicleParticleBehaviour>();
 }
 
 }  // namespace vehicle::behaviours
