@@ -44,6 +44,11 @@ ParticleSystem* ParticleEffectPool::Get(std::string_view key) {
 void ParticleEffectPool::Release(std::string_view key, ParticleSystem* instance) {
   auto queue = _particlePool.find(key);
   if (queue == _particlePool.end() || !engine::IsAlive(instance)) return;
+  // One going down with its object (a car being destroyed) goes with it: moving it out of a
+  // hierarchy that is being taken apart would leave that hierarchy pointing at it.
+  for (const engine::Transform* t = instance->GetTransform(); t; t = t->Parent())
+    if (t->GetGameObject()->IsDestroyPending()) return;
+  if (instance->IsDestroyPending()) return;
   // Given back twice, it would be handed to two callers at once.
   if (std::any_of(queue->second.begin(), queue->second.end(),
                   [&](const engine::Ref<ParticleSystem>& idle) { return idle.Get() == instance; }))

@@ -70,7 +70,8 @@ void VehicleParticleBehaviour::PlayHit(const char* key, const engine::Vector3& l
                                        const engine::Vector3& localOffset) {
   auto* pool = ParticleEffectPool::Instance();
   engine::vehiclekit::VehicleController* car = GetVehicleController();
-  if (!pool || !pool->IsInitialized() || !car) return;
+  if (!pool || !car) return;
+  if (!pool->IsInitialized()) pool->Initialize();  // the first crash of a run that did not set it up
   engine::render::ParticleSystem* p = pool->Get(key);
   if (!p) return;
   engine::Transform* t = p->GetTransform();
@@ -118,7 +119,8 @@ void VehicleParticleBehaviour::StartFriction() {
   if (!_crashBehaviour || !_crashBehaviour->IsInStaticCollision() || !IsInitialized()) return;
   auto* pool = ParticleEffectPool::Instance();
   engine::vehiclekit::VehicleController* car = GetVehicleController();
-  if (!pool || !pool->IsInitialized() || !car) return;
+  if (!pool || !car) return;
+  if (!pool->IsInitialized()) pool->Initialize();  // the first crash of a run that did not set it up
   // A second start while a stream still plays gives the first one back: no stream is left
   // looping with nobody to stop it.
   StopFriction();
