@@ -2,6 +2,7 @@
 
 #include "engine/serialization/type_registry.h"
 #include "engine/indicators/types.h"
+#include "vehicle/behaviours/engine_sound_bridge.h"
 #include "vehicle/behaviours/flip_over_behaviour.h"
 #include "vehicle/behaviours/gameplay_dynamics_settings.h"
 #include "vehicle/behaviours/vehicle_ai_behaviour.h"
@@ -27,7 +28,7 @@ void RegisterBehavioursTypes() {
                        VehicleCrashBehaviour, VehicleCollisionBehaviour, FlipOverBehaviour, VehicleGameplayDynamics,
                        GameplayDynamicsSettings, VehicleAIBehaviour, VehicleTargetIndicatorBehaviour>();
   registry.RegisterAll<VehicleTrafficDetectorBehaviour, VehicleRendererBehaviour, VehicleLODBehaviour,
-                       VehicleParticleBehaviour>();
+                       VehicleParticleBehaviour, EngineSoundBridge>();
 }
 
 }  // namespace vehicle::behaviours
