@@ -99,12 +99,18 @@ Json MapSceneJson(const MapLayout& layout) {
   sun["rotation"] = Json::object({{"euler", Json::object({{"x", 50.0}, {"y", -30.0}, {"z", 0.0}})}});
 
   const Json lens = Json::object({{"fieldOfView", 60.0}, {"farClipPlane", 1500.0}});
-  Json camera = Named("Main Camera",
-                      Json::array({Component("Engine.Camera.Camera", {{"_lens", lens}}),
-                                   Component("Engine.Camera.CameraBrain"), Component("Engine.Audio.AudioListener")}));
+  Json camera =
+      Named("Main Camera", Json::array({Component("Engine.Camera.Camera", {{"_lens", lens}}),
+                                        Component("Engine.Camera.CameraBrain"), Component("Engine.Audio.AudioListener"),
+                                        // How far the cameras see comes from the quality preset.
+                                        Component("Vehicle.Cameras.MainCameraBehaviour",
+                                                  {{"_camera", Json::object({{"$ref", "Main Camera"}})}})}));
   camera["tag"] = "MainCamera";
-  Json vehicleCamera = Named("VehicleCamera", Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}}),
-                                                           Component("Vehicle.Cameras.VehicleFollowCamera")}));
+  Json vehicleCamera =
+      Named("VehicleCamera", Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}}),
+                                          Component("Vehicle.Cameras.VehicleFollowCamera"),
+                                          Component("Vehicle.Cameras.VirtualCameraBehaviour",
+                                                    {{"_virtualCamera", Json::object({{"$ref", "VehicleCamera"}})}})}));
   // The race's opening fly-around (it ends where the vehicle camera stands, so the hand-over at
   // half the shot blends smoothly) and the shot after the finish; car space, +z ahead.
   auto key = [](float time, engine::Vector3 position, engine::Vector3 lookAt, float fov) {
