@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/newplayer/scripted_tutorial_player.h"
 #include "app/options/options.h"
 #include "app/racerun/race_run.h"
 #include "app/racerun/race_window.h"
@@ -40,11 +41,16 @@
 #include "engine/render/render_system.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/startup/start_engine.h"
+#include "devtools/weather/weather.h"
 #include "engine/tasks/background_jobs.h"
 #include "engine/window/window.h"
+#include "ui/runtime/runtime_ui.h"
 #if GAME_DEV_TOOLS
 #include "devtools/console/debug_console.h"
+#include "devtools/leveldebug/level_debug_screen.h"
 #include "devtools/panels/debug_panels.h"
+#include "devtools/sandbox/sandbox.h"
+#include "devtools/testsuite/test_suite.h"
 #endif
 
 namespace {
@@ -72,7 +78,11 @@ void InstallDeveloperTools(engine::World& world) {
 #if GAME_DEV_TOOLS
   world.GetExtension<devtools::console::DebugConsole>();
   world.GetExtension<devtools::panels::DebugPanels>();
-  std::printf("debug: F1 or a three-finger tap opens the debug console\n");
+  world.GetExtension<devtools::leveldebug::LevelDebugScreen>();
+  devtools::testsuite::RegisterTestSuiteTypes();
+  devtools::sandbox::RegisterSandboxTypes();
+  devtools::sandbox::GraphicsStateCollector::StartAutoTrackingIfAsked();
+  std::printf("debug: F1 or a three-finger tap opens the debug console, F2 the level debug screen\n");
 #else
   (void)world;
 #endif
@@ -165,17 +175,25 @@ int RunHeadless(engine::World& world, const Options& options, std::string& closi
   // Without --frames the run lasts until the start-up has arrived (the menu, or a new player's
   // first level), at most ten minutes of game time.
   const long long limit = options.framesGiven ? options.frames : 36000;
-  for (long long i = 0; i < limit && !engine::Application::QuitRequested(); ++i) {
+  // A new player's start tutorials are played by a scripted player, who taps what they ask for
+  // and drives between them; each step shown and completed is one line.
+  app::newplayer::ScriptedTutorialPlayer player([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  auto step = [&] {
     StepHeadless(world, dt);
+    player.Step();
+  };
+  for (long long i = 0; i < limit && !engine::Application::QuitRequested(); ++i) {
+    step();
     if (!options.framesGiven && GameStarterBehaviour::RunOutcome() != GameStarterBehaviour::Outcome::Running) break;
   }
-  // A new player's first level is in once its race has started: stopping while the race still
-  // loads its cars would cut those loads off.
+  // A new player's run goes on through the start tutorials (at most five minutes of game time);
+  // they start with the first level's race.
+  bool tutorialsDone = false;
   if (!options.framesGiven && GameStarterBehaviour::RunOutcome() == GameStarterBehaviour::Outcome::TutorialLevel) {
-    bool raceStarted = false;
-    engine::Subscription started =
-        race::contracts::RaceEvents::OnRaceStarted.SubscribeScoped([&raceStarted] { raceStarted = true; });
-    for (int i = 0; i < 1200 && !raceStarted && !engine::Application::QuitRequested(); ++i) StepHeadless(world, dt);
+    for (int i = 0; i < 18000 && !engine::Application::QuitRequested(); ++i) {
+      step();
+      if ((tutorialsDone = app::newplayer::ScriptedTutorialPlayer::StartTutorialsDone())) break;
+    }
   }
   if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) {
     DrainStartup(world);
@@ -196,8 +214,16 @@ int RunHeadless(engine::World& world, const Options& options, std::string& closi
   switch (GameStarterBehaviour::RunOutcome()) {
     case GameStarterBehaviour::Outcome::MainMenu: closing += "arrived: the main menu is ready\n"; return savedStatus;
     case GameStarterBehaviour::Outcome::TutorialLevel:
-      closing += "arrived: the first tutorial level is loaded\n";
-      return savedStatus;
+      if (tutorialsDone || app::newplayer::ScriptedTutorialPlayer::StartTutorialsDone()) {
+        closing += "arrived: the start tutorials are done\n";
+        return savedStatus;
+      }
+      if (options.framesGiven) {
+        closing += "arrived: the first tutorial level is loaded\n";
+        return savedStatus;
+      }
+      closing += "the start tutorials did not end in time\n";
+      return 1;
     case GameStarterBehaviour::Outcome::Failed: closing += "the start-up failed\n"; return 1;
     case GameStarterBehaviour::Outcome::Running: break;
   }
@@ -263,7 +289,7 @@ class WindowFrames {
 int RunWindowed(engine::World& world, engine::window::Window& window, const Options& options) {
   auto& render = world.GetExtension<engine::render::RenderSystem>();
   engine::sdk::device::DeviceInfo::SetGraphicsDevice(render.GraphicsVendor(), render.GraphicsRenderer());
-  // Until the menu's and the race's screens exist, keys stand in for their buttons.
+  // The screens are played with their buttons; Esc is the pause button's shortcut.
   app::racerun::RaceWindowView view;
   world.Scenes().LoadSceneAsync("Starter");
   WindowFrames frames(world, window, options);
@@ -291,6 +317,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
+      world.GetExtension<devtools::weather::GameSceneWeather>();
       InstallDeveloperTools(world);
       PrepareGame(world);
       PreparePlayer(world, options);
@@ -302,6 +329,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   }
   // Pictures only when one is asked for: drawing costs time a plain run does not need.
   engine::StartEngine(world, {.offscreenRendering = !options.screenshot.empty()});
+  world.GetExtension<devtools::weather::GameSceneWeather>();
   // Headless, a race is played by the scripted driver on the game clock.
   if (options.race) {
     PreparePlayer(world, options);
@@ -342,6 +370,7 @@ int main(int argc, char** argv) {
   race::wiring::NavigatorRaceScreens::onScreen = [](const std::string& what) {
     std::printf("screen: %s\n", what.c_str());
   };
+  ui::runtime::RuntimeUI::onToast = [](const std::string& text) { std::printf("toast: %s\n", text.c_str()); };
   std::string closing;
   int rc = 0;
   {

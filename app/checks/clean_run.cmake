@@ -41,10 +41,21 @@ endif()
 # The attribution provider's events, and its log's lines.
 string(REGEX MATCHALL "AppsflyerAnalyticsProvider( ReportEvent)?: \n" attributed "${out}")
 list(LENGTH attributed attributedCount)
+# Each shown ad's revenue goes to the log without a provider line: one per test ad that ran to
+# its end (the scripted player's reward bonus is one).
 file(STRINGS "${DATA}/attribution_events.jsonl" attributionLines)
+set(revenueLines ${attributionLines})
+list(FILTER revenueLines INCLUDE REGEX "^\\{\"name\":\"af_ad_revenue\"")
+list(FILTER attributionLines EXCLUDE REGEX "^\\{\"name\":\"af_ad_revenue\"")
 list(LENGTH attributionLines attributionCount)
 if(NOT attributedCount EQUAL attributionCount)
   message(FATAL_ERROR "the run ${ARGS} sent ${attributedCount} attribution events but the log holds ${attributionCount}")
+endif()
+string(REGEX MATCHALL "test ad [A-Z]+ at [a-z_]+: (watched|closed early)" shownAds "${out}")
+list(LENGTH shownAds shownCount)
+list(LENGTH revenueLines revenueCount)
+if(NOT shownCount EQUAL revenueCount)
+  message(FATAL_ERROR "the run ${ARGS} showed ${shownCount} ads but the log holds ${revenueCount} ad revenues")
 endif()
 
 string(REGEX MATCHALL "(^|\n)(Error|Assert|Exception): [^\n]*" errors "${out}")

@@ -1,8 +1,16 @@
 #include "app/racerun/headless_race.h"
 
+#include "race/contracts/race_events.h"
+#include "ui/panels/reward_bonus_panel.h"
+#include "ui/screens/main_menu_screens.h"
+#include "ui/screens/race_result_screens.h"
+#include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider.h"
+
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <random>
 #include <thread>
@@ -52,6 +60,16 @@ struct HeadlessRace::Impl {
   engine::Subscription created;
   engine::Subscription states;
   int driveHook = -1;
+  bool pressedAtPreFail = false;
+  // The reward bonus: pressed once on the result screen, settled once the ad has ended.
+  bool pressedClaim = false;
+  bool bonusSettled = false;
+  int framesOnResult = 0;
+  std::string bonus;
+  // Set once the race has shown its result screen (the end camera has played).
+  bool resultShown = false;
+  engine::Subscription raceEnded =
+      race::contracts::RaceEvents::OnRaceEnded.SubscribeScoped([this] { resultShown = true; });
   long long startFrame = -1;  // the frame the level's load began
   double releasedAt = -1, endedAt = -1;
 
@@ -80,13 +98,76 @@ struct HeadlessRace::Impl {
     trafficCounts = t;
   }
 
-  // Each frame: the driver takes the player's car once the race has spawned it; nobody watches
-  // the ad for more time headless, so the run declines it, as a player may.
+  // At the pre-fail offer the run presses the screen's continue button once, as a player who
+  // takes the ad for more time; how the scripted ad ends (--ads) picks the path. Without the
+  // screen it makes the call the button makes.
+  void TakePreFailOffer(LevelRaceStateManager& m) {
+    if (!m.IsInState(RaceStateType::PreFailState)) {
+      pressedAtPreFail = false;
+      return;
+    }
+    if (pressedAtPreFail) return;
+    pressedAtPreFail = true;
+    using ui::screens::PreFailScreen;
+    ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider("LevelScreenType");
+    auto* screen = provider
+                       ? dynamic_cast<PreFailScreen*>(provider->FindScreen(ui::screens::LevelScreenType::PreFailScreen))
+                       : nullptr;
+    if (screen && screen->IsOpen() && screen->retryButton) screen->retryButton->onClick.Invoke();
+    else m.ContinueWithRewardedAd();
+  }
+
+  [[nodiscard]] static ui::panels::RewardBonusPanel* OpenBonusPanel() {
+    ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider("LevelScreenType");
+    if (!provider) return nullptr;
+    using ui::screens::LevelScreenType;
+    if (auto* v =
+            dynamic_cast<ui::screens::RaceVictoryScreen*>(provider->FindScreen(LevelScreenType::RaceVictoryScreen));
+        v && v->IsOpen())
+      return v->rewardBonusPanel.Get();
+    if (auto* d = dynamic_cast<ui::screens::RaceDefeatScreen*>(provider->FindScreen(LevelScreenType::RaceDefeatScreen));
+        d && d->IsOpen())
+      return d->_rewardBonusPanel.Get();
+    return nullptr;
+  }
+
+  // On the result screen the run presses the bonus's claim button once, as a player who takes
+  // the ad for the multiplied reward, and waits for the ad's end. A screen without the bonus
+  // (or none after a few frames) settles it as not offered.
+  void ClaimRewardBonus(LevelRaceStateManager& m) {
+    if (!resultShown || bonusSettled) return;
+    ui::panels::RewardBonusPanel* panel = OpenBonusPanel();
+    race::contracts::RaceRewardData* reward = m.CurrentRace() ? &m.CurrentRace()->Result.Reward : nullptr;
+    if (!pressedClaim) {
+      const bool offered = panel && panel->GetGameObject()->ActiveInHierarchy() && panel->rewardButton &&
+                           panel->rewardButton->IsInteractable();
+      if (!offered) {
+        if (++framesOnResult > 30) {
+          bonusSettled = true;
+          bonus = "bonus: not offered";
+        }
+        return;
+      }
+      pressedClaim = true;
+      panel->rewardButton->onClick.Invoke();
+      return;
+    }
+    const bool granted = reward && reward->IsBonusGranted;
+    if (!granted && panel && panel->IsWaitingForAd()) return;
+    bonusSettled = true;
+    if (granted)
+      bonus = fmt::format("bonus: claimed {0}X, {1} coins", reward->BonusMultiplier,
+                          static_cast<int>(std::trunc(reward->GetTotal() * reward->BonusMultiplier)));
+    else bonus = "bonus: not claimed, the ad did not pay";
+  }
+
+  // Each frame: the driver takes the player's car once the race has spawned it.
   void Drive() {
     LevelRaceStateManager* m = Manager();
     if (!m) return;
     if (!scriptedDriver) return;
-    if (m->IsInState(RaceStateType::PreFailState)) m->GiveUpAtPreFail();
+    TakePreFailOffer(*m);
+    ClaimRewardBonus(*m);
     // The race's unload takes its cars and the level's road with it: the driver lets go first,
     // and a car spawned anew gets a driver of its own.
     RaceCar* car = m->PlayerCar();
@@ -195,8 +276,11 @@ bool HeadlessRace::IsOver() const {
   if (!m) return false;
   if (m->HasLoadFailed()) return true;
   if (!m->CurrentRace()) return false;
+  // Over once the result screen is up (and the scripted player's bonus has settled), so the
+  // last frame (and its picture) shows it.
   return m->IsInState(RaceStateType::EndState) &&
-         m->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None;
+         m->CurrentRace()->Result.Outcome != race::contracts::RaceOutcome::None && _impl->resultShown &&
+         (!_impl->scriptedDriver || _impl->bonusSettled);
 }
 
 std::string HeadlessRace::CurrentState() const {
@@ -228,6 +312,7 @@ engine::Task<HeadlessRaceResult> HeadlessRace::Finish() {
     out.raceType = mode->RaceType;
     if (over) {
       out.result = mode->Result;
+      out.bonus = m.bonus;
     } else if (race::tracking::RaceTrackerMap* trackers = mode->Trackers()) {
       // Not ended: the player's tracker says where it stood; nothing is granted.
       if (race::tracking::RaceVehicleTracker* player = trackers->Find(m.Player())) player->WriteResult(out.result);

@@ -37,6 +37,9 @@ struct HeadlessRaceResult {
     int overtaken = 0;
   };
   std::optional<Traffic> traffic;
+  // What the scripted player's claim of the reward bonus came to ("bonus: claimed 3X, 900
+  // coins", not claimed or not offered); empty without the scripted player or an end.
+  std::string bonus;
 };
 
 // One race of a level played by the scripted driver, loaded as the game loads a level: the

@@ -110,6 +110,7 @@ int RunHeadlessRace(engine::World& world, const std::string& levelId, const Head
     return 1;
   }
   if (result.cutShort) std::printf("%s\n", StandingLine(result).c_str());
+  if (!result.bonus.empty()) std::printf("%s\n", result.bonus.c_str());
   std::printf("%s\n", SummaryLine(result).c_str());
   return pictureFailed ? 1 : 0;
 }

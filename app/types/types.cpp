@@ -26,6 +26,7 @@
 #include "traffic/spawner/types.h"
 #include "traffic/vehicles/types.h"
 #include "tutorial/data/types.h"
+#include "ui/tutorial_popups/types.h"
 #include "ui/common/types.h"
 #include "ui/runtime/types.h"
 #include "ui/hud/types.h"
@@ -78,6 +79,7 @@ void RegisterGameTypes() {
   ui::runtime::RegisterRuntimeTypes();
   ui::widgets::RegisterWidgetsTypes();
   ui::garage::RegisterGarageTypes();
+  ui::tutorial_popups::RegisterTutorialPopupsTypes();
   race::states::RegisterStatesTypes();
   race::wiring::RegisterWiringTypes();
   race::level::RegisterLevelRaceTypes();

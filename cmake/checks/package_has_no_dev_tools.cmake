@@ -16,13 +16,15 @@ endif()
 # A tool's folder may be named as a configure input; what counts is an object or a library built
 # from it, and Dear ImGui linked in.
 file(GLOB tools RELATIVE ${SOURCE} ${SOURCE}/devtools/*)
-list(REMOVE_ITEM tools devtools/utilities devtools/CMakeLists.txt)
+# The value utilities and the weather are part of the game.
+list(REMOVE_ITEM tools devtools/utilities devtools/weather devtools/CMakeLists.txt)
 foreach(tool ${tools} engine/debugui)
   if(ninja MATCHES "${tool}/CMakeFiles/[A-Za-z0-9_]+\\.dir/")
     message(FATAL_ERROR "the release package still compiles ${tool}")
   endif()
 endforeach()
-foreach(lib "libengine_debugui" "libdevtools_options" "libdevtools_console" "-limgui" "libimgui")
+foreach(lib "libengine_debugui" "libdevtools_options" "libdevtools_console" "libdevtools_panels"
+            "libdevtools_leveldebug" "libdevtools_testsuite" "libdevtools_sandbox" "-limgui" "libimgui")
   string(FIND "${ninja}" "${lib}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the release package still links ${lib}")

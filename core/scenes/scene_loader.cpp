@@ -210,7 +210,7 @@ engine::Task<std::shared_ptr<SceneLoadRequest>> SceneLoader::LoadSubScene(
   entry->scene = scene;
   entry->sceneHandle = scene->Handle();
   entry->loadedInstance = instance;
-  entry->sceneReference = reference;
+  entry->sceneReference = *reference;
   entry->sceneType = type;
   State().loadedSubScenes.push_back(entry);
   if (setAsActive) Activate(scene);
@@ -271,7 +271,7 @@ engine::Task<bool> SceneLoader::UnloadSubSceneAsync(AdditiveSceneType type) {
     std::shared_ptr<SceneLoadRequest> entry = *it;
     bool unloaded = false;
     try {
-      unloaded = co_await UnloadSubSceneAsync(entry->sceneReference, type);
+      unloaded = co_await UnloadSubSceneAsync(&entry->sceneReference, type);
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string("UnloadSubScene:: unload failed: ") + e.what());
     }
@@ -294,8 +294,8 @@ engine::Task<> SceneLoader::UnloadAllSubScenesAsync() {
       ActivateMainScene();
       active = engine::SceneManager::Instance().GetActiveScene();
     }
-    if (e->sceneReference && e->sceneReference->RuntimeKeyIsValid()) {
-      co_await foundation::loader::AddressableLoader::UnloadSceneAsync(e->sceneReference);
+    if (e->sceneReference.RuntimeKeyIsValid()) {
+      co_await foundation::loader::AddressableLoader::UnloadSceneAsync(&e->sceneReference);
       State().onSubSceneUnloaded.Invoke(e->sceneType);
     }
   }
@@ -345,7 +345,7 @@ bool SceneLoader::TryFindLoadedSubScene(const engine::assets::AssetReference* re
                                         std::shared_ptr<SceneLoadRequest>& entry, int& index) {
   const auto& list = State().loadedSubScenes;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i]->sceneReference == reference) {
+    if (reference && list[i]->sceneReference.RuntimeKey() == reference->RuntimeKey()) {
       entry = list[i];
       index = static_cast<int>(i);
       return true;

@@ -28,13 +28,14 @@ enum class AdditiveSceneType : std::int32_t { GarageScene = 0, MapScene = 100 };
 
 using ProgressSink = std::function<void(float)>;
 
-// One loaded sub-scene. Matched to its reference by the reference object's identity.
+// One loaded sub-scene. Matched to a reference by its address: the level data that named it
+// may have been loaded again since (a new object with the same reference), or be gone.
 struct SceneLoadRequest {
   engine::Scene* scene = nullptr;
   int sceneHandle = -1;  // tells a live scene from a later one at the same address
   AdditiveSceneType sceneType = AdditiveSceneType::GarageScene;
   engine::assets::SceneInstance loadedInstance;
-  const engine::assets::AssetReference* sceneReference = nullptr;
+  engine::assets::AssetReference sceneReference;  // a copy: it holds no load
   std::shared_ptr<SceneLoadRequest> baseSceneRequest;
 
   // The scene is still loaded.

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
 #include <memory>
 
 #include "core/records/vehicle_control_data.h"
@@ -12,11 +15,13 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/debugui/debug_ui.h"
+#include "engine/input/input_system.h"
 #include "engine/vehiclekit/vehicle_controller.h"
 #include "engine/vehiclekit/vehicle_modules.h"
 #include "foundation/injection/service_locator.h"
 #include "foundation/localdata/storage.h"
 #include "traffic/ai/vehicle_ai_fsm.h"
+#include "vehicle/input/vehicle_input_provider.h"
 #include "vehicle/contracts/vehicle_contracts.h"
 
 namespace devtools::panels {
@@ -61,6 +66,44 @@ std::vector<std::string> WheelPanelLines(const engine::vehiclekit::VehicleContro
           fmt::format("Spring Velocity: {:.2f}", w.compressionVelocity)};
 }
 
+namespace {
+
+std::string Vector(const glm::vec3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+
+// An angle in degrees brought into 0 ... 360.
+float Wrapped(float degrees) {
+  const float w = std::fmod(degrees, 360.0f);
+  return w < 0 ? w + 360.0f : w + 0.0f;  // and no "-0.00"
+}
+
+// The scene's active touch input provider, looked for again once the last one is gone.
+const vehicle::input::MobileVehicleInputProviderForPrototype* GyroInputProvider() {
+  static engine::Ref<vehicle::input::MobileVehicleInputProviderForPrototype> cached;
+  if (!cached)
+    cached = engine::World::Current().FindObjectOfType<vehicle::input::MobileVehicleInputProviderForPrototype>();
+  return cached.Get();
+}
+
+}  // namespace
+
+void UpdateGyroPanelLines(std::vector<std::string>& lines, engine::input::InputSystem& input,
+                          const vehicle::input::MobileVehicleInputProviderForPrototype* provider, float sensitivity) {
+  lines.resize(7);
+  const bool supported = input.SupportsGyroscope();
+  lines[0] = fmt::format("Device Supports Gyro: {}", supported ? "True" : "False");
+  if (!supported) return;
+  auto& gyro = input.Gyro();
+  lines[1] = "Rotation Rate: " + Vector(gyro.RotationRate());
+  lines[2] = "Rotation Rate Unb: " + Vector(gyro.RotationRateUnbiased());
+  const glm::vec3 e = glm::degrees(glm::eulerAngles(gyro.Attitude()));
+  const glm::vec3 angles{Wrapped(e.x), Wrapped(e.y), Wrapped(e.z)};
+  if (!provider) return;
+  lines[3] = "Gyro Attitude: " + Vector(angles);
+  lines[4] = fmt::format("Yaw: {}", angles.z);
+  lines[5] = fmt::format("Tilt Sensitivity: {}", sensitivity);
+  lines[6] = fmt::format("Final Input: {}", provider->GyroSteering());
+}
+
 DebugPanels::DebugPanels(engine::World& world) : _world(&world) {
   using foundation::injection::ServiceLocator;
   playerSource = []() -> const engine::vehiclekit::VehicleController* {
@@ -73,6 +116,7 @@ DebugPanels::DebugPanels(engine::World& world) : _world(&world) {
   auto& ui = world.GetExtension<engine::debugui::DebugUi>();
   _draw = ui.OnDraw.SubscribeScoped([this] { Draw(); });
   _wheelToggle = options::DebugOptions::WheelDebugToggled.SubscribeScoped([this](bool v) { SetWheelVisible(v); });
+  _gyroToggle = options::DebugOptions::GyroscopeDebugToggled.SubscribeScoped([this](bool v) { SetGyroVisible(v); });
   SetAIVisible(foundation::localdata::Storage::GetData<core::records::VehicleControlData>().aiDebugData);
 }
 
@@ -80,16 +124,26 @@ DebugPanels::~DebugPanels() {
   if (auto* ui = _world->FindExtension<engine::debugui::DebugUi>()) ui->SetShown(this, false);
 }
 
+void DebugPanels::UpdateShown() {
+  _world->GetExtension<engine::debugui::DebugUi>().SetShown(this, _ai || _wheel || _gyro);
+}
+
 void DebugPanels::SetAIVisible(bool visible) {
   _ai = visible;
   if (!visible) _aiLines.clear();
-  _world->GetExtension<engine::debugui::DebugUi>().SetShown(this, _ai || _wheel);
+  UpdateShown();
 }
 
 void DebugPanels::SetWheelVisible(bool visible) {
   _wheel = visible;
   if (!visible) _wheelLines.clear();
-  _world->GetExtension<engine::debugui::DebugUi>().SetShown(this, _ai || _wheel);
+  UpdateShown();
+}
+
+void DebugPanels::SetGyroVisible(bool visible) {
+  _gyro = visible;
+  if (!visible) _gyroLines.clear();
+  UpdateShown();
 }
 
 void DebugPanels::Refresh() {
@@ -99,10 +153,14 @@ void DebugPanels::Refresh() {
     _aiLines = AIPanelLines(drivers ? ReadComputerDriver(*drivers, player) : std::nullopt);
   }
   if (_wheel) _wheelLines = WheelPanelLines(player, _selectedWheel);
+  if (_gyro)
+    UpdateGyroPanelLines(
+        _gyroLines, _world->GetExtension<engine::input::InputSystem>(), GyroInputProvider(),
+        foundation::localdata::Storage::GetData<core::records::VehicleControlData>().gyroscopeSensitivity);
 }
 
 void DebugPanels::Draw() {
-  if (!_ai && !_wheel) return;
+  if (!_ai && !_wheel && !_gyro) return;
   Refresh();
   const float w = static_cast<float>(std::max(engine::Screen::Width(), 1));
   auto panel = [&](const char* title, float y, const std::vector<std::string>& lines, bool wheelButtons) {
@@ -129,7 +187,11 @@ void DebugPanels::Draw() {
     panel("AI Debug", y, _aiLines, false);
     y += 150;
   }
-  if (_wheel) panel("Wheel Debug", y, _wheelLines, true);
+  if (_wheel) {
+    panel("Wheel Debug", y, _wheelLines, true);
+    y += 230;
+  }
+  if (_gyro) panel("Gyroscope Debug", y, _gyroLines, false);
 }
 
 }  // namespace devtools::panels

@@ -16,6 +16,12 @@ class VehicleController;
 namespace traffic::ai {
 class VehicleAIFSMRegistry;
 }
+namespace engine::input {
+class InputSystem;
+}
+namespace vehicle::input {
+class MobileVehicleInputProviderForPrototype;
+}
 
 namespace devtools::panels {
 
@@ -37,11 +43,17 @@ struct AIReading {
 // One wheel's readings ("Is Grounded: True", "Load: ...", "Slip: ...", ...); "No car" without a
 // car, "No wheel {0}" for an index the car does not have.
 [[nodiscard]] std::vector<std::string> WheelPanelLines(const engine::vehiclekit::VehicleController* car, int wheel);
+// The gyroscope panel's seven lines ("Device Supports Gyro: True", "Rotation Rate: (0.00, ...)",
+// "Rotation Rate Unb: ...", "Gyro Attitude: ...", "Yaw: ...", "Tilt Sensitivity: ...", "Final
+// Input: ..."), rewritten in place: without a gyroscope only the first, without a touch input
+// provider the first three; the others keep their last texts.
+void UpdateGyroPanelLines(std::vector<std::string>& lines, engine::input::InputSystem& input,
+                          const vehicle::input::MobileVehicleInputProviderForPrototype* provider, float sensitivity);
 
 // The race's debug panels over the picture, drawn with the debug console's ImGui: the AI panel
-// (shown when the saved control record's aiDebugData is set, or by SetAIVisible) and the wheel
-// panel (the options page's "Wheel Debug"). Both are read fresh every frame from the level's
-// services (the player's car, the computer drivers). A world extension.
+// (shown when the saved control record's aiDebugData is set, or by SetAIVisible), the wheel
+// panel (the options page's "Wheel Debug") and the gyroscope panel ("Gyroscope Debug"). Both are read fresh every frame
+// from the level's services (the player's car, the computer drivers). A world extension.
 class DebugPanels {
  public:
   explicit DebugPanels(engine::World& world);
@@ -51,8 +63,10 @@ class DebugPanels {
 
   void SetAIVisible(bool visible);
   void SetWheelVisible(bool visible);
+  void SetGyroVisible(bool visible);
   [[nodiscard]] bool AIVisible() const { return _ai; }
   [[nodiscard]] bool WheelVisible() const { return _wheel; }
+  [[nodiscard]] bool GyroVisible() const { return _gyro; }
   void SelectWheel(int index) { _selectedWheel = index; }
   [[nodiscard]] int SelectedWheel() const { return _selectedWheel; }
   // Where the panels read the player's car and the computer drivers; by default the level's
@@ -62,19 +76,24 @@ class DebugPanels {
   // The lines drawn this frame (empty for a hidden panel).
   [[nodiscard]] const std::vector<std::string>& AILines() const { return _aiLines; }
   [[nodiscard]] const std::vector<std::string>& WheelLines() const { return _wheelLines; }
+  [[nodiscard]] const std::vector<std::string>& GyroLines() const { return _gyroLines; }
 
  private:
   void Draw();
   void Refresh();
+  void UpdateShown();
 
   engine::World* _world;
   engine::Subscription _draw;
   engine::Subscription _wheelToggle;
+  engine::Subscription _gyroToggle;
   bool _ai = false;
   bool _wheel = false;
+  bool _gyro = false;
   int _selectedWheel = 0;
   std::vector<std::string> _aiLines;
   std::vector<std::string> _wheelLines;
+  std::vector<std::string> _gyroLines;
   std::shared_ptr<traffic::ai::VehicleAIFSMRegistry> _drivers;  // the last one resolved, kept for the frame
 };
 

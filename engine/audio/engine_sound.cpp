@@ -10,11 +10,11 @@
 namespace engine::audio {
 namespace {
 
-AudioSystem& System() { return World::Current().GetExtension<AudioSystem>(); }
+AudioSystem& SoundSystem() { return World::Current().GetExtension<AudioSystem>(); }
 // None once a world's teardown has passed its system.
-AudioSystem* FindSystem() { return World::HasCurrent() ? World::Current().FindExtension<AudioSystem>() : nullptr; }
+AudioSystem* FindSoundSystem() { return World::HasCurrent() ? World::Current().FindExtension<AudioSystem>() : nullptr; }
 
-float Clamp(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
+float ClampOrLow(float v, float lo, float hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
 constexpr float kCylinders = 4.0f;
 
 }  // namespace
@@ -38,16 +38,16 @@ void EngineSound::OnAfterDeserialize() {
   SetSpatialBlend(_spatialBlend);
 }
 
-void EngineSound::SetEngineRpm(float rpm) { _engineRpm = Clamp(rpm, 0.0f, 30000.0f); }
-void EngineSound::SetEngineLoad(float load) { _engineLoad = Clamp(load, 0.0f, 1.0f); }
+void EngineSound::SetEngineRpm(float rpm) { _engineRpm = ClampOrLow(rpm, 0.0f, 30000.0f); }
+void EngineSound::SetEngineLoad(float load) { _engineLoad = ClampOrLow(load, 0.0f, 1.0f); }
 void EngineSound::SetCarSpeed(float metresPerSecond) {
   _carSpeed = std::isnan(metresPerSecond) ? 0.0f : std::fabs(metresPerSecond);
 }
-void EngineSound::SetMaxCarSpeed(float kmh) { _maxCarSpeed = Clamp(kmh, 1.0f, 1000.0f); }
-void EngineSound::SetMaxEngineRpm(float rpm) { _maxEngineRpm = Clamp(rpm, 1.0f, 30000.0f); }
-void EngineSound::SetMasterVolume(float v) { _masterVolume = Clamp(v, 0.0f, 1.0f); }
-void EngineSound::SetWindMasterVolume(float v) { _windMasterVolume = Clamp(v, 0.0f, 1.0f); }
-void EngineSound::SetSpatialBlend(float v) { _spatialBlend = Clamp(v, 0.0f, 1.0f); }
+void EngineSound::SetMaxCarSpeed(float kmh) { _maxCarSpeed = ClampOrLow(kmh, 1.0f, 1000.0f); }
+void EngineSound::SetMaxEngineRpm(float rpm) { _maxEngineRpm = ClampOrLow(rpm, 1.0f, 30000.0f); }
+void EngineSound::SetMasterVolume(float v) { _masterVolume = ClampOrLow(v, 0.0f, 1.0f); }
+void EngineSound::SetWindMasterVolume(float v) { _windMasterVolume = ClampOrLow(v, 0.0f, 1.0f); }
+void EngineSound::SetSpatialBlend(float v) { _spatialBlend = ClampOrLow(v, 0.0f, 1.0f); }
 
 // Four-stroke: each cylinder fires every second turn.
 float EngineSound::FiringFrequency() const { return _engineRpm / 60.0f * kCylinders / 2.0f; }
@@ -75,12 +75,12 @@ Voice EngineSound::BuildVoice() const {
 }
 
 void EngineSound::OnEnable() {
-  _voiceId = System().NextVoiceId();
-  System().Add(this);
+  _voiceId = SoundSystem().NextVoiceId();
+  SoundSystem().Add(this);
 }
 
 void EngineSound::OnDisable() {
-  if (auto* system = FindSystem()) system->Remove(this);
+  if (auto* system = FindSoundSystem()) system->Remove(this);
 }
 
 }  // namespace engine::audio

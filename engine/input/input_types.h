@@ -72,6 +72,7 @@ enum class KeyCode : std::uint8_t {
   Home,
   End,
   F1,  // opens the debug console in development builds
+  F2,  // opens the level debug screen in development builds
   Count
 };
 

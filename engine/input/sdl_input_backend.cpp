@@ -33,6 +33,7 @@ KeyCode FromScancode(SDL_Scancode code) {
     case SDL_SCANCODE_HOME: return KeyCode::Home;
     case SDL_SCANCODE_END: return KeyCode::End;
     case SDL_SCANCODE_F1: return KeyCode::F1;
+    case SDL_SCANCODE_F2: return KeyCode::F2;
     case SDL_SCANCODE_0: return KeyCode::Alpha0;
     default:
       if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)

@@ -13,9 +13,11 @@
 
 #include "engine/core/log.h"
 #include "engine/render/egl_context.h"
+#include "engine/render/gl_blur_pass.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/null_render_backend.h"
+#include "engine/render/renderer_features.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
@@ -247,6 +249,8 @@ struct GlRenderBackend::Impl {
 
   Target world;   // the world at render scale, colour texture + depth
   Target output;  // headless: the screen-sized picture; window: unused (framebuffer 0)
+
+  GlBlurPass blur;  // the BlurBackground feature
 
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<int, GpuTexture> textures;              // by texture instance id
@@ -481,6 +485,7 @@ struct GlRenderBackend::Impl {
     for (auto& [id, t] : uiTextures) glDeleteTextures(1, &t.texture);
     FreeTarget(world);
     FreeTarget(output);
+    blur.Release();
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
@@ -685,10 +690,14 @@ struct GlRenderBackend::Impl {
     if (worldResolved) return;
     worldResolved = true;
     glDepthMask(GL_TRUE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, world.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, OutputFramebuffer());
-    glBlitFramebuffer(0, 0, world.width, world.height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
-                      world.width == outWidth && world.height == outHeight ? GL_NEAREST : GL_LINEAR);
+    const bool blurred = RendererData::Shared().IsActive(RendererData::kBlurBackground) &&
+                         blur.Apply(world.color, world.width, world.height, OutputFramebuffer(), outWidth, outHeight);
+    if (!blurred) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, world.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, OutputFramebuffer());
+      glBlitFramebuffer(0, 0, world.width, world.height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
+                        world.width == outWidth && world.height == outHeight ? GL_NEAREST : GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
     glViewport(0, 0, outWidth, outHeight);
   }

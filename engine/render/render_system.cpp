@@ -206,6 +206,7 @@ void RenderSystem::RenderFrame() {
   if (shadows) DrawShadows();
   _backend->BeginView(view);
   DrawSorted();
+  if (_screenEffectDrawList) _backend->DrawUi(*_screenEffectDrawList);
   if (_uiDrawList) _backend->DrawUi(*_uiDrawList);
   if (_overlayDrawList) _backend->DrawUi(*_overlayDrawList);
   _backend->EndFrame();

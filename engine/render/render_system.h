@@ -59,6 +59,10 @@ class RenderSystem {
   // The list stays its owner's and must outlive its use here (hand over none before freeing it).
   void SetUiDrawList(const UiDrawList* list) { _uiDrawList = list; }
   [[nodiscard]] const UiDrawList* GetUiDrawList() const { return _uiDrawList; }
+  // A list over the world and under the interface (the weather's drops, flakes and frost),
+  // with the same ownership rule.
+  void SetScreenEffectDrawList(const UiDrawList* list) { _screenEffectDrawList = list; }
+  [[nodiscard]] const UiDrawList* GetScreenEffectDrawList() const { return _screenEffectDrawList; }
   // A second list over the interface (the debug console), with the same ownership rule.
   void SetOverlayDrawList(const UiDrawList* list) { _overlayDrawList = list; }
   [[nodiscard]] const UiDrawList* GetOverlayDrawList() const { return _overlayDrawList; }
@@ -114,6 +118,7 @@ class RenderSystem {
   Material _plainMaterial{"Default-Material"};
   const UiDrawList* _uiDrawList = nullptr;
   const UiDrawList* _overlayDrawList = nullptr;
+  const UiDrawList* _screenEffectDrawList = nullptr;
   std::vector<Item> _items;  // kept between frames so a steady frame does not allocate
   std::vector<Item*> _order;
   std::vector<Item*> _batchable;

@@ -347,6 +347,14 @@ void AddressableLoader::ReleaseAllManaged() {
 }
 
 Task<> AddressableLoader::ReleaseAllManagedByLabel(std::string label) {
+  return ReleaseManagedByLabel(std::move(label), false);
+}
+
+Task<> AddressableLoader::ReleaseUnheldManagedByLabel(std::string label) {
+  return ReleaseManagedByLabel(std::move(label), true);
+}
+
+Task<> AddressableLoader::ReleaseManagedByLabel(std::string label, bool onlyUnheld) {
   if (label.empty()) {
     Debug::Log("ReleaseAllManagedByLabel:: label is null or empty");
     co_return;
@@ -383,6 +391,7 @@ Task<> AddressableLoader::ReleaseAllManagedByLabel(std::string label) {
     auto& table = State().assets;
     if (auto it = table.find(key); it != table.end()) {
       std::shared_ptr<AssetHandler> handler = it->second;
+      if (onlyUnheld && (!handler->ProvidedAssets().empty() || handler->WaitersForLoading() > 0)) continue;
       table.erase(it);
       handler->Dispose();
     }

@@ -79,6 +79,9 @@ class AddressableLoader {
   static void ReleaseAllManaged();
   // Releases the handlers of every asset with the label.
   static engine::Task<> ReleaseAllManagedByLabel(std::string label);
+  // The same, but an asset somebody still uses (or waits for) stays loaded: what a level being
+  // played holds, and the scenes loaded from it, are left alone.
+  static engine::Task<> ReleaseUnheldManagedByLabel(std::string label);
   // Releases every load the asset system holds, every handler and forgets the scenes.
   static void ReleaseAllNativeAddressables();
   [[nodiscard]] static std::vector<engine::assets::AsyncOperationHandle> GetAllNativeAsyncOperationHandles();
@@ -111,6 +114,7 @@ class AddressableLoader {
                                                               std::shared_ptr<AssetLoadParams> loadParams,
                                                               LivenessPredicate livenessPredicate, TypeCheck isWanted);
   static void WriteDebugLine(const std::string& line);
+  static engine::Task<> ReleaseManagedByLabel(std::string label, bool onlyUnheld);
 
   template <class T>
   static engine::Task<LoadResponse<T>> Typed(engine::Task<LoadResponse<engine::Object>> load) {

@@ -21,7 +21,7 @@ struct PoolState {
   Ref<Transform> poolParent;
 };
 
-PoolState& State() { return engine::World::Current().GetExtension<PoolState>(); }
+PoolState& Independent() { return engine::World::Current().GetExtension<PoolState>(); }
 
 std::pair<std::int32_t, Ref<ObjectPoolLowLevel>>* Find(PoolState& state, std::int32_t poolId) {
   for (auto& entry : state.pools)
@@ -35,7 +35,7 @@ void LogUnknownId(std::int32_t poolId) {
 
 // The registered pool of an id, with the manager's log lines when there is none.
 ObjectPoolLowLevel* ExistingPool(std::int32_t poolId) {
-  auto* entry = Find(State(), poolId);
+  auto* entry = Find(Independent(), poolId);
   if (!entry) {
     LogUnknownId(poolId);
     return nullptr;
@@ -54,7 +54,7 @@ void ClearAndDestroy(ObjectPoolLowLevel* pool) {
 }  // namespace
 
 Transform* IndependentPoolManager::PoolParent() {
-  auto& state = State();
+  auto& state = Independent();
   Transform* parent = state.poolParent.Get();
   if (!parent || parent->IsDestroyPending()) {
     parent = GameObject::Create("_IndependentPoolParent")->GetTransform();
@@ -70,7 +70,7 @@ void IndependentPoolManager::RegisterObjectPool(const std::string& poolName, std
     Debug::LogError("gameObject null");
     return;
   }
-  auto& state = State();
+  auto& state = Independent();
   if (Find(state, poolId)) {
     Debug::LogError("_poolDictionary already have this id: " + std::to_string(poolId));
     return;
@@ -84,7 +84,7 @@ void IndependentPoolManager::RegisterObjectPool(const std::string& poolName, std
 }
 
 void IndependentPoolManager::DeregisterObjectPool(std::int32_t poolId) {
-  auto& state = State();
+  auto& state = Independent();
   auto* entry = Find(state, poolId);
   if (!entry) {
     LogUnknownId(poolId);
@@ -115,7 +115,7 @@ void IndependentPoolManager::Return(GameObject* poolObject, std::int32_t poolId)
 }
 
 void IndependentPoolManager::ClearAll() {
-  auto& state = State();
+  auto& state = Independent();
   auto pools = std::move(state.pools);
   state.pools.clear();
   for (auto& [id, ref] : pools)

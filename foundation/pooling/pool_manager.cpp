@@ -23,10 +23,10 @@ struct ManagerState {
   engine::Subscription sceneLoaded;
 };
 
-ManagerState& RawState() { return engine::World::Current().GetExtension<ManagerState>(); }
+ManagerState& RawManaged() { return engine::World::Current().GetExtension<ManagerState>(); }
 
-ManagerState& State() {
-  ManagerState& state = RawState();
+ManagerState& Managed() {
+  ManagerState& state = RawManaged();
   if (!state.initialized) PoolManager::Initialize();
   return state;
 }
@@ -44,7 +44,7 @@ engine::Transform* PoolParent(ManagerState& state) {
 }  // namespace
 
 void PoolManager::Initialize() {
-  ManagerState& state = RawState();
+  ManagerState& state = RawManaged();
   if (state.initialized) return;
   state.initialized = true;
   state.pools.Clear();
@@ -54,7 +54,7 @@ void PoolManager::Initialize() {
 }
 
 BasicObjectPool* PoolManager::FindPool(const PoolEnum& poolEnum) {
-  const Ref<BasicObjectPool>* found = State().pools.Find(poolEnum);
+  const Ref<BasicObjectPool>* found = Managed().pools.Find(poolEnum);
   return found ? found->Get() : nullptr;
 }
 
@@ -77,7 +77,7 @@ void PoolManager::Return(GameObject* poolObject, const PoolEnum& poolEnum) {
 }
 
 void PoolManager::Clear(const PoolEnum& poolEnum) {
-  ManagerState& state = State();
+  ManagerState& state = Managed();
   const Ref<BasicObjectPool>* found = state.pools.Find(poolEnum);
   if (!found) return;
   BasicObjectPool* pool = found->Get();
@@ -90,16 +90,16 @@ void PoolManager::Clear(const PoolEnum& poolEnum) {
 
 void PoolManager::ClearCategory(const std::string& poolCategory) {
   std::vector<PoolEnum> matching;
-  for (const auto& [poolEnum, pool] : State().pools)
+  for (const auto& [poolEnum, pool] : Managed().pools)
     if (poolEnum.Category() == poolCategory) matching.push_back(poolEnum);
   for (const PoolEnum& poolEnum : matching) Clear(poolEnum);
 }
 
 void PoolManager::ClearAll() {
   std::vector<PoolEnum> all;
-  for (const auto& [poolEnum, pool] : State().pools) all.push_back(poolEnum);
+  for (const auto& [poolEnum, pool] : Managed().pools) all.push_back(poolEnum);
   for (const PoolEnum& poolEnum : all) Clear(poolEnum);
-  State().pools.Clear();
+  Managed().pools.Clear();
 }
 
 BasicObjectPool* PoolManager::InitializeObjectPool(const PoolEnum* poolEnum) {
@@ -107,7 +107,7 @@ BasicObjectPool* PoolManager::InitializeObjectPool(const PoolEnum* poolEnum) {
     Debug::LogError("Pool enum to initialize is null");
     return nullptr;
   }
-  ManagerState& state = State();
+  ManagerState& state = Managed();
   // An enum the container does not list gets no pool (and no empty pool object).
   PoolContainer* container = PoolContainer::Instance();
   const Ref<PoolItem>* item = container ? container->poolObjectDictionary.Find(*poolEnum) : nullptr;
@@ -124,7 +124,7 @@ BasicObjectPool* PoolManager::InitializeObjectPool(const PoolEnum* poolEnum) {
 }
 
 void PoolManager::InitializePools() {
-  ManagerState& state = RawState();
+  ManagerState& state = RawManaged();
   state.poolParent = GameObject::Create("PoolParent");
   PoolContainer* container = PoolContainer::Instance();
   if (!container) return;
@@ -142,7 +142,7 @@ void PoolManager::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode
 }
 
 void PoolManager::CheckNullPools() {
-  ManagerState& state = State();
+  ManagerState& state = Managed();
   std::vector<PoolEnum> gone;
   for (const auto& [poolEnum, pool] : state.pools)
     if (!pool) gone.push_back(poolEnum);
@@ -150,7 +150,7 @@ void PoolManager::CheckNullPools() {
 }
 
 void PoolManager::MergeAllPools() {
-  ManagerState& state = State();
+  ManagerState& state = Managed();
   // Groups by identity text, in the order the pools are found.
   std::vector<std::vector<BasicObjectPool*>> groups;
   std::unordered_map<std::string, std::size_t> groupOf;
@@ -187,7 +187,7 @@ void PoolManager::TransferPool(BasicObjectPool* fromPool, BasicObjectPool* toPoo
   engine::Object::Destroy(fromPool->GetGameObject());
 }
 
-void PoolManager::Cleanup() { RawState().sceneLoaded.Reset(); }
+void PoolManager::Cleanup() { RawManaged().sceneLoaded.Reset(); }
 
 void PoolManager::InitializeObjectPoolTest() { InitializeObjectPool(&EnemyPool::Zombie); }
 

@@ -34,6 +34,10 @@ class CoreService final : public ICoreService, public core::level::ILevelFlow {
     if (!_gameFSM) return engine::FromResult(false);
     return _gameFSM->LoadNextLevel();
   }
+  [[nodiscard]] engine::Task<> LoadMainMenu() override {
+    if (!_gameFSM) return engine::CompletedTask();
+    return _gameFSM->LoadMainMenu();
+  }
 
  private:
   std::shared_ptr<mainfsm::MainGameFSM> _gameFSM;

@@ -1,5 +1,7 @@
 #include "game/startup/game_bootstrapper.h"
 
+#include "ui/hud/level_screen.h"
+
 #include <charconv>
 #include <limits>
 #include <locale>
@@ -55,10 +57,10 @@ struct BootState {
   float buttonTutorialDelay = 0;
 };
 
-BootState& State() { return engine::World::Current().GetExtension<BootState>(); }
+BootState& Boot() { return engine::World::Current().GetExtension<BootState>(); }
 
 void CountStep() {
-  auto& s = State();
+  auto& s = Boot();
   ++s.stepCounter;
   GameBootstrapper::StartupLog("GameStarter:: InitializeAsync Step " + std::to_string(s.stepCounter));
 }
@@ -84,7 +86,7 @@ mainfsm::GameScopeFactory MakeScopeFactory() {
 }
 
 engine::Task<> RunSequence() {
-  auto& state = State();
+  auto& state = Boot();
   CountStep();
   state.isInitializing = true;
   engine::Time::SetTimeScale(1);
@@ -174,23 +176,23 @@ engine::Task<> RunSequence() {
 
 }  // namespace
 
-bool GameBootstrapper::IsInitialized() { return State().isInitialized; }
-bool GameBootstrapper::IsInitializing() { return State().isInitializing; }
-std::int32_t GameBootstrapper::StepCounter() { return State().stepCounter; }
-std::exception_ptr GameBootstrapper::LastFailure() { return State().failure; }
-bool GameBootstrapper::IsLogEnabled() { return State().isLogEnabled; }
-void GameBootstrapper::SetLogEnabled(bool enabled) { State().isLogEnabled = enabled; }
+bool GameBootstrapper::IsInitialized() { return Boot().isInitialized; }
+bool GameBootstrapper::IsInitializing() { return Boot().isInitializing; }
+std::int32_t GameBootstrapper::StepCounter() { return Boot().stepCounter; }
+std::exception_ptr GameBootstrapper::LastFailure() { return Boot().failure; }
+bool GameBootstrapper::IsLogEnabled() { return Boot().isLogEnabled; }
+void GameBootstrapper::SetLogEnabled(bool enabled) { Boot().isLogEnabled = enabled; }
 void GameBootstrapper::SetScreens(std::shared_ptr<mainfsm::IGameScreens> screens) {
-  State().screens = std::move(screens);
+  Boot().screens = std::move(screens);
 }
-void GameBootstrapper::SetRuntimeUiInit(std::function<void()> init) { State().runtimeUiInit = std::move(init); }
+void GameBootstrapper::SetRuntimeUiInit(std::function<void()> init) { Boot().runtimeUiInit = std::move(init); }
 
 void GameBootstrapper::StartupLog(std::string_view line) {
-  if (State().isLogEnabled) engine::Debug::Log(line);
+  if (Boot().isLogEnabled) engine::Debug::Log(line);
 }
 
 engine::Task<> GameBootstrapper::InitializeAsync() {
-  auto& state = State();
+  auto& state = Boot();
   CountStep();
   if (state.isInitialized || state.isInitializing) co_return;
   state.failure = nullptr;
@@ -209,7 +211,7 @@ engine::Task<> GameBootstrapper::InitializeAsync() {
 
 engine::Task<> GameBootstrapper::WaitForInitialize() {
   for (;;) {
-    auto& s = State();
+    auto& s = Boot();
     if (s.isInitialized) co_return;
     if (!s.isInitializing && s.failure) std::rethrow_exception(s.failure);
     co_await engine::NextFrame();
@@ -265,7 +267,11 @@ std::int32_t GameBootstrapper::VersionToInteger(std::string_view version) {
   return static_cast<std::int32_t>(result);
 }
 
-float LevelScreenSettings::ButtonTutorialDelay() { return State().buttonTutorialDelay; }
-void LevelScreenSettings::SetButtonTutorialDelay(float seconds) { State().buttonTutorialDelay = seconds; }
+float LevelScreenSettings::ButtonTutorialDelay() { return Boot().buttonTutorialDelay; }
+void LevelScreenSettings::SetButtonTutorialDelay(float seconds) {
+  Boot().buttonTutorialDelay = seconds;
+  // The level screen reads its own: both say the same.
+  ui::hud::LevelScreen::ButtonTutorialDelay = seconds;
+}
 
 }  // namespace game::startup

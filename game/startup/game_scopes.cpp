@@ -21,6 +21,8 @@
 #include "vehicle/spawners/vehicle_service.h"
 #include "traffic/ai/vehicle_ai_fsm.h"
 #include "tutorial/runtime/tutorial_service.h"
+#include "tutorial/steps/tutorial_popup_view.h"
+#include "game/startup/game_bootstrapper.h"
 #include "vehicle/cameras/game_camera_service.h"
 #include "vehicle/spawners/level_vehicle_spawner.h"
 #include "vehicle/spawners/vehicle_spawner.h"
@@ -30,6 +32,14 @@ namespace game::startup {
 using engine::di::ContainerBuilder;
 using engine::di::IObjectResolver;
 using engine::di::Lifetime;
+
+namespace {
+// The level screen's delay before its buttons, as the tutorial explanations set it.
+class TutorialLevelScreen final : public tutorial::steps::ITutorialLevelScreen {
+ public:
+  void SetButtonTutorialDelay(float seconds) override { LevelScreenSettings::SetButtonTutorialDelay(seconds); }
+};
+}  // namespace
 
 void MainLifetimeScope::Configure(ContainerBuilder& builder) {
   builder.Register<CoreService>(Lifetime::Singleton).As<ICoreService, core::level::ILevelFlow, CoreService>();
@@ -74,6 +84,9 @@ void MainLifetimeScope::Configure(ContainerBuilder& builder) {
       .As<services::ads::IAdService, services::ads::AdService>();
   builder.Register<tutorial::runtime::TutorialService>(Lifetime::Singleton)
       .As<tutorial::runtime::ITutorialService, tutorial::runtime::TutorialService>();
+  builder.Register<tutorial::steps::ITutorialLevelScreen>(Lifetime::Singleton, [](IObjectResolver&) {
+    return std::static_pointer_cast<tutorial::steps::ITutorialLevelScreen>(std::make_shared<TutorialLevelScreen>());
+  });
   builder
       .Register<services::audio::AudioService>(
           Lifetime::Singleton,

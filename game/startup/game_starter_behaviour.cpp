@@ -22,6 +22,15 @@
 #include "services/analytics/i_analytics_hub.h"
 #include "tutorial/data/tutorial_local_data.h"
 #include "tutorial/runtime/tutorial_service.h"
+#include "race/contracts/race_tutorial_pause.h"
+#include "ui/common/resource_prefab.h"
+#include "engine/core/layers.h"
+#include "engine/vehiclekit/vehicle_controller.h"
+#include "race/level/level_race.h"
+#include "race/level/level_race_car.h"
+#include "vehicle/behaviours/vehicle_traffic_detector_behaviour.h"
+#include "vehicle/detection/detection.h"
+#include "ui/tutorial_popups/tutorial_popup_references.h"
 
 namespace game::startup {
 
@@ -34,9 +43,35 @@ struct StarterState {
   bool started = false;
   engine::Subscription raceStarted;
 };
-StarterState& State() { return engine::World::Current().GetExtension<StarterState>(); }
+StarterState& Starter() { return engine::World::Current().GetExtension<StarterState>(); }
 
 const std::vector<std::string> kStartTutorials = {"ControllerSelection", "NewUserOpening", "OvertakeExplanation"};
+
+// The template of the tutorial popups, over the race.
+constexpr const char* kTutorialPopups = "Screens/TutorialPopups";
+
+// The overtake tutorial waits for the player's car to come up to traffic: the car gets the
+// traffic detector that serves its first step, when its template has none.
+void GiveThePlayersCarATrafficDetector() {
+  std::shared_ptr<race::level::LevelRaceStateManager> race;
+  if (!ServiceLocator::TryResolve(race)) return;
+  race::level::RaceCar* car = race->PlayerCar();
+  engine::vehiclekit::VehicleController* controller = car ? car->Controller() : nullptr;
+  if (!controller) return;
+  engine::GameObject* body = controller->GetGameObject();
+  if (body->GetComponentInChildren<vehicle::behaviours::VehicleTrafficDetectorBehaviour>(true)) return;
+  auto* detector = body->AddComponent<vehicle::detection::VehicleDetector>();
+  detector->detectionLayer = engine::LayerMask::GetMask({"TrafficVehicle"});
+  detector->detectionInterval = 0.1f;
+  detector->targetTypes = vehicle::detection::VehicleDetectableType::TrafficVehicle;
+  detector->detectionSize = engine::Vector3(6, 3, 30);
+  detector->detectionCenter = engine::Vector3(0, 0, 12);
+  auto* holder = engine::GameObject::Create("VehicleTrafficDetectorBehaviour", body->GetTransform());
+  holder->SetActive(false);
+  auto* behaviour = holder->AddComponent<vehicle::behaviours::VehicleTrafficDetectorBehaviour>();
+  behaviour->trafficVehicleDetector = detector;
+  holder->SetActive(true);
+}
 
 engine::Task<> RunTutorialChain() {
   std::shared_ptr<tutorial::runtime::TutorialService> tutorials;
@@ -44,16 +79,32 @@ engine::Task<> RunTutorialChain() {
     engine::Debug::LogError("GameStarterBehaviour:: no tutorial service");
     co_return;
   }
-  for (const char* id : {"NewUserOpening", "ControllerSelection", "OvertakeExplanation"})
-    co_await tutorials->StartTutorialAsync(id);
+  GiveThePlayersCarATrafficDetector();
+  // The popups come before the first step runs: their steps' logics are attached as they come.
+  if (engine::GameObject* popups = ui::common::ResourcePrefabs::Instantiate(kTutorialPopups))
+    if (auto* references = popups->GetComponent<ui::tutorial_popups::TutorialPopupReferences>())
+      references->InitializeReferences();
+  try {
+    for (const char* id : {"NewUserOpening", "ControllerSelection", "OvertakeExplanation"}) {
+      auto run = tutorials->StartTutorialAsync(id);
+      co_await run;
+    }
+  } catch (const engine::OperationCanceledError&) {
+    // The game ended (or the level went) under a step: the tutorial resumes at the next start.
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("GameStarterBehaviour:: the start tutorials stopped: ") + e.what());
+  }
+  // However the chain ended, the race is not left frozen in its tutorial pause.
+  std::shared_ptr<race::contracts::IRaceTutorialPause> race;
+  if (ServiceLocator::TryResolve(race) && race->IsInTutorialPause()) race->ResumeFromTutorialPause();
 }
 
 }  // namespace
 
-GameStarterBehaviour::Outcome GameStarterBehaviour::RunOutcome() { return State().outcome; }
+GameStarterBehaviour::Outcome GameStarterBehaviour::RunOutcome() { return Starter().outcome; }
 
 void GameStarterBehaviour::OnRaceStarted() {
-  State().raceStarted = engine::Subscription();
+  Starter().raceStarted = engine::Subscription();
   RunTutorialChain().Forget();
 }
 
@@ -62,8 +113,8 @@ void GameStarterBehaviour::Start() {
   // as content checks do). One run per world; the run must not touch this component, which the
   // game scene's load destroys.
   if (GetGameObject()->GetScene() != engine::SceneManager::Instance().GetActiveScene()) return;
-  if (State().started) return;
-  State().started = true;
+  if (Starter().started) return;
+  Starter().started = true;
   RunStarter().Forget();
 }
 
@@ -82,7 +133,7 @@ engine::Task<> GameStarterBehaviour::RunStarter() {
     if (!ServiceLocator::TryResolve(core) || !core->GameFSM()) {
       // Said out loud: without the core service the game stays in the start scene.
       engine::Debug::LogError("GameStarterBehaviour:: no core service; the game cannot leave the start scene");
-      State().outcome = Outcome::Failed;
+      Starter().outcome = Outcome::Failed;
       co_return;
     }
     mainfsm::MainGameFSM* machine = core->GameFSM();
@@ -109,22 +160,23 @@ engine::Task<> GameStarterBehaviour::RunStarter() {
       }
       if (context) {
         machine->SetCurrentLevelData(context);
-        State().raceStarted =
+        Starter().raceStarted =
             race::contracts::RaceEvents::OnRaceStarted.SubscribeScoped([] { GameStarterBehaviour::OnRaceStarted(); });
         const bool playing = co_await machine->LoadLevel(context, core::level::LevelStartType::Main);
-        State().outcome = playing ? Outcome::TutorialLevel : Outcome::Failed;
+        Starter().outcome = playing ? Outcome::TutorialLevel : Outcome::Failed;
       } else {
         // Not left behind the loading screen: the menu, as a returning player gets it. The
         // tutorials stay to do, so the next start tries the level again.
         machine->Screens().HideMenuLoadingScreen();
         co_await machine->ChangeStateAsync(mainfsm::GameState::LoadMainMenuScene);
         const bool inMenu = machine->CurrentStateId() == mainfsm::GameState::MainMenu;
-        State().outcome = inMenu ? Outcome::MainMenu : Outcome::Failed;
+        Starter().outcome = inMenu ? Outcome::MainMenu : Outcome::Failed;
       }
     } else {
       LevelScreenSettings::SetButtonTutorialDelay(0);
       co_await machine->ChangeStateAsync(mainfsm::GameState::LoadMainMenuScene);
-      State().outcome = machine->CurrentStateId() == mainfsm::GameState::MainMenu ? Outcome::MainMenu : Outcome::Failed;
+      Starter().outcome =
+          machine->CurrentStateId() == mainfsm::GameState::MainMenu ? Outcome::MainMenu : Outcome::Failed;
     }
     GameBootstrapper::StartupLog("GameStarterBehaviour:: Load game scene finished");
   } catch (const std::exception& e) {

@@ -27,13 +27,16 @@
 #include "race/wiring/player_path_for_traffic.h"
 #include "race/wiring/race_event_bridge.h"
 #include "race/wiring/race_level_adapters.h"
-#include "race/wiring/race_tutorial_pause.h"
+#include "race/contracts/race_tutorial_pause.h"
 #include "race/wiring/traffic_for_race.h"
 #include "race/wiring/vehicle_adapters.h"
 #include "services/ads/ad_service.h"
 #include "services/analytics/i_analytics_hub.h"
 #include "services/analytics/i_attribution_service.h"
+#include "services/audio/haptic_feedback_service.h"
 #include "services/audio/i_audio_service.h"
+#include "services/quality/device_quality_resolver.h"
+#include "race/contracts/race_pause_settings.h"
 #include "vehicle/spawners/vehicle_service.h"
 #include "traffic/spawner/traffic_spawner.h"
 #include "ui/hud/race_hud.h"
@@ -233,6 +236,11 @@ class LevelRaceHud final : public ui::hud::IRaceHud {
   [[nodiscard]] int PassedCheckpointCount() const override { return Data().PassedCheckpointCount; }
   [[nodiscard]] float TotalScoreGained() const override { return Data().TotalScoreGained; }
   [[nodiscard]] float PlayerSpeedKmh() const override { return std::abs(Data().CurrentSpeed); }
+  [[nodiscard]] int PlayerGear() const override {
+    const auto* car = dynamic_cast<const RaceCar*>(_vehicles.ActiveLocalVehicle());
+    const engine::vehiclekit::VehicleController* controller = car ? car->Controller() : nullptr;
+    return controller ? controller->Transmission().Gear() : 0;
+  }
   void PauseRace() override { _race.PauseRace(); }
 
  private:
@@ -260,6 +268,7 @@ struct LevelRaceParts {
         flow(r.TryResolve<core::level::ILevelFlow>()),
         audioService(r.TryResolve<services::audio::IAudioService>()),
         ads(r.TryResolve<services::ads::IAdService>()),
+        haptics(r.TryResolve<services::audio::IHapticFeedbackService>()),
         analytics(r.TryResolve<services::analytics::IAnalyticsHub>()),
         attribution(r.TryResolve<services::analytics::IAttributionService>()),
         vehicles(scopeVehicles),
@@ -323,6 +332,7 @@ struct LevelRaceParts {
   std::shared_ptr<core::level::ILevelFlow> flow;
   std::shared_ptr<services::audio::IAudioService> audioService;
   std::shared_ptr<services::ads::IAdService> ads;
+  std::shared_ptr<services::audio::IHapticFeedbackService> haptics;
   std::shared_ptr<services::analytics::IAnalyticsHub> analytics;
   std::shared_ptr<services::analytics::IAttributionService> attribution;
 
@@ -375,6 +385,10 @@ states::RaceServices WithLoader(LevelRaceParts& parts) {
 LevelRaceStateManager::LevelRaceStateManager(engine::di::IObjectResolver& resolver)
     : LevelRacePartsHolder{MakeParts(resolver)}, states::RaceStateManager(WithLoader(*_parts)) {
   _parts->loader->SetRace(this);
+  _parts->screens.finishedResult = [this]() -> const contracts::RaceResultData* {
+    const auto* mode = CurrentRace();
+    return mode && mode->Result.Outcome != contracts::RaceOutcome::None ? &mode->Result : nullptr;
+  };
   _parts->hud = std::make_unique<LevelRaceHud>(*this, _parts->vehicles);
   ui::hud::IRaceHud::SetCurrent(_parts->hud.get());
   OnCreated().Invoke(*this);
@@ -469,13 +483,116 @@ contracts::RaceLevelContext ToRaceLevelContext(const core::level::LevelStartCont
   return rc;
 }
 
+namespace {
+
+// The race's screens' calls. Held by the level scope with the race; a call that changes the
+// level is started and not awaited, so nothing here is touched once the scope is gone.
+class LevelRaceResultHost final : public contracts::IRaceResultHost {
+ public:
+  LevelRaceResultHost(LevelRaceStateManager& race, LevelRaceParts& parts) : _race(&race), _parts(&parts) {}
+  contracts::RaceResultData* CurrentResult() override {
+    return _race->CurrentRace() ? &_race->CurrentRace()->Result : nullptr;
+  }
+  contracts::IRaceRecords& Records() override { return _parts->records; }
+  void ReloadRace(int restartType) override { _race->ReloadRace(restartType).Forget(); }
+  void LoadNextRace() override { _race->LoadNextRace().Forget(); }
+  void ResumeRace() override { _race->ResumeRace(); }
+  void LoadMainMenu() override {
+    // From a pause or the end, so the race may unload.
+    if (!_race->IsInState(contracts::RaceStateType::EndState) &&
+        !_race->IsInState(contracts::RaceStateType::PauseState))
+      _race->PauseRace();
+    if (_parts->flow) _parts->flow->LoadMainMenu().Forget();
+    else engine::Debug::LogError(engine::LogTag{"LevelRace"}, "no level flow to leave for the main menu");
+  }
+  engine::Task<> ShowInterstitialAsync(const std::string& placement) override {
+    std::shared_ptr<services::ads::IAdService> ads = _parts->ads;
+    if (!ads) co_return;
+    co_await ads->ShowInterstitialAsync(placement);
+  }
+  engine::Task<bool> ShowRewardedAsync(const std::string& placement, const std::string& detail) override {
+    std::shared_ptr<services::ads::IAdService> ads = _parts->ads;
+    if (!ads) co_return false;
+    co_return co_await ads->ShowRewardedAsync(placement, detail);
+  }
+  void PlaySfx(const std::string& key) override {
+    if (_parts->audio) _parts->audio->PlaySfx(key, 1.0f);
+  }
+
+ private:
+  LevelRaceStateManager* _race;
+  LevelRaceParts* _parts;
+};
+
+// The settings the pause screen changes, in the game's services.
+class LevelRacePauseSettings final : public contracts::IRacePauseSettings {
+ public:
+  explicit LevelRacePauseSettings(LevelRaceParts& parts) : _parts(&parts) {}
+  void SetMusicVolume(float volume) override {
+    if (_parts->audioService) _parts->audioService->SetMusicVolume(volume, true);
+  }
+  void SetSoundVolume(float volume) override {
+    if (_parts->audioService) _parts->audioService->SetSoundVolume(volume, true);
+  }
+  void SetHapticsEnabled(bool enabled) override {
+    if (_parts->haptics) _parts->haptics->SetHapticsEnabled(enabled);
+  }
+  engine::Task<> ChangeGraphicsAsync(int level) override {
+    if (level < 0 || level > static_cast<int>(services::contracts::QualityLevel::Ultra))
+      throw engine::ArgumentError("no graphics level " + std::to_string(level));
+    co_await services::quality::DeviceQualityResolver::ChangeGraphicsAsync(
+        static_cast<services::contracts::QualityLevel>(level));
+  }
+  void ReapplyControllerType() override { _parts->scene.ReapplyControllerType(); }
+
+ private:
+  LevelRaceParts* _parts;
+};
+
+}  // namespace
+
+std::shared_ptr<contracts::IRacePauseSettings> LevelRaceStateManager::MakePauseSettings() {
+  return std::make_shared<LevelRacePauseSettings>(*_parts);
+}
+
+std::shared_ptr<contracts::IRaceResultHost> LevelRaceStateManager::MakeResultHost() {
+  return std::make_shared<LevelRaceResultHost>(*this, *_parts);
+}
+
+namespace {
+
+// The tutorial pause of the level's race machine.
+class LevelRaceTutorialPause final : public contracts::IRaceTutorialPause {
+ public:
+  explicit LevelRaceTutorialPause(std::shared_ptr<states::RaceStateManager> machine) : _machine(std::move(machine)) {}
+  engine::Task<> EnterTutorialPauseAsync() override {
+    auto change = _machine->ChangeStateAsync(contracts::RaceStateType::TutorialPauseState);
+    co_await change;
+  }
+  void ResumeFromTutorialPause() override { _machine->ResumeFromTutorialPause(); }
+  [[nodiscard]] bool IsInTutorialPause() const override {
+    return _machine->CurrentStateId() == contracts::RaceStateType::TutorialPauseState;
+  }
+
+ private:
+  std::shared_ptr<states::RaceStateManager> _machine;
+};
+}  // namespace
+
+
 void RegisterLevelRace(engine::di::ContainerBuilder& builder) {
   builder.RegisterEntryPoint<LevelRaceStateManager>()
       .As<core::level::ILevelRace, states::RaceStateManager, LevelRaceStateManager>();
   // The tutorial steps pause the level's race through it.
   builder.Register<contracts::IRaceTutorialPause>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
     return std::static_pointer_cast<contracts::IRaceTutorialPause>(
-        std::make_shared<wiring::RaceMachineTutorialPause>(*r.Resolve<states::RaceStateManager>()));
+        std::make_shared<LevelRaceTutorialPause>(r.Resolve<states::RaceStateManager>()));
+  });
+  builder.Register<contracts::IRaceResultHost>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
+    return r.Resolve<LevelRaceStateManager>()->MakeResultHost();
+  });
+  builder.Register<contracts::IRacePauseSettings>(engine::di::Lifetime::Singleton, [](engine::di::IObjectResolver& r) {
+    return r.Resolve<LevelRaceStateManager>()->MakePauseSettings();
   });
 }
 

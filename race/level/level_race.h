@@ -9,6 +9,8 @@
 #include "engine/di/entry_points.h"
 #include "engine/tasks/task.h"
 #include "race/contracts/race_level.h"
+#include "race/contracts/race_pause_settings.h"
+#include "race/contracts/race_result_host.h"
 #include "race/states/race_state_manager.h"
 
 namespace traffic::spawner {
@@ -50,6 +52,10 @@ class LevelRaceStateManager final : private LevelRacePartsHolder,
   engine::Task<> StartRace(std::shared_ptr<core::level::LevelStartContext> context) override;
   engine::Task<> QuitRace() override { return states::RaceStateManager::QuitRace(); }
   [[nodiscard]] std::string CurrentRaceId() const override;
+  void PauseRace() override { states::RaceStateManager::PauseRace(); }
+  void ResumeRace() override { states::RaceStateManager::ResumeRace(); }
+  // The player's pause, not a tutorial's.
+  [[nodiscard]] bool IsPaused() const override { return IsInState(contracts::RaceStateType::PauseState); }
   void Tick() override { states::RaceStateManager::Tick(); }
   // Ends what the race made and still holds: its traffic, its cars, its event links.
   void Dispose() override;
@@ -61,6 +67,10 @@ class LevelRaceStateManager final : private LevelRacePartsHolder,
   // True once the race's load has failed (logged).
   [[nodiscard]] bool HasLoadFailed() const;
   [[nodiscard]] const std::shared_ptr<core::level::LevelStartContext>& LevelStart() const;
+  // What the race's screens call: this race, the level flow, the ads, the sounds and the records.
+  [[nodiscard]] std::shared_ptr<contracts::IRaceResultHost> MakeResultHost();
+  // The pause screen's settings, applied through the game's sound, haptics and quality services.
+  [[nodiscard]] std::shared_ptr<contracts::IRacePauseSettings> MakePauseSettings();
 
   // The options of this world's level races.
   [[nodiscard]] static LevelRaceOptions& Options();
@@ -76,7 +86,7 @@ class LevelRaceStateManager final : private LevelRacePartsHolder,
 [[nodiscard]] contracts::RaceLevelContext ToRaceLevelContext(const core::level::LevelStartContext& context);
 
 // Registers the race in a level scope: the race state machine as the scope's entry point, also
-// resolved as core::level::ILevelRace, and the tutorial pause over it.
+// resolved as core::level::ILevelRace, the tutorial pause over it and the screens' host.
 void RegisterLevelRace(engine::di::ContainerBuilder& builder);
 
 }  // namespace race::level

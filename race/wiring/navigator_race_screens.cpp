@@ -2,6 +2,10 @@
 
 #include "core/level/level_data.h"
 #include "race/contracts/race_events.h"
+#include "race/states/race_pre_fail_state.h"
+#include "ui/screens/main_menu_screens.h"
+#include "ui/popups/objective_popup.h"
+#include "ui/popups/popup_provider.h"
 #include "ui/runtime/runtime_ui.h"
 #include "ui/screens/screen_navigator.h"
 #include "ui/screens/screen_provider.h"
@@ -75,6 +79,14 @@ void NavigatorRaceScreens::EnsureLevelScreens(engine::Transform* parent) {
   ui::screens::ScreenProviderContainer::InstantiateProvider(container->levelScreenProvider, parent);
 }
 
+void NavigatorRaceScreens::RelayPreFailButtons() {
+  using ui::screens::PreFailScreen;
+  _preFailGiveUp = PreFailScreen::OnFailButtonClicked.SubscribeScoped(
+      [] { states::PreFailScreenEvents::OnFailButtonClicked.Invoke(); });
+  _preFailContinue = PreFailScreen::OnRewardButtonClicked.SubscribeScoped(
+      [] { states::PreFailScreenEvents::OnRewardButtonClicked.Invoke(); });
+}
+
 void NavigatorRaceScreens::Show(RaceScreen screen) {
   const ScreenType type = ScreenTypeOf(screen);
   if (skipScreensWithoutProvider && Missing(type)) return;
@@ -90,6 +102,7 @@ void NavigatorRaceScreens::Show(RaceScreen screen) {
 
 NavigatorRaceScreens::NavigatorRaceScreens(const core::level::LevelData* level, PopupHandler popups)
     : _level(level), _popups(std::move(popups)) {
+  RelayPreFailButtons();
   // An unloaded race takes its race-mode screen down (the screen closes itself too); said here
   // so the hide is told like every other.
   _unloaded = contracts::RaceEvents::OnRaceUnloaded.SubscribeScoped([this] {
@@ -115,7 +128,15 @@ void NavigatorRaceScreens::Hide(RaceScreen screen) {
 }
 
 void NavigatorRaceScreens::ShowPopupWithDelay(contracts::RacePopup popup, float showDelay, float hideDelay) {
-  if (_popups) _popups(popup, showDelay, hideDelay);
+  if (_popups) {
+    _popups(popup, showDelay, hideDelay);
+    return;
+  }
+  ui::popups::PopupData data;
+  if (popup == contracts::RacePopup::ObjectivePopup)
+    data = ui::popups::ObjectivePopupData{_level ? &_level->raceData : nullptr,
+                                          finishedResult ? finishedResult() : nullptr};
+  ui::popups::ShowPopupWithDelayIfAny(static_cast<ui::popups::PopupType>(popup), showDelay, hideDelay, data);
 }
 
 void NavigatorRaceScreens::ShowToast(const std::string& text) { ui::runtime::RuntimeUI::ShowToast(text); }

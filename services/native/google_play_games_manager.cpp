@@ -28,7 +28,7 @@ struct ManagerState {
   }
 };
 
-ManagerState& State() { return engine::World::Current().GetExtension<ManagerState>(); }
+ManagerState& Manager() { return engine::World::Current().GetExtension<ManagerState>(); }
 
 bool OnAndroid() { return engine::Application::Platform() == engine::RuntimePlatform::Android; }
 
@@ -39,7 +39,7 @@ engine::Task<std::string> Failed(std::exception_ptr error) {
 
 // Once per world: the Java manager with the current activity, then the client id.
 void SetUpOnce() {
-  ManagerState& s = State();
+  ManagerState& s = Manager();
   if (s.setUp) return;
   s.setUp = true;
   bridge::AndroidJavaClass player(kJavaPlayerClass);
@@ -71,8 +71,8 @@ engine::Task<std::string> Begin(std::optional<engine::TaskCompletionSource<std::
   engine::Task<std::string> task = slot->GetTask();
   try {
     SetUpOnce();
-    if (!State().manager) throw bridge::AndroidJavaException("the Google Play Games manager could not be made");
-    State().manager->Call(method);
+    if (!Manager().manager) throw bridge::AndroidJavaException("the Google Play Games manager could not be made");
+    Manager().manager->Call(method);
   } catch (...) {
     slot->TrySetException(std::current_exception());
   }
@@ -86,7 +86,7 @@ engine::Task<std::string> GooglePlayGamesManager::AuthenticateUser() {
     return Failed(std::make_exception_ptr(
         PlatformNotSupportedError("Google Play Games can only be authenticated on Android devices.")));
   }
-  return Begin(State().signIn, "signIn");
+  return Begin(Manager().signIn, "signIn");
 }
 
 engine::Task<std::string> GooglePlayGamesManager::GetUserAvatarUrlAsync() {
@@ -94,22 +94,22 @@ engine::Task<std::string> GooglePlayGamesManager::GetUserAvatarUrlAsync() {
     return Failed(
         std::make_exception_ptr(PlatformNotSupportedError("Google Play Games can only be used on Android devices.")));
   }
-  return Begin(State().avatarUrl, "getAvatarUrl");
+  return Begin(Manager().avatarUrl, "getAvatarUrl");
 }
 
 void GooglePlayGamesManager::HandleAuthenticationSuccess(const std::string& signInToken) {
-  if (auto& pending = State().signIn) pending->TrySetResult(signInToken);
+  if (auto& pending = Manager().signIn) pending->TrySetResult(signInToken);
 }
 
 void GooglePlayGamesManager::HandleAuthenticationFailed(const std::string& error) {
-  if (auto& pending = State().signIn) {
+  if (auto& pending = Manager().signIn) {
     pending->TrySetException(
         std::make_exception_ptr(std::runtime_error("Google Play Games Manager encountered an error: " + error)));
   }
 }
 
 void GooglePlayGamesManager::HandleAvatarUrlRetrieved(const std::string& avatarUrl) {
-  auto& pending = State().avatarUrl;
+  auto& pending = Manager().avatarUrl;
   if (!pending) return;
   if (avatarUrl.empty()) {
     pending->TrySetException(
@@ -119,6 +119,6 @@ void GooglePlayGamesManager::HandleAvatarUrlRetrieved(const std::string& avatarU
   pending->TrySetResult(avatarUrl);
 }
 
-bridge::AndroidJavaObject* GooglePlayGamesManager::ManagerJavaObject() { return State().manager.get(); }
+bridge::AndroidJavaObject* GooglePlayGamesManager::ManagerJavaObject() { return Manager().manager.get(); }
 
 }  // namespace services::native

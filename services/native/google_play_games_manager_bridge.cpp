@@ -10,14 +10,14 @@ namespace {
 struct BridgeState {
   engine::Ref<GooglePlayGamesManagerBridge> instance;
 };
-BridgeState& State() { return engine::World::Current().GetExtension<BridgeState>(); }
+BridgeState& Bridge() { return engine::World::Current().GetExtension<BridgeState>(); }
 }  // namespace
 
-GooglePlayGamesManagerBridge* GooglePlayGamesManagerBridge::Instance() { return State().instance.Get(); }
+GooglePlayGamesManagerBridge* GooglePlayGamesManagerBridge::Instance() { return Bridge().instance.Get(); }
 
 void GooglePlayGamesManagerBridge::OnCreated() {
   engine::Component::OnCreated();
-  BridgeState& s = State();
+  BridgeState& s = Bridge();
   if (s.instance && s.instance.Get() != this) {
     engine::Object::Destroy(GetGameObject());
     return;
@@ -28,7 +28,7 @@ void GooglePlayGamesManagerBridge::OnCreated() {
 
 void GooglePlayGamesManagerBridge::OnDestroyed() {
   engine::Component::OnDestroyed();
-  if (engine::World::HasCurrent() && State().instance.Get() == this) State().instance = nullptr;
+  if (engine::World::HasCurrent() && Bridge().instance.Get() == this) Bridge().instance = nullptr;
 }
 
 void GooglePlayGamesManagerBridge::OnAuthenticationSuccess(const std::string& signInToken) {

@@ -11,7 +11,7 @@ namespace {
 struct NativePluginsState {
   bool initialized = false;
 };
-NativePluginsState& State() { return engine::World::Current().GetExtension<NativePluginsState>(); }
+NativePluginsState& Plugins() { return engine::World::Current().GetExtension<NativePluginsState>(); }
 }  // namespace
 
 engine::Event<std::string>& NativeCallbacks::OnShortcutClicked() {
@@ -33,10 +33,10 @@ void NativePlugins::Initialize() {
   engine::GameObject* go = engine::GameObject::Create(NativeCallbacks::kObjectName);
   go->AddComponent<NativeCallbacks>();
   engine::World::Current().Scenes().DontDestroyOnLoad(go);
-  State().initialized = true;
+  Plugins().initialized = true;
 }
 
-bool NativePlugins::IsInitialized() { return State().initialized; }
+bool NativePlugins::IsInitialized() { return Plugins().initialized; }
 
 void NativePlugins::SetAppShortcuts(const std::vector<AppShortcutInfo>& shortcuts) {
   if (!IsInitialized()) {

@@ -23,6 +23,8 @@ class GraphicPreset : public engine::assets::DataAsset {
   float cascadeBorder = 0.05f;
   // The finest level of detail any group shows (0: every level; the coarsest level stays).
   int maximumLodLevel = 0;
+  // Rain and snow over the picture on levels that have them.
+  bool enableWeather = true;
 
   // The pipeline settings to change: the current world's.
   [[nodiscard]] virtual engine::render::RenderPipelineSettings* GetRenderPipelineAsset();
@@ -42,6 +44,7 @@ class GraphicPreset : public engine::assets::DataAsset {
     v("cascade4Split", cascade4Split);
     v("cascadeBorder", cascadeBorder);
     v("maximumLodLevel", maximumLodLevel);
+    v("enableWeather", enableWeather);
   }
 };
 

@@ -481,6 +481,7 @@ struct LevelSpec {
   int raceType = 0;
   bool rainy = false;
   bool sunny = true;
+  bool snowy = false;
 };
 
 std::string LevelAddress(const std::string& name) { return "Levels/" + name; }
@@ -501,7 +502,10 @@ std::vector<LevelSpec> Levels() {
   }
   levels.push_back({"Loop", "Loop_0", "Night Clock", 1, 1});
   levels.push_back({"Loop", "Loop_1", "Score Run", 0, 9});
-  levels.push_back({"Loop", "Loop_2", "Grand Race", 1, 6});
+  LevelSpec grand{"Loop", "Loop_2", "Grand Race", 1, 6};
+  grand.snowy = true;  // the one snowy level: flakes and frost over the picture
+  grand.sunny = false;
+  levels.push_back(grand);
   return levels;
 }
 
@@ -614,7 +618,7 @@ Json LevelJson(const LevelSpec& l, const MapLayout& layout, const MapRoads& road
   j["roadDataField"] = Json::object({{"roadData", ContentGuid(RoadAddress(MainRoadName(layout)))}});
   j["mainPlayerStartPosition"] = Point(*roads.mainRoad, 1, kStartWaypoint);
   j["raceData"] = RaceJson(l, *roads.mainRoad);
-  j["weatherConditions"] = Json::object({{"rainy", l.rainy}, {"snowy", false}, {"sunny", l.sunny}});
+  j["weatherConditions"] = Json::object({{"rainy", l.rainy}, {"snowy", l.snowy}, {"sunny", l.sunny}});
   j["trafficSystemLevelData"] = TrafficSystemLevelJson(layout, roads, l.map);
   j["propertyOverriders"] = Json::object({{"overriders", Json::array()}});
   return j;

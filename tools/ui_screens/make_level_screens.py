@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level's screen provider template (content/resources/Screens/LevelScreenProvider.json):
-the race HUD of every race kind, the level screen, the countdown and the race popups.
+the race HUD of every race kind, the level screen, the countdown, the race popups, and over them
+the pause, pre-fail, victory and defeat screens (which blur the race under them).
 
 Laid out on a 1920x1080 reference canvas that scales with the screen (match 0.5), for a
 landscape phone; everything a thumb or an eye needs sits inside the safe area, anchored to the
@@ -159,10 +160,20 @@ def all_screens():
         return [node("Body", [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (54, 36)), image(WHITE)]),
                 node("Lens", [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (20, 20)), image(PANEL)])]
 
+    # The speed and gear, bottom centre between the driving controls.
+    speed = panel("SpeedPanel", (0, 100), (330, 130), (0.5, 0), [
+        label("Text_Speed", "000", 64, (-60, 8), (170, 76), WHITE, align=RIGHT),
+        label("Text_Unit", "km/h", 26, (-60, -44), (170, 30), MUTED, align=RIGHT),
+        node("GearBox", [rect((0.5, 0.5), (0.5, 0.5), (110, 0), (96, 100)), image({"r": 1, "g": 1, "b": 1, "a": 0.1})], [
+            label("Text_Gear", "N", 56, (0, 10), (96, 70), GOLD),
+            label("Text_GearTitle", "GEAR", 20, (0, -34), (96, 26), MUTED)])],
+        extra=[{"$type": "UI.Hud.LevelVehicleSpeedPanel",
+                "speedCounterText": ref(*base, "Content", "SpeedPanel", "Text_Speed"),
+                "gearCounterText": ref(*base, "Content", "SpeedPanel", "GearBox", "Text_Gear")}])
     s.append(screen("LevelScreen", "UI.Hud.LevelScreen", lambda b: {
         "gameplayContent": ref(*b, "Content"), "settingsButton": ref(*b, "Content", "Button_Pause"),
-        "cameraButton": ref(*b, "Content", "Button_Camera")},
-        [button("Button_Pause", "PAUSE", 90), button("Button_Camera", "CAMERA", 236)],
+        "cameraButton": ref(*b, "Content", "Button_Camera"), "speedPanel": ref(*b, "Content", "SpeedPanel")},
+        [button("Button_Pause", "PAUSE", 90), button("Button_Camera", "CAMERA", 236), speed],
         content_extra=[{"$type": "Engine.UI.CanvasGroup", "_alpha": 0}]))
 
     # Countdown: a big number in the middle, with a drop shadow, popping on each tick.
@@ -229,8 +240,21 @@ def all_screens():
                              label("Text_Title", "SECONDS LEFT", 24, (0, 30), (280, 30), MUTED),
                              label("Text_Time", "60.0", 54, (0, -14), (280, 60), WHITE)])]))
 
-    s.append(race_screen("TimeScoreRaceScreen", "UI.Hud.TimeScoreRaceScreen", {"timeCounterText": "TimePanel/Text_Time"},
-                         [time_panel(value="60.0s")]))
+    # The time-score race: the clock in the middle, the running score against the target beside it.
+    ts = [ROOT, "SafeArea", "TimeScoreRaceScreen", "Content"]
+    score = panel("ScorePanel", (-190, -130), (320, 150), (1, 1), [
+        label("Text_Title", "SCORE", 24, (0, 50), (300, 30), MUTED),
+        label("Text_Score", "0", 50, (0, 8), (300, 60), GOLD),
+        label("Text_TargetTitle", "TARGET", 22, (-74, -46), (140, 30), MUTED, align=RIGHT),
+        label("Text_Target", "12,500", 26, (80, -46), (140, 30), WHITE, align=LEFT),
+        node("HighSpeed", [rect((0, 0.5), (0, 0.5), (28, 8), (36, 36)), image(GOLD, sprite="Arrow")], active=False)],
+        extra=[{"$type": "UI.Panels.LevelScorePanel", "fanCounterText": ref(*ts, "ScorePanel", "Text_Score"),
+                "objectiveScoreText": ref(*ts, "ScorePanel", "Text_Target"),
+                "highSpeedIndicator": ref(*ts, "ScorePanel", "HighSpeed"),
+                "objectiveSuccessColor": {"r": 0.86, "g": 1, "b": 0.01, "a": 1}, "defaultObjectiveColor": WHITE}])
+    s.append(race_screen("TimeScoreRaceScreen", "UI.Hud.TimeScoreRaceScreen", {"timeCounterText": "TimePanel/Text_Time",
+                                                                               "scorePanel": "ScorePanel"},
+                         [time_panel(value="60.0s"), score]))
     return s
 
 
@@ -317,21 +341,310 @@ def all_popups():
                                                      scale_step(ref(*sc, "Content", "Panel"), 1.2, 1.0, 0.15)]))
     scp["children"].append(sequence("CountSequence", [scale_step(ref(*sc, "Content", "Panel", "Text_Count"), 1.4, 1.0, 0.2)]))
     p.append(scp)
+
+    ob = [ROOT, "Popups", "ObjectivePopup"]
+
+    def card(name, y):
+        c = [*ob, "Content", "Panel", name]
+        return node(name, [rect((0.5, 0.5), (0.5, 0.5), (0, y), (720, 70)),
+                           {"$type": "UI.Popups.ObjectiveCard", "objectiveText": ref(*c, "Text"),
+                            "objectiveImage": ref(*c, "Icon")}], [
+            node("Icon", [rect((0, 0.5), (0, 0.5), (40, 0), (56, 56)), image(WHITE, sprite="Dot")]),
+            node("Text", [rect((0, 0), (1, 1), (50, 0), (-110, 0)), text("", 26, WHITE, LEFT)])])
+    obp = popup("ObjectivePopup", "UI.Popups.ObjectivePopup", lambda b: {
+        "firstObjective": ref(*b, "Content", "Panel", "First"), "secondObjective": ref(*b, "Content", "Panel", "Second"),
+        "showSequence": ref(*b, "ShowSequence"), "hideSequence": ref(*b, "HideSequence")}, [
+        label("Text_Title", "OBJECTIVES", 26, (0, 78), (600, 34), MUTED), card("First", 22), card("Second", -58)],
+        pos=(0, 170), box=(780, 220))
+    obp["children"] += pop_sequences(ob)
+    p.append(obp)
     return p
+
+
+# Full-screen screens ------------------------------------------------------------------------
+# Drawn over the HUD and the popups, with a backdrop that covers the whole screen and their own
+# safe area inside it.
+
+DIM = {"r": 1, "g": 1, "b": 1, "a": 0.7}
+SHEET = {"r": 0.06, "g": 0.07, "b": 0.1, "a": 0.92}
+
+
+def ftext(value, size, color=WHITE, bold=False, alignment=CENTER):
+    c = {"$type": "Engine.UI.Text", "_text": value, "_fontSize": size, "_alignment": alignment, "_color": color,
+         "_wordWrap": True}
+    if bold:
+        c["_font"] = FONT
+    return c
+
+
+def centered(pos, size):
+    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
+
+
+def button(name, label, pos, size, color):
+    return node(name, [centered(pos, size), image(color, raycast=True), {"$type": "Engine.UI.Button"}],
+                [node("Text", [rect(), ftext(label, 44, WHITE, bold=True)])])
+
+
+def label_value(name, label, pos, width=520):
+    """A row: the label on the left, its value on the right (the value's text is Text_Value)."""
+    return node(name, [centered(pos, (width, 60))], [
+        node("Text_Label", [rect((0, 0), (0.6, 1)), ftext(label, 36, DIM, alignment=3)]),
+        node("Text_Value", [rect((0.6, 0), (1, 1)), ftext("", 40, WHITE, bold=True, alignment=5)]),
+    ])
+
+
+def reward_line(name, label, pos):
+    """A reward breakdown line: label, what was achieved, what it paid."""
+    return node(name, [centered(pos, (760, 56)), {"$type": "UI.Panels.ResultRewardPanel",
+                                                    "resultText": ref(f"{{p}}/{name}/Text_Result"),
+                                                    "rewardText": ref(f"{{p}}/{name}/Text_Reward")}], [
+        node("Text_Label", [rect((0, 0), (0.45, 1)), ftext(label, 34, DIM, alignment=3)]),
+        node("Text_Result", [rect((0.45, 0), (0.7, 1)), ftext("", 36, WHITE, alignment=5)]),
+        node("Text_Reward", [rect((0.7, 0), (1, 1)), ftext("", 36, GOLD, bold=True, alignment=5)]),
+    ])
+
+
+def fix_refs(n, prefix):
+    """Replaces the {p} placeholder of a subtree's references with its path."""
+    path = f"{prefix}/{n['name']}"
+    for c in n["components"]:
+        for k, v in list(c.items()):
+            if isinstance(v, dict) and "$ref" in v:
+                v["$ref"] = v["$ref"].replace("{p}", prefix)
+    for ch in n.get("children", []):
+        fix_refs(ch, path)
+    return n
+
+
+def pre_fail():
+    p = f"{ROOT}/PreFailScreen"
+    content = node("Content", [rect(), image({"r": 0, "g": 0, "b": 0, "a": 0.6}, raycast=True)], [
+        node("Panel", [centered((0, 0), (900, 560)), image(SHEET)], [
+            node("Text_Title", [centered((0, 170), (820, 110)), ftext("ALMOST THERE!", 80, GOLD, bold=True)]),
+            node("Text_Body", [centered((0, 40), (820, 100)), ftext("Watch an ad to keep racing", 42)]),
+            button("Button_Continue", "CONTINUE  (AD)", (0, -90), (620, 110), {"r": 0.2, "g": 0.65, "b": 0.25, "a": 1}),
+            button("Button_GiveUp", "GIVE UP", (0, -210), (620, 90), {"r": 0.45, "g": 0.12, "b": 0.12, "a": 1}),
+        ]),
+    ], active=False)
+    return node("PreFailScreen", [rect(), {"$type": "UI.Screens.PreFailScreen", "screenContent": ref(f"{p}/Content"),
+                                           "failButton": ref(f"{p}/Content/Panel/Button_GiveUp"),
+                                           "retryButton": ref(f"{p}/Content/Panel/Button_Continue"),
+                                           "preFailPanel": ref(f"{p}/Content/Panel")}], [content])
+
+
+def result_screen(kind):
+    victory = kind == "RaceVictoryScreen"
+    p = f"{ROOT}/{kind}"
+    c = f"{p}/Content/Safe"
+    classic = fix_refs(node("ClassicPanel", [centered((-380, 40), (800, 560)), {
+        "$type": "UI.Panels.ClassicRaceResultPanel",
+        "objectiveText": ref(f"{{p}}/ClassicPanel/Objective/Text_Value"),
+        "objectiveNameText": ref(f"{{p}}/ClassicPanel/Objective/Text_Label"),
+        "highSpeedRewardPanel": ref("{p}/ClassicPanel/Line_HighSpeed"),
+        "distanceRewardPanel": ref("{p}/ClassicPanel/Line_Distance"),
+        "missionCompleteRewardText": ref("{p}/ClassicPanel/Mission/Text_Value"),
+        "totalRewardText": ref("{p}/ClassicPanel/Total/Text_Value")}], [
+        label_value("Objective", "POSITION", (0, 220), 760),
+        reward_line("Line_HighSpeed", "HIGH SPEED", (0, 120)),
+        reward_line("Line_Distance", "DISTANCE", (0, 50)),
+        label_value("Mission", "MISSION COMPLETE", (0, -30), 760),
+        label_value("Total", "TOTAL", (0, -130), 760),
+    ], active=False), f"{c}")
+    timescore = fix_refs(node("TimeScorePanel", [centered((-380, 40), (800, 620)), {
+        "$type": "UI.Panels.TimeScoreRaceResultPanel",
+        "totalScoreText": ref("{p}/TimeScorePanel/Score/Text_Value"),
+        "objectiveText": ref("{p}/TimeScorePanel/Objective/Text_Value"),
+        "objectiveNameText": ref("{p}/TimeScorePanel/Objective/Text_Label"),
+        "overtakeRewardsPanel": ref("{p}/TimeScorePanel/Line_Overtakes"),
+        "highSpeedRewardPanel": ref("{p}/TimeScorePanel/Line_HighSpeed"),
+        "maxComboRewardPanel": ref("{p}/TimeScorePanel/Line_Combo"),
+        "distanceRewardPanel": ref("{p}/TimeScorePanel/Line_Distance"),
+        "missionCompleteRewardText": ref("{p}/TimeScorePanel/Mission/Text_Value"),
+        "totalRewardText": ref("{p}/TimeScorePanel/Total/Text_Value")}], [
+        label_value("Score", "SCORE", (0, 270), 760),
+        label_value("Objective", "TARGET SCORE", (0, 210), 760),
+        reward_line("Line_Overtakes", "OVERTAKES", (0, 130)),
+        reward_line("Line_HighSpeed", "HIGH SPEED", (0, 70)),
+        reward_line("Line_Combo", "MAX COMBO", (0, 10)),
+        reward_line("Line_Distance", "DISTANCE", (0, -50)),
+        label_value("Mission", "MISSION COMPLETE", (0, -130), 760),
+        label_value("Total", "TOTAL", (0, -210), 760),
+    ], active=False), f"{c}")
+    bonus = fix_refs(node("RewardBonusPanel", [centered((460, 20), (640, 560)), image(SHEET), {
+        "$type": "UI.Panels.RewardBonusPanel",
+        "rewardButton": ref("{p}/RewardBonusPanel/Button_Claim"),
+        "pointerImage": ref("{p}/RewardBonusPanel/Dial/Radial/Pointer"),
+        "radialContainer": ref("{p}/RewardBonusPanel/Dial/Radial"),
+        "bonusMultiplierText": ref("{p}/RewardBonusPanel/Text_Multiplier"),
+        "bonusRewardText": ref("{p}/RewardBonusPanel/Text_Bonus"),
+        "rewardClaimedPanel": ref("{p}/ClaimedPanel"),
+        "claimedRewardText": ref("{p}/ClaimedPanel/Text_Claimed")}], [
+        node("Text_Title", [centered((0, 230), (600, 60)), ftext("BONUS", 44, DIM, bold=True)]),
+        # The pointer turns about the half circle's centre, the middle of the radial's bottom edge.
+        # The pointer runs along the middle of the dial's ring: the radial container is the
+        # ring's middle circle, its bottom edge the dial's.
+        node("Dial", [centered((0, 40), (400, 200)), image(WHITE, sprite="BonusDial")], [
+            node("Radial", [rect((0.5, 0), (0.5, 0), (0, 0), (320, 160), (0.5, 0))], [
+                node("Pointer", [rect((0.5, 0), (0.5, 0), (0, 0), (52, 52)), image(WHITE, sprite="Dot")])])]),
+        node("Text_Multiplier", [centered((0, -100), (600, 70)), ftext("", 60, GOLD, bold=True)]),
+        node("Text_Bonus", [centered((0, -155), (600, 50)), ftext("", 38, WHITE, bold=True)]),
+        button("Button_Claim", "CLAIM", (0, -220), (420, 80), {"r": 0.2, "g": 0.65, "b": 0.25, "a": 1}),
+    ]), f"{c}")
+    claimed = fix_refs(node("ClaimedPanel", [centered((460, 60), (640, 200)), image(SHEET)], [
+        node("Text_Label", [centered((0, 50), (600, 60)), ftext("BONUS CLAIMED", 40, DIM, bold=True)]),
+        node("Text_Claimed", [centered((0, -30), (600, 80)), ftext("", 60, GOLD, bold=True)]),
+    ], active=False), f"{c}")
+    coins = fix_refs(node("Coins", [rect((1, 1), (1, 1), (-40, -40), (360, 80), (1, 1)), image(SHEET), {
+        "$type": "UI.Screens.CurrencyDisplayPanel",
+        "currencyAmountText": ref("{p}/Coins/Text_Amount")}], [
+        node("Icon", [rect((0, 0.5), (0, 0.5), (44, 0), (56, 56)), image(WHITE, sprite="Coin")]),
+        node("Text_Amount", [rect((0, 0), (1, 1), (30, 0), (-90, 0)), ftext("", 44, GOLD, bold=True, alignment=5)]),
+    ]), f"{c}")
+    details = fix_refs(node("RaceDetails", [rect((0, 1), (0, 1), (40, -40), (700, 120), (0, 1)), {
+        "$type": "UI.Panels.RaceDetailsPanel",
+        "_raceIndexText": ref("{p}/RaceDetails/Text_Index"),
+        "_raceNameText": ref("{p}/RaceDetails/Text_Name"),
+        "raceDetailText": ref("{p}/RaceDetails/Text_Detail")}], [
+        node("Text_Detail", [rect((0, 0.5), (0.3, 1)), ftext("", 34, DIM, alignment=3)]),
+        node("Text_Index", [rect((0.3, 0.5), (0.6, 1)), ftext("", 34, DIM, bold=True, alignment=3)]),
+        node("Text_Name", [rect((0, 0), (1, 0.5)), ftext("", 40, WHITE, bold=True, alignment=3)]),
+    ]), f"{c}")
+    title = node("Text_Title", [rect((0.5, 1), (0.5, 1), (0, -60), (900, 110), (0.5, 1)),
+                                ftext("VICTORY" if victory else "DEFEAT", 96, GOLD if victory else
+                                     {"r": 0.95, "g": 0.3, "b": 0.3, "a": 1}, bold=True)])
+    children = [title, details, coins, classic, timescore, bonus, claimed,
+                button("Button_MainMenu", "MAIN MENU", (-300, -380), (420, 100), {"r": 0.25, "g": 0.27, "b": 0.33, "a": 1}),
+                button("Button_Continue", "NEXT RACE" if victory else "TRY AGAIN", (300, -380), (420, 100),
+                       {"r": 0.2, "g": 0.65, "b": 0.25, "a": 1})]
+    if not victory:
+        children.append(fix_refs(node("Hint", [centered((0, -290), (1400, 60)), {
+            "$type": "UI.Screens.DefeatHintPanel", "_hintText": ref("{p}/Hint/Text_Hint")}], [
+            node("Text_Hint", [rect(), ftext("", 34, DIM)])]), f"{c}"))
+    safe = node("Safe", [rect(), {"$type": "UI.Common.SafeArea"}], children)
+    content = node("Content", [rect(), image({"r": 0.03, "g": 0.04, "b": 0.07, "a": 0.88}, raycast=True)], [safe],
+                   active=False)
+    screen = {"$type": f"UI.Screens.{kind}", "screenContent": ref(f"{p}/Content"),
+              "mainMenuButton": ref(f"{c}/Button_MainMenu"), "continueButton": ref(f"{c}/Button_Continue"),
+              "raceDetailsPanel": ref(f"{c}/RaceDetails"), "currencyDisplayPanel": ref(f"{c}/Coins")}
+    # Every race kind has its panel: the time-score race its score, the others their place.
+    kinds = list(range(1, 10))
+    panels = {"keyData": kinds,
+              "valueData": [ref(f"{c}/TimeScorePanel" if k == 9 else f"{c}/ClassicPanel") for k in kinds]}
+    if victory:
+        screen["victoryPanels"] = panels
+        screen["rewardBonusPanel"] = ref(f"{c}/RewardBonusPanel")
+    else:
+        screen["defeatPanels"] = panels
+        screen["_rewardBonusPanel"] = ref(f"{c}/RewardBonusPanel")
+        screen["_defeatHintPanel"] = ref(f"{c}/Hint")
+    screen["blurBackground"] = ref(p)
+    return node(kind, [rect(), {"$type": "UI.Screens.BlurBackground", "blurFeatureName": "BlurBackground"}, screen],
+                [content])
+
+
+ACCENT = {"r": 1, "g": 0.82, "b": 0.2, "a": 1}
+TRACK = {"r": 1, "g": 1, "b": 1, "a": 0.12}
+
+
+def slider_row(prefix, name, title, y):
+    """A volume row: its label, a track the finger drags along and the gold share of it."""
+    c = f"{prefix}/{name}"
+    return node(name, [centered((0, y), (760, 70))], [
+        node("Text_Label", [rect((0, 0), (0.32, 1)), ftext(title, 32, DIM, alignment=LEFT)]),
+        node("Slider", [rect((0.34, 0.5), (1, 0.5), (0, 0), (0, 44)), image(TRACK, raycast=True),
+                        {"$type": "Engine.UI.Slider", "_minValue": 0, "_maxValue": 1, "_value": 1},
+                        {"$type": "UI.Screens.SliderFill", "slider": ref(f"{c}/Slider"),
+                         "fillImage": ref(f"{c}/Slider/Fill")}], [
+            node("Fill", [rect(), image(ACCENT, _type=1, _fillMethod=0, _fillAmount=1)])]),
+    ])
+
+
+def choice_row(prefix, name, title, y, options):
+    """A row of options, the chosen one drawn gold with dark text."""
+    c = f"{prefix}/{name}"
+    width = 500 / len(options)
+    buttons = []
+    for i, option in enumerate(options):
+        x = -250 + width * (i + 0.5)
+        buttons.append(node(f"Option_{i}", [rect((0.34, 0.5), (0.34, 0.5), (250 + x, 0), (width - 8, 56)),
+                                            image(ACCENT, raycast=True), {"$type": "Engine.UI.Button"}], [
+            node("Text", [rect(), ftext(option, 28 if len(options) < 4 else 23, WHITE, bold=True)])]))
+    return node(name, [centered((0, y), (760, 70)), {
+        "$type": "UI.Screens.SettingsButtonSelectionGroup",
+        "_buttons": [ref(f"{c}/Options/Option_{i}") for i in range(len(options))],
+        "_buttonTexts": [ref(f"{c}/Options/Option_{i}/Text") for i in range(len(options))]}], [
+        node("Text_Label", [rect((0, 0), (0.32, 1)), ftext(title, 32, DIM, alignment=LEFT)]),
+        node("Track", [rect((0.34, 0.5), (1, 0.5), (0, 0), (0, 60)), image(TRACK)]),
+        node("Options", [rect()], buttons),
+    ])
+
+
+def pause_screen():
+    p = f"{ROOT}/LevelPauseScreen"
+    c = f"{p}/Content/Safe"
+    s = f"{c}/Settings"
+    # Below the race's own pause and camera buttons, which stay under the screen.
+    details = fix_refs(node("RaceDetails", [rect((0, 1), (0, 1), (60, -170), (700, 120), (0, 1)), {
+        "$type": "UI.Panels.RaceDetailsPanel",
+        "_raceIndexText": ref("{p}/RaceDetails/Text_Index"),
+        "_raceNameText": ref("{p}/RaceDetails/Text_Name"),
+        "raceDetailText": ref("{p}/RaceDetails/Text_Detail")}], [
+        node("Text_Detail", [rect((0, 0.5), (0.3, 1)), ftext("", 34, DIM, alignment=LEFT)]),
+        node("Text_Index", [rect((0.3, 0.5), (0.6, 1)), ftext("", 34, DIM, bold=True, alignment=LEFT)]),
+        node("Text_Name", [rect((0, 0), (1, 0.5)), ftext("", 40, WHITE, bold=True, alignment=LEFT)]),
+    ]), c)
+    settings = node("Settings", [centered((380, -10), (840, 620)), image(SHEET)], [
+        node("Text_Title", [centered((0, 260), (760, 60)), ftext("SETTINGS", 40, DIM, bold=True)]),
+        slider_row(s, "Music", "MUSIC", 170),
+        slider_row(s, "Sound", "SOUND", 80),
+        choice_row(s, "Vibration", "VIBRATION", -20, ["ON", "OFF"]),
+        choice_row(s, "Graphics", "GRAPHICS", -120, ["LOW", "MEDIUM", "HIGH", "ULTRA"]),
+        choice_row(s, "Gas", "GAS", -220, ["MANUAL", "AUTO"]),
+    ])
+    green = {"r": 0.2, "g": 0.65, "b": 0.25, "a": 1}
+    grey = {"r": 0.25, "g": 0.27, "b": 0.33, "a": 1}
+    children = [
+        node("Text_Title", [rect((0.5, 1), (0.5, 1), (0, -50), (900, 110), (0.5, 1)),
+                            ftext("PAUSED", 96, WHITE, bold=True)]),
+        details,
+        button("Button_Resume", "RESUME", (-480, 110), (520, 120), green),
+        button("Button_Restart", "RESTART", (-480, -30), (520, 100), grey),
+        button("Button_MainMenu", "MAIN MENU", (-480, -150), (520, 100), grey),
+        settings,
+    ]
+    safe = node("Safe", [rect(), {"$type": "UI.Common.SafeArea"}], children)
+    content = node("Content", [rect(), image({"r": 0.02, "g": 0.03, "b": 0.06, "a": 0.86}, raycast=True)], [safe],
+                   active=False)
+    screen = {"$type": "UI.Screens.LevelPauseScreen", "screenContent": ref(f"{p}/Content"),
+              "blurBackground": ref(p),
+              "resumeButton": ref(f"{c}/Button_Resume"), "restartRaceButton": ref(f"{c}/Button_Restart"),
+              "mainMenuButton": ref(f"{c}/Button_MainMenu"),
+              "musicSlider": ref(f"{s}/Music/Slider"), "soundSlider": ref(f"{s}/Sound/Slider"),
+              "_raceDetails": ref(f"{c}/RaceDetails"),
+              "vibrationSelection": ref(f"{s}/Vibration"), "graphicSettingsSelection": ref(f"{s}/Graphics"),
+              "gasSettingsSelection": ref(f"{s}/Gas")}
+    return node("LevelPauseScreen", [rect(), {"$type": "UI.Screens.BlurBackground", "blurFeatureName": "BlurBackground"},
+                                     screen], [content])
+
+
+def full_screens():
+    return [pause_screen(), pre_fail(), result_screen("RaceVictoryScreen"), result_screen("RaceDefeatScreen")]
 
 
 def build():
     screens = all_screens()
     popups = all_popups()
+    full = full_screens()
     return node(ROOT, [
         rect(), {"$type": "Engine.UI.Canvas", "_sortingOrder": 100},
         {"$type": "Engine.UI.CanvasScaler", "_uiScaleMode": 1, "_referenceResolution": v2(1920, 1080),
          "_matchWidthOrHeight": 0.5},
-        {"$type": "UI.Screens.LevelScreenProvider", "gameScreens": SCREENS}], [
+        {"$type": "UI.Screens.LevelScreenProvider", "gameScreens": SCREENS + [ref(ROOT, s["name"]) for s in full]}], [
         node("SafeArea", [rect(), {"$type": "UI.Common.SafeArea", "_rectTransform": ref(ROOT, "SafeArea"),
                                    "ratioMultiplier": 1}], screens),
         node("Popups", [rect(), {"$type": "UI.Popups.PopupProvider", "gamePopups": POPUPS}], popups),
-    ])
+    ] + full)
 
 
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "resources",

@@ -44,7 +44,7 @@ constexpr float RideMaxCorrection = 3.0f;
 // a riding car keeps that depth, so it stands where a resting one would.
 constexpr float RideSink = 0.04f;
 
-Vector3 UnitOr(const Vector3& v, const Vector3& fallback) {
+Vector3 DirectionOr(const Vector3& v, const Vector3& fallback) {
   const float sq = engine::Vec3::SqrMagnitude(v);
   if (!(sq > 1e-12f) || std::isnan(sq)) return fallback;
   return v / std::sqrt(sq);
@@ -266,7 +266,7 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   float road = std::numeric_limits<float>::quiet_NaN();
   const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint), &road);
   engine::Transform* t = vehicle->GetTransform();
-  const Vector3 dir = UnitOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
+  const Vector3 dir = DirectionOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
   const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
   t->SetPositionAndRotation(p, rotation);
   auto* body = vehicle->vehicleRigidbody.Get();
@@ -326,7 +326,7 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
   float road = std::numeric_limits<float>::quiet_NaN();
   const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint), &road);
   engine::Transform* t = vehicle->GetTransform();
-  const Vector3 dir = UnitOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
+  const Vector3 dir = DirectionOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
   const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
   t->SetPositionAndRotation(p, rotation);
   _posePositions[s] = t->Position();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tutorial::listeners {
@@ -81,5 +82,90 @@ struct TutorialCheckpointEventListener {
 struct TutorialStepEventListener {
   static TutorialListenerRegistry& Get();
 };
+
+// What a listener holds: its handlers in the three registries, filed as long as it holds this.
+struct TutorialListenerRegistrations {
+  TutorialListenerRegistration tutorials;
+  TutorialListenerRegistration checkpoints;
+  TutorialListenerRegistration steps;
+};
+
+// A listener's explicit registration: the class lists its handler methods, each with the id and
+// the moment it hears, once, in a registration function of its own:
+//
+//   TutorialListenerRegistrations RegisterTutorialListeners() {
+//     return TutorialListenerTable(*this)
+//         .OnStep("FirstUser.1.1", TutorialEventRegisterType::Start, &Example::TestMethod, "TestMethod")
+//         .Register();
+//   }
+//
+// A method that takes parameters (or a free function, which binds to no object) is reported by
+// its registry and not filed.
+template <class T>
+class TutorialListenerTable {
+ public:
+  explicit TutorialListenerTable(T& target) : _target(&target) {}
+
+  TutorialListenerTable& OnTutorial(std::string id, TutorialEventRegisterType type, void (T::*method)(),
+                                    std::string name) {
+    return Add(_tutorials, std::move(id), type, method, std::move(name));
+  }
+  TutorialListenerTable& OnCheckpoint(std::string id, TutorialEventRegisterType type, void (T::*method)(),
+                                      std::string name) {
+    return Add(_checkpoints, std::move(id), type, method, std::move(name));
+  }
+  TutorialListenerTable& OnStep(std::string id, TutorialEventRegisterType type, void (T::*method)(), std::string name) {
+    return Add(_steps, std::move(id), type, method, std::move(name));
+  }
+  // Methods that cannot be called without arguments, and free functions: reported, not filed.
+  template <class... A>
+  TutorialListenerTable& OnTutorial(std::string id, TutorialEventRegisterType type, void (T::*)(A...),
+                                    std::string name) requires(sizeof...(A) > 0) {
+    return Unfit(_tutorials, std::move(id), type, std::move(name));
+  }
+  template <class... A>
+  TutorialListenerTable& OnCheckpoint(std::string id, TutorialEventRegisterType type, void (T::*)(A...),
+                                      std::string name) requires(sizeof...(A) > 0) {
+    return Unfit(_checkpoints, std::move(id), type, std::move(name));
+  }
+  template <class... A>
+  TutorialListenerTable& OnStep(std::string id, TutorialEventRegisterType type, void (T::*)(A...),
+                                std::string name) requires(sizeof...(A) > 0) {
+    return Unfit(_steps, std::move(id), type, std::move(name));
+  }
+  TutorialListenerTable& OnStep(std::string id, TutorialEventRegisterType type, void (*)(), std::string name) {
+    return Unfit(_steps, std::move(id), type, std::move(name));
+  }
+
+  // Files the handlers in the tutorial, checkpoint and step registries, in that order.
+  [[nodiscard]] TutorialListenerRegistrations Register() const;
+
+ private:
+  TutorialListenerTable& Add(std::vector<TutorialListenerEntry>& list, std::string id, TutorialEventRegisterType type,
+                             void (T::*method)(), std::string name) {
+    T* target = _target;
+    list.push_back({std::move(name), std::move(id), type, [target, method] { (target->*method)(); }});
+    return *this;
+  }
+  TutorialListenerTable& Unfit(std::vector<TutorialListenerEntry>& list, std::string id, TutorialEventRegisterType type,
+                               std::string name) {
+    list.push_back({std::move(name), std::move(id), type, nullptr});
+    return *this;
+  }
+
+  T* _target;
+  std::vector<TutorialListenerEntry> _tutorials;
+  std::vector<TutorialListenerEntry> _checkpoints;
+  std::vector<TutorialListenerEntry> _steps;
+};
+
+template <class T>
+TutorialListenerRegistrations TutorialListenerTable<T>::Register() const {
+  TutorialListenerRegistrations r;
+  if (!_tutorials.empty()) r.tutorials = TutorialEventListener::Get().Register(_target, _tutorials);
+  if (!_checkpoints.empty()) r.checkpoints = TutorialCheckpointEventListener::Get().Register(_target, _checkpoints);
+  if (!_steps.empty()) r.steps = TutorialStepEventListener::Get().Register(_target, _steps);
+  return r;
+}
 
 }  // namespace tutorial::listeners

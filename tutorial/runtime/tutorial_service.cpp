@@ -42,19 +42,35 @@ const foundation::utilities::InfoLogger& TutorialService::Logger() {
 
 engine::Task<> TutorialStep::StartStepAsync() {
   const std::string id = _stepData->UniqueId();
+  _running = true;
+  _completionAsked = false;
+  _manual.reset();
   TutorialService::Logger().Log("Step started: " + id);
   OnStepStarted.Invoke();
+  OnAnyStepStarted.Invoke(*this);
   TutorialStepEventListener::Get().InvokeStart(id);
-  if (auto* logic = dynamic_cast<ITutorialStepLogicRun*>(_stepData->StepLogic.get())) co_await logic->ExecuteAsync();
-  else
+  auto* logic = dynamic_cast<ITutorialStepLogicRun*>(_stepData->StepLogic.get());
+  if (logic) {
+    co_await logic->ExecuteAsync();
+  } else {
     engine::Debug::Write(
         AnyStepHasLogic(_stepData->GetTutorialData()) ? engine::LogType::Error : engine::LogType::Warning,
         "Step logic is null for step: " + id);
-  if (!_stepData->isAutoProceed) {
-    _manual.emplace();
-    TutorialService::Logger().Log("Waiting for manual completion of step: " + id);
-    co_await _manual->GetTask();
   }
+  // The wait for a manual completion is the player's: the step's logic completes it on the
+  // player's tap. A step without a logic shows the player nothing to tap, and waiting on it
+  // would hold the game (often frozen in the tutorial pause) for good, so it is passed over.
+  if (!_stepData->isAutoProceed && !_completionAsked) {
+    if (!logic) {
+      engine::Debug::LogWarning("Step " + id + " waits for a manual completion but has no logic to complete it");
+    } else {
+      _manual.emplace();
+      TutorialService::Logger().Log("Waiting for manual completion of step: " + id);
+      auto wait = _manual->GetTask();
+      co_await wait;
+    }
+  }
+  _running = false;
   TutorialService::Logger().Log("Step completed: " + id);
   if (auto& hub = Hub(_analytics)) {
     services::analytics::EventParameters p;
@@ -65,13 +81,19 @@ engine::Task<> TutorialStep::StartStepAsync() {
   }
   TutorialStepEventListener::Get().InvokeComplete(id);
   OnStepCompleted.Invoke();
+  OnAnyStepCompleted.Invoke(*this);
 }
 
 void TutorialStep::CompleteManually() {
-  if (_stepData->isAutoProceed || !_manual) return;
-  if (_manual->IsCompleted()) return;
-  TutorialService::Logger().Log("Step manually completed: " + _stepData->UniqueId());
-  _manual->TrySetResult();
+  if (_stepData->isAutoProceed) return;
+  if (_manual) {
+    if (_manual->IsCompleted()) return;
+    TutorialService::Logger().Log("Step manually completed: " + _stepData->UniqueId());
+    _manual->TrySetResult();
+  } else if (_running && !_completionAsked) {
+    TutorialService::Logger().Log("Step manually completed: " + _stepData->UniqueId());
+    _completionAsked = true;
+  }
 }
 
 void TutorialStep::Cancel() {
@@ -227,6 +249,13 @@ engine::Task<> TutorialService::StartTutorialAsync(std::string tutorialId) {
   _record->MarkCompleted(tutorialId);
   tutorial.IsCompleted = true;
   TutorialEventListener::Get().InvokeComplete(tutorialId);
+}
+
+bool TutorialService::CompleteStep(const data::TutorialStepData* stepData) {
+  TutorialStep* step = CurrentStep();
+  if (!step || !step->IsRunning() || step->StepData() != stepData) return false;
+  step->CompleteManually();
+  return true;
 }
 
 data::TutorialData* TutorialService::GetTutorialData(const std::string& tutorialId) const {

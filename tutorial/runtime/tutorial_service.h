@@ -38,16 +38,25 @@ class TutorialStep final : public ITutorialStep {
   explicit TutorialStep(data::TutorialStepData* stepData) : _stepData(stepData) {}
   engine::Task<> StartStepAsync() override;
   [[nodiscard]] data::TutorialStepData* StepData() const override { return _stepData; }
+  // Completes a step that is not auto-proceed. Asked while its logic still runs (the player
+  // tapped before the logic ended), the step does not wait once the logic is done.
   void CompleteManually() override;
   // Ends a wait for manual completion as cancelled: the run that waits unwinds.
   void Cancel();
+  // Between its start and its completion.
+  [[nodiscard]] bool IsRunning() const { return _running; }
 
   engine::Event<> OnStepStarted;
   engine::Event<> OnStepCompleted;
+  // Every step of every tutorial, as it starts and as it completes (the headless run tells them).
+  static inline engine::Event<const TutorialStep&> OnAnyStepStarted;
+  static inline engine::Event<const TutorialStep&> OnAnyStepCompleted;
 
  private:
   data::TutorialStepData* _stepData;
   std::optional<engine::TaskCompletionSource<void>> _manual;
+  bool _running = false;
+  bool _completionAsked = false;
   std::shared_ptr<services::analytics::IAnalyticsHub> _analytics;
 };
 
@@ -127,6 +136,9 @@ class TutorialService final : public ITutorialService, public engine::di::IDispo
     return _currentCheckpoint ? _currentCheckpoint->CurrentStep() : nullptr;
   }
   [[nodiscard]] int SelectedConditionIndex() const { return _selectedConditionIndex; }
+  // Completes the running step when it is the step of this data (a logic ending its own step);
+  // false when another step runs or none.
+  bool CompleteStep(const data::TutorialStepData* stepData);
   [[nodiscard]] bool IsCompleted(const std::string& tutorialId) const;
   static const foundation::utilities::InfoLogger& Logger();
 

@@ -1,6 +1,7 @@
 #include "ui/hud/level_screen.h"
 
 #include "race/contracts/race_events.h"
+#include "ui/hud/race_data_of.h"
 #include "ui/hud/race_hud.h"
 #include "ui/popups/popup_provider.h"
 #include "ui/popups/race_popups.h"
@@ -8,14 +9,6 @@
 namespace ui::hud {
 
 using popups::PopupType;
-
-namespace {
-const core::level::LevelRaceData* RaceDataOf(const screens::ScreenData& data) {
-  if (const auto* p = std::any_cast<const core::level::LevelRaceData*>(&data)) return *p;
-  if (const auto* p = std::any_cast<core::level::LevelRaceData*>(&data)) return *p;
-  return nullptr;
-}
-}  // namespace
 
 void LevelScreen::OnOpen(const screens::ScreenData& data) {
   const core::level::LevelRaceData* raceData = RaceDataOf(data);
@@ -29,6 +22,7 @@ void LevelScreen::OnOpen(const screens::ScreenData& data) {
   if (engine::ui::Button* button = settingsButton.Get())
     _settings = button->onClick.SubscribeScoped([this] { OnSettingsClicked(); });
   SetButtonsInteractable(false);
+  if (LevelVehicleSpeedPanel* speed = speedPanel.Get()) speed->StartUpdating();
   _isOpen = true;
 }
 
@@ -42,6 +36,7 @@ void LevelScreen::OnClose() {
   _settings.Reset();
   _fade.Kill();
   _highSpeedPopupShown = false;
+  if (LevelVehicleSpeedPanel* speed = speedPanel.Get()) speed->StopUpdating();
   _isOpen = false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "ui/hud/level_vehicle_speed_panel.h"
 #include "ui/screens/screen_base.h"
 
 namespace ui::hud {
@@ -19,7 +20,8 @@ class LevelScreen final : public screens::InjectableScreenBase {
       : screens::InjectableScreenBase(other),
         gameplayContent(other.gameplayContent),
         settingsButton(other.settingsButton),
-        cameraButton(other.cameraButton) {}
+        cameraButton(other.cameraButton),
+        speedPanel(other.speedPanel) {}
   ENGINE_CLONEABLE(LevelScreen)
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::LevelScreen;
@@ -43,6 +45,7 @@ class LevelScreen final : public screens::InjectableScreenBase {
     ScreenBase::RemapReferences(map);
     map.Remap(gameplayContent);
     map.Remap(settingsButton);
+    map.Remap(speedPanel);
     map.Remap(cameraButton);
   }
   template <class V>
@@ -51,11 +54,14 @@ class LevelScreen final : public screens::InjectableScreenBase {
     v("gameplayContent", gameplayContent);
     v("settingsButton", settingsButton);
     v("cameraButton", cameraButton);
+    v("speedPanel", speedPanel);
   }
 
   engine::Ref<engine::ui::CanvasGroup> gameplayContent;
   engine::Ref<engine::ui::Button> settingsButton;
   engine::Ref<engine::ui::Button> cameraButton;
+  // The speed and gear read-out (none: the screen shows the buttons alone).
+  engine::Ref<LevelVehicleSpeedPanel> speedPanel;
 
  protected:
   // Data: the level's race data (a pointer), for the race type.

@@ -22,6 +22,8 @@ class IRaceHud {
   [[nodiscard]] virtual float TotalScoreGained() const = 0;
   // The player's speed in km/h (absolute).
   [[nodiscard]] virtual float PlayerSpeedKmh() const = 0;
+  // The player's gear: below 0 reverse, 0 neutral, above 0 forward.
+  [[nodiscard]] virtual int PlayerGear() const { return 0; }
   // The settings button: pauses the race (the pause state opens the pause screen).
   virtual void PauseRace() = 0;
 

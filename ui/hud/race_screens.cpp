@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "race/contracts/race_events.h"
+#include "ui/hud/race_data_of.h"
 #include "ui/popups/popup_provider.h"
 #include "ui/popups/race_popups.h"
 
@@ -13,11 +14,6 @@ using popups::PopupType;
 using race::contracts::RaceEvents;
 
 namespace {
-const core::level::LevelRaceData* RaceDataOf(const screens::ScreenData& data) {
-  if (const auto* p = std::any_cast<const core::level::LevelRaceData*>(&data)) return *p;
-  if (const auto* p = std::any_cast<core::level::LevelRaceData*>(&data)) return *p;
-  return nullptr;
-}
 void SetText(engine::ui::Text* label, const HudBuffer& buffer, int length) {
   if (!label) return;
   const std::string_view text(buffer.data(), static_cast<std::size_t>(length));
@@ -235,6 +231,12 @@ void TimeScoreRaceScreen::OnRaceStarted() {
   _countdown = RaceEvents::OnCountdownTick.SubscribeScoped([this](int value) { OnCountdownTick(value); });
   _remaining = RaceEvents::OnRemainingTimeChanged.SubscribeScoped(
       [this](float remaining) { OnRemainingTimeChanged(remaining); });
+  if (panels::LevelScorePanel* panel = scorePanel.Get()) {
+    panel->StartTracking(RaceData() ? RaceData()->minScoreTarget : 0.0f);
+    _highSpeed = popups::PopupEvents::OnHighSpeedStatusChanged.SubscribeScoped([this](bool active, float seconds) {
+      if (panels::LevelScorePanel* p = scorePanel.Get()) p->OnHighSpeedStatusChanged(active, seconds);
+    });
+  }
 }
 
 void TimeScoreRaceScreen::SetCounterColor(const engine::Color& color) {
@@ -258,6 +260,7 @@ void TimeScoreRaceScreen::OnRemainingTimeChanged(float remaining) {
 
 void TimeScoreRaceScreen::OnRaceTick(IRaceHud& race) {
   const float score = race.TotalScoreGained();
+  if (panels::LevelScorePanel* panel = scorePanel.Get()) panel->UpdateScore(score);
   const core::level::LevelRaceData* data = RaceData();
   if (!_targetReached && data && score >= data->minScoreTarget) {
     _targetReached = true;
@@ -289,6 +292,8 @@ void TimeScoreRaceScreen::OnScreenClosed() {
   _finished.Reset();
   _countdown.Reset();
   _remaining.Reset();
+  _highSpeed.Reset();
+  if (panels::LevelScorePanel* panel = scorePanel.Get()) panel->StopTracking();
 }
 
 }  // namespace ui::hud

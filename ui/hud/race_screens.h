@@ -8,6 +8,7 @@
 #include "engine/core/type_name.h"
 #include "engine/text/number_format.h"
 #include "services/audio/i_audio_service.h"
+#include "ui/panels/level_score_panel.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -345,6 +346,7 @@ class TimeScoreRaceScreen final : public RaceScreenBase {
   void RemapReferences(const engine::ObjectMap& map) override {
     RaceScreenBase::RemapReferences(map);
     map.Remap(timeCounterText);
+    map.Remap(scorePanel);
   }
   template <class V>
   void VisitFields(V& v) {
@@ -352,8 +354,11 @@ class TimeScoreRaceScreen final : public RaceScreenBase {
     v("timeCounterText", timeCounterText);
     v("hurryUpTimeColor", hurryUpTimeColor);
     v("warningTimeColor", warningTimeColor);
+    v("scorePanel", scorePanel);
   }
   engine::Ref<engine::ui::Text> timeCounterText;
+  // The running score against the target (none: the screen shows the clock alone).
+  engine::Ref<panels::LevelScorePanel> scorePanel;
   engine::Color hurryUpTimeColor{1.0f, 0.78f, 0.2f, 1.0f};
   engine::Color warningTimeColor{0.945f, 0.302f, 0.302f, 1.0f};
 
@@ -375,6 +380,7 @@ class TimeScoreRaceScreen final : public RaceScreenBase {
   engine::Subscription _finished;
   engine::Subscription _countdown;
   engine::Subscription _remaining;
+  engine::Subscription _highSpeed;
   std::shared_ptr<services::audio::IAudioService> _audio;
 };
 

@@ -9,9 +9,9 @@ namespace ui::hud {
 
 void RegisterHudTypes() {
   engine::serialization::TypeRegistry::Instance()
-      .RegisterAll<LevelScreen, RaceCountdownScreen, BeatTheTimeRaceScreen, CatchAndBreakRaceScreen,
-                   CheckpointChaseRaceScreen, ClassicAIRaceScreen, FreeDriveRaceScreen, KnockoutRaceScreen,
-                   PaceKeeperRaceScreen, RiskItAllRaceScreen, TimeScoreRaceScreen>();
+      .RegisterAll<LevelScreen, LevelVehicleSpeedPanel, RaceCountdownScreen, BeatTheTimeRaceScreen,
+                   CatchAndBreakRaceScreen, CheckpointChaseRaceScreen, ClassicAIRaceScreen, FreeDriveRaceScreen,
+                   KnockoutRaceScreen, PaceKeeperRaceScreen, RiskItAllRaceScreen, TimeScoreRaceScreen>();
 }
 
 }  // namespace ui::hud

@@ -32,7 +32,7 @@ struct RuntimeUIState {
 
 RuntimeUIState& State() { return engine::World::Current().GetExtension<RuntimeUIState>(); }
 
-void FillParent(engine::Transform& t) {
+void StretchToParent(engine::Transform& t) {
   t.SetLocalScale(engine::Vector3(1.0f));
   if (auto* rect = t.GetGameObject()->GetComponent<engine::ui::RectTransform>()) {
     rect->SetOffsetMin({0.0f, 0.0f});
@@ -57,7 +57,7 @@ T* MakeUnderCanvas(const std::string& name, engine::Transform* canvas) {
     engine::Object::Destroy(go);
     return nullptr;
   }
-  FillParent(*go->GetTransform());
+  StretchToParent(*go->GetTransform());
   return behaviour;
 }
 
@@ -217,6 +217,7 @@ void RuntimeUI::ShowToast(const std::string& message) { ShowToast(message, std::
 
 void RuntimeUI::ShowToast(const std::string& message, std::optional<engine::Color> backgroundColor,
                           std::optional<engine::Color> textColor) {
+  if (onToast) onToast(message);
   if (!CanCallRuntimeMethod() || !State().toastsRegistered) return;
   ToastBehaviour* toast = IndependentPoolManager::GetByComponent<ToastBehaviour>(ToastsPoolId());
   if (!toast) return;

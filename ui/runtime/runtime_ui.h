@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ class RuntimeUI {
   static void ShowToast(const std::string& message, std::optional<engine::Color> backgroundColor,
                         std::optional<engine::Color> textColor);
   static void ForceHideAllToasts();
+  // Told every toast asked for (a headless run prints them), shown or not.
+  static inline std::function<void(const std::string&)> onToast;
   static DynamicPopupBehaviour* ShowPopup(const PopupBuilder& builder);
   [[nodiscard]] static bool IsThereAnyPopupActive();
   static void ForceCloseAllPopups();

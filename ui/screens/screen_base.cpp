@@ -18,8 +18,10 @@ void ScreenBase::Open(const ScreenData& data) {
     engine::Debug::LogError(e.what(), this);
   }
   if (_isOpen) OnClose();
+  const bool wasOpen = _isOpen;
   _isOpen = true;
   OnOpen(data);
+  if (!wasOpen) OnAnyScreenShown.Invoke(*this, true);
 }
 
 void ScreenBase::Close() {
@@ -30,8 +32,10 @@ void ScreenBase::Close() {
   } catch (const std::exception& e) {
     engine::Debug::LogError(e.what(), this);
   }
+  const bool wasOpen = _isOpen;
   _isOpen = false;
   OnClose();
+  if (wasOpen) OnAnyScreenShown.Invoke(*this, false);
 }
 
 std::shared_ptr<services::analytics::IAnalyticsHub> ScreenBase::GetAnalytics() {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/object_ref_json.h"
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "foundation/injection/injectable_component_base.h"
@@ -37,6 +38,8 @@ class ScreenBase : public engine::Component {
   [[nodiscard]] virtual const ScreenType& GetScreenType() const = 0;
   // The analytics hub, resolved on first use and kept; tried again after a failed resolution.
   std::shared_ptr<services::analytics::IAnalyticsHub> GetAnalytics();
+  // Raised as any screen opens (true) or closes (false); the headless run prints them.
+  static inline engine::Event<const ScreenBase&, bool> OnAnyScreenShown;
   // Between Open and Close.
   [[nodiscard]] bool IsOpen() const { return _isOpen; }
 

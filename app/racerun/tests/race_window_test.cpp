@@ -16,6 +16,17 @@
 #include "game/startup/game_scopes.h"
 #include "game/startup/game_starter_behaviour.h"
 #include "engine/camera/camera.h"
+#include "engine/core/world.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/canvas.h"
+#include "ui/garage/garage_vehicle_selector_screen.h"
+#include "ui/hud/level_screen.h"
+#include "ui/screens/level_pause_screen.h"
+#include "ui/screens/main_menu_screens.h"
+#include "ui/screens/race_result_screens.h"
+#include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider.h"
 #include "engine/core/layers.h"
 #include "engine/input/scripted_input_backend.h"
 #include "engine/serialization/project_settings.h"
@@ -37,10 +48,11 @@ using game::mainfsm::GameState;
 using race::contracts::RaceStateType;
 using race::level::LevelRaceStateManager;
 
-// The game started to its menu with the window's stand-ins for the screens.
-class RaceWindowKeys : public engine::testing::WorldFixture {
+// The game started to its menu, played as a player with only a pointer: taps on the screens'
+// buttons, and Esc as the pause button's shortcut.
+class RaceWindowTaps : public engine::testing::WorldFixture {
  protected:
-  RaceWindowKeys() {
+  RaceWindowTaps() {
     engine::serialization::LoadProjectSettings(engine::testing::SourceDir() + "/content/project_settings.json");
     app::RegisterGameTypes();
     core::scenes::SceneLoader::RegisterMainScenesFromContent();
@@ -53,7 +65,7 @@ class RaceWindowKeys : public engine::testing::WorldFixture {
     levels.currentLevelIndex = 4;
     view = std::make_unique<RaceWindowView>();
   }
-  ~RaceWindowKeys() override {
+  ~RaceWindowTaps() override {
     view.reset();
     engine::Layers::ResetToDefaults();
   }
@@ -64,6 +76,16 @@ class RaceWindowKeys : public engine::testing::WorldFixture {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return done();
+  }
+  // A finger on the middle of the button, as the screen draws it.
+  void Tap(engine::Component* target) {
+    ASSERT_NE(target, nullptr);
+    auto* rect = target->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    const float scale = rect->GetCanvas()->ScaleFactor();
+    const engine::Vector2 at = rect->CanvasRect().center() * scale;
+    ScriptedInputBackend::Current().Tap(ScriptedInputBackend::NextFrame(), 0, {at.x, at.y});
+    Frames(3);
   }
   static void Press(KeyCode key) { ScriptedInputBackend::Current().HoldKey(ScriptedInputBackend::NextFrame(), key, 1); }
   static game::mainfsm::MainGameFSM* Machine() {
@@ -80,11 +102,17 @@ class RaceWindowKeys : public engine::testing::WorldFixture {
   static bool InState(const std::shared_ptr<LevelRaceStateManager>& race, const RaceStateType& state) {
     return race && race->IsInState(state);
   }
+  template <class T>
+  static T* Screen(const ui::screens::ScreenType& type) {
+    ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider("LevelScreenType");
+    return provider ? dynamic_cast<T*>(provider->FindScreen(type)) : nullptr;
+  }
 
   std::unique_ptr<RaceWindowView> view;
 };
 
-TEST_F(RaceWindowKeys, TheKeysMakeTheMenuPauseAndResultScreensCalls) {
+TEST_F(RaceWindowTaps, ARaceIsPlayedWithTheScreensButtons) {
+  using ui::screens::LevelScreenType;
   world->Scenes().LoadSceneAsync("Starter");
   ASSERT_TRUE(FramesWithWorkers(
       [] {
@@ -93,44 +121,74 @@ TEST_F(RaceWindowKeys, TheKeysMakeTheMenuPauseAndResultScreensCalls) {
       },
       3000));
   ASSERT_EQ(Machine()->CurrentStateId(), GameState::MainMenu);
+  if (!world->FindObjectOfType<engine::ui::EventSystem>())
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
 
-  // Enter in the menu plays the current level.
-  Press(KeyCode::Return);
+  // The menu's play button plays the current level.
+  auto* garage = world->FindObjectOfType<ui::garage::GarageVehicleSelectorScreen>();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_TRUE(FramesUntil([garage] { return garage->_playButton && garage->_playButton->IsInteractable(); }, 600));
+  Tap(garage->_playButton.Get());
   ASSERT_TRUE(FramesWithWorkers([] { return InState(Race(), RaceStateType::ProgressState); }, 1500));
   std::shared_ptr<LevelRaceStateManager> race = Race();
   const std::string firstId = race->CurrentRaceId();
-  // The race's vehicle camera is the one the level's camera service raised, on the main camera.
   EXPECT_NE(engine::camera::Camera::Main(), nullptr);
   std::shared_ptr<vehicle::cameras::GameCameraService> cameras;
   ASSERT_TRUE(ServiceLocator::TryResolveFromScope(Machine()->CurrentLevelContext->levelScope, cameras));
   ASSERT_NE(cameras->CurrentCamera(), nullptr);
   EXPECT_EQ(cameras->CurrentCamera()->GetCameraType(), vehicle::cameras::GameCameraType::VehicleCameraType);
 
-  // Esc pauses; Esc again resumes through the countdown.
+  // The pause button pauses; the pause screen's resume resumes through the countdown.
+  auto* level = Screen<ui::hud::LevelScreen>(LevelScreenType::LevelScreen);
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(FramesUntil([level] { return level->settingsButton->IsInteractable(); }, 600));
+  Tap(level->settingsButton.Get());
+  ASSERT_TRUE(InState(race, RaceStateType::PauseState));
+  auto* pause = Screen<ui::screens::LevelPauseScreen>(LevelScreenType::LevelPauseScreen);
+  ASSERT_NE(pause, nullptr);
+  ASSERT_TRUE(pause->IsOpen());
+  Tap(pause->resumeButton.Get());
+  ASSERT_TRUE(FramesUntil([&race] { return InState(race, RaceStateType::RaceCountdownState); }, 5));
+  EXPECT_FALSE(pause->IsOpen());
+  ASSERT_TRUE(FramesUntil([&race] { return InState(race, RaceStateType::ProgressState); }, 600));
+
+  // Esc is the same pause button, and on the pause screen its resume button.
+  ASSERT_TRUE(FramesUntil([level] { return level->settingsButton->IsInteractable(); }, 600));
   Press(KeyCode::Escape);
   ASSERT_TRUE(FramesUntil([&race] { return InState(race, RaceStateType::PauseState); }, 5));
   Press(KeyCode::Escape);
   ASSERT_TRUE(FramesUntil([&race] { return InState(race, RaceStateType::RaceCountdownState); }, 5));
 
-  // Lost (nobody drives; the continue offer declined): Enter restarts the level with a new race.
+  // Lost (nobody drives; the offer to continue given up on its screen): the defeat screen's
+  // continue restarts the level with a new race.
   ASSERT_TRUE(FramesUntil(
-      [&race] {
-        if (InState(race, RaceStateType::PreFailState)) race->GiveUpAtPreFail();
+      [&] {
+        if (auto* preFail = Screen<ui::screens::PreFailScreen>(LevelScreenType::PreFailScreen);
+            preFail && preFail->IsOpen())
+          Tap(preFail->failButton.Get());
         return InState(race, RaceStateType::EndState);
       },
       60 * 120));
   ASSERT_EQ(race->CurrentRace()->Result.Outcome, race::contracts::RaceOutcome::Lose);
-  Press(KeyCode::Return);
+  auto* defeat = Screen<ui::screens::RaceDefeatScreen>(LevelScreenType::RaceDefeatScreen);
+  ASSERT_NE(defeat, nullptr);
+  ASSERT_TRUE(FramesUntil([defeat] { return defeat->IsOpen(); }, 60 * 20));
+  Tap(defeat->continueButton.Get());
   ASSERT_TRUE(FramesWithWorkers(
       [&race] { return Race() && Race() != race && InState(Race(), RaceStateType::ProgressState); }, 1500));
   EXPECT_TRUE(InState(race, RaceStateType::UnloadState));
   EXPECT_NE(Race()->CurrentRaceId(), firstId);
   EXPECT_TRUE(log.Contains("\"source\": \"RestartAfterFail\""));
 
-  // Backspace mid-race pauses, as the pause screen's leave button is pressed from a pause, and
-  // goes back to the menu with the level scope gone.
+  // The pause screen's main menu button goes back to the menu with the level scope gone.
   race = Race();
-  Press(KeyCode::Backspace);
+  level = Screen<ui::hud::LevelScreen>(LevelScreenType::LevelScreen);
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(FramesUntil([level] { return level->settingsButton->IsInteractable(); }, 600));
+  Tap(level->settingsButton.Get());
+  pause = Screen<ui::screens::LevelPauseScreen>(LevelScreenType::LevelPauseScreen);
+  ASSERT_NE(pause, nullptr);
+  Tap(pause->mainMenuButton.Get());
   ASSERT_TRUE(FramesWithWorkers([] { return Machine()->CurrentStateId() == GameState::MainMenu; }, 3000));
   EXPECT_TRUE(InState(race, RaceStateType::UnloadState));
   game::startup::LevelLifetimeScope* scope = nullptr;

@@ -16,6 +16,8 @@ class ILevelFlow {
   [[nodiscard]] virtual engine::Task<bool> LoadLevel(std::shared_ptr<LevelStartContext> context,
                                                      LevelStartType startType) = 0;
   [[nodiscard]] virtual engine::Task<bool> LoadNextLevel() = 0;
+  // Leaves the level for the main menu.
+  [[nodiscard]] virtual engine::Task<> LoadMainMenu() = 0;
 };
 
 }  // namespace core::level

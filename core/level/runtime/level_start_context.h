@@ -30,6 +30,10 @@ class ILevelRace {
   virtual engine::Task<> QuitRace() = 0;
   // The running race's id in its hyphenated form; empty before a race runs.
   [[nodiscard]] virtual std::string CurrentRaceId() const = 0;
+  // A developer screen over the race pauses it and, once it closes, resumes it.
+  virtual void PauseRace() = 0;
+  virtual void ResumeRace() = 0;
+  [[nodiscard]] virtual bool IsPaused() const = 0;
 };
 
 // Everything one loaded level needs: which level of which series, the player's car, the level's

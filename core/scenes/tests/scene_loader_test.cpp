@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/level/level_data.h"
 #include "core/level/types.h"
 #include "core/scenes/scene_loader.h"
@@ -106,6 +108,25 @@ TEST_F(SceneLoaderTest, UnloadingTheActiveGarageGivesTheMainSceneBack) {
   EXPECT_TRUE(SceneLoader::LoadedSubScenes().empty());
   // Nothing of the type left: done.
   EXPECT_TRUE(Await(SceneLoader::UnloadSubSceneAsync(AdditiveSceneType::GarageScene)));
+}
+
+// A level data loaded again is a new object with its own references: the scene its first copy
+// loaded is found, and unloaded, by address, also once that first copy is gone.
+TEST_F(SceneLoaderTest, ASubSceneIsFoundByItsAddressNotByTheReferenceObject) {
+  const auto* holder = core::scenes::AdditiveSceneReferencesHolder::Instance().Find(AdditiveSceneType::GarageScene);
+  ASSERT_NE(holder, nullptr);
+  auto first = std::make_unique<engine::assets::AssetReference>(holder->AssetGUID());
+  ASSERT_TRUE(Await(SceneLoader::LoadSubScene(first.get(), AdditiveSceneType::MapScene, false)));
+  first.reset();
+  engine::assets::AssetReference again(holder->AssetGUID());
+  std::shared_ptr<core::scenes::SceneLoadRequest> entry;
+  int index = -1;
+  ASSERT_TRUE(SceneLoader::TryFindLoadedSubScene(&again, entry, index));
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(entry->sceneReference.AssetGUID(), holder->AssetGUID());
+  EXPECT_TRUE(Await(SceneLoader::UnloadSubSceneAsync(&again)));
+  EXPECT_TRUE(SceneLoader::LoadedSubScenes().empty());
+  EXPECT_FALSE(SceneLoader::IsSubSceneLoaded(AdditiveSceneType::MapScene));
 }
 
 TEST_F(SceneLoaderTest, BadInputIsLoggedAndAnswersNone) {

@@ -20,7 +20,7 @@ using namespace engine::camera;
 
 namespace {
 
-void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
+void ExpectShownNear(const Vector3& a, const Vector3& b, float eps = 1e-3f) {
   EXPECT_NEAR(a.x, b.x, eps);
   EXPECT_NEAR(a.y, b.y, eps);
   EXPECT_NEAR(a.z, b.z, eps);
@@ -56,12 +56,12 @@ TEST_F(RigTest, HighestEnabledPriorityDrivesTheMainCamera) {
   VirtualCamera* b = MakeVcam("B", {2, 0, 0}, 5);
   Frames(1);
   EXPECT_EQ(brain->ActiveVirtualCamera(), a);
-  ExpectNear(Shown(), {1, 0, 0});
+  ExpectShownNear(Shown(), {1, 0, 0});
 
   b->SetPriority(11);
   Frames(1);
   EXPECT_EQ(brain->ActiveVirtualCamera(), b);
-  ExpectNear(Shown(), {2, 0, 0});
+  ExpectShownNear(Shown(), {2, 0, 0});
 
   // A disabled priority counts as 0, whatever value it holds.
   b->SetPriorityEnabled(false);
@@ -74,7 +74,7 @@ TEST_F(RigTest, HighestEnabledPriorityDrivesTheMainCamera) {
   b->SetEnabled(false);
   Frames(1);
   EXPECT_EQ(brain->ActiveVirtualCamera(), nullptr);
-  ExpectNear(Shown(), {1, 0, 0});
+  ExpectShownNear(Shown(), {1, 0, 0});
 }
 
 TEST_F(RigTest, TiesGoToTheMostRecentlyEnabled) {
@@ -109,13 +109,13 @@ TEST_F(RigTest, BlendsByStyleOverTheirTime) {
     VirtualCamera* to = MakeVcam("To", {100, 0, 0}, 1);
     to->Lens().fieldOfView = 40.0f;
     Frames(1);
-    ExpectNear(Shown(), {0, 0, 0});  // the first camera is cut to
+    ExpectShownNear(Shown(), {0, 0, 0});  // the first camera is cut to
 
     to->SetPriority(20);
     Frames(1);
     EXPECT_TRUE(brain->IsBlending());
     EXPECT_EQ(brain->ActiveVirtualCamera(), to);
-    ExpectNear(Shown(), {0, 0, 0});
+    ExpectShownNear(Shown(), {0, 0, 0});
     Frames(15, 1.0f / 60.0f);
     EXPECT_NEAR(Shown().x, 100.0f * c.atQuarter, 0.01f);
     Frames(15);
@@ -123,7 +123,7 @@ TEST_F(RigTest, BlendsByStyleOverTheirTime) {
     EXPECT_NEAR(camera->FieldOfView(), 50.0f, 0.01f);
     Frames(30);
     EXPECT_FALSE(brain->IsBlending());
-    ExpectNear(Shown(), {100, 0, 0});
+    ExpectShownNear(Shown(), {100, 0, 0});
     EXPECT_FLOAT_EQ(camera->FieldOfView(), 40.0f);
     (void)from;
   }
@@ -137,7 +137,7 @@ TEST_F(RigTest, CutAndZeroTimeSwitchAtOnce) {
     VirtualCamera* b = MakeVcam("B", {2, 0, 0}, 20);
     Frames(1);
     EXPECT_FALSE(brain->IsBlending());
-    ExpectNear(Shown(), {2, 0, 0});
+    ExpectShownNear(Shown(), {2, 0, 0});
     Object::Destroy(a->GetGameObject());
     Object::Destroy(b->GetGameObject());
     Frames(1);
@@ -174,9 +174,9 @@ TEST_F(RigTest, AnInterruptedBlendStartsFromThePictureOfThatMoment) {
   EXPECT_NEAR(Shown().x, 30.0f, 0.01f);
   MakeVcam("C", {30, 60, 0}, 30);
   Frames(1);
-  ExpectNear(Shown(), {30, 0, 0}, 0.01f);  // no jump
+  ExpectShownNear(Shown(), {30, 0, 0}, 0.01f);  // no jump
   Frames(30);
-  ExpectNear(Shown(), {30, 30, 0}, 0.01f);
+  ExpectShownNear(Shown(), {30, 30, 0}, 0.01f);
 }
 
 TEST_F(RigTest, FollowAndLookAtTargetsWithOffsets) {
@@ -189,20 +189,20 @@ TEST_F(RigTest, FollowAndLookAtTargetsWithOffsets) {
   v->SetAim(AimMode::LookAt);      // no look-at of its own: the follow target
   v->SetLookAtOffset({0, 2, 0});
   Frames(1);
-  ExpectNear(Shown(), {5, 2, 0});
-  ExpectNear(camera->GetTransform()->Forward(), {1, 0, 0});
+  ExpectShownNear(Shown(), {5, 2, 0});
+  ExpectShownNear(camera->GetTransform()->Forward(), {1, 0, 0});
 
   // The brain runs after late update, so a target moved there is followed in the same frame.
   car->GetTransform()->SetPosition({20, 0, 0});
   Frames(1);
-  ExpectNear(Shown(), {15, 2, 0});
+  ExpectShownNear(Shown(), {15, 2, 0});
 
   // A look-at target of its own wins over the follow target.
   auto* sign = GameObject::Create("Sign");
   sign->GetTransform()->SetPosition({15, 0, 10});  // plus the look-at offset: level with the camera
   v->SetLookAt(sign->GetTransform());
   Frames(1);
-  ExpectNear(camera->GetTransform()->Forward(), {0, 0, 1});
+  ExpectShownNear(camera->GetTransform()->Forward(), {0, 0, 1});
 }
 
 TEST_F(RigTest, OrbitalFollowAndForcedPositions) {
@@ -215,15 +215,15 @@ TEST_F(RigTest, OrbitalFollowAndForcedPositions) {
   v->SetFollow(spot->GetTransform());
   v->SetAim(AimMode::LookAt);
   Frames(1);
-  ExpectNear(Shown(), {0, 0, 4});  // turned half way round: in front of the spot
-  ExpectNear(camera->GetTransform()->Forward(), {0, 0, -1});
+  ExpectShownNear(Shown(), {0, 0, 4});  // turned half way round: in front of the spot
+  ExpectShownNear(camera->GetTransform()->Forward(), {0, 0, -1});
 
   // Without a body, a forced pose is kept from frame to frame.
   VirtualCamera* shot = MakeVcam("Shot", {0, 0, 0}, 20);
   shot->ForceCameraPosition({3, 4, 5}, Quat::Euler(0, 45, 0));
-  ExpectNear(shot->State().rawPosition, {3, 4, 5});
+  ExpectShownNear(shot->State().rawPosition, {3, 4, 5});
   Frames(2);
-  ExpectNear(Shown(), {3, 4, 5});
+  ExpectShownNear(Shown(), {3, 4, 5});
   EXPECT_NEAR(Quat::Angle(camera->GetTransform()->Rotation(), Quat::Euler(0, 45, 0)), 0.0f, 0.1f);
 }
 
@@ -252,11 +252,11 @@ TEST_F(RigTest, ExtensionsHearEachStageAndShapeTheState) {
   EXPECT_EQ(probe->stages, (std::vector<PipelineStage>{PipelineStage::Body, PipelineStage::Aim, PipelineStage::Noise,
                                                        PipelineStage::Finalize}));
   EXPECT_FLOAT_EQ(probe->lastDelta, 0.05f);
-  ExpectNear(Shown(), {0, 1, 0});
+  ExpectShownNear(Shown(), {0, 1, 0});
   EXPECT_FLOAT_EQ(camera->FieldOfView(), 75.0f);
   // The raw pose is kept on the camera's object, so the next frame starts from it.
   Frames(1);
-  ExpectNear(Shown(), {0, 2, 0});
+  ExpectShownNear(Shown(), {0, 2, 0});
   // Updated once per frame even with two brains.
   auto* second = GameObject::Create("Second")->AddComponent<CameraBrain>();
   (void)second;
@@ -310,7 +310,7 @@ TEST_F(RigTest, NoiseIsTheSameForTheSameSeedAndScalesWithItsGains) {
   EXPECT_EQ(a, again);
   EXPECT_NE(a, other);
   for (std::size_t i = 0; i < a.size(); ++i) {
-    ExpectNear(twice[i], a[i] * 2.0f, 1e-4f);
+    ExpectShownNear(twice[i], a[i] * 2.0f, 1e-4f);
     EXPECT_EQ(still[i], Vector3(0));
   }
   float moved = 0;
@@ -318,7 +318,7 @@ TEST_F(RigTest, NoiseIsTheSameForTheSameSeedAndScalesWithItsGains) {
   EXPECT_GT(moved, 0.01f);
   // Frequency gain 0 holds the noise clock still: the offset stays where it started.
   const auto frozen = shake(7, 1.0f, 0.0f);
-  for (const Vector3& p : frozen) ExpectNear(p, frozen[0], 1e-6f);
+  for (const Vector3& p : frozen) ExpectShownNear(p, frozen[0], 1e-6f);
 }
 
 TEST(NoiseSettingsTest, LoadsFromContentAndSumsItsLayers) {

@@ -37,13 +37,13 @@ struct Unlisted : Object {};
 ENGINE_TYPE_NAME(Lamp, "Tests.Serialization.Lamp");
 ENGINE_TYPE_NAME(Mode, "Tests.Serialization.Mode");
 namespace {
-void RegisterTestTypes() { engine::serialization::PropertyRegistry::Instance().Register<Lamp>(); }
+void RegisterSerializerTestTypes() { engine::serialization::PropertyRegistry::Instance().Register<Lamp>(); }
 }  // namespace
 
 namespace {
 
 TEST(PropertyRegistry, ListsVisitedFieldsWithTypeNamesAndVisibility) {
-  RegisterTestTypes();
+  RegisterSerializerTestTypes();
   Lamp lamp;
   const TypeProperties* props = PropertyRegistry::Instance().Find(lamp);
   ASSERT_NE(props, nullptr);
@@ -67,7 +67,7 @@ TEST(PropertyRegistry, ListsVisitedFieldsWithTypeNamesAndVisibility) {
 }
 
 TEST(PropertyRegistry, GetSetAndInPlaceListCopyOnAnyObjectOfTheClass) {
-  RegisterTestTypes();
+  RegisterSerializerTestTypes();
   Lamp a, b;
   const TypeProperties* props = PropertyRegistry::Instance().Find(a);
   const PropertyInfo* intensity = props->Find("intensity");
@@ -89,7 +89,7 @@ TEST(PropertyRegistry, GetSetAndInPlaceListCopyOnAnyObjectOfTheClass) {
 }
 
 TEST(ObjectSerializer, RecordRoundTripsThroughJsonAndReadsSingleValues) {
-  RegisterTestTypes();
+  RegisterSerializerTestTypes();
   Lamp lamp;
   lamp.intensity = 2.5f;
   lamp.tint = Color(1, 0.5f, 0, 1);
@@ -117,7 +117,7 @@ TEST(ObjectSerializer, RecordRoundTripsThroughJsonAndReadsSingleValues) {
 }
 
 TEST(ObjectSerializer, KeysFollowTypeAndNameAndBadValuesFallBack) {
-  RegisterTestTypes();
+  RegisterSerializerTestTypes();
   EXPECT_EQ(ObjectSerializer::HashKindOf(2), HashKind::Bits64);
   EXPECT_EQ(ObjectSerializer::HashKindOf(1), HashKind::Bits32);
   // A value stored for another type under the same name is not found.

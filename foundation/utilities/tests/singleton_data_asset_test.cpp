@@ -44,7 +44,7 @@ ENGINE_TYPE_NAME(test_assets::PoolContainer, "Tests.Singletons.PoolContainer");
 ENGINE_TYPE_NAME(test_assets::AbsentConfig, "Tests.Singletons.AbsentConfig");
 ENGINE_TYPE_NAME(test_assets::WrongConfig, "Tests.Singletons.WrongConfig");
 namespace {
-void RegisterTestTypes() {
+void RegisterSingletonTestTypes() {
   engine::serialization::TypeRegistry::Instance()
       .RegisterAll<test_assets::RaceSettings, test_assets::PoolContainer, test_assets::AbsentConfig>();
 }
@@ -57,7 +57,7 @@ namespace {
 class SingletonDataAssetTest : public engine::testing::WorldFixture {
  protected:
   SingletonDataAssetTest() {
-    RegisterTestTypes();
+    RegisterSingletonTestTypes();
     Resources::SetRoot(dataDir.Str());
     Write("RaceSettings", R"({"$type":"Tests.Singletons.RaceSettings","countdown":5})");
     Write("PoolContainer", R"({"$type":"Tests.Singletons.PoolContainer","size":12})");

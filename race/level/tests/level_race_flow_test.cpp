@@ -142,10 +142,19 @@ TEST_F(LevelRaceFlow, FromTheMenuThroughTheLevelsRaceAndBackToTheMenu) {
   EXPECT_EQ(race->CurrentRace()->Result.Outcome, contracts::RaceOutcome::Lose);
   EXPECT_TRUE(log.Contains("level_complete"));
 
-  // Leaving for the menu quits the race through the level's unload and ends its scope.
+  // The result screens reach this race's result through the level scope's host.
+  std::shared_ptr<contracts::IRaceResultHost> host;
+  ASSERT_TRUE(ServiceLocator::TryResolveFromScope(context->levelScope, host));
+  EXPECT_EQ(host->CurrentResult(), &race->CurrentRace()->Result);
+  std::shared_ptr<contracts::IRacePauseSettings> settings;
+  ASSERT_TRUE(ServiceLocator::TryResolveFromScope(context->levelScope, settings));
+
+  // Leaving for the menu (the result screen's button) quits the race through the level's
+  // unload and ends its scope.
   stateLog.clear();
-  auto back = machine->LoadMainMenu();
-  ASSERT_TRUE(FramesWithWorkers([&back] { return back.IsCompleted(); }, 3000));
+  host->LoadMainMenu();
+  host.reset();
+  ASSERT_TRUE(FramesWithWorkers([machine] { return machine->CurrentStateId() == GameState::MainMenu; }, 3000));
   EXPECT_EQ(stateLog, (std::vector<std::string>{"LoadMainMenuScene", "MainMenu"}));
   EXPECT_EQ(machine->CurrentStateId(), GameState::MainMenu);
   EXPECT_TRUE(race->IsInState(RaceStateType::UnloadState));

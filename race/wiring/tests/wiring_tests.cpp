@@ -74,9 +74,11 @@ TEST_F(WiringTest, TheRaceWritesCoinsAndProgressIntoTheSavedRecords) {
 
 #include "engine/core/game_object.h"
 #include "race/contracts/race_events.h"
+#include "race/states/race_pre_fail_state.h"
 #include "race/wiring/navigator_race_screens.h"
 #include "ui/hud/level_screen.h"
 #include "ui/hud/race_screens.h"
+#include "ui/screens/main_menu_screens.h"
 #include "ui/screens/screen_provider.h"
 
 namespace race::wiring {
@@ -126,6 +128,22 @@ TEST_F(WiringTest, EachRaceScreenShownOrHiddenIsToldOnceAndAnUnloadHidesTheRaceM
   EXPECT_EQ(told, (std::vector<std::string>{"LevelScreen shown", "TimeScoreRaceScreen shown", "LevelScreen hidden",
                                             "TimeScoreRaceScreen hidden"}));
   EXPECT_FALSE(log.Contains("DOES NOT CONTAIN"));
+}
+
+TEST_F(WiringTest, PreFailScreenPressesReachTheRaceWhileTheScreensExist) {
+  int giveUps = 0;
+  int continues = 0;
+  auto g = states::PreFailScreenEvents::OnFailButtonClicked.SubscribeScoped([&] { ++giveUps; });
+  auto c = states::PreFailScreenEvents::OnRewardButtonClicked.SubscribeScoped([&] { ++continues; });
+  {
+    NavigatorRaceScreens screens(nullptr);
+    ui::screens::PreFailScreen::RaiseRewardClicked();
+    ui::screens::PreFailScreen::RaiseFailClicked();
+    EXPECT_EQ(continues, 1);
+    EXPECT_EQ(giveUps, 1);
+  }
+  ui::screens::PreFailScreen::RaiseRewardClicked();
+  EXPECT_EQ(continues, 1);
 }
 
 }  // namespace

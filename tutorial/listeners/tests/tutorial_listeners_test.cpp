@@ -69,4 +69,49 @@ TEST_F(Listeners, AHandlerMayDropAnotherListenerDuringTheWalk) {
   EXPECT_EQ(heard, std::vector<std::string>{"a"});
 }
 
+// A listener with its own registration function: the package's example, one method heard at
+// the start of a tutorial, its checkpoint and its step, another at a step's end; one method
+// that takes a parameter is reported and never called.
+class ExampleListener {
+ public:
+  tutorial::listeners::TutorialListenerRegistrations RegisterTutorialListeners() {
+    using tutorial::listeners::TutorialListenerTable;
+    return TutorialListenerTable(*this)
+        .OnStep("FirstUser.1.1", TutorialEventRegisterType::Start, &ExampleListener::TestMethod, "TestMethod")
+        .OnCheckpoint("FirstUser.1", TutorialEventRegisterType::Start, &ExampleListener::TestMethod, "TestMethod")
+        .OnTutorial("FirstUser", TutorialEventRegisterType::Start, &ExampleListener::TestMethod, "TestMethod")
+        .OnStep("FirstUser.1.3", TutorialEventRegisterType::Complete, &ExampleListener::TestMethod2, "TestMethod2")
+        .OnStep("FirstUser.1.3", TutorialEventRegisterType::Start, &ExampleListener::WithParameter, "WithParameter")
+        .Register();
+  }
+  void TestMethod() { heard.push_back("Test Method!"); }
+  void TestMethod2() { heard.push_back("Test Method 2!"); }
+  void WithParameter(int) { heard.push_back("never"); }
+  std::vector<std::string> heard;
+};
+
+TEST_F(Listeners, AListenersRegistrationFunctionFilesItInEachRegistryForAsLongAsItHoldsIt) {
+  using tutorial::listeners::TutorialCheckpointEventListener;
+  using tutorial::listeners::TutorialEventListener;
+  ExampleListener example;
+  {
+    auto registered = example.RegisterTutorialListeners();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "Method WithParameter with [TutorialStepRegister] should not have parameters."));
+    TutorialEventListener::Get().InvokeStart("FirstUser");
+    TutorialCheckpointEventListener::Get().InvokeStart("FirstUser.1");
+    TutorialStepEventListener::Get().InvokeStart("FirstUser.1.1");
+    TutorialStepEventListener::Get().InvokeStart("FirstUser.1.3");
+    TutorialStepEventListener::Get().InvokeComplete("FirstUser.1.3");
+    EXPECT_EQ(example.heard,
+              (std::vector<std::string>{"Test Method!", "Test Method!", "Test Method!", "Test Method 2!"}));
+  }
+  // Dropped with its registrations: nothing reaches it any more.
+  example.heard.clear();
+  TutorialEventListener::Get().InvokeStart("FirstUser");
+  TutorialStepEventListener::Get().InvokeComplete("FirstUser.1.3");
+  EXPECT_TRUE(example.heard.empty());
+  EXPECT_EQ(TutorialStepEventListener::Get().CountFor("FirstUser.1.3"), 0u);
+}
+
 }  // namespace

@@ -119,9 +119,25 @@ TEST_F(TutorialServiceTest, AResumedTutorialRestoresItsConditionAndEachTutorialS
   EXPECT_TRUE(log.Contains("Step started: Controls.2.3"));
 }
 
+// A logic that waits until the test lets it end, and may complete its own step before it ends
+// (as the popup steps do on the player's tap).
+class GatedLogic final : public tutorial::runtime::ITutorialStepLogicRun {
+ public:
+  engine::Task<> ExecuteAsync() override {
+    auto wait = gate.GetTask();
+    co_await wait;
+  }
+  engine::Task<> ExecuteStepAsync() override { co_return; }
+  void Dispose() override {}
+  engine::TaskCompletionSource<void> gate;
+};
+
 TEST_F(TutorialServiceTest, AManualStepWaitsForItsCompletion) {
   auto& t = Add("Opening", 1);
-  t.checkpoints[0]->stepDataList[0].steps[0]->isAutoProceed = false;
+  auto* step = t.checkpoints[0]->stepDataList[0].steps[0].get();
+  step->isAutoProceed = false;
+  auto logic = std::make_shared<CountingLogic>();
+  step->SetStepLogic(logic);
   TutorialService service(&container, record);
   auto run = service.StartTutorialAsync("Opening");
   Frames(5);
@@ -131,11 +147,46 @@ TEST_F(TutorialServiceTest, AManualStepWaitsForItsCompletion) {
   EXPECT_TRUE(log.Contains("Step manually completed: Opening.1.1"));
 }
 
-// The game's first tutorials wait on steps nobody completes yet when the game ends: the scope's
-// end cancels the run, and the run lets go of the service it held.
+// The player taps before the logic has ended: that completion counts, and the step does not
+// wait for another one once the logic is done (it used to wait for good, frozen at time scale 0).
+TEST_F(TutorialServiceTest, ACompletionAskedWhileTheLogicRunsIsKept) {
+  auto& t = Add("Opening", 1);
+  auto* step = t.checkpoints[0]->stepDataList[0].steps[0].get();
+  step->isAutoProceed = false;
+  auto logic = std::make_shared<GatedLogic>();
+  step->SetStepLogic(logic);
+  TutorialService service(&container, record);
+  auto run = service.StartTutorialAsync("Opening");
+  Frames(2);
+  EXPECT_TRUE(service.CompleteStep(step));
+  EXPECT_FALSE(service.CompleteStep(nullptr));  // not the running step
+  logic->gate.TrySetResult();
+  ASSERT_TRUE(FramesUntil([&run] { return run.IsCompleted(); }, 10));
+  run.Result();
+  EXPECT_FALSE(log.Contains("Waiting for manual completion of step: Opening.1.1"));
+  EXPECT_EQ(log.CountContaining("Step manually completed: Opening.1.1"), 1);
+  // A step that is over takes no completion.
+  EXPECT_FALSE(service.CompleteStep(step));
+}
+
+// Nothing could ever complete a manual step that has no logic: it is passed over with a
+// warning rather than holding the game.
+TEST_F(TutorialServiceTest, AManualStepWithoutALogicIsPassedOver) {
+  auto& t = Add("Opening", 1);
+  t.checkpoints[0]->stepDataList[0].steps[0]->isAutoProceed = false;
+  TutorialService service(&container, record);
+  Run(service, "Opening");
+  EXPECT_TRUE(
+      log.Contains(engine::LogType::Warning, "Step Opening.1.1 waits for a manual completion but has no logic"));
+  EXPECT_TRUE(record.AreAllCompleted({"Opening"}));
+}
+
+// The scope's end cancels a run still waiting on a step, and the run lets go of the service it held.
 TEST_F(TutorialServiceTest, TheScopesEndCancelsARunStillWaitingAndFreesTheService) {
   auto& t = Add("Opening", 2);
-  t.checkpoints[0]->stepDataList[0].steps[0]->isAutoProceed = false;
+  auto* step = t.checkpoints[0]->stepDataList[0].steps[0].get();
+  step->isAutoProceed = false;
+  step->SetStepLogic(std::make_shared<CountingLogic>());
   auto service = std::make_shared<TutorialService>(&container, record);
   std::weak_ptr<TutorialService> held = service;
   auto chain = [](std::shared_ptr<TutorialService> s) -> engine::Task<> { co_await s->StartTutorialAsync("Opening"); };

@@ -16,6 +16,7 @@
 #include "ui/hud/race_hud.h"
 #include "ui/hud/race_screens.h"
 #include "ui/hud/types.h"
+#include "ui/popups/objective_popup.h"
 #include "ui/popups/popup_provider.h"
 #include "ui/popups/race_popups.h"
 #include "ui/popups/types.h"
@@ -42,6 +43,7 @@ class StillRace final : public IRaceHud {
   [[nodiscard]] int PassedCheckpointCount() const override { return 1; }
   [[nodiscard]] float TotalScoreGained() const override { return 0.0f; }
   [[nodiscard]] float PlayerSpeedKmh() const override { return 120.0f; }
+  [[nodiscard]] int PlayerGear() const override { return 4; }
   void PauseRace() override {}
 };
 
@@ -109,13 +111,13 @@ class HudGoldenTest : public engine::testing::WorldFixture, public ::testing::Wi
 };
 
 TEST_P(HudGoldenTest, TheTemplateHoldsEveryRaceScreenAndPopup) {
-  EXPECT_EQ(provider->GameScreens().size(), 11u);
+  EXPECT_EQ(provider->GameScreens().size(), 15u);
   for (const auto& screen : provider->GameScreens()) EXPECT_TRUE(screen) << "a screen reference is broken";
   auto* popups = popups::PopupProvider::Instance();
   ASSERT_NE(popups, nullptr);
   for (auto type :
        {popups::PopupType::HighSpeedPopup, popups::PopupType::HurryUpPopup, popups::PopupType::WarningTimerPopup,
-        popups::PopupType::TargetScoreInfoPopup, popups::PopupType::ScoreComboPopup})
+        popups::PopupType::TargetScoreInfoPopup, popups::PopupType::ScoreComboPopup, popups::PopupType::ObjectivePopup})
     EXPECT_NE(popups->GetPopupOfType(type), nullptr);
   EXPECT_EQ(log.CountContaining("DUPLICATE"), 0);
   EXPECT_EQ(log.CountContaining("PopupProvider"), 0);
@@ -175,6 +177,24 @@ TEST_P(HudGoldenTest, ThePopups) {
       ->ShowTargetReached(12500.0f, 0.0f, 5.0f);
   Seconds(0.6);
   Expect("popups_hurry_up_target");
+}
+
+// The objectives before a time-score race, and their outcome after it (time left, short of the
+// target).
+TEST_P(HudGoldenTest, TheObjectivePopup) {
+  raceData.timeLimit = 20.0f;
+  ShowRace(LevelScreenType::TimeScoreRaceScreen);
+  auto* popups = popups::PopupProvider::Instance();
+  ASSERT_NE(popups, nullptr);
+  popups->ShowPopup(popups::PopupType::ObjectivePopup, popups::ObjectivePopupData{&raceData, nullptr});
+  Seconds(0.5);
+  Expect("popup_objectives");
+  race::contracts::RaceResultData result;
+  result.RemainingTime = 2.0f;
+  result.Score = 9000.0f;
+  popups->ShowPopup(popups::PopupType::ObjectivePopup, popups::ObjectivePopupData{&raceData, &result});
+  Seconds(0.5);
+  Expect("popup_objectives_outcome");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, HudGoldenTest, ::testing::ValuesIn(kSizes),

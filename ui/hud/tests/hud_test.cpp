@@ -37,6 +37,7 @@ class FakeRace final : public IRaceHud {
   int checkpoints = 0;
   float score = 0.0f;
   float speed = 100.0f;
+  int gear = 3;
   int pauses = 0;
   [[nodiscard]] float RemainingTime() const override { return remaining; }
   [[nodiscard]] bool HasPlayerVehicle() const override { return hasPlayer; }
@@ -47,6 +48,7 @@ class FakeRace final : public IRaceHud {
   [[nodiscard]] int PassedCheckpointCount() const override { return checkpoints; }
   [[nodiscard]] float TotalScoreGained() const override { return score; }
   [[nodiscard]] float PlayerSpeedKmh() const override { return speed; }
+  [[nodiscard]] int PlayerGear() const override { return gear; }
   void PauseRace() override { ++pauses; }
 };
 
@@ -93,6 +95,14 @@ class HudTest : public engine::testing::WorldFixture {
     popup->popupContent = engine::Ref<engine::Transform>(content->GetTransform());
     provider->gamePopups.emplace_back(popup);
     return popup;
+  }
+
+  engine::Ref<panels::LevelScorePanel> ScorePanel(engine::Component* parent) {
+    auto panel = Child<panels::LevelScorePanel>(parent, "score");
+    panel->fanCounterText = Child<engine::ui::Text>(panel.Get(), "fans");
+    panel->objectiveScoreText = Child<engine::ui::Text>(panel.Get(), "target");
+    panel->objectiveSuccessColor = engine::Color{0, 1, 0, 1};
+    return panel;
   }
 
   FakeRace race;
@@ -382,6 +392,7 @@ TEST_F(HudTest, ASteadyFrameOfEveryRaceScreenAllocatesNothing) {
   risk->timeCounterText = Child<engine::ui::Text>(risk, "time");
   auto* score = static_cast<TimeScoreRaceScreen*>(screens[8]);
   score->timeCounterText = Child<engine::ui::Text>(score, "time");
+  score->scorePanel = ScorePanel(score);
   raceData.timeLimit = 60.0f;
   for (RaceScreenBase* s : screens) s->Open(&raceData);
   RaceEvents::OnRaceStarted.Invoke();
@@ -391,12 +402,77 @@ TEST_F(HudTest, ASteadyFrameOfEveryRaceScreenAllocatesNothing) {
   for (int i = 0; i < 120; ++i) {
     race.remaining -= 1.0f / 60.0f;
     race.position = 1 + i % 3;
+    race.score += 97.0f;
+    if (i == 60) popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(true, 0.0f);
     RaceEvents::OnRemainingTimeChanged.Invoke(race.remaining);
     Frames(1);
   }
   const long long allocations = engine::alloccount::g_allocations;
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(score->timeCounterText->GetText(), "48.0s");
+  EXPECT_EQ(score->scorePanel->fanCounterText->GetText(), "11,640<sprite name=\"Arrow\">");
+}
+
+TEST_F(HudTest, TheLevelScreensSpeedPanelShowsSpeedAndGearWhileOpenWithoutAllocating) {
+  auto* level = MakeScreen<LevelScreen>();
+  auto speed = Child<LevelVehicleSpeedPanel>(level, "speed");
+  speed->speedCounterText = Child<engine::ui::Text>(speed.Get(), "kmh");
+  speed->gearCounterText = Child<engine::ui::Text>(speed.Get(), "gear");
+  level->speedPanel = speed;
+  race.speed = 85.7f;
+  Frames(1);
+  EXPECT_EQ(speed->speedCounterText->GetText(), "");  // closed: nothing read
+  level->Open(&raceData);
+  Frames(1);
+  EXPECT_EQ(speed->speedCounterText->GetText(), "085");
+  EXPECT_EQ(speed->gearCounterText->GetText(), "3");
+  const struct {
+    float kmh;
+    int gear;
+    const char* speedShown;
+    const char* gearShown;
+  } cases[] = {{0.0f, 0, "000", "N"}, {12.0f, -1, "012", "R"}, {1234.0f, 6, "999", "6"}};
+  engine::alloccount::g_allocations = 0;
+  for (const auto& c : cases) {
+    race.speed = c.kmh;
+    race.gear = c.gear;
+    Frames(1);
+    EXPECT_EQ(speed->speedCounterText->GetText(), c.speedShown);
+    EXPECT_EQ(speed->gearCounterText->GetText(), c.gearShown);
+  }
+  EXPECT_EQ(engine::alloccount::g_allocations, 0);
+  level->Close();
+  race.speed = 50.0f;
+  Frames(1);
+  EXPECT_EQ(speed->speedCounterText->GetText(), "999");
+}
+
+TEST_F(HudTest, TheTimeScoreScreenKeepsTheScoreAgainstTheTargetWhileTheRaceRuns) {
+  auto* screen = MakeScreen<TimeScoreRaceScreen>();
+  screen->scorePanel = ScorePanel(screen);
+  panels::LevelScorePanel* panel = screen->scorePanel.Get();
+  screen->Open(&raceData);
+  RaceEvents::OnRaceStarted.Invoke();
+  EXPECT_EQ(panel->objectiveScoreText->GetText(), "12,500");
+  race.score = 1234.9f;
+  Frames(1);
+  EXPECT_EQ(panel->fanCounterText->GetText(), "1,234");
+  popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(true, 0.5f);
+  Frames(1);
+  EXPECT_EQ(panel->fanCounterText->GetText(), "1,234<sprite name=\"Arrow\">");
+  race.score = 12600.0f;
+  Frames(1);
+  EXPECT_EQ(panel->objectiveScoreText->GetColor(), panel->objectiveSuccessColor);
+  screen->Close();
+  // Closed, the streak no longer reaches the panel and the next race starts plain.
+  popups::PopupEvents::OnHighSpeedStatusChanged.Invoke(true, 1.0f);
+  race.score = 0.0f;
+  screen->Open(&raceData);
+  RaceEvents::OnRaceStarted.Invoke();
+  Frames(1);
+  EXPECT_EQ(panel->fanCounterText->GetText(), "0");
+  EXPECT_EQ(panel->objectiveScoreText->GetColor(), panel->defaultObjectiveColor);
+  screen->Close();
 }
 
 }  // namespace

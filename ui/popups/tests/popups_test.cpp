@@ -307,3 +307,95 @@ TEST_F(PopupsTest, TheComboPopupCountsOvertakesAndPlaysTheFailOnlyAfterACrash) {
 
 }  // namespace
 }  // namespace ui::popups
+
+#include "ui/popups/objective_popup.h"
+
+namespace ui::popups {
+namespace {
+
+class ObjectivePopupTest : public PopupsTest {
+ protected:
+  ObjectivePopupTest() {
+    popup = Make<ObjectivePopup>("Objectives");
+    popup->firstObjective = Card("First");
+    popup->secondObjective = Card("Second");
+  }
+  ObjectiveCard* Card(const char* name) {
+    GameObject* go = GameObject::Create(name, popup->popupContent.Get());
+    auto* card = go->AddComponent<ObjectiveCard>();
+    card->objectiveText = GameObject::Create("text", go->GetTransform())->AddComponent<engine::ui::Text>();
+    card->objectiveImage = GameObject::Create("icon", go->GetTransform())->AddComponent<engine::ui::Image>();
+    return card;
+  }
+  static std::string Icon(ObjectiveCard* card) {
+    const auto& sprite = card->objectiveImage->GetSprite();
+    return sprite ? sprite->name : std::string();
+  }
+  ObjectivePopup* popup = nullptr;
+};
+
+TEST_F(ObjectivePopupTest, ATimeScoreRaceShowsItsTwoObjectivesThenTheirOutcome) {
+  core::level::LevelRaceData race;
+  race.raceType = core::level::RaceType::TimeScore;
+  race.timeLimit = 20;
+  race.minScoreTarget = 12500;
+  popup->Show(ObjectivePopupData{&race, nullptr});
+  ObjectiveCard* first = popup->firstObjective.Get();
+  ObjectiveCard* second = popup->secondObjective.Get();
+  EXPECT_EQ(first->objectiveText->GetText(), "FINISH IN  <voffset=-4><size=150%><color=#DCFF03>20 SECONDS");
+  EXPECT_EQ(second->objectiveText->GetText(), "REACH  <voffset=-4><size=150%><color=#DCFF03>12,500 SCORE");
+  EXPECT_EQ(Icon(first), "Dot");
+  second->PlayObjectiveSound();
+
+  // Time left but short of the target: the first is met, the second failed in red.
+  race::contracts::RaceResultData result;
+  result.RemainingTime = 0.5f;
+  result.Score = 12499;
+  popup->Show(ObjectivePopupData{&race, &result});
+  EXPECT_TRUE(first->IsSuccess());
+  EXPECT_EQ(Icon(first), "Tick");
+  EXPECT_FALSE(second->IsSuccess());
+  EXPECT_EQ(Icon(second), "Cross");
+  EXPECT_EQ(second->objectiveText->GetText(), "REACH  <voffset=-4><size=150%><color=#F14D4D>12,500 SCORE");
+  second->PlayObjectiveSound();
+  first->PlayObjectiveSound();
+  EXPECT_EQ(audio->played,
+            (std::vector<std::string>{"sfx_resultSound", "sfx_objectiveFailedSound", "sfx_objectiveComplete"}));
+
+  // At the target exactly it is met; no time left fails the first.
+  result.RemainingTime = 0;
+  result.Score = 12500;
+  popup->Show(ObjectivePopupData{&race, &result});
+  EXPECT_FALSE(first->IsSuccess());
+  EXPECT_TRUE(second->IsSuccess());
+}
+
+TEST_F(ObjectivePopupTest, AClassicRaceHasOneObjectiveAndOtherKindsNone) {
+  core::level::LevelRaceData race;
+  race.raceType = core::level::RaceType::ClassicRace;
+  popup->Show(ObjectivePopupData{&race, nullptr});
+  EXPECT_EQ(popup->firstObjective->objectiveText->GetText(), "FINISH  <voffset=-4><size=150%><color=#DCFF03>1st PLACE");
+  EXPECT_FALSE(popup->secondObjective->GetGameObject()->ActiveSelf());
+  race::contracts::RaceResultData result;
+  result.Position = 2;
+  popup->Show(ObjectivePopupData{&race, &result});
+  EXPECT_FALSE(popup->firstObjective->IsSuccess());
+  result.Position = 1;
+  popup->Show(ObjectivePopupData{&race, &result});
+  EXPECT_TRUE(popup->firstObjective->IsSuccess());
+
+  for (auto type : {core::level::RaceType::BeatTheClock, core::level::RaceType::FreeDrive}) {
+    race.raceType = type;
+    popup->Show(ObjectivePopupData{&race, nullptr});
+    EXPECT_FALSE(popup->IsShown());
+  }
+  // Without the race there is nothing to say.
+  popup->Show(PopupData{});
+  EXPECT_FALSE(popup->IsShown());
+  // A hidden card makes no sound.
+  popup->secondObjective->PlayObjectiveSound();
+  EXPECT_TRUE(audio->played.empty());
+}
+
+}  // namespace
+}  // namespace ui::popups

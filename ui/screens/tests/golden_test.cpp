@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/economy/types.h"
+#include "engine/assets/resources.h"
 #include "engine/core/world.h"
 #include "engine/core/screen.h"
 #include "engine/render/testing/golden_image.h"
@@ -71,6 +73,40 @@ TEST_F(ScreensGoldenTest, TheShippedRaceLoadingScreenShowsTheMap) {
   EXPECT_EQ(screen->_mapNameText->GetText(), "DESERT CANYON");
   EXPECT_FALSE(log.Contains("no background"));
   EXPECT_FALSE(screen->_goalRewardPanel->rewardPanel->ActiveSelf());
+}
+
+// A time-score race's loading screen as a phone shows it: the map's name, what the race pays and
+// asks for, each value beside its label.
+TEST_F(ScreensGoldenTest, TheRaceLoadingScreenOfATimeScoreRace) {
+  core::level::LevelData level;
+  level.map = std::make_unique<core::level::GameMapData>();
+  level.map->mapName = "Coastal Highway";
+  level.raceData.raceType = core::level::RaceType::TimeScore;
+  level.raceData.timeLimit = 62.0f;
+  level.raceData.minScoreTarget = 12500.0f;
+  // The reward table of the level, from the data folder.
+  core::economy::RegisterEconomyTypes();
+  engine::testing::WriteFile(dataDir.Path() / "PrototypeGameEconomyData.json",
+                             R"({"$type": "Devtools.Economy.PrototypeGameEconomyData",
+                                 "_levelRewards": {"keyData": [1], "valueData": [600]}})");
+  engine::assets::Resources::SetRoot(dataDir.Str());
+  ScreenNavigator::Show(GlobalScreenType::RaceLoadingScreen, RaceLoadingContext{&level, 0});
+  auto* screen = dynamic_cast<RaceLoadingScreen*>(provider->FindScreen(GlobalScreenType::RaceLoadingScreen));
+  ASSERT_NE(screen, nullptr);
+  screen->Report(0.4f);
+  Seconds(2.0);
+  SKIP_WITHOUT_GL();
+  for (auto [w, h, notch, file] : {std::tuple{1280, 720, 0, "race_loading_1280x720.png"},
+                                   std::tuple{2400, 1080, 90, "race_loading_2400x1080.png"}}) {
+    engine::Screen::SetResolution(w, h);
+    engine::Screen::SetSafeAreaOverride(
+        engine::ScreenRect{static_cast<float>(notch), 0.0f, static_cast<float>(w - notch), static_cast<float>(h)});
+    Frames(2);
+    auto image = golden::RenderFrame(*world, w, h);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(golden::MatchesGolden(*image, std::string("ui/screens/tests/golden/") + file));
+  }
+  engine::Screen::SetSafeAreaOverride(std::nullopt);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class FakeTutorialPause final : public race::contracts::IRaceTutorialPause {
     ++pauses;
     co_return;
   }
+  void ResumeFromTutorialPause() override {}
+  [[nodiscard]] bool IsInTutorialPause() const override { return pauses > 0; }
   int pauses = 0;
 };
 

@@ -1,0 +1,106 @@
+#pragma once
+#include <string>
+
+#include "engine/assets/object_ref_json.h"
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_name.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_sequence.h"
+#include "ui/screens/currency_display_panel.h"
+#include "ui/screens/screen_base.h"
+
+namespace ui::screens {
+
+// The garage scene's screen: the coins, the game's version and the community chat button.
+class MainMenuScreen final : public InjectableScreenBase {
+ public:
+  ENGINE_CLONEABLE(MainMenuScreen)
+  // The community server's invite link (a build setting).
+  static constexpr const char* kCommunityInviteLink = "https://discord.gg/laneweave";
+  // Where the link goes: the platform's browser in a window; tests and headless runs listen.
+  static inline engine::Event<const std::string&> OnOpenLinkRequested;
+
+  [[nodiscard]] const ScreenType& GetScreenType() const override { return GarageScreenType::MainMenuScreen; }
+
+  void RemapReferences(const engine::ObjectMap& map) override {
+    ScreenBase::RemapReferences(map);
+    map.Remap(currencyDisplayPanel);
+    map.Remap(discordButton);
+    map.Remap(versionText);
+  }
+  template <class V>
+  void VisitFields(V& v) {
+    ScreenBase::VisitFields(v);
+    v("currencyDisplayPanel", currencyDisplayPanel);
+    v("discordButton", discordButton);
+    v("versionText", versionText);
+  }
+
+  engine::Ref<CurrencyDisplayPanel> currencyDisplayPanel;
+  engine::Ref<engine::ui::Button> discordButton;
+  engine::Ref<engine::ui::Text> versionText;
+
+  void OnCommunityClicked();
+
+ protected:
+  void OnOpen(const ScreenData& data) override;
+  void OnClose() override;
+
+ private:
+  engine::Subscription _communityClicked;
+};
+
+// Shown when a race is about to be lost: give up, or continue after a rewarded ad. It only
+// announces the presses; the race's pre-fail state listens while it is active.
+class PreFailScreen final : public InjectableScreenBase {
+ public:
+  ENGINE_CLONEABLE(PreFailScreen)
+  static inline engine::Event<> OnFailButtonClicked;
+  static inline engine::Event<> OnRewardButtonClicked;
+
+  [[nodiscard]] const ScreenType& GetScreenType() const override { return LevelScreenType::PreFailScreen; }
+
+  void RemapReferences(const engine::ObjectMap& map) override {
+    ScreenBase::RemapReferences(map);
+    map.Remap(failButton);
+    map.Remap(retryButton);
+    map.Remap(preFailPanel);
+    map.Remap(animationSequencer);
+  }
+  template <class V>
+  void VisitFields(V& v) {
+    ScreenBase::VisitFields(v);
+    v("failButton", failButton);
+    v("retryButton", retryButton);
+    v("preFailPanel", preFailPanel);
+    v("animationSequencer", animationSequencer);
+  }
+
+  engine::Ref<engine::ui::Button> failButton;
+  engine::Ref<engine::ui::Button> retryButton;
+  engine::Ref<engine::Transform> preFailPanel;
+  engine::Ref<engine::ui::UiSequence> animationSequencer;
+
+  static void RaiseFailClicked() {
+    if (!OnFailButtonClicked.Empty()) OnFailButtonClicked.Invoke();
+  }
+  static void RaiseRewardClicked() {
+    if (!OnRewardButtonClicked.Empty()) OnRewardButtonClicked.Invoke();
+  }
+
+ protected:
+  void OnOpen(const ScreenData& data) override;
+  void OnClose() override;
+
+ private:
+  engine::Subscription _failClicked;
+  engine::Subscription _retryClicked;
+};
+
+}  // namespace ui::screens
+
+ENGINE_TYPE_NAME(ui::screens::MainMenuScreen, "UI.Screens.MainMenuScreen");
+ENGINE_TYPE_NAME(ui::screens::PreFailScreen, "UI.Screens.PreFailScreen");
