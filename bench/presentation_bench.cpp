@@ -25,6 +25,7 @@
 #include "engine/render/lod_group.h"
 #include "engine/render/mesh.h"
 #include "engine/render/model.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -159,6 +160,36 @@ BENCHMARK(BM_RaceFrameRender)
     ->Args({2, 1000})
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
+
+// Looping sparks and smoke beside the race frame's scene: the frame's step (simulation, quads,
+// render) must allocate nothing once the effects are playing.
+void BM_ParticleFrame(benchmark::State& state) {
+  Prepare();
+  World world;
+  Screen::SetResolution(1920, 1080);
+  BuildRace(20);
+  for (int i = 0; i < 4; ++i) {
+    auto* go = GameObject::Create("effect");
+    go->SetActive(false);
+    auto* effect = go->AddComponent<ParticleSystem>();
+    effect->Settings().maxParticles = 200;
+    effect->Settings().rate = 120;
+    effect->Settings().looping = true;
+    go->SetActive(true);
+    go->GetTransform()->SetPosition({i * 2.0f, 0.5f, 5});
+    effect->Play();
+  }
+  for (int i = 0; i < 120; ++i) world.Step(1.0f / 60.0f);
+  const long long before = alloccount::g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    world.Step(1.0f / 60.0f);
+    ++frames;
+  }
+  state.counters["allocs/frame"] =
+      static_cast<double>(alloccount::g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
+}
+BENCHMARK(BM_ParticleFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

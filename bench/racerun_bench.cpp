@@ -1,9 +1,9 @@
 // A whole race played headless as `scripts/run --race` plays it: the level's map and road, the
 // level spawner's car, the race state machine and the scripted driver. Reported as shares of a
 // 16.7 ms frame: the frame's fixed steps (the car's physics and everything in FixedUpdate) and
-// the whole frame, median and 99th percentile over the steady frames (frame 200 of the race to
-// its end), and the heap allocations per steady frame (goal: none; the frame the race ends in is
-// reported on its own).
+// the whole frame, median and 99th percentile over the steady frames (from 200 frames after the
+// start sequence lets the cars go, to the race's end), and the heap allocations per steady frame
+// (goal: none; the frame the race ends in is reported on its own).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,13 +81,15 @@ void RunRace(benchmark::State& state, const char* levelId) {
     long long allocations = 0;
     long long finishAllocations = 0;
     int frame = 0;
+    int released = -1;  // the frame the start sequence let the cars go
     while (!race.IsOver() && frame < kMaxFrames) {
+      if (released < 0 && race.CurrentState() == "ProgressState") released = frame;
       const long long allocationsBefore = engine::alloccount::g_allocations.load();
       stepsMs = 0;
       const auto begin = Clock::now();
       world.Step(1.0f / 60.0f);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-      if (frame >= kSteadyFrom) {
+      if (released >= 0 && frame >= released + kSteadyFrom) {
         frames.push_back(ms);
         steps.push_back(stepsMs);
         // The frame the race ends in (results, rewards, saves) is a one-off, not a steady frame.

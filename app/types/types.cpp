@@ -38,6 +38,7 @@
 #include "vehicle/cameras/types.h"
 #include "vehicle/ik/types.h"
 #include "services/effects/scene_movers.h"
+#include "vehicle/dashboard/vehicle_dashboard_behaviour.h"
 #include "vehicle/detection/types.h"
 #include "vehicle/input/types.h"
 #include "traffic/lights/types.h"
@@ -61,6 +62,7 @@ void RegisterGameTypes() {
   core::vehicles::RegisterVehiclesTypes();
   core::level_audio::RegisterLevelAudioTypes();
   vehicle::behaviours::RegisterBehavioursTypes();
+  vehicle::dashboard::RegisterDashboardTypes();
   vehicle::input::RegisterInputTypes();
   vehicle::detection::RegisterDetectionTypes();
   vehicle::cameras::RegisterCamerasTypes();

@@ -44,7 +44,7 @@ void CameraBrain::ManualUpdate() {
   VirtualCamera* next = rig.HighestPriorityCamera();
   VirtualCamera* previous = _live.Get();
   if (next != previous || (!next && _hadLive)) {
-    if (next && _hadLive && !_defaultBlend.IsCut()) {
+    if (next && _hadLive && !_defaultBlend.IsCut() && !next->CutsIn()) {
       Blend blend;
       if (_blend || !previous) {
         // From the picture on screen now: a blend in progress, or a camera that is gone.

@@ -5,6 +5,7 @@
 #include "engine/camera/camera_noise.h"
 #include "engine/camera/noise_settings.h"
 #include "engine/camera/orbital_follow.h"
+#include "engine/camera/playable_director.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/serialization/type_registry.h"
 
@@ -12,7 +13,7 @@ namespace engine::camera {
 
 void RegisterCameraTypes() {
   serialization::TypeRegistry::Instance()
-      .RegisterAll<Camera, CameraBrain, CameraNoise, NoiseSettings, VirtualCamera, OrbitalFollow>();
+      .RegisterAll<Camera, CameraBrain, CameraNoise, NoiseSettings, VirtualCamera, OrbitalFollow, PlayableDirector>();
 }
 
 }  // namespace engine::camera

@@ -23,7 +23,8 @@ VirtualCamera::VirtualCamera(const VirtualCamera& other)
       _aim(other._aim),
       _followOffset(other._followOffset),
       _lookAtOffset(other._lookAtOffset),
-      _lens(other._lens) {}
+      _lens(other._lens),
+      _cutIn(other._cutIn) {}
 
 Transform* VirtualCamera::LookAt() const {
   if (Transform* t = _lookAt.Get()) return t;

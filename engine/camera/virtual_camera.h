@@ -75,6 +75,7 @@ class VirtualCamera : public Component {
     v("_aim", _aim);
     v("_lookAtOffset", _lookAtOffset);
     v("_lens", _lens);
+    v("_cutIn", _cutIn);
   }
 
   [[nodiscard]] int Priority() const { return _priorityEnabled ? _priority : 0; }
@@ -106,6 +107,10 @@ class VirtualCamera : public Component {
   [[nodiscard]] const Vector3& LookAtOffset() const { return _lookAtOffset; }
   void SetLookAtOffset(const Vector3& offset) { _lookAtOffset = offset; }
 
+  // The brain cuts to this camera instead of blending in (a shot that must not open with the
+  // last camera's picture).
+  [[nodiscard]] bool CutsIn() const { return _cutIn; }
+  void SetCutIn(bool cut) { _cutIn = cut; }
   [[nodiscard]] LensSettings& Lens() { return _lens; }
   [[nodiscard]] const LensSettings& Lens() const { return _lens; }
   void SetLens(const LensSettings& lens) { _lens = lens; }
@@ -144,6 +149,7 @@ class VirtualCamera : public Component {
   Vector3 _followOffset{0, 0, 0};
   Vector3 _lookAtOffset{0, 0, 0};
   LensSettings _lens;
+  bool _cutIn = false;
   CameraState _state;
   std::uint64_t _activationSequence = 0;
   std::int64_t _lastUpdateFrame = -1;

@@ -52,6 +52,13 @@ class Mesh {
 
   // Appends another mesh's triangles moved by offset (building car bodies from boxes).
   void Append(const Mesh& other, const Vector3& offset);
+  // Rewrites vertex positions, normals and colours in place, keeping the triangles (a mesh
+  // rebuilt every frame, such as particles, without allocating); then call VerticesChanged.
+  [[nodiscard]] std::vector<MeshVertex>& EditVertices() { return _vertices; }
+  void VerticesChanged() {
+    ++_version;
+    UpdateBounds();
+  }
 
  private:
   void UpdateBounds();

@@ -102,8 +102,14 @@ class RenderBackend {
   // GL_VENDOR and GL_RENDERER of the device drawing, "-" without one.
   [[nodiscard]] virtual std::string GraphicsVendor() const { return "-"; }
   [[nodiscard]] virtual std::string GraphicsRenderer() const { return "-"; }
-  // Shader programs built so far (each variant once).
+  // Shader programs the backend draws with (each variant built once), and how many are built.
   [[nodiscard]] virtual int ShaderVariantCount() const { return 0; }
+  [[nodiscard]] virtual int WarmedUpVariantCount() const { return ShaderVariantCount(); }
+  // Builds up to `count` more variants; true once every variant is built.
+  virtual bool WarmUpVariants(int count) {
+    (void)count;
+    return true;
+  }
 };
 
 }  // namespace engine::render

@@ -2,6 +2,7 @@
 
 #include "engine/render/light.h"
 #include "engine/render/lod_group.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/material_asset.h"
 #include "engine/render/renderer.h"
 #include "engine/serialization/type_registry.h"
@@ -9,7 +10,7 @@
 namespace engine::render {
 
 void RegisterRenderTypes() {
-  serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light, MaterialAsset, LODGroup>();
+  serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light, MaterialAsset, LODGroup, ParticleSystem>();
 }
 
 }  // namespace engine::render

@@ -5,6 +5,7 @@
 #include "services/quality/graphic_preset.h"
 #include "services/quality/local_dynamic_quality_data.h"
 #include "services/quality/lod_group_quality_controller.h"
+#include "services/quality/shader_warm_up_behaviour.h"
 
 namespace services::quality {
 
@@ -15,6 +16,7 @@ void RegisterQualityTypes() {
   registry.Register<CustomGraphicPreset>();
   registry.Register<LocalDynamicQualityData>();
   registry.Register<LODGroupQualityController>();
+  registry.Register<ShaderWarmUpBehaviour>();
 }
 
 }  // namespace services::quality

@@ -99,15 +99,48 @@ Json MapSceneJson(const MapLayout& layout) {
   sun["rotation"] = Json::object({{"euler", Json::object({{"x", 50.0}, {"y", -30.0}, {"z", 0.0}})}});
 
   const Json lens = Json::object({{"fieldOfView", 60.0}, {"farClipPlane", 1500.0}});
-  Json camera = Named("Main Camera",
-                      Json::array({Component("Engine.Camera.Camera", {{"_lens", lens}}),
-                                   Component("Engine.Camera.CameraBrain"), Component("Engine.Audio.AudioListener")}));
+  Json camera =
+      Named("Main Camera", Json::array({Component("Engine.Camera.Camera", {{"_lens", lens}}),
+                                        Component("Engine.Camera.CameraBrain"), Component("Engine.Audio.AudioListener"),
+                                        // How far the cameras see comes from the quality preset.
+                                        Component("Vehicle.Cameras.MainCameraBehaviour",
+                                                  {{"_camera", Json::object({{"$ref", "Main Camera"}})}})}));
   camera["tag"] = "MainCamera";
-  Json vehicleCamera = Named("VehicleCamera", Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}}),
-                                                           Component("Vehicle.Cameras.VehicleFollowCamera")}));
+  Json vehicleCamera =
+      Named("VehicleCamera", Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}}),
+                                          Component("Vehicle.Cameras.VehicleFollowCamera"),
+                                          Component("Vehicle.Cameras.VirtualCameraBehaviour",
+                                                    {{"_virtualCamera", Json::object({{"$ref", "VehicleCamera"}})}})}));
+  // The race's opening fly-around (it ends where the vehicle camera stands, so the hand-over at
+  // half the shot blends smoothly) and the shot after the finish; car space, +z ahead.
+  auto key = [](float time, engine::Vector3 position, engine::Vector3 lookAt, float fov) {
+    Json k = Json::object({{"time", time}, {"fieldOfView", fov}});
+    engine::serialization::WriteValue(k["position"], position);
+    engine::serialization::WriteValue(k["lookAt"], lookAt);
+    return k;
+  };
+  auto shot = [](const char* name, float duration, Json keys) {
+    return Json::object({{"name", name}, {"duration", duration}, {"keys", std::move(keys)}});
+  };
+  const Json flyAround = Json::array({key(0.0f, {4.5f, 1.3f, 7.5f}, {0, 0.8f, 0}, 48.0f),
+                                      key(1.8f, {-4.0f, 1.8f, 2.5f}, {0, 0.8f, 0}, 52.0f),
+                                      key(3.6f, {0, 2.6f, -7.0f}, {0, 1.0f, 0}, 60.0f)});
+  const Json startShots = Json::array({shot("RaceStart", 4.0f, flyAround), shot("RaceStartWithAI", 4.0f, flyAround)});
+  Json raceStart = Named(
+      "RaceStartCamera",
+      Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}, {"_priority", 1}, {"_cutIn", true}}),
+                   Component("Engine.Camera.PlayableDirector"),
+                   Component("Vehicle.Cameras.RaceStartCamera", {{"sequences", startShots}})}));
+  const Json endShot = shot("RaceEnd", 3.0f,
+                            Json::array({key(0.0f, {3.0f, 1.2f, 8.0f}, {0, 0.8f, 0}, 45.0f),
+                                         key(3.0f, {5.5f, 2.2f, 3.5f}, {0, 0.8f, 0}, 50.0f)}));
+  Json raceEnd =
+      Named("RaceEndCamera", Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}, {"_priority", 1}}),
+                                          Component("Engine.Camera.PlayableDirector", {{"_asset", endShot}}),
+                                          Component("Vehicle.Cameras.RaceEndCamera")}));
   Json scene = Json::object();
   scene["name"] = layout.name;
-  scene["objects"] = Json::array({road, ground, sun, camera, vehicleCamera});
+  scene["objects"] = Json::array({road, ground, sun, camera, vehicleCamera, raceStart, raceEnd});
   return scene;
 }
 

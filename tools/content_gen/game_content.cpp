@@ -140,12 +140,13 @@ Json CarBehavioursJson(const CarSpec& car) {
                                                                              {"definition", aiBodies},
                                                                              {"showSingleLodObject", false},
                                                                              {"activeLod", 1}})})}})})}});
-  return Json::array({behaviour("VehicleInitializerBehaviour", Json::object({{"_vehicleConfig", car.id}})),
-                      behaviour("VehiclePathBehaviour"), behaviour("VehicleCrashBehaviour"),
-                      behaviour("VehicleCollisionBehaviour"), behaviour("FlipOverBehaviour"),
-                      behaviour("VehicleRendererBehaviour", Json::object({{"bodyMaterialPickers", pickers}})),
-                      behaviour("VehicleLODBehaviour", Json::object({{"_mainLodGroup", Json::object({{"$ref", root}})},
-                                                                     {"_presets", presets}}))});
+  return Json::array(
+      {behaviour("VehicleInitializerBehaviour", Json::object({{"_vehicleConfig", car.id}})),
+       behaviour("VehiclePathBehaviour"), behaviour("VehicleCrashBehaviour"), behaviour("VehicleCollisionBehaviour"),
+       behaviour("FlipOverBehaviour"), behaviour("VehicleParticleBehaviour"),
+       behaviour("VehicleRendererBehaviour", Json::object({{"bodyMaterialPickers", pickers}})),
+       behaviour("VehicleLODBehaviour",
+                 Json::object({{"_mainLodGroup", Json::object({{"$ref", root}})}, {"_presets", presets}}))});
 }
 
 }  // namespace
@@ -299,6 +300,33 @@ Json TouchControlsJson() {
 namespace {
 
 // Overtake, crash and speed scoring: traffic on its layer, a three-second combo window.
+// The crash effects the cars take from the shared pool: sparks at a side hit, sparks and a puff
+// at a hit along the car, a stream of sparks while a car scrapes along a wall.
+Json ParticleEffectPoolJson() {
+  auto colour = [](float r, float g, float b, float a) {
+    return Json::object({{"r", r}, {"g", g}, {"b", b}, {"a", a}});
+  };
+  auto sparks = [&](int burst, float rate, bool looping) {
+    return Json::object({{"maxParticles", 80},
+                         {"duration", 0.8},
+                         {"looping", looping},
+                         {"rate", rate},
+                         {"burst", burst},
+                         {"lifetime", 0.55},
+                         {"speed", 6.0},
+                         {"spread", 60.0},
+                         {"gravity", 9.81},
+                         {"startSize", 0.16},
+                         {"endSize", 0.05},
+                         {"startColor", colour(1.0f, 0.85f, 0.3f, 1.0f)},
+                         {"endColor", colour(1.0f, 0.35f, 0.05f, 0.2f)}});
+  };
+  return Json::object({{"$type", "Foundation.Pooling.ParticleEffectPool"},
+                       {"_vehicleHitParticle", sparks(40, 0, false)},
+                       {"_vehicleHitParticleFront", sparks(60, 0, false)},
+                       {"_frictionParticle", sparks(0, 60, true)}});
+}
+
 Json GameplayDynamicsSettingsJson() {
   return Json::object({{"$type", "Vehicle.Behaviours.GameplayDynamicsSettings"},
                        {"trafficLayerMask", 1u << 10},
@@ -811,6 +839,7 @@ std::vector<GeneratedFile> BuildGameContent() {
   // The same container as a built-in prefab, for a start outside the start scene.
   files.push_back({"resources/CoreComponents.json", CoreComponentsJson()});
   files.push_back({"resources/GameplayDynamicsSettings.json", GameplayDynamicsSettingsJson()});
+  files.push_back({"resources/ParticleEffectPool.json", ParticleEffectPoolJson()});
   files.push_back({"controls/TouchControls.json", TouchControlsJson()});
   files.push_back(
       {"resources/AdditiveSceneReferencesHolder.json",

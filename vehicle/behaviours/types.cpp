@@ -2,6 +2,7 @@
 
 #include "engine/serialization/type_registry.h"
 #include "engine/indicators/types.h"
+#include "vehicle/behaviours/engine_sound_bridge.h"
 #include "vehicle/behaviours/flip_over_behaviour.h"
 #include "vehicle/behaviours/gameplay_dynamics_settings.h"
 #include "vehicle/behaviours/vehicle_ai_behaviour.h"
@@ -11,6 +12,7 @@
 #include "vehicle/behaviours/vehicle_gameplay_dynamics.h"
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
 #include "vehicle/behaviours/vehicle_lod_behaviour.h"
+#include "vehicle/behaviours/vehicle_particle_behaviour.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
 #include "vehicle/behaviours/vehicle_renderer_behaviour.h"
 #include "vehicle/behaviours/vehicle_target_indicator_behaviour.h"
@@ -27,7 +29,8 @@ void RegisterBehavioursTypes() {
   registry.RegisterAll<VehicleBehaviourController, VehicleInitializerBehaviour, VehiclePathBehaviour,
                        VehicleCrashBehaviour, VehicleCollisionBehaviour, FlipOverBehaviour, VehicleGameplayDynamics,
                        GameplayDynamicsSettings, VehicleAIBehaviour, VehicleTargetIndicatorBehaviour>();
-  registry.RegisterAll<VehicleTrafficDetectorBehaviour, VehicleRendererBehaviour, VehicleLODBehaviour>();
+  registry.RegisterAll<VehicleTrafficDetectorBehaviour, VehicleRendererBehaviour, VehicleLODBehaviour,
+                       VehicleParticleBehaviour, EngineSoundBridge>();
 }
 
 }  // namespace vehicle::behaviours

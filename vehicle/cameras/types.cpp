@@ -2,6 +2,8 @@
 
 #include "engine/serialization/type_registry.h"
 #include "vehicle/cameras/injectable_game_camera.h"
+#include "vehicle/cameras/race_cameras.h"
+#include "vehicle/cameras/scene_camera_components.h"
 #include "vehicle/cameras/vehicle_follow_camera.h"
 
 namespace vehicle::cameras {
@@ -9,6 +11,8 @@ namespace vehicle::cameras {
 void RegisterCamerasTypes() {
   engine::serialization::TypeRegistry::Instance().RegisterAll<GarageCamera>();
   engine::serialization::TypeRegistry::Instance().RegisterAll<VehicleFollowCamera>();
+  engine::serialization::TypeRegistry::Instance()
+      .RegisterAll<RaceStartCamera, RaceEndCamera, VirtualCameraBehaviour, MainCameraBehaviour>();
 }
 
 }  // namespace vehicle::cameras

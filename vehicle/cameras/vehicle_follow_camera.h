@@ -3,6 +3,7 @@
 
 #include "engine/core/type_name.h"
 #include "vehicle/cameras/injectable_game_camera.h"
+#include "vehicle/cameras/vehicle_camera_modifiers.h"
 
 namespace vehicle::contracts {
 class IVehicleService;
@@ -17,7 +18,11 @@ class VehicleFollowCamera final : public InjectableGameCamera, public IGameCamer
  public:
   VehicleFollowCamera() = default;
   VehicleFollowCamera(const VehicleFollowCamera& other)
-      : InjectableGameCamera(other), followOffset(other.followOffset), lookAtOffset(other.lookAtOffset) {}
+      : InjectableGameCamera(other),
+        followOffset(other.followOffset),
+        lookAtOffset(other.lookAtOffset),
+        fovConfig(other.fovConfig),
+        fovBehaviour(other.fovBehaviour) {}
   ENGINE_CLONEABLE(VehicleFollowCamera)
   template <class V>
   void VisitFields(V& v) {
@@ -35,6 +40,9 @@ class VehicleFollowCamera final : public InjectableGameCamera, public IGameCamer
 
   engine::Vector3 followOffset{0, 2.6f, -7.0f};  // in the car's frame
   engine::Vector3 lookAtOffset{0, 1.0f, 0};
+  // The field of view widens with speed (the far angle's defaults).
+  core::vehicles::CameraConfig fovConfig;
+  FovBehaviour fovBehaviour;
 
  protected:
   IGameCamera* AsGameCamera() override { return this; }
@@ -45,6 +53,8 @@ class VehicleFollowCamera final : public InjectableGameCamera, public IGameCamer
  private:
   void Bind();
   std::shared_ptr<vehicle::contracts::IVehicleService> _vehicles;
+  VehicleCameraFOVModifier _fov;
+  bool _fovFirstFrame = true;
 };
 
 }  // namespace vehicle::cameras

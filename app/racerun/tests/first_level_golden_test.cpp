@@ -7,10 +7,12 @@
 #include "app/types/types.h"
 #include "engine/core/layers.h"
 #include "engine/core/screen.h"
+#include "engine/core/time.h"
 #include "engine/render/render_system.h"
 #include "engine/render/testing/golden_image.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/testing/world_fixture.h"
+#include "vehicle/cameras/game_camera_service.h"
 
 namespace app::racerun {
 namespace {
@@ -53,6 +55,42 @@ TEST_F(FirstLevelPicture, TheFirstLevelShowsTheRoadThePlayersCarAndTraffic) {
   RecordProperty("drawCalls", render.DrawCallsLastFrame());
   RecordProperty("renderers", static_cast<int>(render.Renderers().size()));
   EXPECT_LT(render.DrawCallsLastFrame() * 2, static_cast<int>(render.Renderers().size()));
+  auto finish = race.Finish();
+  ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
+}
+
+// The race opens with the start camera's 4 s fly-around: the vehicle camera takes over at half
+// the shot (2.0 s) and the cars are let go at 0.85 of it (3.4 s), on the game clock.
+TEST_F(FirstLevelPicture, TheRaceStartSequenceHandsOverAtTwoSecondsAndReleasesAtThreePointFour) {
+  SKIP_WITHOUT_GL();
+  engine::Screen::SetResolution(640, 360);
+  auto load = LoadRaceLevels();
+  ASSERT_TRUE(FramesUntil([&load] { return load.IsCompleted(); }, 600));
+  const auto levels = load.Result();
+  ASSERT_FALSE(levels.empty());
+  HeadlessRace race(levels.front(), /*withTraffic=*/true);
+  std::vector<std::pair<std::string, double>> switches;
+  auto sub = vehicle::cameras::GameCameraService::OnCameraSwitched.SubscribeScoped(
+      [&](const core::vehicles::GameCameraType& type) {
+        switches.emplace_back(type.EnumName(), engine::Time::TimeAsDouble());
+      });
+  auto start = race.LoadAndStart();
+  ASSERT_TRUE(StepUntilStarted(*world, start));
+  ASSERT_TRUE(start.Result());
+  ASSERT_TRUE(FramesUntil([&race] { return race.CurrentState() == "StartState"; }, 60 * 30));
+  ASSERT_FALSE(switches.empty());
+  const double begin = switches.back().second;
+  EXPECT_EQ(switches.back().first, "RaceStartCameraType");
+  Frames(60);  // a second into the shot
+  auto image = golden::RenderFrame(*world, 640, 360);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(golden::MatchesGolden(*image, "app/racerun/tests/golden/race_start.png"));
+  ASSERT_TRUE(FramesUntil([&race] { return race.CurrentState() == "ProgressState"; }, 60 * 10));
+  const double released = engine::Time::TimeAsDouble() - begin;
+  ASSERT_GE(switches.size(), 2u);
+  EXPECT_EQ(switches.back().first, "VehicleCameraType");
+  EXPECT_NEAR(switches.back().second - begin, 2.0, 1.5 / 60.0);
+  EXPECT_NEAR(released, 3.4, 1.5 / 60.0);
   auto finish = race.Finish();
   ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
 }
