@@ -50,6 +50,13 @@ Vector3 DirectionOr(const Vector3& v, const Vector3& fallback) {
   return v / std::sqrt(sq);
 }
 
+// The body put where its car was placed, with no spin left over.
+void PutBodyAt(engine::physics::Rigidbody& body, const Vector3& position, const engine::Quaternion& rotation) {
+  body.SetPosition(position);
+  body.SetRotation(rotation);
+  body.SetAngularVelocity(Vector3(0));
+}
+
 // Whether a car centred at q can be in the corridor that a sensor at p looking along f sweeps.
 bool InSensorPath(const Vector3& p, const Vector3& f, float length, float halfWidth, const Vector3& q) {
   const float dx = q.x - p.x, dz = q.z - p.z;
@@ -246,6 +253,16 @@ float TrafficRoadMovement::LaneHeightBetween(const Vector3& cur, const Vector3& 
   return cur.y + (next.y - cur.y) * t;
 }
 
+TrafficRoadMovement::LanePlacement TrafficRoadMovement::PutOnLane(engine::Transform* t, int lane, int waypoint) const {
+  LanePlacement placed{};
+  placed.roadHeight = std::numeric_limits<float>::quiet_NaN();
+  placed.position = SnapToRoad(GetLaneWaypoint(lane, waypoint), &placed.roadHeight);
+  placed.direction = DirectionOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
+  placed.rotation = engine::Quat::LookRotation(placed.direction);
+  t->SetPositionAndRotation(placed.position, placed.rotation);
+  return placed;
+}
+
 bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int waypoint, float laneSpeedKmh) {
   if (!isInitialized || !vehicle) return false;
   if (lane < 0 || lane >= static_cast<int>(_laneWaypointCounts.size()) || waypoint < 0 ||
@@ -263,23 +280,17 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   SetOutOfReach(slot, false);
   SetKinematic(slot, false);
 
-  float road = std::numeric_limits<float>::quiet_NaN();
-  const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint), &road);
   engine::Transform* t = vehicle->GetTransform();
-  const Vector3 dir = DirectionOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
-  const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
-  t->SetPositionAndRotation(p, rotation);
+  const LanePlacement placed = PutOnLane(t, lane, waypoint);
+  const Vector3& p = placed.position;
+  const Vector3& dir = placed.direction;
   auto* body = vehicle->vehicleRigidbody.Get();
-  if (body) {
-    body->SetPosition(p);
-    body->SetRotation(rotation);
-    body->SetAngularVelocity(Vector3(0));
-  }
+  if (body) PutBodyAt(*body, placed.position, placed.rotation);
   vehicle->vehicleIndex = slot;
   vehicle->trafficRoadIndex = roadIndex;
   vehicle->laneIndex = lane;
   engine::physics::Physics::SyncTransforms();
-  MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, road);
+  MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, placed.roadHeight);
   _heldFlags[s] = 0;
   RideLane(slot, true);
   _rayFlags[s] = 1;
@@ -323,25 +334,21 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
   if (lane < 0 || lane >= static_cast<int>(_laneWaypointCounts.size())) return;
   const auto s = static_cast<std::size_t>(slot);
   const float speed = speedMs >= 0 ? speedMs : vehicleMaxSpeeds[s];
-  float road = std::numeric_limits<float>::quiet_NaN();
-  const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint), &road);
   engine::Transform* t = vehicle->GetTransform();
-  const Vector3 dir = DirectionOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
-  const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
-  t->SetPositionAndRotation(p, rotation);
+  const LanePlacement placed = PutOnLane(t, lane, waypoint);
+  const Vector3& p = placed.position;
+  const Vector3& dir = placed.direction;
   _posePositions[s] = t->Position();
   _poseRotations[s] = t->Rotation();
   if (auto* body = vehicle->vehicleRigidbody.Get()) {
-    body->SetPosition(p);
-    body->SetRotation(rotation);
-    body->SetAngularVelocity(Vector3(0));
+    PutBodyAt(*body, placed.position, placed.rotation);
     body->SetVelocity(dir * speed);
   }
   vehicle->trafficRoadIndex = roadIndex;
   vehicle->laneIndex = lane;
   engine::physics::Physics::SyncTransforms();
   if (vehicles[s].Get() == vehicle) {
-    MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, road);
+    MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, placed.roadHeight);
     RideLane(slot, true);
   }
   vehicleMaxSpeeds[s] = speed;
