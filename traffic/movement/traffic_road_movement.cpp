@@ -303,25 +303,13 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   const float startSpeed = clear ? speed : speed * 0.5f;
   if (body) body->SetVelocity(dir * startSpeed);
 
-  vehicleMaxSpeeds[s] = speed;
-  vehicleCurrentSpeeds[s] = startSpeed;
-  currentLaneIndexes[s] = lane;
-  vehiclePositions[s] = p;
-  vehicleForwardVectors[s] = dir;
   vehicleTransforms[s] = t;
   _transforms[s] = t;
-  _syncedWaypoints[s] = std::numeric_limits<int>::min();
-  kinematicFlags[s] = 0;
-  currentWaypointIndexes[s] = waypoint;
   slotStates[s] = SlotUsed;
-
-  SetSlotInput(slot, TrafficVehicleInput(1, 0));
-  vehicle->isFollowingRoad = true;
+  FollowLaneFrom(slot, *vehicle, placed, lane, waypoint, speed, startSpeed);
   ++_activeVehicleCount;
   _inputSubscriptions[s] = vehicle->OnInputChanged.SubscribeScoped(
       [this](int changedSlot, TrafficVehicleInput input) { OnVehicleInputChanged(changedSlot, input); });
-  vehicle->initialLaneIndex = lane;
-  vehicle->initialWaypointIndex = waypoint;
   if (sensor && roadData && !roadData->lanes.empty())
     sensor->isSensorActive = referenceDirection == roadData->lanes[0].direction;
   return true;
@@ -351,18 +339,24 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
     MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, placed.roadHeight);
     RideLane(slot, true);
   }
-  vehicleMaxSpeeds[s] = speed;
+  FollowLaneFrom(slot, *vehicle, placed, lane, waypoint, speed, speed);
+}
+
+void TrafficRoadMovement::FollowLaneFrom(int slot, TrafficVehicle& vehicle, const LanePlacement& placed, int lane,
+                                         int waypoint, float maxSpeed, float speed) {
+  const auto s = static_cast<std::size_t>(slot);
+  vehicleMaxSpeeds[s] = maxSpeed;
   vehicleCurrentSpeeds[s] = speed;
   currentLaneIndexes[s] = lane;
-  vehiclePositions[s] = p;
-  vehicleForwardVectors[s] = dir;
+  vehiclePositions[s] = placed.position;
+  vehicleForwardVectors[s] = placed.direction;
   kinematicFlags[s] = 0;
   currentWaypointIndexes[s] = waypoint;
   _syncedWaypoints[s] = std::numeric_limits<int>::min();
   SetSlotInput(slot, TrafficVehicleInput(1, 0));
-  vehicle->isFollowingRoad = true;
-  vehicle->initialLaneIndex = lane;
-  vehicle->initialWaypointIndex = waypoint;
+  vehicle.isFollowingRoad = true;
+  vehicle.initialLaneIndex = lane;
+  vehicle.initialWaypointIndex = waypoint;
 }
 
 bool TrafficRoadMovement::FreeSlot(int slot) {

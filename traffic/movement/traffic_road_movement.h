@@ -126,6 +126,9 @@ class TrafficRoadMovement : public engine::Component {
   };
   // Moves `t` to that place (its forward when the waypoints give no direction).
   LanePlacement PutOnLane(engine::Transform* t, int lane, int waypoint) const;
+  // The slot's car, placed there, follows `lane` on from `waypoint` driven at full throttle.
+  void FollowLaneFrom(int slot, vehicles::TrafficVehicle& vehicle, const LanePlacement& placed, int lane, int waypoint,
+                      float maxSpeed, float speed);
   // Where the slot's car, placed at a height over a waypoint and a road (NaN: none) of their
   // heights, rides above its lane's height: resting on the road, else where it was placed.
   void MeasureRideHeight(int slot, float waypointHeight, float placedHeight, float roadHeight);
