@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <memory>
+#include <optional>
 
 #include "core/level/level_data.h"
 #include "core/level/race_series_data.h"
@@ -51,6 +53,30 @@ template <class T>
 void Release(foundation::loader::LoadResponse<T>& response) {
   if (const auto& use = response.ProvidedAssetHandle()) use->Release();
   response = {};
+}
+
+template <class T>
+using Listed = std::vector<std::pair<int, foundation::loader::LoadResponse<T>>>;
+
+// Every entry of `references` that loads, with its position in the list (the others are given
+// back); nothing when the screen went while they loaded, with every use given back. All the
+// loads start before the first wait, so `references` is read only then.
+template <class T, class References>
+engine::Task<std::optional<Listed<T>>> LoadListed(const References& references, std::weak_ptr<int> alive) {
+  std::vector<engine::Task<foundation::loader::LoadResponse<T>>> loads;
+  for (const auto& reference : references) loads.push_back(reference.LoadAssetAsync(ByReferenceCount()));
+  Listed<T> loaded;
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    auto response = co_await loads[i];
+    if (alive.expired()) {
+      Release(response);
+      for (auto& [at, earlier] : loaded) Release(earlier);
+      co_return std::nullopt;
+    }
+    if (response.IsSuccess() && response.Result()) loaded.emplace_back(static_cast<int>(i), std::move(response));
+    else Release(response);
+  }
+  co_return std::move(loaded);
 }
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -221,19 +247,10 @@ engine::Task<> LevelDebugScreen::GetRaceSeries(std::shared_ptr<int> life, int op
     ReleaseSeries();
     auto* container = core::level::RaceSeriesDataContainer::Instance();
     if (!container) throw std::runtime_error("the race series container is missing");
-    std::vector<engine::Task<foundation::loader::LoadResponse<core::level::RaceSeriesData>>> loads;
-    for (const auto& reference : container->DataList()) loads.push_back(reference.LoadAssetAsync(ByReferenceCount()));
-    std::vector<std::pair<int, foundation::loader::LoadResponse<core::level::RaceSeriesData>>> loaded;
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-      auto response = co_await loads[i];
-      if (alive.expired()) {
-        Release(response);
-        for (auto& [at, earlier] : loaded) Release(earlier);
-        co_return;
-      }
-      if (response.IsSuccess() && response.Result()) loaded.emplace_back(static_cast<int>(i), std::move(response));
-      else Release(response);
-    }
+    auto load = LoadListed<core::level::RaceSeriesData>(container->DataList(), alive);
+    auto listed = co_await load;
+    if (!listed) co_return;
+    auto loaded = std::move(*listed);
     if (opening != _opening) {
       // Closed while loading: nothing is listed, everything goes back.
       for (auto& [index, response] : loaded) Release(response);
@@ -275,19 +292,10 @@ engine::Task<> LevelDebugScreen::OnRaceSeriesChanged(std::shared_ptr<int> life, 
     const int seriesIndex = _seriesList[at].first;
     core::level::RaceSeriesData* series = _seriesList[at].second.Result();
     const auto start = Clock::now();
-    std::vector<engine::Task<foundation::loader::LoadResponse<core::level::LevelData>>> loads;
-    for (const auto& reference : series->levels) loads.push_back(reference.LoadAssetAsync(ByReferenceCount()));
-    std::vector<std::pair<int, foundation::loader::LoadResponse<core::level::LevelData>>> loaded;
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-      auto response = co_await loads[i];
-      if (alive.expired()) {
-        Release(response);
-        for (auto& [at, earlier] : loaded) Release(earlier);
-        co_return;
-      }
-      if (response.IsSuccess() && response.Result()) loaded.emplace_back(static_cast<int>(i), std::move(response));
-      else Release(response);
-    }
+    auto load = LoadListed<core::level::LevelData>(series->levels, alive);
+    auto listed = co_await load;
+    if (!listed) co_return;
+    auto loaded = std::move(*listed);
     if (opening != _opening || request != _levelRequest) {
       // A newer pick or a close took over: this list goes back unseen.
       for (auto& [i, response] : loaded) Release(response);

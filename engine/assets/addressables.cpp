@@ -111,6 +111,12 @@ void Finish(const std::shared_ptr<AssetOperation>& op, AsyncOperationStatus stat
   for (auto h : waiters) h.resume();
 }
 
+// A load that failed for a reason the log is told as well.
+void FailLogged(const std::shared_ptr<AssetOperation>& op, std::string error) {
+  Debug::LogError(engine::LogTag{"Addressables"}, error);
+  Finish(op, AsyncOperationStatus::Failed, std::move(error));
+}
+
 Task<> RunAssetLoad(std::shared_ptr<AssetOperation> op, std::string key, std::string path) {
   try {
     co_await NextFrame();
@@ -124,8 +130,7 @@ Task<> RunAssetLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
   }
   if (!op->location) {
     std::string noKey = "no content with the key '" + key + "'";
-    Debug::LogError(engine::LogTag{"Addressables"}, "" + noKey);
-    Finish(op, AsyncOperationStatus::Failed, std::move(noKey));
+    FailLogged(op, std::move(noKey));
     co_return;
   }
   const ResourceLocation& loc = *op->location;
@@ -142,8 +147,7 @@ Task<> RunAssetLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
   }
   if (!result) {
     std::string failure = "failed to load '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
-    Debug::LogError(engine::LogTag{"Addressables"}, "" + failure);
-    Finish(op, AsyncOperationStatus::Failed, std::move(failure));
+    FailLogged(op, std::move(failure));
     co_return;
   }
   op->result = std::move(result);
@@ -171,8 +175,7 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     }
     if (!op->location) {
       std::string noKey = "no scene with the key '" + key + "'";
-      Debug::LogError(engine::LogTag{"Addressables"}, "" + noKey);
-      Finish(op, AsyncOperationStatus::Failed, std::move(noKey));
+      FailLogged(op, std::move(noKey));
       co_return;
     }
     const ResourceLocation& loc = *op->location;
@@ -180,8 +183,7 @@ Task<> RunSceneLoad(std::shared_ptr<AssetOperation> op, std::string key, std::st
     std::string error;
     if (!serialization::ReadJsonFile(path, json, &error) || !ValidateSceneFile(json, &error)) {
       std::string failure = "failed to load scene '" + loc.primaryKey + "' from '" + loc.internalId + "': " + error;
-      Debug::LogError(engine::LogTag{"Addressables"}, "" + failure);
-      Finish(op, AsyncOperationStatus::Failed, std::move(failure));
+      FailLogged(op, std::move(failure));
       co_return;
     }
     std::string name = std::filesystem::path(loc.internalId).stem().string();

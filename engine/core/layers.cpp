@@ -5,14 +5,19 @@
 
 namespace engine {
 namespace {
+// The built-in layers' names; the others are unnamed.
+void PutDefaultNames(std::array<std::string, 32>& n) {
+  n[0] = "Default";
+  n[1] = "TransparentFX";
+  n[2] = "Ignore Raycast";
+  n[4] = "Water";
+  n[5] = "UI";
+}
+
 std::array<std::string, 32>& Names() {
   static std::array<std::string, 32> names = [] {
     std::array<std::string, 32> n;
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
+    PutDefaultNames(n);
     return n;
   }();
   return names;
@@ -40,11 +45,7 @@ void Layers::SetName(int layer, std::string name) {
 void Layers::ResetToDefaults() {
   auto& n = Names();
   for (auto& s : n) s.clear();
-  n[0] = "Default";
-  n[1] = "TransparentFX";
-  n[2] = "Ignore Raycast";
-  n[4] = "Water";
-  n[5] = "UI";
+  PutDefaultNames(n);
 }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {

@@ -7,9 +7,7 @@ PlayerPrefs::PlayerPrefs(const std::filesystem::path& folder, std::string_view f
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
   std::lock_guard lock(_mutex);
-  if (auto* v = _file.Find(key))
-    if (auto* s = std::get_if<std::string>(v)) return *s;
-  return std::string(defaultValue);
+  return ValueOr<std::string>(_file.Find(key), std::string(defaultValue));
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
@@ -19,9 +17,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) const {
   std::lock_guard lock(_mutex);
-  if (auto* v = _file.Find(key))
-    if (auto* i = std::get_if<std::int32_t>(v)) return *i;
-  return defaultValue;
+  return ValueOr<std::int32_t>(_file.Find(key), defaultValue);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
@@ -31,9 +27,7 @@ void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
   std::lock_guard lock(_mutex);
-  if (auto* v = _file.Find(key))
-    if (auto* f = std::get_if<float>(v)) return *f;
-  return defaultValue;
+  return ValueOr<float>(_file.Find(key), defaultValue);
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,6 +14,18 @@ namespace engine::prefs {
 // One stored value: a text, a 32-bit integer or a 32-bit float.
 using PrefsValue = std::variant<std::string, std::int32_t, float>;
 using PrefsEntries = std::map<std::string, PrefsValue, std::less<>>;
+
+// The stored value as a T; `fallback` when there is none or it holds another type.
+template <class T>
+T ValueOr(const PrefsValue* value, T fallback) {
+  if (value)
+    if (auto* held = std::get_if<T>(value)) return *held;
+  return fallback;
+}
+template <class T>
+T ValueOr(const std::optional<PrefsValue>& value, T fallback) {
+  return ValueOr<T>(value ? &*value : nullptr, std::move(fallback));
+}
 
 // The file behind a preferences store: read once when opened, changed in memory, written whole
 // on Save. Not thread-safe; the stores lock around it.

@@ -266,9 +266,7 @@ void ProtectedPlayerPrefs::Seal(std::string_view key, const PrefsValue& value) {
 
 std::string ProtectedPlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
   std::lock_guard lock(_mutex);
-  if (auto v = Open(key))
-    if (auto* s = std::get_if<std::string>(&*v)) return std::move(*s);
-  return std::string(defaultValue);
+  return ValueOr<std::string>(Open(key), std::string(defaultValue));
 }
 
 void ProtectedPlayerPrefs::SetString(std::string_view key, std::string_view value) {
@@ -278,9 +276,7 @@ void ProtectedPlayerPrefs::SetString(std::string_view key, std::string_view valu
 
 std::int32_t ProtectedPlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) const {
   std::lock_guard lock(_mutex);
-  if (auto v = Open(key))
-    if (auto* i = std::get_if<std::int32_t>(&*v)) return *i;
-  return defaultValue;
+  return ValueOr<std::int32_t>(Open(key), defaultValue);
 }
 
 void ProtectedPlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
@@ -290,9 +286,7 @@ void ProtectedPlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
 
 float ProtectedPlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
   std::lock_guard lock(_mutex);
-  if (auto v = Open(key))
-    if (auto* f = std::get_if<float>(&*v)) return *f;
-  return defaultValue;
+  return ValueOr<float>(Open(key), defaultValue);
 }
 
 void ProtectedPlayerPrefs::SetFloat(std::string_view key, float value) {

@@ -38,6 +38,15 @@ float ReadComponent(const Json& j, const char* name) {
 void RequireObject(const Json& j) {
   if (!j.is_object()) ThrowKind("an object", j);
 }
+// Vectors of four and quaternions are written alike, by their x, y, z and w.
+template <class V>
+void WriteXyzw(Json& j, const V& v) {
+  j = Json::object();
+  j["x"] = FloatToJsonNumber(v.x);
+  j["y"] = FloatToJsonNumber(v.y);
+  j["z"] = FloatToJsonNumber(v.z);
+  j["w"] = FloatToJsonNumber(v.w);
+}
 }  // namespace
 
 void JsonTraits<Vector2>::Write(Json& j, const Vector2& v) {
@@ -71,24 +80,12 @@ void JsonTraits<Vector2Int>::Read(const Json& j, Vector2Int& v) {
   if (auto it = j.find("y"); it != j.end()) ReadInteger(*it, y);
   v = {x, y};
 }
-void JsonTraits<Vector4>::Write(Json& j, const Vector4& v) {
-  j = Json::object();
-  j["x"] = FloatToJsonNumber(v.x);
-  j["y"] = FloatToJsonNumber(v.y);
-  j["z"] = FloatToJsonNumber(v.z);
-  j["w"] = FloatToJsonNumber(v.w);
-}
+void JsonTraits<Vector4>::Write(Json& j, const Vector4& v) { WriteXyzw(j, v); }
 void JsonTraits<Vector4>::Read(const Json& j, Vector4& v) {
   RequireObject(j);
   v = {ReadComponent(j, "x"), ReadComponent(j, "y"), ReadComponent(j, "z"), ReadComponent(j, "w")};
 }
-void JsonTraits<Quaternion>::Write(Json& j, const Quaternion& v) {
-  j = Json::object();
-  j["x"] = FloatToJsonNumber(v.x);
-  j["y"] = FloatToJsonNumber(v.y);
-  j["z"] = FloatToJsonNumber(v.z);
-  j["w"] = FloatToJsonNumber(v.w);
-}
+void JsonTraits<Quaternion>::Write(Json& j, const Quaternion& v) { WriteXyzw(j, v); }
 void JsonTraits<Quaternion>::Read(const Json& j, Quaternion& v) {
   RequireObject(j);
   // Authored content may give euler angles in degrees instead of a quaternion.

@@ -38,7 +38,7 @@ struct Digits {
   }
 };
 
-void FromInteger(std::int64_t value, int decimals, Digits& d) {
+void ToDigits(std::int64_t value, int decimals, Digits& d) {
   d.negative = value < 0;
   // Through unsigned so the smallest int64 has a magnitude.
   std::uint64_t magnitude = d.negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -56,7 +56,7 @@ void FromInteger(std::int64_t value, int decimals, Digits& d) {
 
 // Rounds the exact binary value, halves away from zero. Extra digits past the cut show whether
 // the dropped part is below a half; 60 are enough for every double that can reach a half there.
-void FromDouble(double value, int decimals, Digits& d) {
+void ToDigits(double value, int decimals, Digits& d) {
   d.negative = std::signbit(value);
   const double magnitude = std::fabs(value);
   char buf[330 + 2 + kMaxDecimals + 60];
@@ -250,6 +250,27 @@ void WriteCustom(Sink& s, const Digits& d, const Custom& c) {
   }
 }
 
+// A finite value (double or integer) written by a parsed standard format.
+template <class Value>
+int WriteByStandard(Value value, const Standard& st, char* out, int capacity) {
+  Digits d;
+  ToDigits(value, Decimals(st), d);
+  Sink s{out, capacity};
+  WriteStandard(s, d, st);
+  return s.length;
+}
+
+// A finite value written by `format` read as a custom pattern.
+template <class Value>
+int WriteByCustom(Value value, std::string_view format, char* out, int capacity) {
+  const Custom c = ParseCustom(format);
+  Digits d;
+  ToDigits(value, c.decimals, d);
+  Sink s{out, capacity};
+  WriteCustom(s, d, c);
+  return s.length;
+}
+
 int WriteSpecial(double value, char* out, int capacity) {
   Sink s{out, capacity};
   if (std::isnan(value)) s.Put("NaN", 3);
@@ -264,7 +285,6 @@ int FormatNumber(double value, std::string_view format, char* out, int capacity)
   if (!out || capacity <= 0) return 0;
   if (!std::isfinite(value)) return WriteSpecial(value, out, capacity);
   Standard st;
-  Digits d;
   if (ParseStandard(format, st)) {
     if (st.kind == 'G') {
       char buf[64];
@@ -274,46 +294,34 @@ int FormatNumber(double value, std::string_view format, char* out, int capacity)
       return s.length;
     }
     if (st.kind == 'D') value = std::trunc(value);
-    FromDouble(value, Decimals(st), d);
-    Sink s{out, capacity};
-    WriteStandard(s, d, st);
-    return s.length;
+    return WriteByStandard(value, st, out, capacity);
   }
-  Custom c = ParseCustom(format);
-  FromDouble(value, c.decimals, d);
-  Sink s{out, capacity};
-  WriteCustom(s, d, c);
-  return s.length;
+  return WriteByCustom(value, format, out, capacity);
 }
 
 int FormatNumber(std::int64_t value, std::string_view format, char* out, int capacity) {
   if (!out || capacity <= 0) return 0;
   Standard st;
-  Digits d;
   if (ParseStandard(format, st)) {
     if (st.kind == 'G') st.kind = 'D';
-    FromInteger(value, Decimals(st), d);
-    Sink s{out, capacity};
-    WriteStandard(s, d, st);
-    return s.length;
+    return WriteByStandard(value, st, out, capacity);
   }
-  Custom c = ParseCustom(format);
-  FromInteger(value, c.decimals, d);
-  Sink s{out, capacity};
-  WriteCustom(s, d, c);
-  return s.length;
+  return WriteByCustom(value, format, out, capacity);
 }
 
-void AppendNumber(std::string& out, double value, std::string_view format) {
+namespace {
+template <class Value>
+void AppendFormatted(std::string& out, Value value, std::string_view format) {
   char buf[512];
   int n = FormatNumber(value, format, buf, static_cast<int>(sizeof(buf)));
   out.append(buf, static_cast<std::size_t>(n));
 }
+}  // namespace
+
+void AppendNumber(std::string& out, double value, std::string_view format) { AppendFormatted(out, value, format); }
 
 void AppendNumber(std::string& out, std::int64_t value, std::string_view format) {
-  char buf[512];
-  int n = FormatNumber(value, format, buf, static_cast<int>(sizeof(buf)));
-  out.append(buf, static_cast<std::size_t>(n));
+  AppendFormatted(out, value, format);
 }
 
 std::string ToString(double value, std::string_view format) {

@@ -52,6 +52,22 @@ LoadResponse<Object> Respond(AssetHandler::Provision provision) {
   return LoadResponse<Object>(true, provision.object, std::move(provision.use));
 }
 
+// The answer to a request whose handler has just loaded by `method` (named in the debug lines):
+// the asset, or a failure and the handler let go when the requester no longer wants it.
+LoadResponse<Object> AnswerLoaded(AssetHandler& handler, const char* method, const AssetReference& reference,
+                                  const std::shared_ptr<AssetLoadParams>& loadParams,
+                                  const AddressableLoader::LivenessPredicate& predicate,
+                                  bool (*isWanted)(const Object*), Clock::time_point start) {
+  const std::string loadedBy = std::string("[AddressableLoader] asset loaded(method: ") + method + ")";
+  if (!predicate || predicate()) {
+    TimedLine((loadedBy + " in {0} ms: {1})").c_str(), start, reference);
+    return Respond(handler.Provide(loadParams, isWanted));
+  }
+  TimedLine((loadedBy + " but predicate function returned false. Load time {0} ms: {1})").c_str(), start, reference);
+  AddressableLoader::TryRemoveAssetHandler(&reference, true);
+  return LoadResponse<Object>::Failure();
+}
+
 // Whether the requester of an instantiation still wants it: its related object is alive.
 class SceneObjectValidationHelper {
  public:
@@ -86,18 +102,8 @@ Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<As
     created->AddWaiter();
     const bool loaded = co_await created->LoadAsync();
     created->RemoveWaiter();
-    if (loaded) {
-      if (!predicate || predicate()) {
-        TimedLine("[AddressableLoader] asset loaded(method: load from scratch) in {0} ms: {1})", start, reference);
-        co_return Respond(created->Provide(loadParams, isWanted));
-      }
-      TimedLine(
-          "[AddressableLoader] asset loaded(method: load from scratch) but predicate function returned false. "
-          "Load time {0} ms: {1})",
-          start, reference);
-      AddressableLoader::TryRemoveAssetHandler(&reference, true);
-      co_return LoadResponse<Object>::Failure();
-    }
+    if (loaded)
+      co_return AnswerLoaded(*created, "load from scratch", reference, loadParams, predicate, isWanted, start);
     // Only this request's own handler: a newer one for the key belongs to another load.
     auto& table = State().assets;
     if (auto mine = table.find(key); mine != table.end() && mine->second == created) {
@@ -114,19 +120,9 @@ Task<LoadResponse<Object>> LoadCore(AssetReference reference, std::shared_ptr<As
     case Status::Loading: {
       DescribedLine("[AddressableLoader] Asset already loading. Wait for load: ", reference);
       co_await existing->WaitForLoading();
-      if (existing->LoadStatus() == Status::Loaded) {
-        if (!predicate || predicate()) {
-          TimedLine("[AddressableLoader] asset loaded(method: wait for existing handle) in {0} ms: {1})", start,
-                    reference);
-          co_return Respond(existing->Provide(loadParams, isWanted));
-        }
-        TimedLine(
-            "[AddressableLoader] asset loaded(method: wait for existing handle) but predicate function "
-            "returned false. Load time {0} ms: {1})",
-            start, reference);
-        AddressableLoader::TryRemoveAssetHandler(&reference, true);
-        co_return LoadResponse<Object>::Failure();
-      }
+      if (existing->LoadStatus() == Status::Loaded)
+        co_return AnswerLoaded(*existing, "wait for existing handle", reference, loadParams, predicate, isWanted,
+                               start);
       TimedLine("[AddressableLoader] loading asset(method: wait for existing handle) failed in {0} ms: {1})", start,
                 reference);
       co_return LoadResponse<Object>::Failure();

@@ -117,29 +117,28 @@ void FPSTracker::Send(const Report& r) {
 }
 
 // A report that falls while a scene loads is kept and sent after the load, not dropped.
-void FPSTracker::SendFpsStats(int averageFps) {
-  Report r = MakeReport("stats_fps", "avg_fps", averageFps);
-  if (IsLoading()) _pending.push_back(std::move(r));
-  else Send(r);
-}
+void FPSTracker::SendFpsStats(int averageFps) { SendOrHold(MakeReport("stats_fps", "avg_fps", averageFps)); }
 
 void FPSTracker::SendCriticalFpsStats() {
   if (criticalSampleCount == 0) return;
   Report r = MakeReport("stats_critical_fps", "critical_fps_count", criticalSampleCount);
   criticalSampleCount = 0;
-  if (IsLoading()) _pending.push_back(std::move(r));
-  else Send(r);
+  SendOrHold(std::move(r));
+}
+
+void FPSTracker::SendOrHold(Report report) {
+  if (IsLoading()) _pending.push_back(std::move(report));
+  else Send(report);
 }
 
 void FPSTracker::OnMainSceneChanged(bool isStarter) {
   if (!isStarter) FlushStats();
-  fpsSamples.clear();
-  sampleTimer = 0;
-  sendTimer = 0;
-  _sinceSceneLoad = 0;
+  RestartSampling();
 }
 
-void FPSTracker::OnSubSceneLoaded() {
+void FPSTracker::OnSubSceneLoaded() { RestartSampling(); }
+
+void FPSTracker::RestartSampling() {
   fpsSamples.clear();
   sampleTimer = 0;
   sendTimer = 0;

@@ -51,6 +51,8 @@ class FPSTracker final : public foundation::injection::InjectableComponent {
  private:
   void OnMainSceneChanged(bool isStarter);
   void OnSubSceneLoaded();
+  // A new scene's frames start a fresh average and fresh timers.
+  void RestartSampling();
   void Subscribe();
   [[nodiscard]] bool IsLoading() const { return _game && _game->IsSceneLoading(); }
   // A report made while a scene loads goes out once it has loaded.
@@ -63,6 +65,8 @@ class FPSTracker final : public foundation::injection::InjectableComponent {
   };
   Report MakeReport(const char* name, const char* countName, int value) const;
   void Send(const Report& report);
+  // Sent now, or held until the scene being loaded is there.
+  void SendOrHold(Report report);
 
   float _fpsSendRateAsSeconds = 45;
   float _updateInterval = 3;

@@ -50,6 +50,13 @@ Vector3 DirectionOr(const Vector3& v, const Vector3& fallback) {
   return v / std::sqrt(sq);
 }
 
+// The body put where its car was placed, with no spin left over.
+void PutBodyAt(engine::physics::Rigidbody& body, const Vector3& position, const engine::Quaternion& rotation) {
+  body.SetPosition(position);
+  body.SetRotation(rotation);
+  body.SetAngularVelocity(Vector3(0));
+}
+
 // Whether a car centred at q can be in the corridor that a sensor at p looking along f sweeps.
 bool InSensorPath(const Vector3& p, const Vector3& f, float length, float halfWidth, const Vector3& q) {
   const float dx = q.x - p.x, dz = q.z - p.z;
@@ -246,6 +253,16 @@ float TrafficRoadMovement::LaneHeightBetween(const Vector3& cur, const Vector3& 
   return cur.y + (next.y - cur.y) * t;
 }
 
+TrafficRoadMovement::LanePlacement TrafficRoadMovement::PutOnLane(engine::Transform* t, int lane, int waypoint) const {
+  LanePlacement placed{};
+  placed.roadHeight = std::numeric_limits<float>::quiet_NaN();
+  placed.position = SnapToRoad(GetLaneWaypoint(lane, waypoint), &placed.roadHeight);
+  placed.direction = DirectionOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
+  placed.rotation = engine::Quat::LookRotation(placed.direction);
+  t->SetPositionAndRotation(placed.position, placed.rotation);
+  return placed;
+}
+
 bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int waypoint, float laneSpeedKmh) {
   if (!isInitialized || !vehicle) return false;
   if (lane < 0 || lane >= static_cast<int>(_laneWaypointCounts.size()) || waypoint < 0 ||
@@ -263,23 +280,17 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   SetOutOfReach(slot, false);
   SetKinematic(slot, false);
 
-  float road = std::numeric_limits<float>::quiet_NaN();
-  const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint), &road);
   engine::Transform* t = vehicle->GetTransform();
-  const Vector3 dir = DirectionOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
-  const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
-  t->SetPositionAndRotation(p, rotation);
+  const LanePlacement placed = PutOnLane(t, lane, waypoint);
+  const Vector3& p = placed.position;
+  const Vector3& dir = placed.direction;
   auto* body = vehicle->vehicleRigidbody.Get();
-  if (body) {
-    body->SetPosition(p);
-    body->SetRotation(rotation);
-    body->SetAngularVelocity(Vector3(0));
-  }
+  if (body) PutBodyAt(*body, placed.position, placed.rotation);
   vehicle->vehicleIndex = slot;
   vehicle->trafficRoadIndex = roadIndex;
   vehicle->laneIndex = lane;
   engine::physics::Physics::SyncTransforms();
-  MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, road);
+  MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, placed.roadHeight);
   _heldFlags[s] = 0;
   RideLane(slot, true);
   _rayFlags[s] = 1;
@@ -292,25 +303,13 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   const float startSpeed = clear ? speed : speed * 0.5f;
   if (body) body->SetVelocity(dir * startSpeed);
 
-  vehicleMaxSpeeds[s] = speed;
-  vehicleCurrentSpeeds[s] = startSpeed;
-  currentLaneIndexes[s] = lane;
-  vehiclePositions[s] = p;
-  vehicleForwardVectors[s] = dir;
   vehicleTransforms[s] = t;
   _transforms[s] = t;
-  _syncedWaypoints[s] = std::numeric_limits<int>::min();
-  kinematicFlags[s] = 0;
-  currentWaypointIndexes[s] = waypoint;
   slotStates[s] = SlotUsed;
-
-  SetSlotInput(slot, TrafficVehicleInput(1, 0));
-  vehicle->isFollowingRoad = true;
+  FollowLaneFrom(slot, *vehicle, placed, lane, waypoint, speed, startSpeed);
   ++_activeVehicleCount;
   _inputSubscriptions[s] = vehicle->OnInputChanged.SubscribeScoped(
       [this](int changedSlot, TrafficVehicleInput input) { OnVehicleInputChanged(changedSlot, input); });
-  vehicle->initialLaneIndex = lane;
-  vehicle->initialWaypointIndex = waypoint;
   if (sensor && roadData && !roadData->lanes.empty())
     sensor->isSensorActive = referenceDirection == roadData->lanes[0].direction;
   return true;
@@ -323,39 +322,41 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
   if (lane < 0 || lane >= static_cast<int>(_laneWaypointCounts.size())) return;
   const auto s = static_cast<std::size_t>(slot);
   const float speed = speedMs >= 0 ? speedMs : vehicleMaxSpeeds[s];
-  float road = std::numeric_limits<float>::quiet_NaN();
-  const Vector3 p = SnapToRoad(GetLaneWaypoint(lane, waypoint), &road);
   engine::Transform* t = vehicle->GetTransform();
-  const Vector3 dir = DirectionOr(GetLaneWaypoint(lane, waypoint + 1) - GetLaneWaypoint(lane, waypoint), t->Forward());
-  const engine::Quaternion rotation = engine::Quat::LookRotation(dir);
-  t->SetPositionAndRotation(p, rotation);
+  const LanePlacement placed = PutOnLane(t, lane, waypoint);
+  const Vector3& p = placed.position;
+  const Vector3& dir = placed.direction;
   _posePositions[s] = t->Position();
   _poseRotations[s] = t->Rotation();
   if (auto* body = vehicle->vehicleRigidbody.Get()) {
-    body->SetPosition(p);
-    body->SetRotation(rotation);
-    body->SetAngularVelocity(Vector3(0));
+    PutBodyAt(*body, placed.position, placed.rotation);
     body->SetVelocity(dir * speed);
   }
   vehicle->trafficRoadIndex = roadIndex;
   vehicle->laneIndex = lane;
   engine::physics::Physics::SyncTransforms();
   if (vehicles[s].Get() == vehicle) {
-    MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, road);
+    MeasureRideHeight(slot, GetLaneWaypoint(lane, waypoint).y, p.y, placed.roadHeight);
     RideLane(slot, true);
   }
-  vehicleMaxSpeeds[s] = speed;
+  FollowLaneFrom(slot, *vehicle, placed, lane, waypoint, speed, speed);
+}
+
+void TrafficRoadMovement::FollowLaneFrom(int slot, TrafficVehicle& vehicle, const LanePlacement& placed, int lane,
+                                         int waypoint, float maxSpeed, float speed) {
+  const auto s = static_cast<std::size_t>(slot);
+  vehicleMaxSpeeds[s] = maxSpeed;
   vehicleCurrentSpeeds[s] = speed;
   currentLaneIndexes[s] = lane;
-  vehiclePositions[s] = p;
-  vehicleForwardVectors[s] = dir;
+  vehiclePositions[s] = placed.position;
+  vehicleForwardVectors[s] = placed.direction;
   kinematicFlags[s] = 0;
   currentWaypointIndexes[s] = waypoint;
   _syncedWaypoints[s] = std::numeric_limits<int>::min();
   SetSlotInput(slot, TrafficVehicleInput(1, 0));
-  vehicle->isFollowingRoad = true;
-  vehicle->initialLaneIndex = lane;
-  vehicle->initialWaypointIndex = waypoint;
+  vehicle.isFollowingRoad = true;
+  vehicle.initialLaneIndex = lane;
+  vehicle.initialWaypointIndex = waypoint;
 }
 
 bool TrafficRoadMovement::FreeSlot(int slot) {

@@ -117,6 +117,18 @@ class TrafficRoadMovement : public engine::Component {
   // The point half a metre above the road under the waypoint (the waypoint itself without a
   // road there); `road` gets the road's height, or stays as it was.
   engine::Vector3 SnapToRoad(const engine::Vector3& waypoint, float* road = nullptr) const;
+  // Where a car put on a lane's waypoint stands: snapped to the road, facing the next waypoint.
+  struct LanePlacement {
+    engine::Vector3 position;
+    engine::Vector3 direction;
+    engine::Quaternion rotation;
+    float roadHeight;  // NaN without a road under the waypoint
+  };
+  // Moves `t` to that place (its forward when the waypoints give no direction).
+  LanePlacement PutOnLane(engine::Transform* t, int lane, int waypoint) const;
+  // The slot's car, placed there, follows `lane` on from `waypoint` driven at full throttle.
+  void FollowLaneFrom(int slot, vehicles::TrafficVehicle& vehicle, const LanePlacement& placed, int lane, int waypoint,
+                      float maxSpeed, float speed);
   // Where the slot's car, placed at a height over a waypoint and a road (NaN: none) of their
   // heights, rides above its lane's height: resting on the road, else where it was placed.
   void MeasureRideHeight(int slot, float waypointHeight, float placedHeight, float roadHeight);

@@ -316,12 +316,15 @@ bool TrafficSpawner::FindSpawnStartWaypoint(const LaneData& lane, int r, int k, 
   const int s = DirectionSign(laneRuntime);
   int h = p + s * currentSpawnOffset->WaypointCount();
   int startSpline = lane.GetSplineIndexOfWaypoint(h);
-  if (startSpline < 0) {
+  const auto LogNoStart = [&] {
     if (debugMode)
       engine::Debug::LogError(fmt::format("roadIndex: {0}\nlaneIndex: {1}\nspawnWaypStartIndex: {2}\ncurrWaypSpline: "
                                           "{3}\nspawnWaypStartSpline: {4}",
                                           r, k, h, curSpline, startSpline),
                               this);
+  };
+  if (startSpline < 0) {
+    LogNoStart();
     return false;
   }
   const int q = lane.splineIndexes[static_cast<std::size_t>(startSpline)].x;
@@ -344,11 +347,7 @@ bool TrafficSpawner::FindSpawnStartWaypoint(const LaneData& lane, int r, int k, 
           this);
   }
   if (curSpline < 0 || startSpline < 0 || startSpline < curSpline) {
-    if (debugMode)
-      engine::Debug::LogError(fmt::format("roadIndex: {0}\nlaneIndex: {1}\nspawnWaypStartIndex: {2}\ncurrWaypSpline: "
-                                          "{3}\nspawnWaypStartSpline: {4}",
-                                          r, k, h, curSpline, startSpline),
-                              this);
+    LogNoStart();
     return false;
   }
   const int o = h + s * config->_spawnRandomRange.WaypointCount();

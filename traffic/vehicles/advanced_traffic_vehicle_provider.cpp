@@ -1,6 +1,8 @@
 #include "traffic/vehicles/advanced_traffic_vehicle_provider.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "engine/assets/prefab.h"
 #include "engine/core/log.h"
@@ -16,6 +18,25 @@ using foundation::loader::AddressableLoader;
 using foundation::loader::AssetLoadParams;
 using foundation::loader::AssetReleaseMethodType;
 using foundation::pooling::IndependentPoolManager;
+
+namespace {
+// One asset for the provider; nothing when the provider was released while it loaded, with the
+// use let go at once (nobody would let go of it later).
+template <class T>
+engine::Task<std::optional<foundation::loader::LoadResponse<T>>> LoadUnlessReleased(
+    const engine::assets::AssetReference* reference, std::shared_ptr<AssetLoadParams> params,
+    std::shared_ptr<bool> alive) {
+  // Named locals: temporaries inside a co_await expression are not safe with this compiler.
+  AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
+  auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<T>(reference, params, predicate);
+  auto response = co_await load;
+  if (!*alive) {
+    if (const auto& use = response.ProvidedAssetHandle()) use->Release();
+    co_return std::nullopt;
+  }
+  co_return std::move(response);
+}
+}  // namespace
 
 AdvancedTrafficVehicleProvider::AdvancedTrafficVehicleProvider() { _inUse.reserve(64); }
 
@@ -46,16 +67,10 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadTrafficVehicleData(
   std::shared_ptr<bool> alive = _alive;
   for (const auto& reference : mapTrafficData->spawnableTrafficVehicles) {
     if (!reference.RuntimeKeyIsValid()) continue;
-    // Named locals: temporaries inside a co_await expression are not safe with this compiler.
-    AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
-    auto load =
-        AddressableLoader::TryGetOrLoadAssetWithPredicate<roads::TrafficVehicleData>(&reference, params, predicate);
-    auto response = co_await load;
-    if (!*alive) {
-      // Released while it loaded: nobody will let go of this use later.
-      if (const auto& use = response.ProvidedAssetHandle()) use->Release();
-      co_return;
-    }
+    auto load = LoadUnlessReleased<roads::TrafficVehicleData>(&reference, params, alive);
+    auto loaded = co_await load;
+    if (!loaded) co_return;
+    auto& response = *loaded;
     // Held also when it is of another type, so that SetReleased ends it.
     if (response.ProvidedAssetHandle()) _uses.push_back(response.ProvidedAssetHandle());
     if (!response.IsSuccess() || !response.Result()) continue;
@@ -75,15 +90,10 @@ engine::Task<> AdvancedTrafficVehicleProvider::LoadVehiclesForPool() {
   const std::vector<const roads::TrafficVehicleData*> models = loadedVehicleData;
   for (std::size_t i = 0; i < models.size(); ++i) {
     const roads::TrafficVehicleData* model = models[i];
-    AddressableLoader::LivenessPredicate predicate = [alive] { return *alive; };
-    auto load = AddressableLoader::TryGetOrLoadAssetWithPredicate<engine::assets::Prefab>(
-        &model->VehicleTemplateReference(), params, predicate);
-    auto response = co_await load;
-    if (!*alive) {
-      // Released while it loaded: nobody will let go of this use later.
-      if (const auto& use = response.ProvidedAssetHandle()) use->Release();
-      co_return;
-    }
+    auto load = LoadUnlessReleased<engine::assets::Prefab>(&model->VehicleTemplateReference(), params, alive);
+    auto loaded = co_await load;
+    if (!loaded) co_return;
+    auto& response = *loaded;
     if (response.ProvidedAssetHandle()) _uses.push_back(response.ProvidedAssetHandle());
     if (!response.IsSuccess() || !response.Result()) continue;
     const std::int32_t id = model->UniqueId();
