@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
+#include "engine/render/material_asset.h"
 #include "engine/render/screen_weather.h"
 #include "engine/serialization/type_registry.h"
 #include "foundation/injection/service_locator.h"
@@ -75,6 +76,12 @@ void WeatherManagerPrototype::ClearScreenEffects() {
   screen.Rain() = {};
   screen.Snow() = {};
   _screenEffectsShown = true;
+  // The surfaces are shared by every level: dry until the next level says otherwise.
+  for (const auto& material : materials) {
+    if (!material) continue;
+    material->SetFloat("_Snow", 0);
+    material->SetFloat("_IsRaining", 0);
+  }
 }
 
 void WeatherManagerPrototype::OnDestroyed() {
@@ -199,10 +206,17 @@ void IceEffectActivator::HideOverlay() {
     screen->SetFrostVisible(false);
 }
 
+namespace {
+constexpr const char* kWeatherMaterials[] = {"Materials/Road", "Materials/Ground"};
+}  // namespace
+
 void AddWeatherObject(engine::Scene& scene) {
   auto* object = engine::GameObject::Create("Weather");
   engine::SceneManager::Instance().MoveGameObjectToScene(object, &scene);
-  object->AddComponent<WeatherManagerPrototype>();
+  auto* manager = object->AddComponent<WeatherManagerPrototype>();
+  // The maps' shared surfaces: every level's road and ground take the level's weather.
+  auto& library = engine::World::Current().GetExtension<engine::render::MaterialLibrary>();
+  for (const char* address : kWeatherMaterials) manager->materials.emplace_back(library.ByAddress(address));
   object->AddComponent<IceEffectActivator>();
 }
 

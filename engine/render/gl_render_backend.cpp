@@ -75,6 +75,8 @@ uniform sampler2D uMainTex;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uSnow;  // the material's _Snow: 1 lays snow on what faces up
+uniform float uWet;   // the material's _IsRaining: 1 darkens it as rain does
 out vec4 outColor;
 #ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
@@ -114,7 +116,10 @@ void main() {
 #ifdef SHADOWS
   if (lambert > 0.0) lambert *= SunLight(n);
 #endif
-  outColor = vec4(base.rgb * (uAmbient + uLightColor * lambert), base.a);
+  // A light cover: the road and its markings stay readable under it.
+  vec3 albedo = mix(base.rgb, vec3(0.93, 0.95, 1.0), 0.65 * uSnow * smoothstep(0.45, 0.85, n.y));
+  albedo *= 1.0 - 0.3 * uWet;
+  outColor = vec4(albedo * (uAmbient + uLightColor * lambert), base.a);
 }
 )";
 
@@ -226,7 +231,7 @@ struct GlRenderBackend::Impl {
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, mainTex = -1, toLight = -1, lightColor = -1,
           ambient = -1, shadowMap = -1, shadowMatrix = -1, tileRect = -1, cascadeFar = -1, normalOffset = -1,
           cascadeCount = -1, shadowDistance = -1, shadowFade = -1, shadowTexel = -1, cameraPosition = -1,
-          cameraForward = -1;
+          cameraForward = -1, snow = -1, wet = -1;
   };
   // Indexed by kInstanced | kShadows; depth[0/1] plain and instanced casters.
   static constexpr int kInstanced = 1, kShadows = 2;
@@ -267,6 +272,8 @@ struct GlRenderBackend::Impl {
   const int colorId = Shader::PropertyToID("_Color");
   const int baseColorId = Shader::PropertyToID("_BaseColor");
   const int mainTexId = Shader::PropertyToID("_MainTex");
+  const int snowId = Shader::PropertyToID("_Snow");
+  const int rainId = Shader::PropertyToID("_IsRaining");
 
   bool MakeCurrent() { return !egl || egl->MakeCurrent(); }
 
@@ -328,6 +335,7 @@ struct GlRenderBackend::Impl {
     p.normalOffset = at("uNormalOffset"), p.cascadeCount = at("uCascadeCount");
     p.shadowDistance = at("uShadowDistance"), p.shadowFade = at("uShadowFade"), p.shadowTexel = at("uShadowTexel");
     p.cameraPosition = at("uCameraPosition"), p.cameraForward = at("uCameraForward");
+    p.snow = at("uSnow"), p.wet = at("uWet");
     return true;
   }
 
@@ -640,6 +648,12 @@ struct GlRenderBackend::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, lastBaseLevel);
   }
 
+  // The weather a material is set to; a material without the values is dry.
+  void SetWeatherUniforms(const MeshProgram& p, const MaterialPropertyValues* values) const {
+    glUniform1f(p.snow, values ? std::clamp(values->GetFloat(snowId), 0.0f, 1.0f) : 0.0f);
+    glUniform1f(p.wet, values ? std::clamp(values->GetFloat(rainId), 0.0f, 1.0f) : 0.0f);
+  }
+
   Color ColorOf(const MaterialPropertyValues& values) const {
     if (values.HasColor(colorId)) return values.GetColor(colorId);
     if (values.HasColor(baseColorId)) return values.GetColor(baseColorId);
@@ -652,6 +666,7 @@ struct GlRenderBackend::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glUseProgram(Instanced().id);
+    SetWeatherUniforms(Instanced(), call.properties);
     BindTexture(call.properties ? call.properties->GetTexture(mainTexId) : nullptr);
     GpuMesh& gpu = Upload(*call.mesh);
     DrawInstancesOf(gpu, call.instances.size());
@@ -679,6 +694,7 @@ struct GlRenderBackend::Impl {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(call.localToWorld)));
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(p.color, color.r, color.g, color.b, color.a);
+    SetWeatherUniforms(p, &values);
     BindTexture(values.GetTexture(mainTexId));
     GpuMesh& gpu = Upload(*call.mesh);
     glBindVertexArray(gpu.vao);

@@ -62,12 +62,6 @@ Json Named(const std::string& name, Json components) {
   return o;
 }
 
-Json PlainColour(const engine::Color& c) {
-  Json j;
-  engine::serialization::WriteValue(j, c);
-  return j;
-}
-
 // What a level of the map shows comes with the map: the road drawn from its collider's
 // triangles on a green ground, a sun, the main camera and the race's vehicle camera, which the
 // level's camera service raises once the level has loaded.
@@ -78,9 +72,10 @@ Json MapSceneJson(const MapLayout& layout) {
   engine::serialization::WriteValue(collider["_vertices"], surface.vertices);
   engine::serialization::WriteValue(collider["_indices"], surface.indices);
   Json road = Named(
-      "Road",
-      Json::array({collider, Component("Engine.Render.Renderer", {{"_color", PlainColour({0.24f, 0.24f, 0.27f})}}),
-                   Component("Core.MapView.RoadSurfaceMesh")}));
+      "Road", Json::array({collider,
+                           Component("Engine.Render.Renderer",
+                                     {{"_materials", Json::array({Json::object({{"address", "Materials/Road"}})})}}),
+                           Component("Core.MapView.RoadSurfaceMesh")}));
   road["layer"] = "Road";
 
   engine::Vector3 low = surface.vertices.empty() ? engine::Vector3(0) : surface.vertices.front(), high = low;
@@ -90,8 +85,10 @@ Json MapSceneJson(const MapLayout& layout) {
   std::snprintf(shape, sizeof(shape), "plane %.0fx%.0f", high.x - low.x + 2 * kGroundMargin,
                 high.z - low.z + 2 * kGroundMargin);
   Json ground =
-      Named("Ground", Json::array({Component("Engine.Render.Renderer",
-                                             {{"_mesh", shape}, {"_color", PlainColour({0.33f, 0.52f, 0.3f})}})}));
+      Named("Ground",
+            Json::array({Component(
+                "Engine.Render.Renderer",
+                {{"_mesh", shape}, {"_materials", Json::array({Json::object({{"address", "Materials/Ground"}})})}})}));
   engine::serialization::WriteValue(ground["position"],
                                     engine::Vector3((low.x + high.x) * 0.5f, low.y - 0.3f, (low.z + high.z) * 0.5f));
 

@@ -87,7 +87,10 @@ struct MaterialSpec {
 const MaterialSpec kMaterials[] = {{"Tyre", Color(0.05f, 0.05f, 0.05f), Color(0, 0, 0)},
                                    {"HeadLight", Color(1, 1, 0.9f), Color(1, 1, 0.85f)},
                                    {"BrakeLight", Color(0.6f, 0, 0), Color(1, 0, 0)},
-                                   {"GarageFloor", Color(0.35f, 0.35f, 0.38f), Color(0, 0, 0)}};
+                                   {"GarageFloor", Color(0.35f, 0.35f, 0.38f), Color(0, 0, 0)},
+                                   // The maps' surfaces, shared so the weather wets or snows them all.
+                                   {"Road", Color(0.24f, 0.24f, 0.27f), Color(0, 0, 0)},
+                                   {"Ground", Color(0.33f, 0.52f, 0.3f), Color(0, 0, 0)}};
 std::string MaterialAddress(const std::string& name) { return "Materials/" + name; }
 std::string MaterialPath(const std::string& name) { return "materials/" + name + ".json"; }
 

@@ -10,6 +10,7 @@
 #include "devtools/weather/weather.h"
 #include "engine/core/layers.h"
 #include "engine/core/screen.h"
+#include "engine/render/material_asset.h"
 #include "engine/render/screen_weather.h"
 #include "engine/render/testing/golden_image.h"
 #include "engine/serialization/project_settings.h"
@@ -52,6 +53,12 @@ TEST_F(SnowyLevel, ShowsFlakesAndFrostExceptInTheCockpit) {
   EXPECT_TRUE(screen.Snow().Drawn());
   EXPECT_FALSE(screen.Rain().enabled);
   EXPECT_TRUE(screen.FrostVisible());
+  // The map's road and ground are snowed on, and the picture shows it.
+  auto& materials = world->GetExtension<engine::render::MaterialLibrary>();
+  for (const char* address : {"Materials/Road", "Materials/Ground"}) {
+    EXPECT_EQ(materials.ByAddress(address)->GetFloat("_Snow"), 1.0f) << address;
+    EXPECT_EQ(materials.ByAddress(address)->GetFloat("_IsRaining"), 0.0f) << address;
+  }
   auto image = golden::RenderFrame(*world, 640, 360);
   ASSERT_TRUE(image);
   EXPECT_TRUE(golden::MatchesGolden(*image, "devtools/weather/tests/golden/snowy_level.png"));
@@ -66,6 +73,7 @@ TEST_F(SnowyLevel, ShowsFlakesAndFrostExceptInTheCockpit) {
   ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
   EXPECT_FALSE(screen.FrostVisible());
   EXPECT_FALSE(screen.Snow().Drawn());  // the next level starts dry
+  EXPECT_EQ(materials.ByAddress("Materials/Road")->GetFloat("_Snow"), 0.0f);
 }
 
 // A rainy level drops rain over the picture, and no frost.
@@ -85,6 +93,11 @@ TEST_F(SnowyLevel, ARainyLevelShowsDrops) {
   EXPECT_FALSE(screen.Snow().enabled);
   EXPECT_FALSE(screen.FrostVisible());
   EXPECT_GT(screen.DrawList().vertices.size(), 0u);
+  auto& materials = world->GetExtension<engine::render::MaterialLibrary>();
+  for (const char* address : {"Materials/Road", "Materials/Ground"}) {
+    EXPECT_EQ(materials.ByAddress(address)->GetFloat("_IsRaining"), 1.0f) << address;
+    EXPECT_EQ(materials.ByAddress(address)->GetFloat("_Snow"), 0.0f) << address;
+  }
   auto finish = race.Finish();
   ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
 }
