@@ -16,6 +16,7 @@ const std::string& MainMenuScreen::BuildInviteLink() {
 
 void MainMenuScreen::OnOpen(const ScreenData&) {
   // Opening again replaces the listener: one press opens the link once.
+  _communityClicked.Reset();
   if (engine::ui::Button* b = discordButton.Get()) {
     b->GetGameObject()->SetActive(!_inviteLink.empty());
     if (!_inviteLink.empty()) _communityClicked = b->onClick.SubscribeScoped([this] { OnCommunityClicked(); });
