@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/links/link_opener.h"
 #include "app/newplayer/scripted_tutorial_player.h"
 #include "app/options/options.h"
 #include "app/racerun/race_run.h"
@@ -317,6 +318,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   if (!options.headless) {
     if (auto window = engine::window::Window::Open("Laneweave", 1280, 720)) {
       engine::StartEngine(world, {.window = window.get()});
+      app::links::LinkOpener links(/*windowed=*/true);
       world.GetExtension<devtools::weather::GameSceneWeather>();
       InstallDeveloperTools(world);
       PrepareGame(world);
@@ -342,6 +344,7 @@ int Run(engine::World& world, const Options& options, std::string& closing) {
   PrepareGame(world);
   PreparePlayer(world, options);
   game::startup::LevelLifetimeScope::InstallRace();
+  app::links::LinkOpener links(/*windowed=*/false);
   return RunHeadless(world, options, closing);
 }
 

@@ -13,6 +13,7 @@
 #include "vehicle/spawners/vehicle_service.h"
 #include "ui/screens/race_loading_screen.h"
 #include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider_container.h"
 #include "ui/screens/screen_type.h"
 #include "ui/garage/garage_layout.h"
 #include "core/level/runtime/level_creation_service.h"
@@ -61,7 +62,10 @@ void PlainGameScreens::ShowRaceLoadingScreen(const std::shared_ptr<core::level::
 void PlainGameScreens::ReportProgress(float progress) {
   if (_loadingShown && onProgress) onProgress(progress);
 }
-void PlainGameScreens::HideMainMenuScreen() { Note("MainMenuScreen hidden"); }
+void PlainGameScreens::HideMainMenuScreen() {
+  Note("MainMenuScreen hidden");
+  if (_menuScreens.Get()) ui::screens::ScreenNavigator::Hide(ui::screens::GarageScreenType::MainMenuScreen);
+}
 
 namespace {
 
@@ -138,14 +142,22 @@ void PlainGameScreens::ShowMainMenuScreen(mainfsm::MainGameFSM& machine) {
   ui::garage::GarageVehicleSelectorScreen* garage = _garage.Get();
   if (!garage) {
     garage = ui::garage::BuildGarageScreen();
-    // The screen belongs to the garage scene and goes with it.
-    if (engine::GameObject* point = engine::GameObject::Find("VehicleSpawnPoint"))
-      if (engine::Scene* scene = point->GetScene())
-        engine::World::Current().Scenes().MoveGameObjectToScene(garage->GetGameObject(), scene);
+    // The screens belong to the garage scene and go with it.
+    engine::Scene* scene = nullptr;
+    if (engine::GameObject* point = engine::GameObject::Find("VehicleSpawnPoint")) scene = point->GetScene();
+    if (scene) engine::World::Current().Scenes().MoveGameObjectToScene(garage->GetGameObject(), scene);
     _garage = engine::Ref<ui::garage::GarageVehicleSelectorScreen>(garage);
+    const auto* container = ui::screens::ScreenProviderContainer::Instance();
+    if (container && !container->garageScreenProvider.empty()) {
+      ui::screens::ScreenProvider* menu =
+          ui::screens::ScreenProviderContainer::InstantiateProvider(container->garageScreenProvider);
+      if (menu && scene) engine::World::Current().Scenes().MoveGameObjectToScene(menu->GetGameObject(), scene);
+      _menuScreens = engine::Ref<ui::screens::ScreenProvider>(menu);
+    }
   }
   garage->SetHost(std::make_shared<GarageHost>(&machine));
   garage->OnEnterMainMenu();
+  if (_menuScreens.Get()) ui::screens::ScreenNavigator::Show(ui::screens::GarageScreenType::MainMenuScreen);
 }
 
 }  // namespace game::startup

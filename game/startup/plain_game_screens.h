@@ -6,13 +6,15 @@
 #include "engine/core/object.h"
 #include "game/mainfsm/main_game_fsm.h"
 #include "ui/garage/garage_vehicle_selector_screen.h"
+#include "ui/screens/screen_provider.h"
 
 namespace game::startup {
 
 // The flow's screens: the interface's loading screens through the navigator (when their
 // provider is there), an observer of each screen and progress step (the headless run prints
-// them), and the garage's screen: the car picker, on the garage scene, with the game behind it
-// (the cars on the spot, the menu-ready flag, the way into the next race).
+// them), and the garage's screens: the car picker, on the garage scene, with the game behind it
+// (the cars on the spot, the menu-ready flag, the way into the next race), and beside it the
+// main menu screen (the coins, the version, the community button) from content.
 class PlainGameScreens final : public mainfsm::IGameScreens {
  public:
   // Told of each screen shown or hidden and of each progress step.
@@ -34,6 +36,7 @@ class PlainGameScreens final : public mainfsm::IGameScreens {
     if (onScreen) onScreen(what);
   }
   engine::Ref<ui::garage::GarageVehicleSelectorScreen> _garage;
+  engine::Ref<ui::screens::ScreenProvider> _menuScreens;
   bool _loadingShown = false;
   bool _raceLoadingShown = false;
 };

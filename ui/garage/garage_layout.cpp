@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "ui/common/safe_area.h"
 #include "ui/garage/garage_vehicle_selector_screen.h"
 #include "ui/widgets/settings_widgets.h"
 
@@ -98,6 +99,8 @@ GarageVehicleSelectorScreen* BuildGarageScreen(engine::Transform* parent) {
   contentRect->SetAnchorMin({0, 0});
   contentRect->SetAnchorMax({1, 1});
   contentRect->SetSizeDelta({0, 0});
+  // Arrows and buttons stay clear of a notch, as the main menu screen beside them does.
+  content->AddComponent<ui::common::SafeArea>();
   engine::Transform* c = content->GetTransform();
 
   auto* selector = root->AddComponent<GarageVehicleSelectorScreen>();
@@ -116,11 +119,6 @@ GarageVehicleSelectorScreen* BuildGarageScreen(engine::Transform* parent) {
       engine::Ref<Image>(Box("LeftBadge", selector->_leftButton->GetTransform(), {1, 1}, {0, 0}, {36, 36}, kFill));
   selector->_rightButtonBadge =
       engine::Ref<Image>(Box("RightBadge", selector->_rightButton->GetTransform(), {0, 1}, {0, 0}, {36, 36}, kFill));
-
-  // The coins, top right.
-  Image* coins = Box("CoinDisplay", c, {1, 1}, {-220, -70}, {360, 90}, kPanel);
-  selector->_coinText =
-      engine::Ref<Text>(Label("CoinText", coins->GetTransform(), {0.5f, 0.5f}, {0, 0}, {340, 80}, 44));
 
   // The car's statistics, left.
   Image* panelBack = Box("VehicleInfoPanel", c, {0, 1}, {520, -330}, {600, 420}, kPanel);

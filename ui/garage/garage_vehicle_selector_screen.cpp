@@ -143,12 +143,8 @@ void GarageVehicleSelectorScreen::Start() {
   bind(_purchaseVehicleButton.Get(), *_purchaseSub, &GarageVehicleSelectorScreen::OnPurchaseClicked);
   bind(_playButton.Get(), *_playSub, &GarageVehicleSelectorScreen::OnPlayClicked);
   *_coinsSub = Storage::GetData<core::records::CurrencyData>().OnDataUpdated.SubscribeScoped([self] {
-    if (auto* me = self.Get()) {
-      me->UpdateArrowBadges();
-      me->RefreshCoins();
-    }
+    if (auto* me = self.Get()) me->UpdateArrowBadges();
   });
-  RefreshCoins();
 }
 
 void GarageVehicleSelectorScreen::Update() {
@@ -167,7 +163,6 @@ void GarageVehicleSelectorScreen::OnEnterMainMenu() {
   engine::Time::SetTimeScale(1.0f);
   if (auto* content = _content.Get()) content->SetActive(true);
   if (auto* dropdown = _vehicleDropdown.Get()) dropdown->SetIndexWithoutNotify(IndexOfSelected(/*last=*/false));
-  RefreshCoins();
   UpdateArrowBadges();
   ShowVehicle(SelectedIndex());
 }
@@ -322,12 +317,6 @@ void GarageVehicleSelectorScreen::UpdateArrowBadges() {
   const int s = SelectedIndex();
   SetActive(_leftButtonBadge.Get(), candidate >= 0 && candidate < s);
   SetActive(_rightButtonBadge.Get(), candidate >= 0 && candidate > s);
-}
-
-void GarageVehicleSelectorScreen::RefreshCoins() {
-  if (auto* text = _coinText.Get())
-    text->SetText(engine::text::FormatComposite(
-        "{0:N0} {1}", {Storage::GetData<core::records::CurrencyData>().CoinCurrencyAmount, kCoinSpriteTag}));
 }
 
 void GarageVehicleSelectorScreen::SetArrowsActive(bool active) {

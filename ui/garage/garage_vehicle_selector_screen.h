@@ -107,7 +107,6 @@ class GarageVehicleSelectorScreen final : public engine::Component {
     map.Remap(_playButton);
     map.Remap(_vehicleCostText);
     map.Remap(_ownedText);
-    map.Remap(_coinText);
     map.Remap(_leftButtonBadge);
     map.Remap(_vehicleInfoPanel);
     map.Remap(_rightButtonBadge);
@@ -123,7 +122,6 @@ class GarageVehicleSelectorScreen final : public engine::Component {
     v("_playButton", _playButton);
     v("_vehicleCostText", _vehicleCostText);
     v("_ownedText", _ownedText);
-    v("_coinText", _coinText);
     v("_leftButtonBadge", _leftButtonBadge);
     v("_vehicleInfoPanel", _vehicleInfoPanel);
     v("_rightButtonBadge", _rightButtonBadge);
@@ -138,7 +136,6 @@ class GarageVehicleSelectorScreen final : public engine::Component {
   engine::Ref<engine::ui::Button> _playButton;
   engine::Ref<engine::ui::Text> _vehicleCostText;
   engine::Ref<engine::ui::Text> _ownedText;
-  engine::Ref<engine::ui::Text> _coinText;
   engine::Ref<engine::ui::Image> _leftButtonBadge;
   engine::Ref<VehicleInfoPanel> _vehicleInfoPanel;
   engine::Ref<engine::ui::Image> _rightButtonBadge;
@@ -152,7 +149,6 @@ class GarageVehicleSelectorScreen final : public engine::Component {
  private:
   engine::Task<> OnVehicleHovered(int index, int load);
   void ShowOffer(const core::vehicles::VehicleConfig& config, int price);
-  void RefreshCoins();
   void SetArrowsActive(bool active);
 
   engine::NotCopied<std::shared_ptr<IGarageHost>> _host;

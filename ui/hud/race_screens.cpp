@@ -283,7 +283,10 @@ void TimeScoreRaceScreen::OnCountdownTick(int value) {
   _warningShown = false;
 }
 
-void TimeScoreRaceScreen::OnRaceFinished() { popups::HidePopupIfAny(PopupType::WarningTimerPopup, true); }
+void TimeScoreRaceScreen::OnRaceFinished() {
+  popups::HidePopupIfAny(PopupType::WarningTimerPopup, true);
+  if (panels::ObjectivePanel* objectives = objectivePanel.Get()) objectives->HideAfterDelay();
+}
 
 void TimeScoreRaceScreen::OnScreenClosed() {
   SetCounterColor(engine::Color::White());

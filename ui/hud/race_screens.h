@@ -9,6 +9,7 @@
 #include "engine/text/number_format.h"
 #include "services/audio/i_audio_service.h"
 #include "ui/panels/level_score_panel.h"
+#include "ui/panels/objective_panel.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -346,6 +347,7 @@ class TimeScoreRaceScreen final : public RaceScreenBase {
   void RemapReferences(const engine::ObjectMap& map) override {
     RaceScreenBase::RemapReferences(map);
     map.Remap(timeCounterText);
+    map.Remap(objectivePanel);
     map.Remap(scorePanel);
   }
   template <class V>
@@ -354,9 +356,12 @@ class TimeScoreRaceScreen final : public RaceScreenBase {
     v("timeCounterText", timeCounterText);
     v("hurryUpTimeColor", hurryUpTimeColor);
     v("warningTimeColor", warningTimeColor);
+    v("objectivePanel", objectivePanel);
     v("scorePanel", scorePanel);
   }
   engine::Ref<engine::ui::Text> timeCounterText;
+  // The race's objectives on the HUD, hidden a second after the race ends (none: not shown).
+  engine::Ref<panels::ObjectivePanel> objectivePanel;
   // The running score against the target (none: the screen shows the clock alone).
   engine::Ref<panels::LevelScorePanel> scorePanel;
   engine::Color hurryUpTimeColor{1.0f, 0.78f, 0.2f, 1.0f};

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "engine/assets/object_ref_json.h"
 #include "engine/core/event.h"
@@ -18,9 +19,9 @@ namespace ui::screens {
 class MainMenuScreen final : public InjectableScreenBase {
  public:
   ENGINE_CLONEABLE(MainMenuScreen)
-  // The community server's invite link (a build setting).
-  static constexpr const char* kCommunityInviteLink = "https://discord.gg/laneweave";
-  // Where the link goes: the platform's browser in a window; tests and headless runs listen.
+  // The community server's invite link, as the build was configured; empty when it has none.
+  [[nodiscard]] static const std::string& BuildInviteLink();
+  // Where the link goes: the platform opens it (the browser in a window, one line headless).
   static inline engine::Event<const std::string&> OnOpenLinkRequested;
 
   [[nodiscard]] const ScreenType& GetScreenType() const override { return GarageScreenType::MainMenuScreen; }
@@ -43,6 +44,11 @@ class MainMenuScreen final : public InjectableScreenBase {
   engine::Ref<engine::ui::Button> discordButton;
   engine::Ref<engine::ui::Text> versionText;
 
+  // The link this screen opens: the build's unless set otherwise. Without one the community
+  // button is hidden.
+  void SetCommunityInviteLink(std::string link) { _inviteLink = std::move(link); }
+  [[nodiscard]] const std::string& CommunityInviteLink() const { return _inviteLink; }
+
   void OnCommunityClicked();
 
  protected:
@@ -51,6 +57,7 @@ class MainMenuScreen final : public InjectableScreenBase {
 
  private:
   engine::Subscription _communityClicked;
+  std::string _inviteLink = BuildInviteLink();
 };
 
 // Shown when a race is about to be lost: give up, or continue after a rewarded ad. It only

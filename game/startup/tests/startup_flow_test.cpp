@@ -9,6 +9,9 @@
 #include "ui/garage/garage_vehicle_selector_screen.h"
 #include "game/startup/game_scopes.h"
 #include "ui/screens/loading_progress.h"
+#include "ui/screens/main_menu_screens.h"
+#include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/audio/audio_source.h"  // the listener the engine sound refers to
 #include "engine/audio/engine_sound.h"
@@ -335,22 +338,40 @@ TEST_F(StartupFlow, InTheGarageAPlayerBuysACarSelectsItAndStartsARace) {
   auto& coins = Storage::GetData<core::records::CurrencyData>();
   coins.CoinCurrencyAmount = 20000;
   coins.SaveData(false);
+  std::vector<std::string> menuShown;
+  auto shownSub =
+      ui::screens::ScreenBase::OnAnyScreenShown.SubscribeScoped([&](const ui::screens::ScreenBase& s, bool shown) {
+        if (s.GetScreenType() == ui::screens::GarageScreenType::MainMenuScreen)
+          menuShown.push_back(shown ? "shown" : "hidden");
+      });
   ASSERT_TRUE(StartGame());
   ui::garage::GarageVehicleSelectorScreen* garage = screens->Garage();
   ASSERT_NE(garage, nullptr);
   EXPECT_TRUE(log.Contains("Garage:: showing Hatchback"));
+  // Beside the car picker, the main menu screen from content shows the coins.
+  auto* menuProvider = ui::screens::ScreenNavigator::FindProvider("GarageScreenType");
+  ASSERT_NE(menuProvider, nullptr);
+  auto* menu = dynamic_cast<ui::screens::MainMenuScreen*>(
+      menuProvider->FindScreen(ui::screens::GarageScreenType::MainMenuScreen));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->IsOpen());
+  EXPECT_EQ(menuShown, std::vector<std::string>{"shown"});
+  EXPECT_EQ(menu->currencyDisplayPanel->currencyAmountText->GetText(), "20,000");
 
   garage->OnRightClicked();
   ASSERT_TRUE(FramesUntil([&] { return !garage->IsLoadingVehicle(); }, 600));
   EXPECT_TRUE(log.Contains("Garage:: showing Roadster"));
   garage->OnPurchaseClicked();
   EXPECT_EQ(coins.CoinCurrencyAmount, 5000);
+  EXPECT_EQ(menu->currencyDisplayPanel->currencyAmountText->GetText(), "5,000");
   garage->OnSelectVehicleButtonClicked();
   EXPECT_EQ(Storage::GetData<core::records::UserData>().lastSelectedVehicleId, "Roadster");
   auto* machine = Machine();
   ASSERT_NE(machine, nullptr);
   ASSERT_TRUE(FramesUntil([&] { return machine->CurrentStateId() == GameState::GamePlay; }, 3000));
   EXPECT_EQ(stateLog.back(), "GamePlay");
+  // Leaving the menu hid its screen once.
+  EXPECT_EQ(menuShown, (std::vector<std::string>{"shown", "hidden"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/economy/prototype_game_economy_data.h"
@@ -35,6 +36,12 @@
 #include "ui/runtime/runtime_behaviours.h"
 #include "ui/runtime/runtime_ui.h"
 #include "ui/runtime/types.h"
+#include "ui/common/types.h"
+#include "ui/screens/main_menu_screens.h"
+#include "ui/screens/screen_navigator.h"
+#include "ui/screens/screen_provider.h"
+#include "ui/screens/screen_provider_container.h"
+#include "ui/screens/types.h"
 #include "ui/widgets/types.h"
 
 namespace ui::garage::test {
@@ -139,7 +146,8 @@ namespace golden = engine::render::testing;
 using foundation::localdata::Storage;
 
 // The real catalogue and prices (0 / 15,000 / 40,000 / 90,000), a player with 20,000 coins who
-// owns the first car, and the garage screen on a 640 x 360 screen.
+// owns the first car, and the garage screen beside the shipped main menu screen (which shows the
+// coins) on a 640 x 360 screen.
 class GarageTest : public engine::testing::WorldFixture {
  protected:
   void SetUp() override {
@@ -152,6 +160,8 @@ class GarageTest : public engine::testing::WorldFixture {
     core::vehicles::RegisterVehiclesTypes();
     core::economy::RegisterEconomyTypes();
     RegisterGarageTypes();
+    ui::common::RegisterCommonTypes();
+    ui::screens::RegisterScreensTypes();
     engine::assets::Resources::SetRoot(engine::testing::SourceDir() + "/content/resources");
     Storage::Reset();
     g_hub = std::make_shared<FakeHub>();
@@ -166,9 +176,25 @@ class GarageTest : public engine::testing::WorldFixture {
     host = std::make_shared<FakeHost>();
     selector = BuildGarageScreen();
     selector->SetHost(host);
+    const auto* container = ui::screens::ScreenProviderContainer::Instance();
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(ui::screens::ScreenProviderContainer::InstantiateProvider(container->garageScreenProvider), nullptr);
     Frames(1);
     selector->OnEnterMainMenu();
+    ui::screens::ScreenNavigator::Show(ui::screens::GarageScreenType::MainMenuScreen);
     Settle();
+    // The menu's own "screen_open"; the tests count what the garage sends.
+    ASSERT_EQ(g_hub->sent.size(), 1u);
+    EXPECT_EQ(g_hub->sent[0].name, "screen_open");
+    g_hub->sent.clear();
+  }
+  // The main menu screen's coin display.
+  static std::string MenuCoins() {
+    auto* provider = ui::screens::ScreenNavigator::FindProvider("GarageScreenType");
+    auto* menu = provider ? dynamic_cast<ui::screens::MainMenuScreen*>(
+                                provider->FindScreen(ui::screens::GarageScreenType::MainMenuScreen))
+                          : nullptr;
+    return menu ? menu->currencyDisplayPanel->currencyAmountText->GetText() : "no main menu";
   }
   void TearDown() override {
     Storage::Reset();
@@ -199,7 +225,7 @@ TEST_F(GarageTest, TheFirstCarShowsUnderTheMenuLoadWithoutACoverAndThenTheMenuIs
   EXPECT_FALSE(Active(selector->_purchaseVehicleButton.Get()));
   EXPECT_TRUE(Active(selector->_ownedText.Get()));
   EXPECT_FALSE(Active(selector->_vehicleInfoPanel->_lockedIcon.Get()));
-  EXPECT_EQ(selector->_coinText->GetText(), "20,000 <sprite name=\"Coin\">");
+  EXPECT_EQ(MenuCoins(), "20,000");
   // The dearest car within reach that beats the owned one is to the right.
   EXPECT_TRUE(Active(selector->_rightButtonBadge.Get()));
   EXPECT_FALSE(Active(selector->_leftButtonBadge.Get()));
@@ -221,7 +247,7 @@ TEST_F(GarageTest, BuyingTheSecondCarSpendsItsPriceAndTellsEveryone) {
   EXPECT_EQ(Storage::GetData<core::records::CurrencyData>().CoinCurrencyAmount, 5000);
   EXPECT_EQ(OnDisk("CurrencyData", dataDir.Path()), R"({"CoinCurrencyAmount":5000})");
   EXPECT_NE(OnDisk("UserData", dataDir.Path()).find("Roadster"), std::string::npos);
-  EXPECT_EQ(selector->_coinText->GetText(), "5,000 <sprite name=\"Coin\">");
+  EXPECT_EQ(MenuCoins(), "5,000");
   EXPECT_TRUE(Active(selector->_selectVehicleButton.Get()));
   EXPECT_FALSE(Active(selector->_purchaseVehicleButton.Get()));
   EXPECT_FALSE(Active(selector->_vehicleInfoPanel->_lockedIcon.Get()));
@@ -362,6 +388,24 @@ TEST_F(GarageTest, GoldenImagesOfAnOwnedAnAffordableAndAnUnaffordableCar) {
     ASSERT_TRUE(image);
     EXPECT_TRUE(golden::MatchesGolden(*image, files[i]));
   }
+}
+
+// The garage as a phone shows it, with the main menu screen beside the car picker: one coin
+// display (the menu's), the community button and the version, clear of a notch.
+TEST_F(GarageTest, GoldenImagesOfTheGarageWithTheMainMenuOnAPhone) {
+  SKIP_WITHOUT_GL();
+  for (auto [w, h, notch, file] : {std::tuple{1280, 720, 0, "ui/garage/tests/golden/garage_menu_1280x720.png"},
+                                   std::tuple{2400, 1080, 90, "ui/garage/tests/golden/garage_menu_2400x1080.png"}}) {
+    SCOPED_TRACE(file);
+    engine::Screen::SetResolution(w, h);
+    engine::Screen::SetSafeAreaOverride(
+        engine::ScreenRect{static_cast<float>(notch), 0.0f, static_cast<float>(w - notch), static_cast<float>(h)});
+    Frames(40);  // the safe areas look again every half second
+    auto image = golden::RenderFrame(*world, w, h);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(golden::MatchesGolden(*image, file));
+  }
+  engine::Screen::SetSafeAreaOverride(std::nullopt);
 }
 
 }  // namespace

@@ -239,6 +239,29 @@ TEST_F(HudTest, WithoutAPopupProviderTheTimeScoreScreenRunsQuietly) {
   EXPECT_EQ(log.CountContaining("PopupProvider"), 0);
 }
 
+TEST_F(HudTest, TheTimeScoreScreenHidesItsObjectivesARealSecondAfterTheRaceEnds) {
+  auto* screen = MakeScreen<TimeScoreRaceScreen>();
+  auto objectives = Child<panels::ObjectivePanel>(screen, "objectives");
+  auto hide = Child<engine::ui::UiSequence>(screen, "hide");
+  engine::ui::UiSequenceStep wait;
+  wait.kind = engine::ui::UiSequenceStep::Kind::Interval;
+  wait.duration = 1.0f;
+  hide->SetSteps({wait});
+  objectives->objectivePanelHideSequence = hide;
+  screen->objectivePanel = objectives;
+  screen->Open(&raceData);
+  RaceEvents::OnRaceStarted.Invoke();
+  // The race ends in slow motion: the panel still goes after one second of real time.
+  engine::Time::SetTimeScale(0.2f);
+  RaceEvents::OnRaceFinished.Invoke();
+  Frames(54);
+  EXPECT_FALSE(hide->IsPlaying());
+  Frames(9);
+  EXPECT_TRUE(hide->IsPlaying());
+  engine::Time::SetTimeScale(1.0f);
+  screen->Close();
+}
+
 TEST_F(HudTest, TheModeScreensWriteTheirNumbers) {
   auto* knockout = MakeScreen<KnockoutRaceScreen>();
   knockout->positionOrderIndicatorText = Child<engine::ui::Text>(knockout, "position");

@@ -364,3 +364,80 @@ TEST_F(ScorePanelTest, TheTargetTurnsTheSuccessColourOnlyAboveIt) {
 
 }  // namespace
 }  // namespace ui::panels
+
+#include "engine/core/time.h"
+#include "ui/panels/objective_panel.h"
+
+namespace ui::panels {
+namespace {
+
+// The objective panel with a one-second sequence for each of its animations.
+class ObjectivePanelTest : public engine::testing::WorldFixture {
+ protected:
+  ObjectivePanelTest() {
+    engine::ui::RegisterUiTypes();
+    panel = engine::GameObject::Create("Objectives")->AddComponent<ObjectivePanel>();
+    panel->firstObjectiveText = MakeText("First");
+    panel->secondObjectiveText = MakeText("Second");
+    panel->objectivePanelOpenSequence = MakeSequence("Open");
+    panel->objectivePanelHideSequence = MakeSequence("Hide");
+    panel->firstObjectiveDoneAnimation = MakeSequence("FirstDone");
+    panel->secondObjectiveDoneAnimation = MakeSequence("SecondDone");
+  }
+  static engine::ui::UiSequence* MakeSequence(const char* name) {
+    auto* s = engine::GameObject::Create(name)->AddComponent<engine::ui::UiSequence>();
+    engine::ui::UiSequenceStep wait;
+    wait.kind = engine::ui::UiSequenceStep::Kind::Interval;
+    wait.duration = 1.0f;
+    s->SetSteps({wait});
+    s->SetIgnoreTimeScale(true);
+    return s;
+  }
+  // Which of open, hide, first done, second done are playing.
+  [[nodiscard]] std::vector<bool> Playing() const {
+    return {panel->objectivePanelOpenSequence->IsPlaying(), panel->objectivePanelHideSequence->IsPlaying(),
+            panel->firstObjectiveDoneAnimation->IsPlaying(), panel->secondObjectiveDoneAnimation->IsPlaying()};
+  }
+  ObjectivePanel* panel = nullptr;
+};
+
+TEST_F(ObjectivePanelTest, OpenShowsBothObjectivesAndEachIndexPlaysOnlyItsOwnAnimation) {
+  panel->Open("Finish 1st", "Under 1:30");
+  EXPECT_EQ(panel->firstObjectiveText->GetText(), "Finish 1st");
+  EXPECT_EQ(panel->secondObjectiveText->GetText(), "Under 1:30");
+  EXPECT_EQ(Playing(), (std::vector<bool>{true, false, false, false}));
+  const struct {
+    int index;
+    std::vector<bool> playing;
+  } cases[] = {{0, {false, false, false, false}},
+               {3, {false, false, false, false}},
+               {-1, {false, false, false, false}},
+               {1, {false, false, true, false}},
+               {2, {false, false, false, true}}};
+  for (const auto& c : cases) {
+    Frames(70);  // every animation has run out
+    panel->CompleteObjective(c.index);
+    EXPECT_EQ(Playing(), c.playing) << c.index;
+  }
+}
+
+TEST_F(ObjectivePanelTest, HideAfterDelayWaitsOneRealSecondEvenWhenTheRaceIsPaused) {
+  engine::Time::SetTimeScale(0.0f);
+  panel->HideAfterDelay();
+  Frames(54);  // 0.9 s
+  EXPECT_FALSE(panel->objectivePanelHideSequence->IsPlaying());
+  Frames(9);  // 1.05 s
+  EXPECT_TRUE(panel->objectivePanelHideSequence->IsPlaying());
+  engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(ObjectivePanelTest, APanelDestroyedBeforeTheDelayEndsIsNotTouched) {
+  engine::ui::UiSequence* hide = panel->objectivePanelHideSequence.Get();
+  panel->HideAfterDelay();
+  engine::Object::Destroy(panel->GetGameObject());
+  Frames(90);
+  EXPECT_FALSE(hide->IsPlaying());
+}
+
+}  // namespace
+}  // namespace ui::panels

@@ -91,17 +91,42 @@ TEST_F(MenuScreensTest, TheMainMenuFollowsTheBalanceWhileOpenAndShowsTheVersion)
   // Opening the open menu again keeps one listener on the button and one on the balance.
   std::vector<std::string> links;
   auto linkSub = MainMenuScreen::OnOpenLinkRequested.SubscribeScoped([&](const std::string& l) { links.push_back(l); });
+  const std::size_t balanceListeners = Balance().OnDataUpdated.Count();
   ScreenNavigator::Show(GarageScreenType::MainMenuScreen);
   EXPECT_EQ(menu->discordButton->onClick.Count(), 1u);
+  EXPECT_EQ(Balance().OnDataUpdated.Count(), balanceListeners);
   menu->discordButton->onClick.Invoke();
   ASSERT_EQ(links.size(), 1u);
-  EXPECT_EQ(links[0], MainMenuScreen::kCommunityInviteLink);
+  EXPECT_EQ(links[0], MainMenuScreen::BuildInviteLink());
 
   ScreenNavigator::Hide(GarageScreenType::MainMenuScreen);
   EXPECT_EQ(menu->discordButton->onClick.Count(), 0u);
   EXPECT_FALSE(menu->currencyDisplayPanel->IsSubscribed());
   Balance().AddCoins(1000);
   EXPECT_EQ(menu->currencyDisplayPanel->currencyAmountText->GetText(), "1,000");
+}
+
+TEST_F(MenuScreensTest, ABuildWithoutAnInviteLinkHidesTheCommunityButton) {
+  EXPECT_FALSE(MainMenuScreen::BuildInviteLink().empty());
+  auto* menu = MakeScreen<MainMenuScreen>("MainMenuScreen");
+  menu->discordButton = MakeButton("Discord");
+  menu->SetCommunityInviteLink("");
+  MakeProvider<GarageScreenProvider>(menu);
+  std::vector<std::string> links;
+  auto linkSub = MainMenuScreen::OnOpenLinkRequested.SubscribeScoped([&](const std::string& l) { links.push_back(l); });
+  ScreenNavigator::Show(GarageScreenType::MainMenuScreen);
+  EXPECT_FALSE(menu->discordButton->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(menu->discordButton->onClick.Count(), 0u);
+  menu->OnCommunityClicked();
+  EXPECT_TRUE(links.empty());
+
+  // A link given later shows the button on the next opening.
+  ScreenNavigator::Hide(GarageScreenType::MainMenuScreen);
+  menu->SetCommunityInviteLink("https://chat.example/invite");
+  ScreenNavigator::Show(GarageScreenType::MainMenuScreen);
+  EXPECT_TRUE(menu->discordButton->GetGameObject()->ActiveSelf());
+  menu->discordButton->onClick.Invoke();
+  EXPECT_EQ(links, std::vector<std::string>{"https://chat.example/invite"});
 }
 
 TEST_F(MenuScreensTest, PreFailButtonsAnnounceTheirPressesOnlyWhileOpen) {
