@@ -48,7 +48,8 @@ int LODGroup::ChooseLod(float screenHeightShare, int maximumLodLevel) const {
 }
 
 void LODGroup::Show(int level) {
-  if (level == _currentLod && level != -2) return;
+  // Once let go, every renderer is visible: "none" must hide them again, however it was before.
+  if (level == _currentLod && level != -2 && !_released) return;
   // -2 shows every renderer (the group lets go of them).
   for (int i = 0; i < LodCount(); ++i)
     for (const auto& r : _lods[static_cast<std::size_t>(i)].renderers)
@@ -57,6 +58,7 @@ void LODGroup::Show(int level) {
     for (const auto& r : _lods[static_cast<std::size_t>(level)].renderers)
       if (Renderer* renderer = r.Get()) renderer->SetLodHidden(false);
   _currentLod = level < 0 ? -1 : level;
+  _released = level == -2;
 }
 
 void LODGroup::OnEnable() { World::Current().GetExtension<RenderSystem>().Add(this); }

@@ -70,6 +70,7 @@ class LODGroup : public Component {
   float _size = 0.0f;
   int _forcedLod = -1;
   int _currentLod = -1;
+  bool _released = true;  // every renderer shown (new levels, or the group switched off)
 };
 
 }  // namespace engine::render
