@@ -13,10 +13,12 @@ void LODGroup::SetLODs(std::vector<LOD> lods) {
   Show(-2);  // every renderer of the old levels visible again before the new ones are chosen
   _lods = std::move(lods);
   _currentLod = -1;
+  _measuredSize = 0.0f;
 }
 
 float LODGroup::Size() const {
   if (_size > 0.0f || _lods.empty()) return _size;
+  if (_measuredSize > 0.0f) return _measuredSize;
   float size = 0.0f;
   for (const auto& r : _lods.front().renderers) {
     const Renderer* renderer = r.Get();
@@ -25,6 +27,7 @@ float LODGroup::Size() const {
         (renderer->GetMesh()->BoundsMax() - renderer->GetMesh()->BoundsMin()) * renderer->GetTransform()->LossyScale();
     size = std::max({size, extent.x, extent.y, extent.z});
   }
+  _measuredSize = size;
   return size;
 }
 
@@ -61,7 +64,10 @@ void LODGroup::Show(int level) {
   _released = level == -2;
 }
 
-void LODGroup::OnEnable() { World::Current().GetExtension<RenderSystem>().Add(this); }
+void LODGroup::OnEnable() {
+  _measuredSize = 0.0f;  // a copy may stand at another scale than its original
+  World::Current().GetExtension<RenderSystem>().Add(this);
+}
 
 void LODGroup::OnDisable() {
   Show(-2);
