@@ -38,7 +38,9 @@ class MovingRace final : public ui::hud::IRaceHud {
   [[nodiscard]] float DistanceLeftToFinish() const override { return 200.0f + static_cast<float>(frame % 600); }
   [[nodiscard]] int PassedCheckpointCount() const override { return 0; }
   [[nodiscard]] float TotalScoreGained() const override { return 0.0f; }
-  [[nodiscard]] float PlayerSpeedKmh() const override { return 120.0f; }
+  // The speed read-out and the gear change every frame, reverse and neutral among them.
+  [[nodiscard]] float PlayerSpeedKmh() const override { return static_cast<float>(frame % 300) + 0.4f; }
+  [[nodiscard]] int PlayerGear() const override { return static_cast<int>(frame / 80 % 8) - 1; }
   void PauseRace() override {}
 };
 

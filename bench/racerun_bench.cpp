@@ -3,12 +3,15 @@
 // 16.7 ms frame: the frame's fixed steps (the car's physics and everything in FixedUpdate) and
 // the whole frame, median and 99th percentile over the steady frames (from 200 frames after the
 // start sequence lets the cars go, to the race's end), and the heap allocations per steady frame
-// (goal: none; the frame the race ends in is reported on its own).
+// (goal: none). The frame the race ends in (results, rewards, saves) is reported on its own, and
+// the frames after it (the end sequence and the result screens) as their own total; frames out
+// of the race's progress (a pause, the pre-fail screen) are not steady frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/bench_content.h"
@@ -80,21 +83,31 @@ void RunRace(benchmark::State& state, const char* levelId) {
     steps.reserve(kMaxFrames);
     long long allocations = 0;
     long long finishAllocations = 0;
+    long long afterFinishAllocations = 0;
     int frame = 0;
-    int released = -1;  // the frame the start sequence let the cars go
+    int released = -1;      // the frame the start sequence let the cars go
+    bool finished = false;  // the race left its progress state: what follows is not racing
     while (!race.IsOver() && frame < kMaxFrames) {
-      if (released < 0 && race.CurrentState() == "ProgressState") released = frame;
+      const bool racing = race.CurrentState() == "ProgressState";
+      if (released < 0 && racing) released = frame;
       const long long allocationsBefore = engine::alloccount::g_allocations.load();
       stepsMs = 0;
       const auto begin = Clock::now();
       world.Step(1.0f / 60.0f);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-      if (released >= 0 && frame >= released + kSteadyFrom) {
+      const long long made = engine::alloccount::g_allocations.load() - allocationsBefore;
+      const std::string now = race.CurrentState();
+      const bool ended = race.IsOver() || now == "EndState" || now == "UnloadState";
+      if (finished) {
+        afterFinishAllocations += made;
+      } else if (ended) {
+        // The frame the race ends in is a one-off, not a steady frame.
+        finished = true;
+        finishAllocations += made;
+      } else if (racing && now == "ProgressState" && released >= 0 && frame >= released + kSteadyFrom) {
         frames.push_back(ms);
         steps.push_back(stepsMs);
-        // The frame the race ends in (results, rewards, saves) is a one-off, not a steady frame.
-        const long long made = engine::alloccount::g_allocations.load() - allocationsBefore;
-        (race.IsOver() ? finishAllocations : allocations) += made;
+        allocations += made;
       }
       ++frame;
     }
@@ -112,6 +125,7 @@ void RunRace(benchmark::State& state, const char* levelId) {
     state.counters["frame_p99_pct"] = Percentile(frames, 0.99) / kFrameMs * 100.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / steady;
     state.counters["finish_frame_allocs"] = static_cast<double>(finishAllocations);
+    state.counters["after_finish_allocs"] = static_cast<double>(afterFinishAllocations);
   }
   std::filesystem::remove_all(data);
 }

@@ -13,10 +13,12 @@ void LODGroup::SetLODs(std::vector<LOD> lods) {
   Show(-2);  // every renderer of the old levels visible again before the new ones are chosen
   _lods = std::move(lods);
   _currentLod = -1;
+  _measuredSize = 0.0f;
 }
 
 float LODGroup::Size() const {
   if (_size > 0.0f || _lods.empty()) return _size;
+  if (_measuredSize > 0.0f) return _measuredSize;
   float size = 0.0f;
   for (const auto& r : _lods.front().renderers) {
     const Renderer* renderer = r.Get();
@@ -25,6 +27,7 @@ float LODGroup::Size() const {
         (renderer->GetMesh()->BoundsMax() - renderer->GetMesh()->BoundsMin()) * renderer->GetTransform()->LossyScale();
     size = std::max({size, extent.x, extent.y, extent.z});
   }
+  _measuredSize = size;
   return size;
 }
 
@@ -48,7 +51,8 @@ int LODGroup::ChooseLod(float screenHeightShare, int maximumLodLevel) const {
 }
 
 void LODGroup::Show(int level) {
-  if (level == _currentLod && level != -2) return;
+  // Once let go, every renderer is visible: "none" must hide them again, however it was before.
+  if (level == _currentLod && level != -2 && !_released) return;
   // -2 shows every renderer (the group lets go of them).
   for (int i = 0; i < LodCount(); ++i)
     for (const auto& r : _lods[static_cast<std::size_t>(i)].renderers)
@@ -57,9 +61,13 @@ void LODGroup::Show(int level) {
     for (const auto& r : _lods[static_cast<std::size_t>(level)].renderers)
       if (Renderer* renderer = r.Get()) renderer->SetLodHidden(false);
   _currentLod = level < 0 ? -1 : level;
+  _released = level == -2;
 }
 
-void LODGroup::OnEnable() { World::Current().GetExtension<RenderSystem>().Add(this); }
+void LODGroup::OnEnable() {
+  _measuredSize = 0.0f;  // a copy may stand at another scale than its original
+  World::Current().GetExtension<RenderSystem>().Add(this);
+}
 
 void LODGroup::OnDisable() {
   Show(-2);

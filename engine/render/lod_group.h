@@ -40,7 +40,8 @@ class LODGroup : public Component {
   // A level to show whatever the size; negative goes back to choosing by size.
   void ForceLOD(int index) { _forcedLod = index; }
   [[nodiscard]] int ForcedLod() const { return _forcedLod; }
-  // The group's height in metres (its largest extent); zero: from the first level's meshes.
+  // The group's height in metres (its largest extent); zero: from the first level's meshes,
+  // measured once after the levels are set or the group is switched on.
   [[nodiscard]] float Size() const;
   void SetSize(float size) { _size = size; }
 
@@ -68,8 +69,10 @@ class LODGroup : public Component {
  private:
   std::vector<LOD> _lods;
   float _size = 0.0f;
+  mutable float _measuredSize = 0.0f;  // the render system asks every frame: not walked each time
   int _forcedLod = -1;
   int _currentLod = -1;
+  bool _released = true;  // every renderer shown (new levels, or the group switched off)
 };
 
 }  // namespace engine::render

@@ -1,8 +1,10 @@
 #include "engine/ui/font.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <ft2build.h>
@@ -121,14 +123,42 @@ Font::~Font() {
   FT_Done_Face(_face);
 }
 
+namespace {
+constexpr std::uint64_t GlyphKey(std::uint32_t glyphId, int pixelSize) {
+  return (static_cast<std::uint64_t>(pixelSize) << 32) | glyphId;
+}
+}  // namespace
+
 const RasterGlyph& Font::Glyph(std::uint32_t glyphId, int pixelSize) {
   if (_atlasGeneration != _atlas.Generation()) {
     _glyphs.clear();
+    _sizesWithNumbers.clear();
     _atlasGeneration = _atlas.Generation();
   }
-  const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | glyphId;
+  const std::uint64_t key = GlyphKey(glyphId, pixelSize);
   if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
+  if (std::find(_sizesWithNumbers.begin(), _sizesWithNumbers.end(), pixelSize) == _sizesWithNumbers.end()) {
+    AddNumberGlyphs(pixelSize);
+    if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
+  }
+  const RasterGlyph g = Rasterise(glyphId, pixelSize);
+  return _glyphs.emplace(key, g).first->second;
+}
 
+void Font::AddNumberGlyphs(int pixelSize) {
+  _sizesWithNumbers.push_back(pixelSize);
+  const std::uint64_t generation = _atlas.Generation();
+  for (const char c : std::string_view("0123456789.,:/%+-")) {
+    const std::uint32_t id = FT_Get_Char_Index(_face, static_cast<FT_ULong>(c));
+    if (id == 0 || _glyphs.contains(GlyphKey(id, pixelSize))) continue;
+    const RasterGlyph g = Rasterise(id, pixelSize);
+    // A full atlas started over while drawing them: what was added so far is gone with it.
+    if (_atlas.Generation() != generation) return;
+    _glyphs.emplace(GlyphKey(id, pixelSize), g);
+  }
+}
+
+RasterGlyph Font::Rasterise(std::uint32_t glyphId, int pixelSize) {
   RasterGlyph g;
   if (_currentPixelSize != pixelSize) {
     FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(pixelSize));
@@ -147,6 +177,7 @@ const RasterGlyph& Font::Glyph(std::uint32_t glyphId, int pixelSize) {
         Debug::LogWarning("GlyphAtlas: full, starting over");
         _atlas.Reset();
         _glyphs.clear();
+        _sizesWithNumbers.clear();
         _atlasGeneration = _atlas.Generation();
         if (!_atlas.Allocate(g.width, g.height, slot)) g.width = g.height = 0;
       }
@@ -160,7 +191,7 @@ const RasterGlyph& Font::Glyph(std::uint32_t glyphId, int pixelSize) {
       }
     }
   }
-  return _glyphs.emplace(key, g).first->second;
+  return g;
 }
 
 }  // namespace engine::ui

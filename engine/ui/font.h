@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/ui_draw_list.h"
 
@@ -65,7 +66,9 @@ class Font {
   [[nodiscard]] float Descender() const { return _descender; }
   [[nodiscard]] float LineHeight() const { return _lineHeight; }
 
-  // The glyph at a pixel size, drawn into the atlas the first time it is asked for.
+  // The glyph at a pixel size, drawn into the atlas the first time it is asked for. The first
+  // glyph of a size brings the digits and number signs of that size with it, so a counter that
+  // shows a new digit later (a clock, a speed) draws nothing new and allocates nothing.
   const RasterGlyph& Glyph(std::uint32_t glyphId, int pixelSize);
 
  private:
@@ -78,7 +81,10 @@ class Font {
   int _unitsPerEm = 2048;
   float _ascender = 0.8f, _descender = -0.2f, _lineHeight = 1.2f;
   int _currentPixelSize = 0;
+  RasterGlyph Rasterise(std::uint32_t glyphId, int pixelSize);
+  void AddNumberGlyphs(int pixelSize);
   std::unordered_map<std::uint64_t, RasterGlyph> _glyphs;
+  std::vector<int> _sizesWithNumbers;  // sizes whose digits are in the atlas
 };
 
 }  // namespace engine::ui

@@ -96,4 +96,23 @@ TEST_F(LodGroupTest, ADisabledGroupOrNewLevelsLeaveNoRendererHidden) {
   EXPECT_EQ(Drawn(), (std::vector<int>{0, 1, 2}));
 }
 
+// A group too small from its first frame (or again after being switched off, or given new
+// levels) must hide every level, not leave them all drawn over each other.
+TEST_F(LodGroupTest, AGroupTooSmallFromTheStartShowsNothing) {
+  CameraAt(200);
+  Frames(1);
+  EXPECT_EQ(Drawn(), std::vector<int>{});
+  group->SetEnabled(false);
+  Frames(1);
+  group->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Drawn(), std::vector<int>{});
+  std::vector<LOD> lods;
+  for (int i = 0; i < 3; ++i) lods.push_back({0.5f / static_cast<float>(i + 1), {Ref<Renderer>(levels[i])}});
+  group->SetLODs(std::move(lods));
+  Frames(1);
+  EXPECT_EQ(Drawn(), std::vector<int>{});
+  EXPECT_EQ(group->CurrentLod(), -1);
+}
+
 }  // namespace

@@ -157,5 +157,22 @@ TEST_F(TextWritersTest, WritersAllocateNothingWithTheCallersBuffers) {
   EXPECT_EQ(Shown(), "1d 01:01:01");
 }
 
+// A counter laid out once finds every later number's glyphs in the atlas: a speed or a clock
+// that shows a digit for the first time in the middle of a race allocates nothing.
+TEST_F(TextWritersTest, ANewDigitOfALaidOutCounterAllocatesNothing) {
+  std::vector<char> speed(3);
+  NoAllocTextSetter::WriteThreeDigits(label, 111, speed);
+  (void)label->Layout({400, 100}, 1.0f);
+  g_allocations = 0;
+  g_counting = true;
+  for (const int value : {234, 567, 890, 85, 999}) {
+    NoAllocTextSetter::WriteThreeDigits(label, value, speed);
+    (void)label->Layout({400, 100}, 1.0f);
+  }
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(label->Layout({400, 100}, 1.0f).Glyphs().size(), 3u);
+}
+
 }  // namespace
 }  // namespace ui::text
