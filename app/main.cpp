@@ -56,6 +56,8 @@
 
 namespace {
 
+constexpr int kSettleFramesBeforePicture = 5;
+
 using app::options::Options;
 
 using game::startup::GameStarterBehaviour;
@@ -196,6 +198,10 @@ int RunHeadless(engine::World& world, const Options& options, std::string& closi
       if ((tutorialsDone = app::newplayer::ScriptedTutorialPlayer::StartTutorialsDone())) break;
     }
   }
+  // The frame the run arrives in is drawn before its last screen change (the loading screen
+  // going): a few more frames so the picture shows what the player sees.
+  if (!options.screenshot.empty() && !options.framesGiven)
+    for (int i = 0; i < kSettleFramesBeforePicture; ++i) step();
   if (!options.screenshot.empty() && !render.SaveScreenshot(options.screenshot)) {
     DrainStartup(world);
     return 1;
