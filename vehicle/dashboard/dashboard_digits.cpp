@@ -68,6 +68,12 @@ void DashboardDigits::RemapReferences(const engine::ObjectMap& map) {
   for (auto& d : digits) map.Remap(d);
 }
 
+// The pictures are made with the first car, not in a frame of the race.
+void DashboardDigits::OnCreated() {
+  Component::OnCreated();
+  (void)Glyph(' ');
+}
+
 void DashboardDigits::LateUpdate() {
   const engine::ui::Text* label = text.Get();
   if (!label) return;

@@ -44,6 +44,7 @@ class DashboardDigits final : public engine::Component {
   static constexpr float kWidth = 0.014f, kHeight = 0.024f;
 
  protected:
+  void OnCreated() override;
   void LateUpdate() override;
 
  private:
