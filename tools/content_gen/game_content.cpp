@@ -565,6 +565,9 @@ Json SceneJson(const std::string& name) {
     objects.push_back(
         Obj("GameStarter", Json::array({Json::object({{"$type", "Core.Startup.GameStarterBehaviour"}})})));
   if (name == "Game") {
+    // Compiles the renderer's shader variants under the menu's loading screen, which waits for it.
+    objects.push_back(
+        Obj("ShaderWarmUp", Json::array({Json::object({{"$type", "Services.Quality.ShaderWarmUpBehaviour"}})})));
     // The race's touch controls wait hidden under the menu; a level's map shows them.
     Json controls = TouchControlsJson();
     controls["active"] = false;
