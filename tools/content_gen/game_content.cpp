@@ -462,10 +462,6 @@ Json CarTemplateJson(const CarSpec& car) {
   components.push_back({{"$type", "Engine.VehicleKit.VehicleController"},
                         {"_tuningAddress", CarTuningAddress(car.id)},
                         {"_steeringWheel", Json::object({{"$ref", car.id + "/Interior/SteeringWheel"}})}});
-  components.push_back({{"$type", "Engine.Audio.EngineSound"},
-                        {"_maxCarSpeed", 250.0},
-                        {"_maxEngineRpm", F(t.revLimiterRpm)},
-                        {"_simulatedGasPedal", false}});
   components.push_back({{"$type", "Engine.Audio.AudioSource"}, {"_playOnAwake", false}, {"_spatialBlend", 1.0}});
   components.push_back({{"$type", "Vehicle.Behaviours.VehicleBehaviourController"}});
 
@@ -508,6 +504,19 @@ Json CarTemplateJson(const CarSpec& car) {
                           DashboardInstrumentsJson(car)),
                       DashboardPosition(car));
   Json interior = Obj("Interior", Json::array(), Json::array({steering, dashboard}));
+  // The outside and the cockpit engine sounds, one object each: the bridge switches them by
+  // turning their objects on and off with the camera angle and the ignition.
+  auto engineSound = [&](const char* name) {
+    return Obj(name, Json::array({Json::object({{"$type", "Engine.Audio.EngineSound"},
+                                                {"_maxCarSpeed", 250.0},
+                                                {"_maxEngineRpm", F(t.revLimiterRpm)},
+                                                {"_simulatedGasPedal", false}})}));
+  };
+  Json cockpitSound = engineSound("EngineSound_Interior");
+  cockpitSound["active"] = false;
+  Json engineSounds =
+      Obj("EngineSounds", Json::array({Json::object({{"$type", "Vehicle.Behaviours.EngineSoundBridge"}})}),
+          Json::array({engineSound("EngineSound_Exterior"), cockpitSound}));
   // A trigger just ahead of the bumper: what the car is about to hit.
   Json front =
       At(Obj("Collider_Front", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
@@ -534,7 +543,8 @@ Json CarTemplateJson(const CarSpec& car) {
       {body, body1, body2, At(Obj("LOD_Single"), t.bodyCenter), At(Obj("LOD_AI"), t.bodyCenter),
        Obj("Wheels", Json::array(), wheels), interior, Obj("Colliders", Json::array(), Json::array({front})),
        Obj("Behaviours", Json::array(), CarBehavioursJson(car)), At(Obj("DriverPose"), DriverSeatPosition(car)),
-       DriverJson(car), Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
+       DriverJson(car), Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights),
+       engineSounds});
   Json root = Obj(car.id, components, children);
   root["layer"] = "PlayerVehicle";
   return root;
