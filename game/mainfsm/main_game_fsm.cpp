@@ -18,6 +18,7 @@
 #include "foundation/localdata/storage.h"
 #include "services/analytics/analytics_event_parameter.h"
 #include "services/audio/i_audio_service.h"
+#include "services/quality/shader_warm_up_behaviour.h"
 #include "vehicle/inputtypes/controller_type.h"
 
 namespace game::mainfsm {
@@ -245,7 +246,7 @@ class LoadMainMenuSceneState final : public GameStateBase {
       engine::Debug::LogWarning(
           "MainGameFSM:: the garage did not report the menu ready in 10 seconds; showing the menu");
     machine->Report(0.75f);
-    // No shader variants to warm up in this renderer: the step completes at once.
+    co_await services::quality::ShaderWarmUpBehaviour::WaitForWarmUp();
     machine->Report(1);
     co_await engine::WaitForEndOfFrame();
     machine->Screens().HideMenuLoadingScreen();

@@ -7,6 +7,7 @@
 #include "engine/render/mesh.h"
 #include "tools/content_gen/car_generator.h"
 #include "tools/content_gen/driver_figure.h"
+#include "tools/content_gen/model_generator.h"
 #include "tools/content_gen/road_generator.h"
 #include "tools/content_gen/traffic_content.h"
 
@@ -101,6 +102,64 @@ Json MaterialJson(const MaterialSpec& m) {
 
 std::string CarPath(const std::string& id) { return "cars/" + id + "/" + id + ".json"; }
 
+// ---- The cockpit's instruments ----
+// On the two dial faces of the dashboard model (the rev counter on the left, the speedometer on
+// the right): a needle each, the gear under the rev needle and the speed under the speed needle.
+constexpr float kDialHeight = kDashboardDialHeight, kDialFront = kDashboardDialFront;
+constexpr int kSpeedDigits = 3;
+float DialX(const CarSpec& car, bool speed) { return -car.tuning.bodySize.x * 0.9f * 0.25f + (speed ? 0.08f : -0.08f); }
+
+const char* const kDashboardInstrumentRenderers[] = {"Needle_Rpm/Pointer",    "Needle_Speed/Pointer",
+                                                     "Display_Gear/Digit_1",  "Display_Speed/Digit_1",
+                                                     "Display_Speed/Digit_2", "Display_Speed/Digit_3"};
+
+Json DashboardInstrumentsJson(const CarSpec& car) {
+  auto needle = [&](const char* name, bool speed) {
+    // The pivot turns; the pointer stands up from it.
+    Json pointer =
+        At(Obj("Pointer", Json::array({InlineRenderer(Color(0.85f, 0.1f, 0.05f), Vector3(0.003f, 0.032f, 0.002f))})),
+           Vector3(0, 0.016f, 0));
+    return At(Obj(name, Json::array(), Json::array({pointer})),
+              Vector3(DialX(car, speed), kDialHeight, kDialFront - 0.003f));
+  };
+  auto display = [&](const char* name, bool speed, int count) {
+    const std::string root = car.id + "/Interior/Dashboard/" + name;
+    Json digits = Json::array(), refs = Json::array();
+    const float pitch = 0.02f;
+    for (int i = 0; i < count; ++i) {
+      std::string digit = "Digit_";
+      digit += static_cast<char>('1' + i);
+      digits.push_back(At(Obj(digit, Json::array({InlineRenderer(Color(0.05f, 0.05f, 0.05f))})),
+                          Vector3(pitch * (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f), 0, 0)));
+      refs.push_back(Json::object({{"$ref", root + "/" + digit}}));
+    }
+    Json components = Json::array(
+        {Json::object({{"$type", "Engine.UI.Text"}}), Json::object({{"$type", "Vehicle.Dashboard.DashboardDigits"},
+                                                                    {"text", Json::object({{"$ref", root}})},
+                                                                    {"digits", refs}})});
+    return At(Obj(name, components, digits), Vector3(DialX(car, speed), kDialHeight - 0.025f, kDialFront - 0.004f));
+  };
+  return Json::array({needle("Needle_Rpm", false), needle("Needle_Speed", true), display("Display_Gear", false, 1),
+                      display("Display_Speed", true, kSpeedDigits)});
+}
+
+// The needles sweep from the lower left up over the top to the lower right.
+Json DashboardBehaviourJson(const CarSpec& car) {
+  auto ref = [&](const std::string& path) { return Json::object({{"$ref", car.id + "/Interior/Dashboard/" + path}}); };
+  auto analog = [&](int type, const char* needle) {
+    return Json::object(
+        {{"displayType", type}, {"analogNeedle", ref(needle)}, {"minAngle", 120.0}, {"maxAngle", -120.0}});
+  };
+  auto digital = [&](int type, const char* label) {
+    return Json::object({{"displayType", type}, {"digitalText", ref(label)}, {"valueSuffix", ""}});
+  };
+  Json component =
+      Json::object({{"$type", "Vehicle.Dashboard.VehicleDashboardBehaviour"},
+                    {"analogDisplays", Json::array({analog(1, "Needle_Rpm"), analog(0, "Needle_Speed")})},
+                    {"digitalDisplays", Json::array({digital(2, "Display_Gear"), digital(0, "Display_Speed")})}});
+  return Obj("VehicleDashboardBehaviour", Json::array({component}));
+}
+
 // The behaviours every car carries; the race adds the scoring behaviour to the player's car.
 Json CarBehavioursJson(const CarSpec& car) {
   auto behaviour = [](const char* type, const Json& fields = Json::object()) {
@@ -149,7 +208,8 @@ Json CarBehavioursJson(const CarSpec& car) {
        behaviour("FlipOverBehaviour"), behaviour("VehicleParticleBehaviour"),
        behaviour("VehicleRendererBehaviour", Json::object({{"bodyMaterialPickers", pickers}})),
        behaviour("VehicleLODBehaviour",
-                 Json::object({{"_mainLodGroup", Json::object({{"$ref", root}})}, {"_presets", presets}}))});
+                 Json::object({{"_mainLodGroup", Json::object({{"$ref", root}})}, {"_presets", presets}})),
+       DashboardBehaviourJson(car)});
 }
 
 }  // namespace
@@ -402,10 +462,6 @@ Json CarTemplateJson(const CarSpec& car) {
   components.push_back({{"$type", "Engine.VehicleKit.VehicleController"},
                         {"_tuningAddress", CarTuningAddress(car.id)},
                         {"_steeringWheel", Json::object({{"$ref", car.id + "/Interior/SteeringWheel"}})}});
-  components.push_back({{"$type", "Engine.Audio.EngineSound"},
-                        {"_maxCarSpeed", 250.0},
-                        {"_maxEngineRpm", F(t.revLimiterRpm)},
-                        {"_simulatedGasPedal", false}});
   components.push_back({{"$type", "Engine.Audio.AudioSource"}, {"_playOnAwake", false}, {"_spatialBlend", 1.0}});
   components.push_back({{"$type", "Vehicle.Behaviours.VehicleBehaviourController"}});
 
@@ -422,6 +478,8 @@ Json CarTemplateJson(const CarSpec& car) {
     for (const char* w : {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"})
       wheelRefs.push_back(ref(std::string("Wheels/") + w));
     Json close = Json::array({ref("Body"), ref("Interior/SteeringWheel"), ref("Interior/Dashboard")});
+    for (const char* part : kDashboardInstrumentRenderers)
+      close.push_back(ref(std::string("Interior/Dashboard/") + part));
     for (const DriverBone& b : DriverBones()) close.push_back(ref("Driver/" + DriverBonePath(b.name)));
     Json middle = Json::array({ref("Body_LOD1")});
     for (const auto& w : wheelRefs) close.push_back(w), middle.push_back(w);
@@ -442,9 +500,23 @@ Json CarTemplateJson(const CarSpec& car) {
   Json steering = At(Obj("SteeringWheel", Json::array({ModelRenderer(CarModelPath(car.id, "SteeringWheel", 0))})),
                      SteeringWheelPosition(car));
   steering["rotation"] = Json::object({{"euler", Json::object({{"x", -22.0}, {"y", 0.0}, {"z", 0.0}})}});
-  Json dashboard =
-      At(Obj("Dashboard", Json::array({ModelRenderer(CarModelPath(car.id, "Dashboard", 0))})), DashboardPosition(car));
+  Json dashboard = At(Obj("Dashboard", Json::array({ModelRenderer(CarModelPath(car.id, "Dashboard", 0))}),
+                          DashboardInstrumentsJson(car)),
+                      DashboardPosition(car));
   Json interior = Obj("Interior", Json::array(), Json::array({steering, dashboard}));
+  // The outside and the cockpit engine sounds, one object each: the bridge switches them by
+  // turning their objects on and off with the camera angle and the ignition.
+  auto engineSound = [&](const char* name) {
+    return Obj(name, Json::array({Json::object({{"$type", "Engine.Audio.EngineSound"},
+                                                {"_maxCarSpeed", 250.0},
+                                                {"_maxEngineRpm", F(t.revLimiterRpm)},
+                                                {"_simulatedGasPedal", false}})}));
+  };
+  Json cockpitSound = engineSound("EngineSound_Interior");
+  cockpitSound["active"] = false;
+  Json engineSounds =
+      Obj("EngineSounds", Json::array({Json::object({{"$type", "Vehicle.Behaviours.EngineSoundBridge"}})}),
+          Json::array({engineSound("EngineSound_Exterior"), cockpitSound}));
   // A trigger just ahead of the bumper: what the car is about to hit.
   Json front =
       At(Obj("Collider_Front", Json::array({Json::object({{"$type", "Engine.Physics.BoxCollider"},
@@ -471,7 +543,8 @@ Json CarTemplateJson(const CarSpec& car) {
       {body, body1, body2, At(Obj("LOD_Single"), t.bodyCenter), At(Obj("LOD_AI"), t.bodyCenter),
        Obj("Wheels", Json::array(), wheels), interior, Obj("Colliders", Json::array(), Json::array({front})),
        Obj("Behaviours", Json::array(), CarBehavioursJson(car)), At(Obj("DriverPose"), DriverSeatPosition(car)),
-       DriverJson(car), Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights)});
+       DriverJson(car), Obj("CameraPoints", Json::array(), cameras), Obj("Lights", Json::array(), lights),
+       engineSounds});
   Json root = Obj(car.id, components, children);
   root["layer"] = "PlayerVehicle";
   return root;
@@ -502,6 +575,9 @@ Json SceneJson(const std::string& name) {
     objects.push_back(
         Obj("GameStarter", Json::array({Json::object({{"$type", "Core.Startup.GameStarterBehaviour"}})})));
   if (name == "Game") {
+    // Compiles the renderer's shader variants under the menu's loading screen, which waits for it.
+    objects.push_back(
+        Obj("ShaderWarmUp", Json::array({Json::object({{"$type", "Services.Quality.ShaderWarmUpBehaviour"}})})));
     // The race's touch controls wait hidden under the menu; a level's map shows them.
     Json controls = TouchControlsJson();
     controls["active"] = false;

@@ -221,14 +221,15 @@ std::vector<ModelPart> DashboardParts(float width, int lod) {
   std::vector<ModelPart> parts = {board.Part("Board", kCabinGrey)};
   if (lod < 2) {
     // The instruments before the driver's seat (left-hand drive).
-    panel.Box(Vector3(-width * 0.25f, 0.1f, -0.16f), Vector3(0.36f, 0.12f, 0.06f));
+    panel.Box(Vector3(-width * 0.25f, kDashboardDialHeight, -0.16f), Vector3(0.36f, 0.12f, 0.06f));
     parts.push_back(panel.Part("Instruments", kTrim));
   }
   if (lod == 0) {
     // The rev counter and the speedometer faces.
     Builder dials;
     for (float dx : {-0.08f, 0.08f})
-      dials.Box(Vector3(-width * 0.25f + dx, 0.1f, -0.195f), Vector3(0.1f, 0.09f, 0.01f));
+      dials.Box(Vector3(-width * 0.25f + dx, kDashboardDialHeight, kDashboardDialFront + 0.005f),
+                Vector3(0.1f, 0.09f, 0.01f));
     parts.push_back(dials.Part("Dials", Color(0.85f, 0.85f, 0.8f)));
   }
   return parts;

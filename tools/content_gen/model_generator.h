@@ -22,6 +22,9 @@ std::vector<engine::render::ModelPart> WheelParts(float radius, float width, int
 // A steering wheel in the x-y plane, facing the driver (-z): rim, spokes and hub.
 std::vector<engine::render::ModelPart> SteeringWheelParts(int lod);
 // A dashboard across the car (the given width) with its instrument panel, facing -z.
+// The instruments' dial faces stand above the board, their centres this high over its middle and
+// their fronts this far towards the driver (the cockpit's needles and digits sit on them).
+constexpr float kDashboardDialHeight = 0.17f, kDashboardDialFront = -0.2f;
 std::vector<engine::render::ModelPart> DashboardParts(float width, int lod);
 
 // A block from the origin along `extent`, `width` across and `depth` deep: a limb segment.

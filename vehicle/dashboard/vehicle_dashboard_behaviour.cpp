@@ -7,6 +7,7 @@
 #include "engine/serialization/type_registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/vehiclekit/vehicle_controller.h"
+#include "vehicle/dashboard/dashboard_digits.h"
 #include "vehicle/dashboard/dashboard_text.h"
 
 namespace vehicle::dashboard {
@@ -120,7 +121,7 @@ void VehicleDashboardBehaviour::Update() {
 }
 
 void RegisterDashboardTypes() {
-  engine::serialization::TypeRegistry::Instance().RegisterAll<VehicleDashboardBehaviour>();
+  engine::serialization::TypeRegistry::Instance().RegisterAll<VehicleDashboardBehaviour, DashboardDigits>();
 }
 
 }  // namespace vehicle::dashboard

@@ -10,8 +10,9 @@ void VehicleService::SetAllVehicleSoundVolumes(float volume) {
   for (VehicleController* vehicle : GetAllVehicles()) {
     if (!engine::IsAlive(vehicle)) continue;
     vehicle->SoundManager().SetMasterVolume(volume);
-    if (auto* engineSound = vehicle->GetComponentInChildren<engine::audio::EngineSound>(true))
-      engineSound->SetWindMasterVolume(volume);
+    // The outside and the cockpit sound alike, the one switched off too.
+    vehicle->GetComponentsInChildren(_engineSounds, true);
+    for (engine::audio::EngineSound* engineSound : _engineSounds) engineSound->SetWindMasterVolume(volume);
   }
 }
 

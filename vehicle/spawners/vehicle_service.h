@@ -7,6 +7,10 @@
 #include "vehicle/contracts/vehicle_contracts.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
+namespace engine::audio {
+class EngineSound;
+}
+
 namespace vehicle::spawners {
 
 using engine::vehiclekit::VehicleController;
@@ -19,11 +23,12 @@ class VehicleService final : public contracts::IVehicleService, public services:
   [[nodiscard]] VehicleController* GetActiveLocalVehicle() const override { return _activeLocalVehicle.Get(); }
   void SetActiveLocalVehicle(VehicleController* vehicle) override { _activeLocalVehicle = vehicle; }
   [[nodiscard]] std::vector<VehicleController*>& GetAllVehicles() override { return VehicleSpawner::SpawnedVehicles(); }
-  // Every spawned car's kit sounds and its engine sound's wind follow the volume.
+  // Every spawned car's kit sounds and its engine sounds' wind follow the volume.
   void SetAllVehicleSoundVolumes(float volume) override;
 
  private:
   engine::Ref<VehicleController> _activeLocalVehicle;
+  std::vector<engine::audio::EngineSound*> _engineSounds;  // reused, so a volume change makes no list
 };
 
 }  // namespace vehicle::spawners

@@ -24,6 +24,7 @@
 #include "ui/runtime/runtime_ui.h"
 #include "ui/runtime/types.h"
 #include "vehicle/behaviours/types.h"
+#include "vehicle/dashboard/vehicle_dashboard_behaviour.h"
 #include "vehicle/input/types.h"
 
 namespace devtools::testsuite {
@@ -36,6 +37,7 @@ class TestSuiteTest : public engine::testing::WorldFixture {
     core::vehicles::RegisterVehiclesTypes();
     traffic::roads::RegisterRoadsTypes();
     vehicle::behaviours::RegisterBehavioursTypes();
+    vehicle::dashboard::RegisterDashboardTypes();
     vehicle::input::RegisterInputTypes();
     engine::ui::RegisterUiTypes();
     foundation::pooling::RegisterPoolingTypes();

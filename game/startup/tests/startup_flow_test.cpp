@@ -83,15 +83,17 @@ TEST_F(StartupFlow, ASavedSoundVolumeReachesTheSpawnedCars) {
   ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(vehicles));
   engine::vehiclekit::VehicleController* car = vehicles->GetActiveLocalVehicle();
   ASSERT_NE(car, nullptr);
-  auto* engineSound = car->GetComponentInChildren<engine::audio::EngineSound>(true);
-  ASSERT_NE(engineSound, nullptr);
   auto& spawned = vehicle::spawners::VehicleSpawner::SpawnedVehicles();
   spawned.push_back(car);
   std::shared_ptr<services::audio::IAudioService> audio;
   ASSERT_TRUE(foundation::injection::ServiceLocator::TryResolve(audio));
   audio->SetSoundVolume(0.3f, true);
   EXPECT_FLOAT_EQ(car->SoundManager().MasterVolume(), 0.3f);
-  EXPECT_FLOAT_EQ(engineSound->WindMasterVolume(), 0.3f);
+  // The outside and the cockpit sound alike, the one switched off too.
+  std::vector<engine::audio::EngineSound*> sounds;
+  car->GetComponentsInChildren(sounds, true);
+  ASSERT_EQ(sounds.size(), 2u);
+  for (auto* s : sounds) EXPECT_FLOAT_EQ(s->WindMasterVolume(), 0.3f) << s->GetGameObject()->Name();
   // A volume that is not saved is the slider moving: the cars wait for the saved one.
   audio->SetSoundVolume(0.8f, false);
   EXPECT_FLOAT_EQ(car->SoundManager().MasterVolume(), 0.3f);

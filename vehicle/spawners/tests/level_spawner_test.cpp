@@ -18,6 +18,7 @@
 #include "vehicle/behaviours/types.h"
 #include "vehicle/behaviours/vehicle_behaviour_controller.h"
 #include "vehicle/behaviours/vehicle_path_behaviour.h"
+#include "vehicle/dashboard/vehicle_dashboard_behaviour.h"
 #include "vehicle/spawners/level_vehicle_spawner.h"
 
 namespace vehicle::spawners {
@@ -52,6 +53,7 @@ class LevelSpawnerTest : public engine::testing::WorldFixture {
     core::vehicles::RegisterVehiclesTypes();
     traffic::roads::RegisterRoadsTypes();
     vehicle::behaviours::RegisterBehavioursTypes();
+    vehicle::dashboard::RegisterDashboardTypes();
     for (float x : {0.0f, 4.0f}) {
       auto lane = std::make_unique<traffic::roads::LaneData>();
       for (int i = 0; i < 50; ++i) lane->laneWaypoints.push_back({x, 0.0f, 5.0f * static_cast<float>(i)});

@@ -8,6 +8,7 @@
 #include "engine/testing/world_fixture.h"
 #include "foundation/loader/types.h"
 #include "vehicle/behaviours/types.h"
+#include "vehicle/dashboard/vehicle_dashboard_behaviour.h"
 #include "vehicle/spawners/level_vehicle_spawner.h"
 #include "vehicle/spawners/vehicle_spawner.h"
 
@@ -37,6 +38,7 @@ class SpawnerTest : public engine::testing::WorldFixture {
     core::vehicles::RegisterVehiclesTypes();
     // The car templates carry the car's behaviours.
     vehicle::behaviours::RegisterBehavioursTypes();
+    vehicle::dashboard::RegisterDashboardTypes();
   }
 };
 
