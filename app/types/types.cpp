@@ -36,6 +36,7 @@
 #include "ui/garage/types.h"
 #include "vehicle/behaviours/types.h"
 #include "vehicle/cameras/types.h"
+#include "vehicle/gameplaycamera/types.h"
 #include "vehicle/ik/types.h"
 #include "services/effects/scene_movers.h"
 #include "vehicle/dashboard/vehicle_dashboard_behaviour.h"
@@ -66,6 +67,7 @@ void RegisterGameTypes() {
   vehicle::input::RegisterInputTypes();
   vehicle::detection::RegisterDetectionTypes();
   vehicle::cameras::RegisterCamerasTypes();
+  vehicle::gameplaycamera::RegisterGameplayCameraTypes();
   vehicle::ik::RegisterIKTypes();
   services::effects::RegisterEffectsTypes();
   services::quality::RegisterQualityTypes();

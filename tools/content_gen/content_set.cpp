@@ -105,7 +105,7 @@ Json MapSceneJson(const MapLayout& layout) {
   camera["tag"] = "MainCamera";
   Json vehicleCamera =
       Named("VehicleCamera", Json::array({Component("Engine.Camera.VirtualCamera", {{"_lens", lens}}),
-                                          Component("Vehicle.Cameras.VehicleFollowCamera"),
+                                          Component("Vehicle.Cameras.VehicleGameplayCamera"),
                                           Component("Vehicle.Cameras.VirtualCameraBehaviour",
                                                     {{"_virtualCamera", Json::object({{"$ref", "VehicleCamera"}})}})}));
   // The race's opening fly-around (it ends where the vehicle camera stands, so the hand-over at

@@ -12,7 +12,10 @@
 #include "engine/render/testing/golden_image.h"
 #include "engine/serialization/project_settings.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/vehiclekit/vehicle_controller.h"
 #include "vehicle/cameras/game_camera_service.h"
+#include "vehicle/gameplaycamera/vehicle_gameplay_camera.h"
 
 namespace app::racerun {
 namespace {
@@ -91,6 +94,52 @@ TEST_F(FirstLevelPicture, TheRaceStartSequenceHandsOverAtTwoSecondsAndReleasesAt
   EXPECT_EQ(switches.back().first, "VehicleCameraType");
   EXPECT_NEAR(switches.back().second - begin, 2.0, 1.5 / 60.0);
   EXPECT_NEAR(released, 3.4, 1.5 / 60.0);
+  auto finish = race.Finish();
+  ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
+}
+
+// Once the start sequence is over the gameplay camera follows the player's car: behind and above
+// it at the far angle, its view widened by the speed.
+TEST_F(FirstLevelPicture, TheGameplayCameraFollowsTheCarAtSpeed) {
+  SKIP_WITHOUT_GL();
+  engine::Screen::SetResolution(640, 360);
+  auto load = LoadRaceLevels();
+  ASSERT_TRUE(FramesUntil([&load] { return load.IsCompleted(); }, 600));
+  const auto levels = load.Result();
+  ASSERT_FALSE(levels.empty());
+  HeadlessRace race(levels.front(), /*withTraffic=*/true);
+  auto start = race.LoadAndStart();
+  ASSERT_TRUE(StepUntilStarted(*world, start));
+  ASSERT_TRUE(start.Result());
+  ASSERT_TRUE(FramesUntil([&race] { return race.CurrentState() == "ProgressState"; }, 60 * 30));
+  auto* camera = world->FindObjectOfType<vehicle::gameplaycamera::VehicleGameplayCamera>();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_TRUE(camera->IsActive());
+  const engine::Transform* car = camera->Target().Target;
+  ASSERT_NE(car, nullptr);
+  engine::vehiclekit::VehicleController* player = nullptr;
+  for (const engine::Transform* t = car; t && !player; t = t->Parent())
+    player = t->GetComponent<engine::vehiclekit::VehicleController>();
+  ASSERT_NE(player, nullptr);
+  // Well into the drive, fast and on the throttle for half a second, so the view has widened.
+  Frames(5 * 60);
+  int onThrottle = 0;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        onThrottle = player->Input().VerticalInput() > 0 && player->ForwardSpeed() > 20 ? onThrottle + 1 : 0;
+        return onThrottle >= 30;
+      },
+      60 * 20));
+  EXPECT_TRUE(camera->Target().Data->cameraAngle == core::vehicles::VehicleCameraType::HighFOVCamera);
+  const engine::camera::CameraState& state = camera->GetVirtualCamera()->State();
+  const engine::Vector3 toCamera = state.rawPosition - car->Position();
+  EXPECT_LT(glm::dot(toCamera, car->Forward()), 0.0f);  // behind
+  EXPECT_GT(glm::dot(toCamera, car->Up()), 0.0f);       // above
+  EXPECT_GT(state.lens.fieldOfView, camera->Target().Config->baseFOV + 1.0f);
+  EXPECT_LE(state.lens.fieldOfView, camera->Target().Config->maxFOV);
+  auto image = golden::RenderFrame(*world, 640, 360);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(golden::MatchesGolden(*image, "app/racerun/tests/golden/gameplay_camera_at_speed.png"));
   auto finish = race.Finish();
   ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
 }

@@ -21,7 +21,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
-#include "vehicle/cameras/vehicle_follow_camera.h"
+#include "vehicle/gameplaycamera/vehicle_gameplay_camera.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -154,7 +154,7 @@ TEST_F(GeneratedContent, EveryMapSceneShowsItsRoadAndCarriesTheRaceCameras) {
     EXPECT_NE(objects["Sun"]->GetComponent<render::Light>(), nullptr);
     EXPECT_EQ(camera::Camera::Main(), objects["Main Camera"]->GetComponent<camera::Camera>());
     EXPECT_NE(objects["VehicleCamera"]->GetComponent<camera::VirtualCamera>(), nullptr);
-    EXPECT_NE(objects["VehicleCamera"]->GetComponent<vehicle::cameras::VehicleFollowCamera>(), nullptr);
+    EXPECT_NE(objects["VehicleCamera"]->GetComponent<vehicle::gameplaycamera::VehicleGameplayCamera>(), nullptr);
     auto unload = assets::Addressables::UnloadSceneAsync(h);
     ASSERT_TRUE(FramesUntil([&] { return unload.IsCompleted(); }));
   }
