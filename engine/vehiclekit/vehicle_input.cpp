@@ -12,6 +12,10 @@ struct ProviderList {
   std::vector<VehicleInputProvider*> providers;
 };
 
+struct CameraButtonPresses {
+  bool pending = false;
+};
+
 std::vector<VehicleInputProvider*>& Registry() { return World::Current().GetExtension<ProviderList>().providers; }
 }  // namespace
 
@@ -33,7 +37,13 @@ void VehicleInputProvider::OnDisable() {
 
 const std::vector<VehicleInputProvider*>& VehicleInputProvider::Providers() { return Registry(); }
 
+void VehicleInputProvider::PressChangeCamera() { World::Current().GetExtension<CameraButtonPresses>().pending = true; }
+
 bool VehicleInputProvider::AnyChangeCameraInput() {
+  if (auto* presses = World::Current().FindExtension<CameraButtonPresses>(); presses && presses->pending) {
+    presses->pending = false;
+    return true;
+  }
   for (auto* p : Registry())
     if (p->GetChangeCameraInput()) return true;
   return false;

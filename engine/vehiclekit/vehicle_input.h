@@ -25,7 +25,10 @@ class VehicleInputProvider : public Component {
 
   // The current world's registered (enabled) providers, in the order they were enabled.
   [[nodiscard]] static const std::vector<VehicleInputProvider*>& Providers();
+  // True once per press: a provider's change-camera input, or a press of an on-screen camera
+  // button (PressChangeCamera), which counts once, however many frames later it is asked.
   [[nodiscard]] static bool AnyChangeCameraInput();
+  static void PressChangeCamera();
   [[nodiscard]] static bool AnyCameraRotationModifier();
 
  protected:

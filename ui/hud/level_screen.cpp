@@ -1,5 +1,6 @@
 #include "ui/hud/level_screen.h"
 
+#include "engine/vehiclekit/vehicle_input.h"
 #include "race/contracts/race_events.h"
 #include "ui/hud/race_data_of.h"
 #include "ui/hud/race_hud.h"
@@ -21,6 +22,9 @@ void LevelScreen::OnOpen(const screens::ScreenData& data) {
       race::contracts::RaceEvents::OnCountdownTick.SubscribeScoped([this](int count) { OnCountdownTick(count); });
   if (engine::ui::Button* button = settingsButton.Get())
     _settings = button->onClick.SubscribeScoped([this] { OnSettingsClicked(); });
+  // The gameplay camera takes the press as the driver's change-camera input.
+  if (engine::ui::Button* button = cameraButton.Get())
+    _camera = button->onClick.SubscribeScoped([] { engine::vehiclekit::VehicleInputProvider::PressChangeCamera(); });
   SetButtonsInteractable(false);
   if (LevelVehicleSpeedPanel* speed = speedPanel.Get()) speed->StartUpdating();
   _isOpen = true;
@@ -34,6 +38,7 @@ void LevelScreen::OnClose() {
   _progress.Reset();
   _countdown.Reset();
   _settings.Reset();
+  _camera.Reset();
   _fade.Kill();
   _highSpeedPopupShown = false;
   if (LevelVehicleSpeedPanel* speed = speedPanel.Get()) speed->StopUpdating();

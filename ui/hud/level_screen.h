@@ -80,6 +80,7 @@ class LevelScreen final : public screens::InjectableScreenBase {
   engine::Subscription _progress;
   engine::Subscription _countdown;
   engine::Subscription _settings;
+  engine::Subscription _camera;
 };
 
 }  // namespace ui::hud

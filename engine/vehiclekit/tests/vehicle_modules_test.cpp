@@ -184,6 +184,15 @@ TEST_F(VehicleModulesTest, InputTakesTheHandbrakeAndThisFramesCameraInputs) {
   EXPECT_FLOAT_EQ(in.Handbrake(), 0.9f);  // what was last taken stays
 }
 
+// The screen's camera button: one press is one change, however long before it is asked for.
+TEST_F(VehicleModulesTest, ACameraButtonPressCountsOnce) {
+  EXPECT_FALSE(VehicleInputProvider::AnyChangeCameraInput());
+  VehicleInputProvider::PressChangeCamera();
+  VehicleInputProvider::PressChangeCamera();  // a double tap in one frame is one press
+  EXPECT_TRUE(VehicleInputProvider::AnyChangeCameraInput());
+  EXPECT_FALSE(VehicleInputProvider::AnyChangeCameraInput());
+}
+
 TEST_F(VehicleModulesTest, TheCarSaysWhenItIsReadyAndKeepsItsVolumeInRange) {
   GameObject* go = GameObject::Create("Car");
   go->SetActive(false);
