@@ -9,6 +9,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui_screens"))
+from ui_template import node, rect, v2  # noqa: E402
+
 ROOT = "TutorialPopups"
 FONT = "DejaVuSans-Bold"
 REGULAR = "DejaVuSans"
@@ -26,24 +29,6 @@ HAIR = {"r": 0.42, "g": 0.24, "b": 0.14, "a": 1}
 CARD = {"r": 1, "g": 1, "b": 1, "a": 0.08}
 
 CENTER, LEFT, RIGHT, TOP_LEFT = 4, 3, 5, 0
-
-
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def rect(amin=(0, 0), amax=(1, 1), pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"$type": "Engine.UI.RectTransform", "_anchorMin": v2(*amin), "_anchorMax": v2(*amax),
-            "_pivot": v2(*pivot), "_anchoredPosition": v2(*pos), "_sizeDelta": v2(*size)}
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "components": components}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
 
 
 def image(color, raycast=False, sprite="White"):

@@ -9,6 +9,8 @@ import json
 import os
 import sys
 
+from ui_template import node, rect, v2
+
 ROOT = "GarageScreenProvider"
 FONT = "DejaVuSans-Bold"
 
@@ -22,24 +24,6 @@ COMMUNITY = {"r": 0.35, "g": 0.4, "b": 0.95, "a": 1}
 
 # Text alignment values.
 CENTER, LEFT, RIGHT = 4, 3, 5
-
-
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def rect(amin=(0, 0), amax=(1, 1), pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"$type": "Engine.UI.RectTransform", "_anchorMin": v2(*amin), "_anchorMax": v2(*amax),
-            "_pivot": v2(*pivot), "_anchoredPosition": v2(*pos), "_sizeDelta": v2(*size)}
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "components": components}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
 
 
 def image(color, sprite="White", raycast=False):

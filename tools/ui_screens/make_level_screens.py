@@ -10,6 +10,8 @@ import json
 import os
 import sys
 
+from ui_template import node, rect, v2
+
 ROOT = "LevelScreenProvider"
 FONT = "DejaVuSans-Bold"
 
@@ -25,24 +27,6 @@ GREEN = {"r": 0.3, "g": 0.85, "b": 0.45, "a": 1}
 
 # Text alignment values.
 CENTER, LEFT, RIGHT = 4, 3, 5
-
-
-def v2(x, y):
-    return {"x": x, "y": y}
-
-
-def rect(amin=(0, 0), amax=(1, 1), pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"$type": "Engine.UI.RectTransform", "_anchorMin": v2(*amin), "_anchorMax": v2(*amax),
-            "_pivot": v2(*pivot), "_anchoredPosition": v2(*pos), "_sizeDelta": v2(*size)}
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "components": components}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
 
 
 def image(color, sprite="White", raycast=False, **extra):
