@@ -7,14 +7,12 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/graphic.h"
 
 namespace engine::render {
 class Mesh;
-class Renderer;
 }  // namespace engine::render
-namespace engine::ui {
-class Text;
-}
 
 namespace vehicle::dashboard {
 
