@@ -193,6 +193,7 @@ TEST_F(TutorialPopupsTest, TapsReachTheSkipContinueAndControllerButtons) {
     script.Tap(engine::input::ScriptedInputBackend::NextFrame(), 0, {at.x, at.y});
     Frames(3);
   };
+  engine::Time::SetTimeScale(0);  // as the race's tutorial pause leaves it
   auto* welcome = Find<WelcomePopUp>();
   ASSERT_NE(welcome, nullptr);
   int continued = 0;
