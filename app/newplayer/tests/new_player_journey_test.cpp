@@ -15,6 +15,7 @@
 #include "race/contracts/race_events.h"
 #include "tutorial/data/tutorial_local_data.h"
 #include "ui/garage/garage_vehicle_selector_screen.h"
+#include "ui/tutorial_popups/tutorial_popups.h"
 
 namespace {
 
@@ -126,6 +127,34 @@ TEST_F(NewPlayerJourney, ASecondStartSkipsTheCompletedTutorials) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "tutorial step shown: ControllerSelection.2.1.5"), 1);
   EXPECT_EQ(Storage::GetData<core::records::VehicleControlData>().currentController,
             vehicle::inputtypes::ControllerType::ManualArrows);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// A tutorial that fails halfway (here a saved controller that names no scheme, with no choice
+// offered) stops the chain, is said, and the race it froze goes on.
+TEST_F(NewPlayerJourney, AFailingTutorialNeverLeavesTheRaceFrozen) {
+  ASSERT_TRUE(StartGame());
+  ASSERT_EQ(GameStarterBehaviour::RunOutcome(), Outcome::TutorialLevel);
+  ScriptedTutorialPlayer player([this](const std::string& line) { lines.push_back(line); });
+  ASSERT_TRUE(FramesUntilWithWorkers(
+      [&] {
+        player.Step();
+        return !lines.empty();
+      },
+      3000));
+  auto* select = world->FindObjectOfType<ui::tutorial_popups::ControllerSelectPopup>();
+  ASSERT_NE(select, nullptr);
+  engine::Object::DestroyImmediate(select->GetGameObject());
+  Storage::GetData<core::records::VehicleControlData>().currentController =
+      static_cast<vehicle::inputtypes::ControllerType>(4);
+  ASSERT_TRUE(FramesUntilWithWorkers(
+      [&] {
+        player.Step();
+        return log.Contains("GameStarterBehaviour:: the start tutorials stopped");
+      },
+      3000));
+  EXPECT_TRUE(Storage::GetData<tutorial::data::TutorialLocalData>().AreAllCompleted({"NewUserOpening"}));
+  EXPECT_FALSE(Storage::GetData<tutorial::data::TutorialLocalData>().AreAllCompleted({"ControllerSelection"}));
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
