@@ -84,16 +84,20 @@ engine::Task<> RunTutorialChain() {
   if (engine::GameObject* popups = ui::common::ResourcePrefabs::Instantiate(kTutorialPopups))
     if (auto* references = popups->GetComponent<ui::tutorial_popups::TutorialPopupReferences>())
       references->InitializeReferences();
+  bool cancelled = false;
   try {
     for (const char* id : {"NewUserOpening", "ControllerSelection", "OvertakeExplanation"}) {
       auto run = tutorials->StartTutorialAsync(id);
       co_await run;
     }
   } catch (const engine::OperationCanceledError&) {
-    // The game ended (or the level went) under a step: the tutorial resumes at the next start.
+    // The game ended (or the level went) under a step: the tutorial resumes at the next start,
+    // and there is no race left to let go.
+    cancelled = true;
   } catch (const std::exception& e) {
     engine::Debug::LogError(std::string("GameStarterBehaviour:: the start tutorials stopped: ") + e.what());
   }
+  if (cancelled) co_return;
   // However the chain ended, the race is not left frozen in its tutorial pause.
   std::shared_ptr<race::contracts::IRaceTutorialPause> race;
   if (ServiceLocator::TryResolve(race) && race->IsInTutorialPause()) race->ResumeFromTutorialPause();

@@ -9,7 +9,10 @@
 #include "engine/render/testing/golden_image.h"
 #include "engine/render/types.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/input/scripted_input_backend.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/types.h"
 #include "ui/common/resource_prefab.h"
 #include "ui/common/types.h"
@@ -176,6 +179,48 @@ TEST_F(TutorialPopupsTest, TheControllerChoiceShowsAgainInFullAndHiddenLetsTouch
   EXPECT_TRUE(Blocks(select));
   EXPECT_FLOAT_EQ(select->canvasGroup->Alpha(), 1.0f);
   EXPECT_EQ(select->SelectedOption(), 1);
+}
+
+// A person with a pointer: the skip button, the screen behind the text (continue) and the
+// controller cards answer taps; a hidden popup lets a tap through to what is under it.
+TEST_F(TutorialPopupsTest, TapsReachTheSkipContinueAndControllerButtons) {
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  auto tap = [&](engine::Component* target) {
+    auto* rect = target->GetComponent<engine::ui::RectTransform>();
+    const float scale = rect->GetCanvas()->ScaleFactor();
+    const engine::Vector2 at = rect->CanvasRect().center() * scale;
+    auto& script = engine::input::ScriptedInputBackend::Current();
+    script.Tap(engine::input::ScriptedInputBackend::NextFrame(), 0, {at.x, at.y});
+    Frames(3);
+  };
+  engine::Time::SetTimeScale(0);  // as the race's tutorial pause leaves it
+  auto* welcome = Find<WelcomePopUp>();
+  ASSERT_NE(welcome, nullptr);
+  int continued = 0;
+  engine::Subscription heard = welcome->GeneralButtonClicked().SubscribeScoped([&continued] { ++continued; });
+  welcome->ShowTutorialPopup();
+  Frames(2);
+  tap(welcome->skipButton.Get());
+  EXPECT_TRUE(welcome->IsTyped());
+  EXPECT_EQ(welcome->descriptionText->GetText(), welcome->description);
+  EXPECT_EQ(continued, 0);                // the skip is not a continue
+  tap(welcome->characterNameText.Get());  // anywhere on the popup
+  EXPECT_EQ(continued, 1);
+  welcome->HideTutorialPopup();
+
+  auto* select = Find<ControllerSelectPopup>();
+  int confirmed = 0;
+  engine::Subscription chosen = select->GeneralButtonClicked().SubscribeScoped([&confirmed] { ++confirmed; });
+  select->ShowTutorialPopup();
+  Frames(2);
+  tap(select->manualArrowButton.Get());
+  EXPECT_EQ(select->SelectedOption(), 0);
+  tap(select->SelectButton.Get());
+  EXPECT_EQ(confirmed, 1);
+  select->HideTutorialPopup();
+  tap(select->autoGasArrows2.Get());  // hidden: nothing answers
+  EXPECT_EQ(select->SelectedOption(), 0);
+  EXPECT_EQ(confirmed, 1);
 }
 
 // Each popup as the player sees it once the text is typed (and the controller choice as it opens).
