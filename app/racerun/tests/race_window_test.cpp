@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/racerun/race_window.h"
+#include "app/racerun/tests/race_lookups.h"
 #include "app/types/types.h"
 #include "game/mainfsm/game_state.h"
 #include "game/mainfsm/main_game_fsm.h"
@@ -47,6 +48,10 @@ using foundation::injection::ServiceLocator;
 using game::mainfsm::GameState;
 using race::contracts::RaceStateType;
 using race::level::LevelRaceStateManager;
+using race_lookups::InState;
+using race_lookups::Machine;
+using race_lookups::Race;
+using race_lookups::Screen;
 
 // The game started to its menu, played as a player with only a pointer: taps on the screens'
 // buttons, and Esc as the pause button's shortcut.
@@ -88,25 +93,6 @@ class RaceWindowTaps : public engine::testing::WorldFixture {
     Frames(3);
   }
   static void Press(KeyCode key) { ScriptedInputBackend::Current().HoldKey(ScriptedInputBackend::NextFrame(), key, 1); }
-  static game::mainfsm::MainGameFSM* Machine() {
-    std::shared_ptr<game::startup::ICoreService> core;
-    return ServiceLocator::TryResolve(core) ? core->GameFSM() : nullptr;
-  }
-  static std::shared_ptr<LevelRaceStateManager> Race() {
-    game::mainfsm::MainGameFSM* machine = Machine();
-    std::shared_ptr<LevelRaceStateManager> race;
-    if (machine && machine->CurrentLevelContext)
-      ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, race);
-    return race;
-  }
-  static bool InState(const std::shared_ptr<LevelRaceStateManager>& race, const RaceStateType& state) {
-    return race && race->IsInState(state);
-  }
-  template <class T>
-  static T* Screen(const ui::screens::ScreenType& type) {
-    ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider("LevelScreenType");
-    return provider ? dynamic_cast<T*>(provider->FindScreen(type)) : nullptr;
-  }
 
   std::unique_ptr<RaceWindowView> view;
 };

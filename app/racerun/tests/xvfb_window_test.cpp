@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/racerun/race_window.h"
+#include "app/racerun/tests/race_lookups.h"
 #include "app/types/types.h"
 #include "core/records/level_local_data.h"
 #include "core/scenes/scene_loader.h"
@@ -56,6 +57,10 @@ using foundation::injection::ServiceLocator;
 using game::mainfsm::GameState;
 using race::contracts::RaceStateType;
 using race::level::LevelRaceStateManager;
+using race_lookups::InState;
+using race_lookups::Machine;
+using race_lookups::Race;
+using race_lookups::Screen;
 using ui::screens::LevelScreenType;
 namespace golden = engine::render::testing;
 
@@ -220,25 +225,6 @@ class XvfbWindowTest : public engine::testing::WorldFixture {
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, kWidth);
     EXPECT_TRUE(golden::MatchesGolden(*image, "app/racerun/tests/golden/" + name + ".png", {24, 0.03}));
-  }
-  static game::mainfsm::MainGameFSM* Machine() {
-    std::shared_ptr<game::startup::ICoreService> core;
-    return ServiceLocator::TryResolve(core) ? core->GameFSM() : nullptr;
-  }
-  static std::shared_ptr<LevelRaceStateManager> Race() {
-    game::mainfsm::MainGameFSM* machine = Machine();
-    std::shared_ptr<LevelRaceStateManager> race;
-    if (machine && machine->CurrentLevelContext)
-      ServiceLocator::TryResolveFromScope(machine->CurrentLevelContext->levelScope, race);
-    return race;
-  }
-  static bool InState(const std::shared_ptr<LevelRaceStateManager>& race, const RaceStateType& state) {
-    return race && race->IsInState(state);
-  }
-  template <class T>
-  static T* Screen(const ui::screens::ScreenType& type) {
-    ui::screens::ScreenProvider* provider = ui::screens::ScreenNavigator::FindProvider("LevelScreenType");
-    return provider ? dynamic_cast<T*>(provider->FindScreen(type)) : nullptr;
   }
 
   VirtualDisplay display;
