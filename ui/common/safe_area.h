@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/object.h"
 #include "engine/core/screen.h"
 #include "engine/core/type_name.h"
@@ -21,7 +22,7 @@ class SafeArea final : public engine::Component {
   void Apply();
   [[nodiscard]] const engine::ScreenRect& LastSafeArea() const { return _lastSafeArea; }
 
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(_rectTransform); }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("_rectTransform", _rectTransform);

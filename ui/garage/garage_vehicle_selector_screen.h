@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/not_copied.h"
 #include "engine/core/object.h"
@@ -28,19 +29,7 @@ class VehicleInfoPanel final : public engine::Component {
   void HideLock();
   void Hide();
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(_nameText);
-    map.Remap(_scoreBonusText);
-    map.Remap(_speedText);
-    map.Remap(_accelerationText);
-    map.Remap(_handlingText);
-    map.Remap(_brakingText);
-    map.Remap(_speedFillImage);
-    map.Remap(_accelerationFillImage);
-    map.Remap(_handlingFillImage);
-    map.Remap(_brakingFillImage);
-    map.Remap(_lockedIcon);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("_nameText", _nameText);
@@ -97,20 +86,7 @@ class GarageVehicleSelectorScreen final : public engine::Component {
   // True while a car is being loaded onto the spot.
   [[nodiscard]] bool IsLoadingVehicle() const { return _loadsUnderWay > 0; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(_vehicleDropdown);
-    map.Remap(_content);
-    map.Remap(_leftButton);
-    map.Remap(_rightButton);
-    map.Remap(_selectVehicleButton);
-    map.Remap(_purchaseVehicleButton);
-    map.Remap(_playButton);
-    map.Remap(_vehicleCostText);
-    map.Remap(_ownedText);
-    map.Remap(_leftButtonBadge);
-    map.Remap(_vehicleInfoPanel);
-    map.Remap(_rightButtonBadge);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("_vehicleDropdown", _vehicleDropdown);

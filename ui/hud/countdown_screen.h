@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/core/event.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/type_name.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_sequence.h"
@@ -25,12 +26,7 @@ class RaceCountdownScreen final : public screens::InjectableScreenBase {
 
   void OnCountdownTick(int count);
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    ScreenBase::RemapReferences(map);
-    map.Remap(countdownSequence);
-    map.Remap(countdownText);
-    map.Remap(countdownTextShadow);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);

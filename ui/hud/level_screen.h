@@ -1,6 +1,7 @@
 #pragma once
 #include "core/level/level_data.h"
 #include "engine/core/event.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/type_name.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
@@ -41,13 +42,7 @@ class LevelScreen final : public screens::InjectableScreenBase {
   void OnHighSpeedStatusChanged(bool inHighSpeed, float seconds);
   void OnSettingsClicked();
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    ScreenBase::RemapReferences(map);
-    map.Remap(gameplayContent);
-    map.Remap(settingsButton);
-    map.Remap(speedPanel);
-    map.Remap(cameraButton);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);

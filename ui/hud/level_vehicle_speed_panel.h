@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/type_name.h"
 #include "engine/ui/graphic.h"
@@ -19,10 +20,7 @@ class LevelVehicleSpeedPanel final : public engine::Component {
   // Reads the running race (nothing without one or before the player's car stands).
   void UpdateReadout();
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(speedCounterText);
-    map.Remap(gearCounterText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("speedCounterText", speedCounterText);

@@ -4,6 +4,7 @@
 
 #include "core/level/level_data.h"
 #include "engine/core/event.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_name.h"
 #include "engine/text/number_format.h"
@@ -41,13 +42,7 @@ class RaceScreenBase : public screens::InjectableScreenBase {
   [[nodiscard]] const core::level::LevelRaceData* RaceData() const { return _raceData; }
   [[nodiscard]] bool IsRunning() const { return _isRunning; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    ScreenBase::RemapReferences(map);
-    map.Remap(raceCanvasGroup);
-    map.Remap(positionSliderFillImage);
-    map.Remap(positionSliderHandle);
-    map.Remap(handleBounds);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);
@@ -89,13 +84,7 @@ class BeatTheTimeRaceScreen final : public RaceScreenBase {
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::BeatTheTimeRaceScreen;
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    RaceScreenBase::RemapReferences(map);
-    map.Remap(timeCounterText);
-    map.Remap(hurryUpInfoPopup);
-    map.Remap(warningTimerPopup);
-    map.Remap(warningTimerText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);
@@ -127,15 +116,7 @@ class CatchAndBreakRaceScreen final : public RaceScreenBase {
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::CatchAndBreakRaceScreen;
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    RaceScreenBase::RemapReferences(map);
-    map.Remap(minSpeedText);
-    map.Remap(timeCounterText);
-    map.Remap(distanceLeftPopup);
-    map.Remap(distanceLeftText);
-    map.Remap(warningTimerPopup);
-    map.Remap(warningTimerText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);
@@ -172,12 +153,7 @@ class CheckpointChaseRaceScreen final : public RaceScreenBase {
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::CheckpointChaseRaceScreen;
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    RaceScreenBase::RemapReferences(map);
-    map.Remap(timeCounterText);
-    map.Remap(durationGainedPopup);
-    map.Remap(durationGainedText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);
@@ -206,11 +182,7 @@ class ClassicAIRaceScreen final : public RaceScreenBase {
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::ClassicAIRaceScreen;
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    RaceScreenBase::RemapReferences(map);
-    map.Remap(positionOrderIndicatorText);
-    map.Remap(playerCountText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);
@@ -234,7 +206,7 @@ class FreeDriveRaceScreen final : public RaceScreenBase {
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::FreeDriveRaceScreen;
   }
-  void RemapReferences(const engine::ObjectMap& map) override { RaceScreenBase::RemapReferences(map); }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);
@@ -248,10 +220,7 @@ class KnockoutRaceScreen final : public RaceScreenBase {
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::KnockoutRaceScreen;
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    RaceScreenBase::RemapReferences(map);
-    map.Remap(positionOrderIndicatorText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);
@@ -274,13 +243,7 @@ class PaceKeeperRaceScreen final : public RaceScreenBase {
     return screens::LevelScreenType::PaceKeeperRaceScreen;
   }
   static constexpr float kSpeedUpSeconds = 1.5f;
-  void RemapReferences(const engine::ObjectMap& map) override {
-    RaceScreenBase::RemapReferences(map);
-    map.Remap(minSpeedText);
-    map.Remap(speedUpPopup);
-    map.Remap(warningTimer);
-    map.Remap(warningTimerText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);
@@ -312,10 +275,7 @@ class RiskItAllRaceScreen final : public RaceScreenBase {
   [[nodiscard]] const screens::ScreenType& GetScreenType() const override {
     return screens::LevelScreenType::RiskItAllRaceScreen;
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    RaceScreenBase::RemapReferences(map);
-    map.Remap(timeCounterText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);
@@ -344,12 +304,7 @@ class TimeScoreRaceScreen final : public RaceScreenBase {
   void OnCountdownTick(int value);
   void OnRaceFinished();
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    RaceScreenBase::RemapReferences(map);
-    map.Remap(timeCounterText);
-    map.Remap(objectivePanel);
-    map.Remap(scorePanel);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(RaceScreenBase)
   template <class V>
   void VisitFields(V& v) {
     RaceScreenBase::VisitFields(v);

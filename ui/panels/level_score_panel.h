@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/math.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -31,11 +32,7 @@ class LevelScorePanel final : public engine::Component {
   void StopTracking();
   void OnHighSpeedStatusChanged(bool active, float seconds);
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(fanCounterText);
-    map.Remap(highSpeedIndicator);
-    map.Remap(objectiveScoreText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("fanCounterText", fanCounterText);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -27,14 +28,7 @@ class ObjectivePanel final : public engine::Component {
   void HideAfterDelay();
   void Hide();
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(firstObjectiveText);
-    map.Remap(secondObjectiveText);
-    map.Remap(objectivePanelHideSequence);
-    map.Remap(objectivePanelOpenSequence);
-    map.Remap(firstObjectiveDoneAnimation);
-    map.Remap(secondObjectiveDoneAnimation);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("firstObjectiveText", firstObjectiveText);

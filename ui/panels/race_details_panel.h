@@ -1,6 +1,7 @@
 #pragma once
 #include "core/level/runtime/level_start_context.h"
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -14,12 +15,7 @@ class RaceDetailsPanel final : public engine::Component {
   ENGINE_CLONEABLE(RaceDetailsPanel)
   void Show(const core::level::LevelStartContext& context);
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(_raceIndexText);
-    map.Remap(_raceNameText);
-    map.Remap(raceDetailText);
-    map.Remap(_descriptionText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("_raceIndexText", _raceIndexText);

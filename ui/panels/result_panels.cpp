@@ -29,16 +29,6 @@ void RaceResultPanel::Open(const engine::Ref<engine::ui::UiSequence>& sequence) 
   if (engine::ui::UiSequence* s = sequence.Get()) s->Play();
 }
 
-void ClassicRaceResultPanel::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(objectiveText);
-  map.Remap(objectiveNameText);
-  map.Remap(highSpeedRewardPanel);
-  map.Remap(distanceRewardPanel);
-  map.Remap(missionCompleteRewardText);
-  map.Remap(totalRewardText);
-  map.Remap(openSequence);
-}
-
 void ClassicRaceResultPanel::Setup(const core::level::LevelData&, const race::contracts::RaceResultData& result) {
   Set(objectiveNameText, "POSITION");
   Set(objectiveText, FormatComposite("{0}/{1}", {result.Position, result.RacerCount}));
@@ -55,19 +45,6 @@ void ClassicRaceResultPanel::ShowRewards(const race::contracts::RaceResultData& 
   SetLine(distanceRewardPanel, Rounded(result.DistanceTravelled) + "km", Rounded(reward.DistanceReward));
   Set(missionCompleteRewardText, engine::text::ToString(reward.SuccessReward, "N0"));
   Set(totalRewardText, Total(reward));
-}
-
-void TimeScoreRaceResultPanel::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(totalScoreText);
-  map.Remap(objectiveText);
-  map.Remap(objectiveNameText);
-  map.Remap(overtakeRewardsPanel);
-  map.Remap(highSpeedRewardPanel);
-  map.Remap(maxComboRewardPanel);
-  map.Remap(distanceRewardPanel);
-  map.Remap(missionCompleteRewardText);
-  map.Remap(totalRewardText);
-  map.Remap(openSequence);
 }
 
 void TimeScoreRaceResultPanel::Setup(const core::level::LevelData& level,

@@ -3,6 +3,7 @@
 
 #include "core/level/level_data.h"
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -18,11 +19,7 @@ class ResultRewardPanel final : public engine::Component {
   ENGINE_CLONEABLE(ResultRewardPanel)
   void SetTexts(const std::string& result, const std::string& reward);
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(resultText);
-    map.Remap(rewardText);
-    map.Remap(rewardPanelShowSequence);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("resultText", resultText);
@@ -68,7 +65,7 @@ class ClassicRaceResultPanel final : public RaceResultPanel {
   void ShowRewards(const race::contracts::RaceResultData& result,
                    const race::contracts::RaceRewardData& reward) override;
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("objectiveText", objectiveText);
@@ -95,7 +92,7 @@ class TimeScoreRaceResultPanel final : public RaceResultPanel {
   void ShowRewards(const race::contracts::RaceResultData& result,
                    const race::contracts::RaceRewardData& reward) override;
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("totalScoreText", totalScoreText);

@@ -17,17 +17,6 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 }
 
-void RewardBonusPanel::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(rewardButton);
-  map.Remap(pointerImage);
-  map.Remap(radialContainer);
-  map.Remap(bonusMultiplierText);
-  map.Remap(bonusRewardText);
-  map.Remap(textScaleSequence);
-  map.Remap(rewardClaimedPanel);
-  map.Remap(claimedRewardText);
-}
-
 std::shared_ptr<race::contracts::IRaceResultHost> RewardBonusPanel::Host() {
   std::shared_ptr<race::contracts::IRaceResultHost> host;
   foundation::injection::ServiceLocator::TryResolve(host);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -51,7 +52,7 @@ class RewardBonusPanel final : public engine::Component {
   [[nodiscard]] bool IsWaitingForAd() const { return _waitingForAd; }
   [[nodiscard]] float Phase() const { return _phase; }
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("rewardCurve", rewardCurve);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -41,10 +42,7 @@ class BasePopup : public foundation::injection::InjectableComponent {
   // True between Show and the end of the hide.
   [[nodiscard]] bool IsShown() const;
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(popupContent);
-    map.Remap(canvasGroup);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("popupContent", popupContent);

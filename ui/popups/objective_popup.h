@@ -4,6 +4,7 @@
 
 #include "core/level/level_data.h"
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/type_name.h"
 #include "engine/di/resolver.h"
@@ -38,10 +39,7 @@ class ObjectiveCard final : public engine::Component {
   [[nodiscard]] bool IsCompleted() const { return _isCompleted; }
   [[nodiscard]] bool IsSuccess() const { return _isSuccess; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(objectiveText);
-    map.Remap(objectiveImage);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("objectiveText", objectiveText);
@@ -91,13 +89,7 @@ class ObjectivePopup final : public BasePopup {
   ENGINE_CLONEABLE(ObjectivePopup)
   [[nodiscard]] PopupType GetPopupType() const override { return PopupType::ObjectivePopup; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    BasePopup::RemapReferences(map);
-    map.Remap(firstObjective);
-    map.Remap(secondObjective);
-    map.Remap(showSequence);
-    map.Remap(hideSequence);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(BasePopup)
   template <class V>
   void VisitFields(V& v) {
     BasePopup::VisitFields(v);

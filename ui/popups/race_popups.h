@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_name.h"
 #include "engine/di/resolver.h"
@@ -48,12 +49,7 @@ class HighSpeedPopup final : public BasePopup {
   static int FormatStreak(float seconds, char* out, int capacity);
   void OnHighSpeedStatusChanged(bool active, float seconds);
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    BasePopup::RemapReferences(map);
-    map.Remap(highSpeedTimerText);
-    map.Remap(showSequence);
-    map.Remap(hideSequence);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(BasePopup)
   template <class V>
   void VisitFields(V& v) {
     BasePopup::VisitFields(v);
@@ -87,10 +83,7 @@ class HurryUpPopup final : public BasePopup {
   ENGINE_CLONEABLE(HurryUpPopup)
   [[nodiscard]] PopupType GetPopupType() const override { return PopupType::HurryUpPopup; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    BasePopup::RemapReferences(map);
-    map.Remap(sequence);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(BasePopup)
   template <class V>
   void VisitFields(V& v) {
     BasePopup::VisitFields(v);
@@ -128,12 +121,7 @@ class WarningTimerPopup final : public BasePopup {
   // Takes the audio service of the scope (else it is looked up when first needed).
   void Inject(engine::di::IObjectResolver& resolver) override { resolver.TryResolve(_audioService); }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    BasePopup::RemapReferences(map);
-    map.Remap(timerText);
-    map.Remap(showSequence);
-    map.Remap(hideSequence);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(BasePopup)
   template <class V>
   void VisitFields(V& v) {
     BasePopup::VisitFields(v);
@@ -181,16 +169,7 @@ class TargetScoreInfoPopup final : public BasePopup {
   void ShowTargetReached(float score, float showDelay, float hideDelay);
   [[nodiscard]] bool IsChecked() const { return _isChecked; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    BasePopup::RemapReferences(map);
-    map.Remap(targetScoreInfo);
-    map.Remap(targetScoreIndicator);
-    map.Remap(showSequence);
-    map.Remap(hideSequence);
-    map.Remap(flipTargetScoreSequence);
-    map.Remap(checkBox);
-    map.Remap(checkBoxIcon);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(BasePopup)
   template <class V>
   void VisitFields(V& v) {
     BasePopup::VisitFields(v);
@@ -247,16 +226,7 @@ class ScoreComboPopup final : public BasePopup {
   void OnComboTimeLeft(float share);
   void OnComboEnded(bool brokenByCrash);
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    BasePopup::RemapReferences(map);
-    map.Remap(comboBonusText);
-    map.Remap(comboCounterText);
-    map.Remap(comboTimeIndicator);
-    map.Remap(comboFailSequence);
-    map.Remap(showSequence);
-    map.Remap(hideSequence);
-    map.Remap(comboCounterChangeSequence);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(BasePopup)
   template <class V>
   void VisitFields(V& v) {
     BasePopup::VisitFields(v);

@@ -67,15 +67,6 @@ void PopupButtonBehaviour::SetButton(const std::string& text, std::function<void
 
 // ---- popup
 
-void DynamicPopupBehaviour::RemapReferences(const engine::ObjectMap& map) {
-  UIBehaviourBase::RemapReferences(map);
-  map.Remap(_titleText);
-  map.Remap(_bodyText);
-  map.Remap(_backgroundButton);
-  map.Remap(_closeButton);
-  map.Remap(_referenceButton);
-}
-
 void DynamicPopupBehaviour::Start() {
   engine::Ref<DynamicPopupBehaviour> self(this);
   if (auto* b = _backgroundButton.Get())

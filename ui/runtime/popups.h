@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -64,10 +65,7 @@ class PopupButtonBehaviour final : public engine::Component {
   [[nodiscard]] engine::ui::Text* Label() const { return _text.Get(); }
   void SetButton(const std::string& text, std::function<void()> action);
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(_button);
-    map.Remap(_text);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("_button", _button);
@@ -117,7 +115,7 @@ class DynamicPopupBehaviour final : public UIBehaviourBase<DynamicPopupBehaviour
   void OnGetFromPool() override;
   void OnReturnToPool() override {}
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS(UIBehaviourBase)
   template <class V>
   void VisitFields(V& v) {
     UIBehaviourBase::VisitFields(v);

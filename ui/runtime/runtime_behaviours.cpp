@@ -116,17 +116,6 @@ float ToastBehaviour::AppearDurationOnDisplay() const {
   return s ? s->ToastAppearDurationOnDisplay() : 2.75f;
 }
 
-void ToastBehaviour::RemapReferences(const engine::ObjectMap& map) {
-  UIBehaviourBase::RemapReferences(map);
-  map.Remap(_animationStartPosition);
-  map.Remap(_animationStandPosition);
-  map.Remap(_animationEndPosition);
-  map.Remap(_handle);
-  map.Remap(_backgroundImage);
-  map.Remap(_canvasGroup);
-  map.Remap(_messageText);
-}
-
 void ToastBehaviour::OnEnable() {
   if (_subscribed) return;
   engine::Ref<ToastBehaviour> self(this);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -45,10 +46,7 @@ class FullScreenLoadingBehaviour final : public UIBehaviourBase<FullScreenLoadin
   [[nodiscard]] engine::ui::Text* LoadingText() const { return _loadingText.Get(); }
   [[nodiscard]] bool IsAnimating() const { return loadingTextTween.IsActive(); }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    UIBehaviourBase::RemapReferences(map);
-    map.Remap(_loadingText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(UIBehaviourBase)
   template <class V>
   void VisitFields(V& v) {
     UIBehaviourBase::VisitFields(v);
@@ -101,7 +99,7 @@ class ToastBehaviour final : public UIBehaviourBase<ToastBehaviour>, public foun
   void OnGetFromPool() override;
   void OnReturnToPool() override {}
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS(UIBehaviourBase)
   template <class V>
   void VisitFields(V& v) {
     UIBehaviourBase::VisitFields(v);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -42,7 +43,7 @@ class UIBehaviourBase : public engine::Component {
     Forget();
   }
 
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(content); }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("content", content);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -23,10 +24,7 @@ class CurrencyDisplayPanel final : public engine::Component {
   void ShowAmount(int amount);
   [[nodiscard]] bool IsSubscribed() const { return _balanceChanged.IsActive(); }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(currencyAmountText);
-    map.Remap(currencyAmountFakeText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("currencyAmountText", currencyAmountText);

@@ -61,20 +61,6 @@ void SettingsButtonSelectionGroup::SetInteractable(bool interactable) {
     if (engine::ui::Button* button = b.Get()) button->SetInteractable(interactable);
 }
 
-void LevelPauseScreen::RemapReferences(const engine::ObjectMap& map) {
-  ScreenBase::RemapReferences(map);
-  map.Remap(blurBackground);
-  map.Remap(mainMenuButton);
-  map.Remap(resumeButton);
-  map.Remap(restartRaceButton);
-  map.Remap(musicSlider);
-  map.Remap(soundSlider);
-  map.Remap(_raceDetails);
-  map.Remap(gasSettingsSelection);
-  map.Remap(vibrationSelection);
-  map.Remap(graphicSettingsSelection);
-}
-
 std::shared_ptr<race::contracts::IRaceResultHost> LevelPauseScreen::Race() {
   std::shared_ptr<race::contracts::IRaceResultHost> host;
   if (!ServiceLocator::TryResolve(host))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -64,7 +65,7 @@ class LevelPauseScreen final : public InjectableScreenBase {
   static constexpr const char* kChangingGraphicsText = "Changing graphics";
   [[nodiscard]] const ScreenType& GetScreenType() const override { return LevelScreenType::LevelPauseScreen; }
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);

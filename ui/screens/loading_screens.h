@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
 #include "engine/ui/graphic.h"
@@ -45,10 +46,7 @@ class MenuLoadingScreen final : public LoadingScreenBase {
   ENGINE_CLONEABLE(MenuLoadingScreen)
   [[nodiscard]] const ScreenType& GetScreenType() const override { return GlobalScreenType::MenuLoadingScreen; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    ScreenBase::RemapReferences(map);
-    map.Remap(progressImage);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);

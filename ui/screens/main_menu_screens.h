@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -26,12 +27,7 @@ class MainMenuScreen final : public InjectableScreenBase {
 
   [[nodiscard]] const ScreenType& GetScreenType() const override { return GarageScreenType::MainMenuScreen; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    ScreenBase::RemapReferences(map);
-    map.Remap(currencyDisplayPanel);
-    map.Remap(discordButton);
-    map.Remap(versionText);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);
@@ -70,13 +66,7 @@ class PreFailScreen final : public InjectableScreenBase {
 
   [[nodiscard]] const ScreenType& GetScreenType() const override { return LevelScreenType::PreFailScreen; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    ScreenBase::RemapReferences(map);
-    map.Remap(failButton);
-    map.Remap(retryButton);
-    map.Remap(preFailPanel);
-    map.Remap(animationSequencer);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);

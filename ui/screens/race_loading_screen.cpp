@@ -48,14 +48,6 @@ int GoalRewardPanel::RewardKey(int levelIndex) {
   return key;
 }
 
-void GoalRewardPanel::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(rewardPanel);
-  map.Remap(goalPanel);
-  map.Remap(rewardAmountText);
-  map.Remap(timeGoalText);
-  map.Remap(scoreGoalText);
-}
-
 void GoalRewardPanel::Show(const RaceLoadingContext& context) {
   SetActive(rewardPanel, true);
   SetActive(goalPanel, true);
@@ -87,14 +79,6 @@ void GoalRewardPanel::Show(const RaceLoadingContext& context) {
       break;
     default: break;
   }
-}
-
-void RaceLoadingScreen::RemapReferences(const engine::ObjectMap& map) {
-  ScreenBase::RemapReferences(map);
-  map.Remap(_goalRewardPanel);
-  map.Remap(_mapNameText);
-  map.Remap(_loadingFill);
-  map.Remap(_background);
 }
 
 void RaceLoadingScreen::OnOpen(const ScreenData& data) {

@@ -3,6 +3,7 @@
 
 #include "core/level/level_data.h"
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -28,7 +29,7 @@ class GoalRewardPanel final : public engine::Component {
   // The economy table's key of a level: its number, plus the loop start once the player loops.
   [[nodiscard]] static int RewardKey(int levelIndex);
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("rewardPanel", rewardPanel);
@@ -58,7 +59,7 @@ class RaceLoadingScreen final : public LoadingScreenBase {
   ENGINE_CLONEABLE(RaceLoadingScreen)
   [[nodiscard]] const ScreenType& GetScreenType() const override { return GlobalScreenType::RaceLoadingScreen; }
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);

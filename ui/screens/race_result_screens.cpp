@@ -57,16 +57,6 @@ void DefeatHintPanel::Show(core::level::RaceType raceType) {
   if (raceType == core::level::RaceType::ClassicRace) GetGameObject()->SetActive(false);
 }
 
-void RaceResultScreen::RemapReferences(const engine::ObjectMap& map) {
-  ScreenBase::RemapReferences(map);
-  map.Remap(blurBackground);
-  map.Remap(mainMenuButton);
-  map.Remap(continueButton);
-  map.Remap(_vehicleBadge);
-  map.Remap(raceDetailsPanel);
-  map.Remap(currencyDisplayPanel);
-}
-
 const core::level::LevelData* RaceResultScreen::LevelOf(const ScreenData& data) {
   if (const auto* p = std::any_cast<const core::level::LevelData*>(&data)) return *p;
   if (const auto* p = std::any_cast<core::level::LevelData*>(&data)) return *p;

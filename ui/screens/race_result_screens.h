@@ -5,6 +5,7 @@
 
 #include "core/level/level_data.h"
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -40,7 +41,7 @@ class DefeatHintPanel final : public engine::Component {
  public:
   ENGINE_CLONEABLE(DefeatHintPanel)
   void Show(core::level::RaceType raceType);
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(_hintText); }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("_hintText", _hintText);
@@ -55,7 +56,7 @@ class DefeatHintPanel final : public engine::Component {
 // the two buttons. The screen's data is the level's LevelData (by pointer).
 class RaceResultScreen : public InjectableScreenBase {
  public:
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS(ScreenBase)
   template <class V>
   void VisitFields(V& v) {
     ScreenBase::VisitFields(v);

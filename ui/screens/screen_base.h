@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -43,7 +44,7 @@ class ScreenBase : public engine::Component {
   // Between Open and Close.
   [[nodiscard]] bool IsOpen() const { return _isOpen; }
 
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(screenContent); }
+  ENGINE_REMAP_VISITED_FIELDS()
 
   template <class V>
   void VisitFields(V& v) {

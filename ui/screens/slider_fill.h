@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/type_name.h"
 #include "engine/ui/graphic.h"
@@ -11,10 +12,7 @@ namespace ui::screens {
 class SliderFill final : public engine::Component {
  public:
   ENGINE_CLONEABLE(SliderFill)
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(slider);
-    map.Remap(fillImage);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("slider", slider);

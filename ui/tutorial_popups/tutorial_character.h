@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -44,12 +45,7 @@ class TutorialCharacter final : public engine::Component {
   // The arm's rotation (degrees about the screen's normal) now, for tests.
   [[nodiscard]] float RightArmAngle() const { return _rightArmAngle; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(body);
-    map.Remap(head);
-    map.Remap(leftArm);
-    map.Remap(rightArm);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("body", body);

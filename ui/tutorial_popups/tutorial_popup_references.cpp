@@ -44,17 +44,6 @@ TutorialPopupReferences::TutorialPopupReferences(const TutorialPopupReferences& 
       manualArrowPopupReferences(other.manualArrowPopupReferences),
       overtakeExplanationPopupReferences(other.overtakeExplanationPopupReferences) {}
 
-void TutorialPopupReferences::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(welcomePopupReferences);
-  map.Remap(controllerSelectionPopupReferences);
-  map.Remap(autoGasArrowsPopupReferences);
-  map.Remap(autoGasArrows2PopupReferences);
-  map.Remap(autoGasArrows3PopupReferences);
-  map.Remap(autoGasSwervePopupReferences);
-  map.Remap(manualArrowPopupReferences);
-  map.Remap(overtakeExplanationPopupReferences);
-}
-
 std::vector<popups::BasePopup*> TutorialPopupReferences::Popups() const {
   std::vector<popups::BasePopup*> out;
   for (const auto* ref : {&welcomePopupReferences, &controllerSelectionPopupReferences, &autoGasArrowsPopupReferences,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -38,7 +39,7 @@ class TutorialPopupReferences final : public engine::Component, public tutorial:
   // Every popup it holds, in step order (each once).
   [[nodiscard]] std::vector<popups::BasePopup*> Popups() const;
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("welcomePopupReferences", welcomePopupReferences);

@@ -48,16 +48,6 @@ TutorialCharacterBasePopup::TutorialCharacterBasePopup(const TutorialCharacterBa
       descriptionText(other.descriptionText),
       description(other.description) {}
 
-void TutorialCharacterBasePopup::RemapReferences(const engine::ObjectMap& map) {
-  BasePopup::RemapReferences(map);
-  map.Remap(PopupGeneralButton);
-  map.Remap(skipButton);
-  map.Remap(skeletonGraphic);
-  map.Remap(characterNameText);
-  map.Remap(tapToContinueText);
-  map.Remap(descriptionText);
-}
-
 int TutorialCharacterBasePopup::VisibleLength(const std::string& richText) {
   int n = 0;
   bool inTag = false;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/math.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -48,7 +49,7 @@ class TutorialCharacterBasePopup : public popups::BasePopup, public tutorial::st
   [[nodiscard]] float ShownFor() const { return _shownFor; }
   [[nodiscard]] bool IsTyped() const;
 
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS(BasePopup)
   template <class V>
   void VisitFields(V& v) {
     BasePopup::VisitFields(v);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -35,7 +36,7 @@ class SearchableDropdown final : public engine::Component {
   [[nodiscard]] const std::vector<std::string>& ShownOptions() const { return shownOptions; }
   [[nodiscard]] const std::optional<std::string>& SearchText() const { return searchText; }
 
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(dropdown); }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("autoSelectOnStartup", autoSelectOnStartup);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -30,11 +31,7 @@ class CustomizableSettingsItem final : public engine::Component {
   void FindParts();
   [[nodiscard]] bool IsSetUp() const { return *isSetUp; }
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(_labelText);
-    map.Remap(_valueText);
-    map.Remap(_slider);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("_labelText", _labelText);
@@ -82,11 +79,7 @@ class HorizontalDomainUpDownWithDropdown final : public engine::Component {
   void Previous();
   void Next();
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(dropdown);
-    map.Remap(leftButton);
-    map.Remap(rightButton);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   template <class V>
   void VisitFields(V& v) {
     v("options", options);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/world.h"
 #include "engine/testing/world_fixture.h"
 
@@ -210,6 +213,73 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
   ASSERT_TRUE(cp->target);
   EXPECT_EQ(cp->target.Get(), copy->GetTransform()->Find("wheel"));
   EXPECT_NEAR(cp->target->Position().x, 11.0f, 1e-5f);
+}
+
+// References reached only through the visited fields: lists, optional values, map values and a
+// nested record, and one that points outside the copied tree.
+struct WheelSlot {
+  Ref<Transform> hub;
+  int index = 0;
+  template <class V>
+  void VisitFields(V& v) {
+    v("hub", hub);
+    v("index", index);
+  }
+};
+
+class Listed : public Pointer {
+ public:
+  ENGINE_CLONEABLE(Listed)
+  ENGINE_REMAP_VISITED_FIELDS(Pointer)
+  template <class V>
+  void VisitFields(V& v) {
+    v("wheels", wheels);
+    v("spare", spare);
+    v("byName", byName);
+    v("slot", slot);
+    v("outside", outside);
+    v("flags", flags);
+  }
+  std::vector<Ref<Transform>> wheels;
+  std::optional<Ref<GameObject>> spare;
+  std::map<std::string, Ref<Transform>> byName;
+  WheelSlot slot;
+  Ref<GameObject> outside;
+  std::vector<bool> flags{true, false};
+};
+
+TEST_F(LifecycleTest, VisitedFieldsAreRemappedWithoutASecondList) {
+  auto* root = GameObject::Create("car");
+  auto* front = GameObject::Create("front", root->GetTransform());
+  auto* rear = GameObject::Create("rear", root->GetTransform());
+  auto* other = GameObject::Create("garage");
+  auto* l = root->AddComponent<Listed>();
+  l->target = front->GetTransform();  // the base's own field, remapped by the base
+  l->wheels = {front->GetTransform(), rear->GetTransform()};
+  l->spare = rear;
+  l->byName["rear"] = rear->GetTransform();
+  l->slot.hub = front->GetTransform();
+  l->outside = other;
+
+  auto* copy = GameObject::Instantiate(root);
+  auto* c = copy->GetComponent<Listed>();
+  ASSERT_NE(c, nullptr);
+  Transform* cFront = copy->GetTransform()->Find("front");
+  Transform* cRear = copy->GetTransform()->Find("rear");
+  ASSERT_NE(cFront, nullptr);
+  ASSERT_NE(cRear, nullptr);
+  EXPECT_EQ(c->target.Get(), cFront);
+  ASSERT_EQ(c->wheels.size(), 2u);
+  EXPECT_EQ(c->wheels[0].Get(), cFront);
+  EXPECT_EQ(c->wheels[1].Get(), cRear);
+  ASSERT_TRUE(c->spare.has_value());
+  EXPECT_EQ(c->spare->Get(), cRear->GetGameObject());
+  EXPECT_EQ(c->byName["rear"].Get(), cRear);
+  EXPECT_EQ(c->slot.hub.Get(), cFront);
+  EXPECT_EQ(c->outside.Get(), other) << "an object outside the copied tree is kept";
+  // the original is untouched
+  EXPECT_EQ(l->wheels[0].Get(), front->GetTransform());
+  EXPECT_EQ(l->slot.hub.Get(), front->GetTransform());
 }
 
 TEST(TransformMath, WorldPoseComposesThroughParents) {
