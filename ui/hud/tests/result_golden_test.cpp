@@ -17,6 +17,7 @@
 #include "foundation/injection/lifetime_scope_wrapper.h"
 #include "foundation/localdata/storage.h"
 #include "race/contracts/race_result_host.h"
+#include "race/contracts/testing/fake_race_result_host.h"
 #include "ui/common/resource_prefab.h"
 #include "ui/common/types.h"
 #include "ui/hud/types.h"
@@ -30,28 +31,7 @@
 
 namespace ui::screens::golden_result_test {
 
-class StillRace final : public race::contracts::IRaceResultHost, public race::contracts::IRaceRecords {
- public:
-  race::contracts::RaceResultData* CurrentResult() override { return &result; }
-  race::contracts::IRaceRecords& Records() override { return *this; }
-  void ReloadRace(int) override {}
-  void LoadNextRace() override {}
-  void ResumeRace() override {}
-  void LoadMainMenu() override {}
-  engine::Task<> ShowInterstitialAsync(const std::string&) override { co_return; }
-  engine::Task<bool> ShowRewardedAsync(const std::string&, const std::string&) override { co_return false; }
-  void PlaySfx(const std::string&) override {}
-  void AddCoins(int) override {}
-  [[nodiscard]] int LevelLoopCount() const override { return 0; }
-  [[nodiscard]] int TotalCompletedLevelBeforeLoop() const override { return 0; }
-  void AddLoop(int) override {}
-  void SetMaxLevel(const std::string&, int, int) override {}
-  [[nodiscard]] std::string ControllerTypeName() const override { return {}; }
-  [[nodiscard]] bool EnableAssist() const override { return false; }
-  [[nodiscard]] std::string LastSelectedVehicleId() const override { return {}; }
-  [[nodiscard]] float SoundVolume() const override { return 1; }
-  race::contracts::RaceResultData result;
-};
+using StillRace = race::contracts::testing::FakeRaceResultHost;
 
 inline std::shared_ptr<StillRace> g_still;
 
@@ -85,6 +65,7 @@ class ResultGoldenTest : public engine::testing::WorldFixture {
     popups::RegisterPopupsTypes();
     hud::RegisterHudTypes();
     g_still = std::make_shared<StillRace>();
+    g_still->holdAds = false;
     StillScope::CreateScope();
     foundation::localdata::Storage::GetData<core::records::CurrencyData>().CoinCurrencyAmount = 12345;
     auto& r = g_still->result;

@@ -11,53 +11,14 @@
 #include "engine/ui/types.h"
 #include "foundation/injection/lifetime_scope_wrapper.h"
 #include "race/contracts/race_result_host.h"
+#include "race/contracts/testing/fake_race_result_host.h"
 #include "ui/panels/result_panels.h"
 #include "ui/panels/reward_bonus_panel.h"
 #include "ui/panels/types.h"
 
 namespace ui::panels::test {
 
-// The race behind the result screens: counts what they ask, and lets the test end each ad.
-class FakeHost final : public race::contracts::IRaceResultHost, public race::contracts::IRaceRecords {
- public:
-  race::contracts::RaceResultData* CurrentResult() override { return &result; }
-  race::contracts::IRaceRecords& Records() override { return *this; }
-  void ReloadRace(int restartType) override { reloads.push_back(restartType); }
-  void LoadNextRace() override { ++nextRaces; }
-  void ResumeRace() override { ++resumes; }
-  void LoadMainMenu() override { ++mainMenus; }
-  engine::Task<> ShowInterstitialAsync(const std::string& placement) override {
-    interstitials.push_back(placement);
-    co_await interstitialDone.GetTask();
-  }
-  engine::Task<bool> ShowRewardedAsync(const std::string& placement, const std::string& detail) override {
-    rewarded.push_back(placement + " " + detail);
-    co_return co_await rewardedDone.GetTask();
-  }
-  void PlaySfx(const std::string& key) override { sounds.push_back(key); }
-
-  void AddCoins(int amount) override { coins += amount; }
-  [[nodiscard]] int LevelLoopCount() const override { return 0; }
-  [[nodiscard]] int TotalCompletedLevelBeforeLoop() const override { return 0; }
-  void AddLoop(int) override {}
-  void SetMaxLevel(const std::string&, int, int) override {}
-  [[nodiscard]] std::string ControllerTypeName() const override { return {}; }
-  [[nodiscard]] bool EnableAssist() const override { return false; }
-  [[nodiscard]] std::string LastSelectedVehicleId() const override { return {}; }
-  [[nodiscard]] float SoundVolume() const override { return 1; }
-
-  race::contracts::RaceResultData result;
-  std::vector<int> reloads;
-  int nextRaces = 0;
-  int resumes = 0;
-  int mainMenus = 0;
-  int coins = 0;
-  std::vector<std::string> interstitials;
-  std::vector<std::string> rewarded;
-  std::vector<std::string> sounds;
-  engine::TaskCompletionSource<> interstitialDone;
-  engine::TaskCompletionSource<bool> rewardedDone;
-};
+using FakeHost = race::contracts::testing::FakeRaceResultHost;
 
 inline std::shared_ptr<FakeHost> g_host;
 

@@ -12,6 +12,7 @@
 #include "engine/ui/types.h"
 #include "foundation/injection/lifetime_scope_wrapper.h"
 #include "race/contracts/race_result_host.h"
+#include "race/contracts/testing/fake_race_result_host.h"
 #include "ui/panels/result_panels.h"
 #include "ui/panels/types.h"
 #include "ui/screens/race_result_screens.h"
@@ -21,38 +22,7 @@
 
 namespace ui::screens::result_test {
 
-// The race behind the screens; the test ends each interstitial.
-class FakeRace final : public race::contracts::IRaceResultHost, public race::contracts::IRaceRecords {
- public:
-  race::contracts::RaceResultData* CurrentResult() override { return &result; }
-  race::contracts::IRaceRecords& Records() override { return *this; }
-  void ReloadRace(int restartType) override { reloads.push_back(restartType); }
-  void LoadNextRace() override { ++nextRaces; }
-  void ResumeRace() override {}
-  void LoadMainMenu() override { ++mainMenus; }
-  engine::Task<> ShowInterstitialAsync(const std::string& placement) override {
-    interstitials.push_back(placement);
-    co_await interstitialDone.GetTask();
-  }
-  engine::Task<bool> ShowRewardedAsync(const std::string&, const std::string&) override { co_return false; }
-  void PlaySfx(const std::string&) override {}
-  void AddCoins(int) override {}
-  [[nodiscard]] int LevelLoopCount() const override { return 0; }
-  [[nodiscard]] int TotalCompletedLevelBeforeLoop() const override { return 0; }
-  void AddLoop(int) override {}
-  void SetMaxLevel(const std::string&, int, int) override {}
-  [[nodiscard]] std::string ControllerTypeName() const override { return {}; }
-  [[nodiscard]] bool EnableAssist() const override { return false; }
-  [[nodiscard]] std::string LastSelectedVehicleId() const override { return {}; }
-  [[nodiscard]] float SoundVolume() const override { return 1; }
-
-  race::contracts::RaceResultData result;
-  std::vector<int> reloads;
-  int nextRaces = 0;
-  int mainMenus = 0;
-  std::vector<std::string> interstitials;
-  engine::TaskCompletionSource<> interstitialDone;
-};
+using FakeRace = race::contracts::testing::FakeRaceResultHost;
 
 inline std::shared_ptr<FakeRace> g_race;
 
