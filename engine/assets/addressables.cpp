@@ -374,11 +374,9 @@ Task<bool> Addressables::UnloadSceneAsync(AsyncOperationHandle handle, UnloadSce
 
 Task<std::vector<ResourceLocation>> Addressables::LoadResourceLocationsAsync(std::string key, ResourceType type) {
   std::vector<ResourceLocation> out;
-  try {
-    co_await NextFrame();
-  } catch (const OperationCanceledError&) {
-    co_return out;
-  }
+  // A lookup cut short (the game ending) ends canceled: an empty list would read as a label
+  // without assets.
+  co_await NextFrame();
   std::vector<const ResourceLocation*> found;
   for (const ResourceLocator* locator : ResourceLocators()) locator->Locate(key, type, found);
   for (const ResourceLocation* loc : found)

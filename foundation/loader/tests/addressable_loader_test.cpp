@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/prefab.h"
+#include "engine/tasks/scheduler.h"
 #include "foundation/loader/addressable_loader.h"
 #include "foundation/loader/loadable_asset_reference.h"
 #include "foundation/loader/tests/loader_fixture.h"
@@ -352,6 +353,17 @@ TEST_F(AddressableLoaderTest, ReleasesByLabel) {
   EXPECT_EQ(Handler(loader_test::kCar), nullptr);
   EXPECT_FALSE(copy);
   EXPECT_TRUE(AddressableLoader::GetAllNativeAsyncOperationHandles().empty());
+}
+
+TEST_F(AddressableLoaderTest, AReleaseCutShortByShutdownIsNotReportedAsAnEmptyLabel) {
+  // The game's end cancels the frame the label lookup waits for: that is no label without
+  // assets, so nothing is logged and the task ends canceled.
+  log.Clear();
+  auto release = AddressableLoader::ReleaseAllManagedByLabel("LevelData");
+  engine::Scheduler::Current().Shutdown();
+  EXPECT_EQ(release.Status(), engine::TaskStatus::Canceled);
+  EXPECT_FALSE(log.Contains(LogType::Log,
+                            "ReleaseAllManagedByLabel:: resourceLocations is null or empty for label 'LevelData'"));
 }
 
 TEST_F(AddressableLoaderTest, BulkReleases) {
