@@ -92,6 +92,20 @@ class ResultGoldenTest : public engine::testing::WorldFixture {
     auto* provider = go->GetComponent<ScreenProvider>();
     return provider ? provider->FindScreen(type) : nullptr;
   }
+  // The screen as it stands, at a phone's 16:9 and at a wide screen with a notch on the left,
+  // against "<stem>_1280x720.png" and "<stem>_2400x1080.png".
+  void ExpectGoldens(const std::string& stem) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+      engine::Screen::SetResolution(w, h);
+      if (w == 2400) engine::Screen::SetDeviceSafeArea(engine::ScreenRect{100.0f, 0.0f, 2200.0f, 1080.0f});
+      Frames(2);
+      auto image = golden::RenderFrame(*world, w, h);
+      ASSERT_TRUE(image);
+      EXPECT_TRUE(golden::MatchesGolden(
+          *image, "ui/hud/tests/golden/" + stem + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
+    }
+    engine::Screen::SetDeviceSafeArea(std::nullopt);
+  }
   core::level::LevelData level;
 };
 
@@ -106,16 +120,7 @@ TEST_F(ResultGoldenTest, TheVictoryScreenOfATimeScoreRace) {
   victory->rewardBonusPanel->ApplyCurveValue(0.5f);
   Frames(2);
   SKIP_WITHOUT_GL();
-  for (auto [w, h, file] : {std::tuple{1280, 720, "victory_timescore_1280x720.png"},
-                            std::tuple{2400, 1080, "victory_timescore_2400x1080.png"}}) {
-    engine::Screen::SetResolution(w, h);
-    if (w == 2400) engine::Screen::SetDeviceSafeArea(engine::ScreenRect{100.0f, 0.0f, 2200.0f, 1080.0f});
-    Frames(2);
-    auto image = golden::RenderFrame(*world, w, h);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(golden::MatchesGolden(*image, std::string("ui/hud/tests/golden/") + file));
-  }
-  engine::Screen::SetDeviceSafeArea(std::nullopt);
+  ExpectGoldens("victory_timescore");
 }
 
 TEST_F(ResultGoldenTest, TheDefeatScreenOfAClassicRace) {
@@ -127,16 +132,7 @@ TEST_F(ResultGoldenTest, TheDefeatScreenOfAClassicRace) {
   defeat->_rewardBonusPanel->ApplyCurveValue(1.0f);
   Frames(2);
   SKIP_WITHOUT_GL();
-  for (auto [w, h, file] :
-       {std::tuple{1280, 720, "defeat_classic_1280x720.png"}, std::tuple{2400, 1080, "defeat_classic_2400x1080.png"}}) {
-    engine::Screen::SetResolution(w, h);
-    if (w == 2400) engine::Screen::SetDeviceSafeArea(engine::ScreenRect{100.0f, 0.0f, 2200.0f, 1080.0f});
-    Frames(2);
-    auto image = golden::RenderFrame(*world, w, h);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(golden::MatchesGolden(*image, std::string("ui/hud/tests/golden/") + file));
-  }
-  engine::Screen::SetDeviceSafeArea(std::nullopt);
+  ExpectGoldens("defeat_classic");
 }
 
 // Paused over a street with a car: the race picture is blurred under the screen while it is up,
@@ -157,16 +153,7 @@ TEST_F(ResultGoldenTest, ThePauseScreenOverTheBlurredRace) {
   EXPECT_TRUE(engine::render::RendererData::Shared().IsActive("BlurBackground"));
   Frames(2);
   SKIP_WITHOUT_GL();
-  for (auto [w, h, file] :
-       {std::tuple{1280, 720, "pause_1280x720.png"}, std::tuple{2400, 1080, "pause_2400x1080.png"}}) {
-    engine::Screen::SetResolution(w, h);
-    if (w == 2400) engine::Screen::SetDeviceSafeArea(engine::ScreenRect{100.0f, 0.0f, 2200.0f, 1080.0f});
-    Frames(2);
-    auto image = golden::RenderFrame(*world, w, h);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(golden::MatchesGolden(*image, std::string("ui/hud/tests/golden/") + file));
-  }
-  engine::Screen::SetDeviceSafeArea(std::nullopt);
+  ExpectGoldens("pause");
   ScreenNavigator::Hide(LevelScreenType::LevelPauseScreen);
   EXPECT_FALSE(engine::render::RendererData::Shared().IsActive("BlurBackground"));
 }
@@ -182,16 +169,7 @@ TEST_F(ResultGoldenTest, ThePreFailScreen) {
   EXPECT_TRUE(screen->IsOpen());
   Frames(2);
   SKIP_WITHOUT_GL();
-  for (auto [w, h, file] :
-       {std::tuple{1280, 720, "pre_fail_1280x720.png"}, std::tuple{2400, 1080, "pre_fail_2400x1080.png"}}) {
-    engine::Screen::SetResolution(w, h);
-    if (w == 2400) engine::Screen::SetDeviceSafeArea(engine::ScreenRect{100.0f, 0.0f, 2200.0f, 1080.0f});
-    Frames(2);
-    auto image = golden::RenderFrame(*world, w, h);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(golden::MatchesGolden(*image, std::string("ui/hud/tests/golden/") + file));
-  }
-  engine::Screen::SetDeviceSafeArea(std::nullopt);
+  ExpectGoldens("pre_fail");
 }
 
 }  // namespace
