@@ -196,6 +196,19 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
   return true;
 }
 
+// A model is one file: the library may read no other (an image or buffer whose uri names one is
+// not loaded), so a hostile file cannot make it read anything off the disk.
+bool NoFileExists(const std::string&, void*) { return false; }
+std::string SamePath(const std::string& path, void*) { return path; }
+bool ReadNoFile(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+  if (err) *err += "a model reads no other file (" + path + ")\n";
+  return false;
+}
+bool WriteNoFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "a model writes no file\n";
+  return false;
+}
+
 bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
                         void*) {
   return true;
@@ -356,6 +369,7 @@ LoadedModel ReadModelGlb(const std::vector<std::uint8_t>& bytes, std::string* er
   // Images are decoded here rather than by the library: a damaged one then costs the model its
   // texture, not its mesh, and the view it lies in is checked against the buffer first.
   loader.SetImageLoader(KeepImageUndecoded, nullptr);
+  loader.SetFsCallbacks({NoFileExists, SamePath, ReadNoFile, WriteNoFile, nullptr});
   std::string err, warn;
   if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size())))
     return fail(err.empty() ? "unreadable glTF binary" : err);

@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/tests/scene_helpers.h"
 #include "engine/render/types.h"
+#include "engine/serialization/json.h"
 #include "engine/testing/world_fixture.h"
 
 using namespace engine;
@@ -121,6 +122,57 @@ TEST(Model, APictureThatCannotBeReadLeavesTheMeshWithoutATexture) {
     EXPECT_EQ(model.texture, nullptr);
     EXPECT_NE(textureError.find(what), std::string::npos) << textureError;
   }
+}
+
+// A glTF binary with its JSON rewritten by `edit`, its binary chunk kept.
+std::vector<std::uint8_t> WithJson(const std::vector<std::uint8_t>& glb,
+                                   const std::function<void(serialization::Json&)>& edit) {
+  std::uint32_t jsonLength = 0;
+  std::memcpy(&jsonLength, glb.data() + 12, 4);
+  auto json = serialization::Json::parse(glb.begin() + 20, glb.begin() + 20 + jsonLength);
+  edit(json);
+  std::string text = json.dump();
+  while (text.size() % 4 != 0) text += ' ';
+  auto word = [](std::uint32_t w) {
+    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+                                     static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 24)};
+  };
+  const std::vector<std::uint8_t> bin(glb.begin() + 20 + jsonLength, glb.end());
+  std::vector<std::uint8_t> out = {'g', 'l', 'T', 'F'};
+  for (const auto& piece :
+       {word(2), word(static_cast<std::uint32_t>(12 + 8 + text.size() + bin.size())),
+        word(static_cast<std::uint32_t>(text.size())), std::vector<std::uint8_t>{'J', 'S', 'O', 'N'},
+        std::vector<std::uint8_t>(text.begin(), text.end()), bin})
+    out.insert(out.end(), piece.begin(), piece.end());
+  return out;
+}
+
+// A model is one file: a buffer or an image naming another file on the disk is not read.
+TEST(Model, AModelReadsNoOtherFile) {
+  engine::testing::TempDir dir;
+  const Image picture = Picture(4, 4, true);
+  const auto png = EncodePng(picture);
+  engine::testing::WriteFile(dir.Path() / "side.png", std::string(png.begin(), png.end()));
+  const auto plain = WriteModelGlb(TwoParts());
+  std::uint32_t jsonLength = 0;
+  std::memcpy(&jsonLength, plain.data() + 12, 4);
+  // The whole binary chunk, copied to a file beside it: a valid buffer, were it read.
+  engine::testing::WriteFile(dir.Path() / "side.bin", std::string(plain.begin() + 28 + jsonLength, plain.end()));
+
+  const auto outsideBuffer =
+      WithJson(plain, [&](serialization::Json& j) { j["buffers"][0]["uri"] = dir.Str() + "/side.bin"; });
+  std::string error;
+  EXPECT_EQ(ReadModelGlb(outsideBuffer, &error, nullptr).mesh, nullptr);
+  EXPECT_FALSE(error.empty());
+
+  const auto outsideImage = WithJson(WriteModelGlb(TwoParts(), &picture), [&](serialization::Json& j) {
+    j["images"][0] = {{"uri", dir.Str() + "/side.png"}};
+  });
+  std::string textureError;
+  const LoadedModel model = ReadModelGlb(outsideImage, &error, &textureError);
+  ASSERT_NE(model.mesh, nullptr) << error;
+  EXPECT_EQ(model.texture, nullptr);
+  EXPECT_NE(textureError.find("not in the binary"), std::string::npos) << textureError;
 }
 
 TEST(Model, BrokenBytesAreNoModelWithAReason) {
