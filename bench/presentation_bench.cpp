@@ -40,12 +40,13 @@ using services::contracts::QualityLevel;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrameMs = 16.7;
 
-Renderer* AddPart(Transform* parent, std::shared_ptr<Mesh> mesh, const Vector3& local, const Color& color) {
+// A part drawn as the game draws a model: its mesh with its picture.
+Renderer* AddPart(Transform* parent, const LoadedModel& model, const Vector3& local, const Color& color) {
   auto* go = GameObject::Create("part");
   go->GetTransform()->SetParent(parent);
   go->GetTransform()->SetLocalPosition(local);
   auto* r = go->AddComponent<Renderer>();
-  r->SetMesh(std::move(mesh));
+  r->SetModel(model);
   MaterialPropertyBlock block;
   block.SetColor("_Color", color);
   r->SetPropertyBlock(block);
@@ -63,17 +64,17 @@ void AddCar(const std::string& folder, const std::string& model, bool cockpit, c
     const std::string lod = "_LOD" + std::to_string(level) + ".glb";
     LOD entry{shares[level], {}};
     entry.renderers.emplace_back(
-        AddPart(car->GetTransform(), ModelLibrary::Get(stem + "Body" + lod), {0, 0.8f, 0}, paint));
+        AddPart(car->GetTransform(), ModelLibrary::GetModel(stem + "Body" + lod), {0, 0.8f, 0}, paint));
     if (level < 2)
       for (const Vector3& w : {Vector3(-0.8f, 0.34f, 1.35f), Vector3(0.8f, 0.34f, 1.35f), Vector3(-0.8f, 0.34f, -1.3f),
                                Vector3(0.8f, 0.34f, -1.3f)})
         entry.renderers.emplace_back(
-            AddPart(car->GetTransform(), ModelLibrary::Get(stem + "Wheel" + lod), w, Color::White()));
+            AddPart(car->GetTransform(), ModelLibrary::GetModel(stem + "Wheel" + lod), w, Color::White()));
     if (cockpit && level == 0) {
-      entry.renderers.emplace_back(AddPart(car->GetTransform(), ModelLibrary::Get(stem + "SteeringWheel" + lod),
+      entry.renderers.emplace_back(AddPart(car->GetTransform(), ModelLibrary::GetModel(stem + "SteeringWheel" + lod),
                                            {-0.35f, 0.95f, 0.4f}, Color::White()));
-      entry.renderers.emplace_back(
-          AddPart(car->GetTransform(), ModelLibrary::Get(stem + "Dashboard" + lod), {0, 0.9f, 0.7f}, Color::White()));
+      entry.renderers.emplace_back(AddPart(car->GetTransform(), ModelLibrary::GetModel(stem + "Dashboard" + lod),
+                                           {0, 0.9f, 0.7f}, Color::White()));
     }
     lods.push_back(std::move(entry));
   }
@@ -81,9 +82,10 @@ void AddCar(const std::string& folder, const std::string& model, bool cockpit, c
 }
 
 void BuildRace(int trafficCars) {
-  AddPart(GameObject::Create("world")->GetTransform(), Mesh::Plane(400, 3000), {0, 0, 1400}, Color(0.35f, 0.55f, 0.3f));
-  AddPart(GameObject::Create("road")->GetTransform(), Mesh::Ribbon({{0, 0.02f, -50}, {0, 0.02f, 2900}}, 21.0f),
-          {0, 0, 0}, Color(0.27f, 0.27f, 0.3f));
+  AddPart(GameObject::Create("world")->GetTransform(), {Mesh::Plane(400, 3000), nullptr}, {0, 0, 1400},
+          Color(0.35f, 0.55f, 0.3f));
+  AddPart(GameObject::Create("road")->GetTransform(),
+          {Mesh::Ribbon({{0, 0.02f, -50}, {0, 0.02f, 2900}}, 21.0f), nullptr}, {0, 0, 0}, Color(0.27f, 0.27f, 0.3f));
   const char* racers[] = {"Hatchback", "Muscle", "Roadster", "SuperGT", "Hatchback", "Muscle"};
   for (int i = 0; i < 6; ++i)
     AddCar(std::string("cars/") + racers[i] + "/", racers[i], true, {(i % 3 - 1) * 3.5f, 0, i * 9.0f},

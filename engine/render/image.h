@@ -26,4 +26,12 @@ bool WritePng(const std::string& path, const Image& image);
 // Reads any PNG as RGBA; none (with a log line) when the file is missing or not a PNG.
 std::optional<Image> ReadPng(const std::string& path);
 
+// The PNG bytes of an image, at the highest compression and with no time stamp, so the same
+// pixels give the same bytes; an image that is opaque everywhere is stored without alpha.
+// Empty for an empty or malformed image.
+[[nodiscard]] std::vector<std::uint8_t> EncodePng(const Image& image);
+// Any PNG in memory as RGBA; none, with the reason in error, for bytes that are not a readable
+// PNG (or one larger than 16384 pixels a side). Logs nothing: the caller knows what it was.
+[[nodiscard]] std::optional<Image> DecodePng(const std::uint8_t* data, std::size_t size, std::string* error);
+
 }  // namespace engine::render

@@ -196,14 +196,103 @@ bool AppendPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& pr
   return true;
 }
 
+// A model is one file: the library may read no other (an image or buffer whose uri names one is
+// not loaded), so a hostile file cannot make it read anything off the disk.
+bool NoFileExists(const std::string&, void*) { return false; }
+std::string SamePath(const std::string& path, void*) { return path; }
+bool ReadNoFile(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+  if (err) *err += "a model reads no other file (" + path + ")\n";
+  return false;
+}
+bool WriteNoFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "a model writes no file\n";
+  return false;
+}
+
+bool KeepImageUndecoded(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                        void*) {
+  return true;
+}
+
+// The image the first part with a base-colour texture names, decoded; none when no part names
+// one, or (with the reason in error) when it cannot be read. A merged mesh keeps one texture, so
+// a model's parts share one atlas.
+std::shared_ptr<Texture> ReadBaseColor(const tinygltf::Model& model, std::string& error) {
+  int textureIndex = -1;
+  for (const tinygltf::Mesh& mesh : model.meshes) {
+    for (const tinygltf::Primitive& prim : mesh.primitives) {
+      if (prim.material < 0 || static_cast<std::size_t>(prim.material) >= model.materials.size()) continue;
+      textureIndex =
+          model.materials[static_cast<std::size_t>(prim.material)].pbrMetallicRoughness.baseColorTexture.index;
+      if (textureIndex >= 0) break;
+    }
+    if (textureIndex >= 0) break;
+  }
+  if (textureIndex < 0) return nullptr;
+  if (static_cast<std::size_t>(textureIndex) >= model.textures.size()) {
+    error = fmt::format("texture {} does not exist", textureIndex);
+    return nullptr;
+  }
+  const int source = model.textures[static_cast<std::size_t>(textureIndex)].source;
+  if (source < 0 || static_cast<std::size_t>(source) >= model.images.size()) {
+    error = fmt::format("image {} does not exist", source);
+    return nullptr;
+  }
+  const tinygltf::Image& image = model.images[static_cast<std::size_t>(source)];
+  if (image.bufferView < 0 || static_cast<std::size_t>(image.bufferView) >= model.bufferViews.size()) {
+    error = "the image is not in the binary";
+    return nullptr;
+  }
+  if (image.mimeType != "image/png") {
+    error = fmt::format("the image is \"{}\", not a PNG", image.mimeType);
+    return nullptr;
+  }
+  const tinygltf::BufferView& view = model.bufferViews[static_cast<std::size_t>(image.bufferView)];
+  if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= model.buffers.size() ||
+      view.byteOffset > model.buffers[static_cast<std::size_t>(view.buffer)].data.size() ||
+      view.byteLength > model.buffers[static_cast<std::size_t>(view.buffer)].data.size() - view.byteOffset) {
+    error = "the image lies outside the buffer";
+    return nullptr;
+  }
+  const auto& buffer = model.buffers[static_cast<std::size_t>(view.buffer)].data;
+  std::optional<Image> pixels = DecodePng(buffer.data() + view.byteOffset, view.byteLength, &error);
+  if (!pixels) return nullptr;
+  auto texture = std::make_shared<Texture>(image.name.empty() ? "Model Texture" : image.name);
+  if (!texture->SetPixels(pixels->width, pixels->height, std::move(pixels->rgba))) {
+    error = "the image's pixels do not match its size";
+    return nullptr;
+  }
+  return texture;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> WriteModelGlb(const std::vector<ModelPart>& parts) {
+std::vector<std::uint8_t> WriteModelGlb(const std::vector<ModelPart>& parts, const Image* baseColor) {
   tinygltf::Model model;
   model.asset.version = "2.0";
   model.asset.generator = "content_gen";
   model.buffers.emplace_back();
   tinygltf::Scene scene;
+  int textureIndex = -1;
+  if (baseColor) {
+    const std::vector<std::uint8_t> png = EncodePng(*baseColor);
+    if (!png.empty()) {
+      tinygltf::Image image;
+      image.name = "BaseColor";
+      image.mimeType = "image/png";
+      image.bufferView = AddView(model, png.data(), png.size(), 0);
+      model.images.push_back(std::move(image));
+      tinygltf::Sampler sampler;
+      sampler.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+      sampler.minFilter = TINYGLTF_TEXTURE_FILTER_LINEAR_MIPMAP_LINEAR;
+      model.samplers.push_back(std::move(sampler));
+      tinygltf::Texture texture;
+      texture.source = 0;
+      texture.sampler = 0;
+      model.textures.push_back(std::move(texture));
+      textureIndex = 0;
+    }
+  }
   for (const ModelPart& part : parts) {
     if (!part.mesh || part.mesh->Vertices().empty()) continue;
     const auto& vertices = part.mesh->Vertices();
@@ -238,6 +327,7 @@ std::vector<std::uint8_t> WriteModelGlb(const std::vector<ModelPart>& parts) {
     material.name = part.name;
     material.pbrMetallicRoughness.baseColorFactor = {part.color.r, part.color.g, part.color.b, part.color.a};
     material.pbrMetallicRoughness.metallicFactor = 0.0;
+    material.pbrMetallicRoughness.baseColorTexture.index = textureIndex;
     model.materials.push_back(std::move(material));
 
     tinygltf::Primitive prim;
@@ -268,14 +358,18 @@ std::vector<std::uint8_t> WriteModelGlb(const std::vector<ModelPart>& parts) {
   return {bytes.begin(), bytes.end()};
 }
 
-std::shared_ptr<Mesh> LoadModelGlb(const std::vector<std::uint8_t>& bytes, std::string* error) {
-  auto fail = [&](std::string why) -> std::shared_ptr<Mesh> {
+LoadedModel ReadModelGlb(const std::vector<std::uint8_t>& bytes, std::string* error, std::string* textureError) {
+  auto fail = [&](std::string why) -> LoadedModel {
     if (error) *error = std::move(why);
-    return nullptr;
+    return {};
   };
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "glTF", 4) != 0) return fail("not a glTF binary");
   tinygltf::Model model;
   tinygltf::TinyGLTF loader;
+  // Images are decoded here rather than by the library: a damaged one then costs the model its
+  // texture, not its mesh, and the view it lies in is checked against the buffer first.
+  loader.SetImageLoader(KeepImageUndecoded, nullptr);
+  loader.SetFsCallbacks({NoFileExists, SamePath, ReadNoFile, WriteNoFile, nullptr});
   std::string err, warn;
   if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size())))
     return fail(err.empty() ? "unreadable glTF binary" : err);
@@ -314,38 +408,54 @@ std::shared_ptr<Mesh> LoadModelGlb(const std::vector<std::uint8_t>& bytes, std::
     }
     for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) pending.emplace_back(*it, transform);
   }
-  return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+  LoadedModel loaded;
+  loaded.mesh = std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+  std::string why;
+  loaded.texture = ReadBaseColor(model, why);
+  if (!why.empty() && textureError) *textureError = std::move(why);
+  return loaded;
+}
+
+std::shared_ptr<Mesh> LoadModelGlb(const std::vector<std::uint8_t>& bytes, std::string* error) {
+  return ReadModelGlb(bytes, error, nullptr).mesh;
 }
 
 namespace {
 std::mutex g_modelsMutex;
-std::map<std::string, std::shared_ptr<Mesh>>& Models() {
-  static std::map<std::string, std::shared_ptr<Mesh>> models;
+std::map<std::string, LoadedModel>& Models() {
+  static std::map<std::string, LoadedModel> models;
   return models;
 }
 }  // namespace
 
-std::shared_ptr<Mesh> ModelLibrary::Get(const std::string& file) {
+std::shared_ptr<Mesh> ModelLibrary::Get(const std::string& file) { return GetModel(file).mesh; }
+
+LoadedModel ModelLibrary::GetModel(const std::string& file) {
   std::lock_guard lock(g_modelsMutex);
   // By the whole path: worlds may read different content folders.
   const std::string path = assets::Addressables::ContentRoot() + "/" + file;
   auto& models = Models();
   if (auto it = models.find(path); it != models.end()) return it->second;
   std::ifstream in(path, std::ios::binary);
-  std::shared_ptr<Mesh> mesh;
+  LoadedModel model;
   if (!in) {
     Debug::LogError(engine::LogTag{"Render"}, fmt::format("model \"{}\" is missing; drawing nothing", file));
   } else {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string error;
-    mesh = LoadModelGlb(bytes, &error);
-    if (!mesh)
+    std::string error, textureError;
+    model = ReadModelGlb(bytes, &error, &textureError);
+    if (!model.mesh)
       Debug::LogError(engine::LogTag{"Render"},
                       fmt::format("model \"{}\" cannot be read ({}); drawing nothing", file, error));
+    else if (!textureError.empty())
+      Debug::LogError(
+          engine::LogTag{"Render"},
+          fmt::format("model \"{}\" has an image that cannot be read ({}); drawing it white", file, textureError));
+    if (model.texture) model.texture->SetName(file);
   }
-  if (!mesh) mesh = std::make_shared<Mesh>();
-  models.emplace(path, mesh);
-  return mesh;
+  if (!model.mesh) model = {std::make_shared<Mesh>(), nullptr};
+  models.emplace(path, model);
+  return model;
 }
 
 void ModelLibrary::Clear() {

@@ -4,8 +4,12 @@
 #include "engine/core/world.h"
 #include "engine/render/material_asset.h"
 #include "engine/render/render_system.h"
+#include "engine/render/shader.h"
 
 namespace engine::render {
+namespace {
+const int kModelMainTexId = Shader::PropertyToID("_MainTex");
+}  // namespace
 
 std::vector<Material*> Renderer::SharedMaterials() const {
   std::vector<Material*> out;
@@ -59,17 +63,34 @@ void Renderer::ResolveProperties(const Material& material, int materialIndex, Ma
   out = material;
   auto it = _slotBlocks.find(materialIndex);
   out.Overlay(it != _slotBlocks.end() ? it->second : _block);
+  if (_modelTexture && !out.HasTexture(kModelMainTexId)) out.SetTexture(kModelMainTexId, _modelTexture.get());
 }
 
-void Renderer::SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
+void Renderer::SetMesh(std::shared_ptr<Mesh> mesh) {
+  _mesh = std::move(mesh);
+  _modelTexture.reset();
+}
+
+void Renderer::SetModel(const LoadedModel& model) {
+  _mesh = model.mesh;
+  _modelTexture = model.texture;
+}
 
 void Renderer::SetMeshShape(const MeshShape& shape) {
   _shape = shape;
-  _mesh = shape.Build();
+  BuildMesh();
+}
+
+void Renderer::BuildMesh() {
+  if (_shape.kind == MeshShape::Kind::Model) {
+    SetModel(ModelLibrary::GetModel(_shape.model));
+    return;
+  }
+  SetMesh(_shape.Build());
 }
 
 void Renderer::OnAfterDeserialize() {
-  _mesh = _shape.Build();
+  BuildMesh();
   if (_contentColor) _block.SetColor("_Color", *_contentColor);
   // Content without slots leaves materials set in code alone.
   if (_materialSlots.empty()) return;

@@ -11,6 +11,8 @@
 #include "engine/render/material.h"
 #include "engine/render/material_property_block.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model.h"
+#include "engine/render/texture.h"
 #include "engine/serialization/json.h"
 
 namespace engine::render {
@@ -61,9 +63,17 @@ class Renderer : public Component {
 
   // What the renderer draws; none draws nothing. Meshes are shared (many cars, one body).
   [[nodiscard]] const std::shared_ptr<Mesh>& GetMesh() const { return _mesh; }
+  // A mesh of its own, without a model's texture.
   void SetMesh(std::shared_ptr<Mesh> mesh);
-  // Names a simple shape ("box 1.8x1.2x4.2") and builds its mesh.
+  // A model's mesh and the texture its parts are painted with.
+  void SetModel(const LoadedModel& model);
+  // Names a simple shape ("box 1.8x1.2x4.2") or a model file and builds its mesh.
   void SetMeshShape(const MeshShape& shape);
+  // The texture of the model the renderer shows: every slot samples it as "_MainTex" unless its
+  // material or block names a "_MainTex" of its own. It lives beside the slots rather than in
+  // the materials, which are shared between models (or copied per car over all its levels) and
+  // would otherwise paint one model with another's image. None for shapes and untextured models.
+  [[nodiscard]] Texture* ModelTexture() const { return _modelTexture.get(); }
   [[nodiscard]] const MeshShape& GetMeshShape() const { return _shape; }
 
   // Hidden by its level-of-detail group (another level is shown); the group sets it.
@@ -96,11 +106,15 @@ class Renderer : public Component {
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
 
  private:
+  // The mesh (and a model's texture) the shape names.
+  void BuildMesh();
+
   std::vector<MaterialSlotContent> _materialSlots;
   std::vector<Ref<Material>> _sharedMaterials;
   MaterialPropertyBlock _block;
   std::map<int, MaterialPropertyBlock> _slotBlocks;
   std::shared_ptr<Mesh> _mesh;
+  std::shared_ptr<Texture> _modelTexture;
   MeshShape _shape;
   std::optional<Color> _contentColor;
   bool _lodHidden = false;

@@ -267,8 +267,10 @@ std::vector<ModelFile> CarModels(const CarSpec& car) {
   const auto& t = car.tuning;
   std::vector<ModelFile> files;
   for (int lod = 0; lod < kModelLodCount; ++lod) {
-    files.push_back({CarModelPath(car.id, "Body", lod), BodyParts(t.bodySize, car.bodyStyle, lod)});
-    files.push_back({CarModelPath(car.id, "Wheel", lod), WheelParts(t.wheelRadius, 0.25f, lod)});
+    PaintedModel body = BodyModel(t.bodySize, car.bodyStyle, lod);
+    files.push_back({CarModelPath(car.id, "Body", lod), std::move(body.parts), std::move(body.texture)});
+    PaintedModel wheel = WheelModel(t.wheelRadius, 0.25f, lod);
+    files.push_back({CarModelPath(car.id, "Wheel", lod), std::move(wheel.parts), std::move(wheel.texture)});
     files.push_back({CarModelPath(car.id, "SteeringWheel", lod), SteeringWheelParts(lod)});
     files.push_back({CarModelPath(car.id, "Dashboard", lod), DashboardParts(t.bodySize.x * 0.9f, lod)});
   }

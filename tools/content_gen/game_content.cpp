@@ -895,12 +895,12 @@ std::vector<GeneratedFile> BuildGameContent() {
   for (const CarSpec& car : DefaultCars()) {
     files.push_back({CarPath(car.id), CarTemplateJson(car)});
     for (const ModelFile& model : CarModels(car)) {
-      const auto bytes = engine::render::WriteModelGlb(model.parts);
+      const auto bytes = ModelFileBytes(model);
       files.push_back({model.path, nullptr, std::string(bytes.begin(), bytes.end())});
     }
   }
   for (const ModelFile& model : DriverModels()) {
-    const auto bytes = engine::render::WriteModelGlb(model.parts);
+    const auto bytes = ModelFileBytes(model);
     files.push_back({model.path, nullptr, std::string(bytes.begin(), bytes.end())});
   }
   for (const char* scene : kScenes) files.push_back({ScenePath(scene), SceneJson(scene)});

@@ -334,10 +334,12 @@ std::vector<GeneratedFile> BuildTrafficContent() {
     files.push_back({ModelPath(m.name), ModelJson(m)});
     files.push_back({TemplatePath(m.name), TemplateJson(m)});
     for (int lod = 0; lod < kModelLodCount; ++lod) {
+      PaintedModel body = BodyModel(m.size, m.style, lod);
+      PaintedModel wheel = WheelModel(m.wheelRadius, 0.25f, lod);
       for (const ModelFile& model :
-           {ModelFile{ModelFilePath(m.name, "Body", lod), BodyParts(m.size, m.style, lod)},
-            ModelFile{ModelFilePath(m.name, "Wheel", lod), WheelParts(m.wheelRadius, 0.25f, lod)}}) {
-        const auto bytes = engine::render::WriteModelGlb(model.parts);
+           {ModelFile{ModelFilePath(m.name, "Body", lod), std::move(body.parts), std::move(body.texture)},
+            ModelFile{ModelFilePath(m.name, "Wheel", lod), std::move(wheel.parts), std::move(wheel.texture)}}) {
+        const auto bytes = ModelFileBytes(model);
         files.push_back({model.path, nullptr, std::string(bytes.begin(), bytes.end())});
       }
     }

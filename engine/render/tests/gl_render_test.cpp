@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/assets/addressables.h"
 #include "engine/render/gl_render_backend.h"
+#include "engine/render/model.h"
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/testing/golden_image.h"
@@ -130,6 +132,54 @@ TEST_F(GlRenderTest, MaterialTextureIsSampledWithTheMipLimit) {
   ASSERT_TRUE(limited);
   EXPECT_EQ(Gl().LastTextureBaseLevel(), 6);  // 64 px: levels 0..6
   for (int x = 20; x < 44; ++x) EXPECT_NEAR(Pixel(*limited, x, 22)[0], Pixel(*limited, 32, 22)[0], 3);
+}
+
+// A model file's picture reaches the screen, drawn alone and as copies in one instanced call:
+// its left half red, its right half blue, under a white material.
+TEST_F(GlRenderTest, AModelsPictureIsDrawnAloneAndInstanced) {
+  SKIP_WITHOUT_GL();
+  ModelLibrary::Clear();
+  assets::Addressables::SetContentRoot(dataDir.Str());
+  Image picture(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = picture.At(x, y);
+      p[0] = x < 4 ? 230 : 20;
+      p[1] = 20;
+      p[2] = x < 4 ? 20 : 230;
+      p[3] = 255;
+    }
+  const auto bytes = WriteModelGlb({{"Tile", Mesh::Plane(2, 2), Color::White()}}, &picture);
+  // The same picture in a second file: a mesh of its own, drawn alone.
+  for (const char* file : {"Tile.glb", "Solo.glb"})
+    engine::testing::WriteFile(dataDir.Path() / file, std::string(bytes.begin(), bytes.end()));
+  auto* cam = AddCamera({0, 9, 0}, {0, 0, 0.0001f});
+  AddSun({90, 0, 0})->SetIntensity(1.0f);
+  Material white("White");
+  white.SetColor("_BaseColor", Color::White());
+  const float spots[] = {-3.0f, 0.0f, 3.0f};
+  for (float x : spots) {
+    auto* tile = GameObject::Create("Tile");
+    tile->GetTransform()->SetPosition({x, 0, x == 0.0f ? 3.0f : 0.0f});
+    auto* r = tile->AddComponent<Renderer>();
+    r->SetMeshShape(MeshShape::Parse(x == 0.0f ? "model Solo.glb" : "model Tile.glb"));
+    r->SetSharedMaterial(&white);
+  }
+  auto image = golden::RenderFrame(*world, 160, 160);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().DrawCallsLastFrame(), 2) << "the two copies, the one alone";
+  for (float x : spots) {
+    const float z = x == 0.0f ? 3.0f : 0.0f;
+    for (const float side : {-0.5f, 0.5f}) {
+      const Vector3 screen = cam->WorldToScreenPoint({x + side, 0, z});
+      const int px = static_cast<int>(screen.x), py = 160 - 1 - static_cast<int>(screen.y);
+      SCOPED_TRACE(::testing::Message() << "tile at " << x << ", " << (side < 0 ? "left" : "right") << " half");
+      const std::uint8_t* p = Pixel(*image, px, py);
+      if (side < 0) EXPECT_GT(p[0], p[2] + 100);
+      else EXPECT_GT(p[2], p[0] + 100);
+    }
+  }
+  ModelLibrary::Clear();
 }
 
 TEST_F(GlRenderTest, InterfaceTexturesUploadAgainWhenTheirVersionChanges) {

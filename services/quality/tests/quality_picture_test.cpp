@@ -67,7 +67,8 @@ class QualityFixture : public engine::testing::WorldFixture {
     const float shares[] = {0.25f, 0.08f, 0.01f};
     for (int i = 0; i < 3; ++i) {
       const std::string file = std::string("cars/") + model + "/" + model + "_Body_LOD" + std::to_string(i) + ".glb";
-      Renderer* r = AddRenderer(model, ModelLibrary::Get(file), at + Vector3(0, 0.8f, 0), paint, car->GetTransform());
+      Renderer* r = AddRenderer(model, nullptr, at + Vector3(0, 0.8f, 0), paint, car->GetTransform());
+      r->SetModel(ModelLibrary::GetModel(file));  // painted, as the game shows it
       lods.push_back({shares[i], {Ref<Renderer>(r)}});
     }
     auto* group = car->AddComponent<LODGroup>();
