@@ -61,6 +61,12 @@ void Renderer::ResolveProperties(const Material& material, int materialIndex, Ma
   out.Overlay(it != _slotBlocks.end() ? it->second : _block);
 }
 
+void Renderer::SetLodHidden(bool hidden) {
+  if (hidden == _lodHidden) return;
+  _lodHidden = hidden;
+  if (_registration.system) _registration.system->LodHiddenChanged(this);
+}
+
 void Renderer::SetMesh(std::shared_ptr<Mesh> mesh) { _mesh = std::move(mesh); }
 
 void Renderer::SetMeshShape(const MeshShape& shape) {
