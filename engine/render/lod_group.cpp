@@ -54,9 +54,11 @@ void LODGroup::Show(int level) {
   // Once let go, every renderer is visible: "none" must hide them again, however it was before.
   if (level == _currentLod && level != -2 && !_released) return;
   // -2 shows every renderer (the group lets go of them).
-  for (int i = 0; i < LodCount(); ++i)
+  for (int i = 0; i < LodCount(); ++i) {
+    if (i == level) continue;  // not hidden on the way to being shown: it stays in the drawn list
     for (const auto& r : _lods[static_cast<std::size_t>(i)].renderers)
       if (Renderer* renderer = r.Get()) renderer->SetLodHidden(level != -2);
+  }
   if (level >= 0 && level < LodCount())
     for (const auto& r : _lods[static_cast<std::size_t>(level)].renderers)
       if (Renderer* renderer = r.Get()) renderer->SetLodHidden(false);

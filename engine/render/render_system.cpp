@@ -46,17 +46,66 @@ RenderSystem::RenderSystem(World& world) : _world(&world), _backend(std::make_un
   _world->AddHook(LoopHook::EndOfFrame, HookOrder::Render, [this] { FreeDestroyedMaterials(); });
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+  // Renderers still enabled must not report to a system that is gone.
+  for (Renderer* renderer : _renderers) renderer->_registration.Reset();
+}
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   _backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
 }
 
-void RenderSystem::Add(Renderer* renderer) {
-  if (std::find(_renderers.begin(), _renderers.end(), renderer) == _renderers.end()) _renderers.push_back(renderer);
+namespace {
+
+// Takes one entry out of an unordered list in constant time; `index` names where each entry
+// stands and is kept true for the one moved into the gap.
+template <class IndexOf>
+void SwapOut(std::vector<Renderer*>& list, int at, IndexOf index) {
+  const auto slot = static_cast<std::size_t>(at);
+  if (slot + 1 != list.size()) {
+    list[slot] = list.back();
+    index(list[slot]) = at;
+  }
+  list.pop_back();
 }
 
-void RenderSystem::Remove(Renderer* renderer) { std::erase(_renderers, renderer); }
+}  // namespace
+
+void RenderSystem::Add(Renderer* renderer) {
+  Renderer::Registration& r = renderer->_registration;
+  if (r.system == this) return;
+  if (r.system) r.system->Remove(renderer);
+  r.system = this;
+  r.sequence = ++_nextSequence;
+  r.listed = static_cast<int>(_renderers.size());
+  _renderers.push_back(renderer);
+  r.drawn = -1;
+  LodHiddenChanged(renderer);
+}
+
+void RenderSystem::Remove(Renderer* renderer) {
+  Renderer::Registration& r = renderer->_registration;
+  if (r.system != this) return;
+  SwapOut(_renderers, r.listed, [](Renderer* moved) -> int& { return moved->_registration.listed; });
+  if (r.drawn >= 0) SwapOut(_drawn, r.drawn, [](Renderer* moved) -> int& { return moved->_registration.drawn; });
+  r.Reset();
+}
+
+void RenderSystem::LodHiddenChanged(Renderer* renderer) {
+  Renderer::Registration& r = renderer->_registration;
+  if (renderer->IsLodHidden() && r.drawn >= 0) {
+    SwapOut(_drawn, r.drawn, [](Renderer* moved) -> int& { return moved->_registration.drawn; });
+    r.drawn = -1;
+  } else if (!renderer->IsLodHidden() && r.drawn < 0) {
+    r.drawn = static_cast<int>(_drawn.size());
+    _drawn.push_back(renderer);
+  }
+}
+
+bool RenderSystem::Earlier(const Item* a, const Item* b) {
+  if (a->order != b->order) return a->order < b->order;
+  return a->call.materialIndex < b->call.materialIndex;
+}
 
 void RenderSystem::Add(Light* light) {
   if (std::find(_lights.begin(), _lights.end(), light) == _lights.end()) _lights.push_back(light);
@@ -155,8 +204,8 @@ void RenderSystem::RenderFrame() {
     if (count == _items.size()) _items.emplace_back();
     return _items[count++];
   };
-  for (const Renderer* renderer : _renderers) {
-    if (renderer->IsLodHidden()) continue;
+  // Only the renderers that can draw: hidden levels left the list when their group switched.
+  for (const Renderer* renderer : _drawn) {
     const Mesh* mesh = renderer->GetMesh().get();
     const Matrix4x4 model = renderer->GetTransform()->LocalToWorldMatrix();
     float distance = 0.0f;
@@ -179,7 +228,7 @@ void RenderSystem::RenderFrame() {
       if (!material) continue;
       Item& item = next();
       renderer->ResolveProperties(*material, slot, item.values);
-      item.order = count;
+      item.order = renderer->_registration.sequence;
       item.queue = material->RenderQueue();
       item.distance = distance;
       item.centre = worldCentre;
@@ -192,14 +241,15 @@ void RenderSystem::RenderFrame() {
     _items[i].call.properties = &_items[i].values;
     _order.push_back(&_items[i]);
   }
-  // Ties keep the renderers' order (std::sort, unlike stable_sort, needs no buffer).
+  // Ties keep the order the renderers were added in (std::sort, unlike stable_sort, needs no
+  // buffer).
   std::sort(_order.begin(), _order.end(), [](const Item* a, const Item* b) {
     if (a->queue != b->queue) return a->queue < b->queue;
     if (a->distance != b->distance) {
       const bool transparent = a->queue >= Material::TransparentQueue;
       return transparent ? a->distance > b->distance : a->distance < b->distance;
     }
-    return a->order < b->order;
+    return Earlier(a, b);
   });
   BuildBatches();
   _shadowDrawCalls = 0;
@@ -230,7 +280,7 @@ void RenderSystem::BuildBatches() {
     if (a->call.mesh != b->call.mesh) return a->call.mesh->Id() < b->call.mesh->Id();
     if (a->texture != b->texture) return std::less<const Texture*>()(a->texture, b->texture);
     if (a->queue != b->queue) return a->queue < b->queue;
-    return a->order < b->order;
+    return Earlier(a, b);
   });
   for (std::size_t i = 0; i < _batchable.size();) {
     std::size_t j = i + 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +41,12 @@ class RenderSystem {
     return dynamic_cast<T*>(_backend.get());
   }
 
-  // Renderers report themselves while enabled.
+  // Renderers report themselves while enabled (in no particular order).
   void Add(Renderer* renderer);
   void Remove(Renderer* renderer);
   [[nodiscard]] const std::vector<Renderer*>& Renderers() const { return _renderers; }
+  // The enabled renderers no level-of-detail group hides: the only ones a frame visits.
+  [[nodiscard]] const std::vector<Renderer*>& DrawnRenderers() const { return _drawn; }
   void Add(Light* light);
   void Remove(Light* light);
   void Add(LODGroup* group);
@@ -93,7 +96,7 @@ class RenderSystem {
     float distance;
     Vector3 centre;  // bounding sphere in the world, for shadow casters
     float radius;
-    std::size_t order;
+    std::uint64_t order;  // the renderer's sequence; its slot (call.materialIndex) breaks ties
     const Texture* texture;
     int batch;  // index into _batches, or -1 when drawn alone
   };
@@ -101,6 +104,9 @@ class RenderSystem {
     std::size_t first, count;  // the run in _batchable
     bool drawn;
   };
+  friend class Renderer;
+  void LodHiddenChanged(Renderer* renderer);
+  static bool Earlier(const Item* a, const Item* b);
   void BuildBatches();
   void DrawShadows();
   static bool CastsShadow(const Item& item);
@@ -111,6 +117,8 @@ class RenderSystem {
   World* _world;
   std::unique_ptr<RenderBackend> _backend;
   std::vector<Renderer*> _renderers;
+  std::vector<Renderer*> _drawn;
+  std::uint64_t _nextSequence = 0;
   std::vector<Light*> _lights;
   std::vector<LODGroup*> _lodGroups;
   void ChooseLods(const FrameView& view);

@@ -66,6 +66,12 @@ void Renderer::ResolveProperties(const Material& material, int materialIndex, Ma
   if (_modelTexture && !out.HasTexture(kModelMainTexId)) out.SetTexture(kModelMainTexId, _modelTexture.get());
 }
 
+void Renderer::SetLodHidden(bool hidden) {
+  if (hidden == _lodHidden) return;
+  _lodHidden = hidden;
+  if (_registration.system) _registration.system->LodHiddenChanged(this);
+}
+
 void Renderer::SetMesh(std::shared_ptr<Mesh> mesh) {
   _mesh = std::move(mesh);
   _modelTexture.reset();

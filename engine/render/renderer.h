@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "engine/serialization/json.h"
 
 namespace engine::render {
+
+class RenderSystem;
 
 // One material slot as content names it: a material asset by address ("Materials/CarPaint"),
 // or an inline colour when there is no address.
@@ -76,9 +79,10 @@ class Renderer : public Component {
   [[nodiscard]] Texture* ModelTexture() const { return _modelTexture.get(); }
   [[nodiscard]] const MeshShape& GetMeshShape() const { return _shape; }
 
-  // Hidden by its level-of-detail group (another level is shown); the group sets it.
+  // Hidden by its level-of-detail group (another level is shown); the group sets it. A hidden
+  // renderer leaves the render system's drawn list, so the frame's walk never visits it.
   [[nodiscard]] bool IsLodHidden() const { return _lodHidden; }
-  void SetLodHidden(bool hidden) { _lodHidden = hidden; }
+  void SetLodHidden(bool hidden);
 
   // The values the slot is drawn with: the material's, then the slot block, or the
   // whole-renderer block when the slot has none. Empty when the slot has no live material.
@@ -118,6 +122,20 @@ class Renderer : public Component {
   MeshShape _shape;
   std::optional<Color> _contentColor;
   bool _lodHidden = false;
+
+  // The render system's bookkeeping while the renderer is enabled; a copy starts outside it.
+  struct Registration {
+    RenderSystem* system = nullptr;
+    std::uint64_t sequence = 0;  // when it was added: draws of equal distance keep this order
+    int listed = -1;             // index in the system's renderers
+    int drawn = -1;              // index in the system's drawn renderers, -1 while hidden
+    Registration() = default;
+    Registration(const Registration&) {}
+    Registration& operator=(const Registration&) { return *this; }
+    void Reset() { system = nullptr, sequence = 0, listed = -1, drawn = -1; }
+  };
+  Registration _registration;
+  friend class RenderSystem;
 };
 
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/lod_group.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/pipeline_settings.h"
@@ -113,6 +115,40 @@ TEST_F(LodGroupTest, AGroupTooSmallFromTheStartShowsNothing) {
   Frames(1);
   EXPECT_EQ(Drawn(), std::vector<int>{});
   EXPECT_EQ(group->CurrentLod(), -1);
+}
+
+// A body shared by the two finer levels stays drawn, once, while the group moves between them,
+// and leaves the walked list with the coarsest level; each level's own parts come back when
+// their level is shown again.
+TEST_F(LodGroupTest, ARendererOfSeveralLevelsIsDrawnOnceWhileAnyOfThemIsShown) {
+  Renderer* body = AddShape("Body", Mesh::Box({1.8f, 1.4f, 4.0f}), {0, 0, 0}, Color::White());
+  body->GetTransform()->SetParent(group->GetTransform());
+  const float shares[] = {0.5f, 0.2f, 0.05f};
+  std::vector<LOD> lods;
+  for (int i = 0; i < 3; ++i) {
+    lods.push_back({shares[i], {Ref<Renderer>(levels[i])}});
+    if (i < 2) lods.back().renderers.emplace_back(body);
+  }
+  group->SetLODs(std::move(lods));
+  auto& system = World::Current().GetExtension<RenderSystem>();
+  auto& backend = *system.BackendAs<NullRenderBackend>();
+  struct Case {
+    float distance;
+    std::vector<int> drawn;
+    bool bodyDrawn;
+  };
+  const Case cases[] = {{3, {0}, true},  {10, {1}, true},  {3, {0}, true}, {30, {2}, false},
+                        {10, {1}, true}, {200, {}, false}, {3, {0}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    CameraAt(c.distance);
+    Frames(1);
+    EXPECT_EQ(Drawn(), c.drawn);
+    EXPECT_EQ(backend.FindDraw(body) != nullptr, c.bodyDrawn);
+    const auto& walked = system.DrawnRenderers();
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), body), c.bodyDrawn ? 1 : 0);
+    EXPECT_EQ(walked.size(), c.drawn.size() + (c.bodyDrawn ? 1u : 0u));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/render/frame_pacing.h"
 #include "engine/render/null_render_backend.h"
@@ -172,6 +177,127 @@ TEST_F(RenderFrameTest, CopiesOfOneMeshAreOneInstancedCallAtTheNearestCopysPlace
       EXPECT_EQ(d.properties.GetColor("_Color"), Color::Red());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Names sorted, so lists kept in no particular order compare as sets.
+std::vector<std::string> Names(std::span<Renderer* const> renderers) {
+  std::vector<std::string> out;
+  for (const Renderer* r : renderers) out.push_back(r->GetGameObject()->Name());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The frame walks only the renderers that can draw. The list follows every way a renderer
+// comes and goes (hidden by its group and shown again, its object switched off and on, the
+// component switched off, destroyed, copied), including renderers moved within the list when
+// another one leaves it.
+TEST_F(RenderFrameTest, OnlyShownEnabledRenderersAreWalkedThroughEveryWayTheyComeAndGo) {
+  AddCamera({0, 0, 0}, {0, 0, 1});
+  auto box = Mesh::Box({1.8f, 1.4f, 4.2f});
+  std::vector<Renderer*> car;
+  for (int i = 0; i < 6; ++i)
+    car.push_back(AddShape(("car" + std::to_string(i)).c_str(), box, {0, 0, 10.0f + 6.0f * i}, Color::Red()));
+  Renderer* copy = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> drawn;
+    std::vector<std::string> hiddenButEnabled;
+  };
+  const std::vector<Step> steps = {
+      {"at the start", [] {}, {"car0", "car1", "car2", "car3", "car4", "car5"}, {}},
+      {"car0 hidden", [&] { car[0]->SetLodHidden(true); }, {"car1", "car2", "car3", "car4", "car5"}, {"car0"}},
+      {"car5's object off",
+       [&] { car[5]->GetGameObject()->SetActive(false); },
+       {"car1", "car2", "car3", "car4"},
+       {"car0"}},
+      {"car2 hidden twice",
+       [&] { car[2]->SetLodHidden(true), car[2]->SetLodHidden(true); },
+       {"car1", "car3", "car4"},
+       {"car0", "car2"}},
+      {"car1 destroyed",
+       [&] { Object::DestroyImmediate(car[1]->GetGameObject()); },
+       {"car3", "car4"},
+       {"car0", "car2"}},
+      {"car0 shown", [&] { car[0]->SetLodHidden(false); }, {"car0", "car3", "car4"}, {"car2"}},
+      {"car5's object on",
+       [&] { car[5]->GetGameObject()->SetActive(true); },
+       {"car0", "car3", "car4", "car5"},
+       {"car2"}},
+      {"car3 hidden while off, then on",
+       [&] {
+         car[3]->GetGameObject()->SetActive(false);
+         car[3]->SetLodHidden(true);
+         car[3]->GetGameObject()->SetActive(true);
+       },
+       {"car0", "car4", "car5"},
+       {"car2", "car3"}},
+      {"car3 shown", [&] { car[3]->SetLodHidden(false); }, {"car0", "car3", "car4", "car5"}, {"car2"}},
+      {"car4 switched off", [&] { car[4]->SetEnabled(false); }, {"car0", "car3", "car5"}, {"car2"}},
+      {"car2 shown, car0 destroyed",
+       [&] {
+         car[2]->SetLodHidden(false);
+         Object::DestroyImmediate(car[0]->GetGameObject());
+       },
+       {"car2", "car3", "car5"},
+       {}},
+      {"car5 copied, then destroyed",
+       [&] {
+         copy = GameObject::Instantiate(car[5]->GetGameObject())->GetComponent<Renderer>();
+         copy->GetGameObject()->SetName("copy");
+         Object::DestroyImmediate(car[5]->GetGameObject());
+       },
+       {"car2", "car3", "copy"},
+       {}},
+      {"car4 switched on, the copy hidden",
+       [&] {
+         car[4]->SetEnabled(true);
+         copy->SetLodHidden(true);
+       },
+       {"car2", "car3", "car4"},
+       {"copy"}},
+  };
+  auto& system = World::Current().GetExtension<RenderSystem>();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Frames(1);
+    std::vector<std::string> drawn;
+    for (const auto& d : Backend().LastFrameDraws()) drawn.push_back(d.renderer->GetGameObject()->Name());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, step.drawn);
+    EXPECT_EQ(Names(system.DrawnRenderers()), step.drawn);
+    std::vector<std::string> enabled = step.drawn;
+    enabled.insert(enabled.end(), step.hiddenButEnabled.begin(), step.hiddenButEnabled.end());
+    std::sort(enabled.begin(), enabled.end());
+    EXPECT_EQ(Names(system.Renderers()), enabled);
+  }
+}
+
+// Draws at one distance keep the order their renderers were switched on in: being hidden and
+// shown again moves a renderer within the walked list but not in the picture.
+TEST_F(RenderFrameTest, DrawsAtOneDistanceKeepTheOrderTheRenderersWereSwitchedOnIn) {
+  AddCamera({0, 0, 0}, {0, 0, 1});
+  Renderer* a = AddShape("a", Mesh::Box({1, 1, 1}), {0, 0, 10}, Color::White());
+  Renderer* b = AddShape("b", Mesh::Box({2, 2, 2}), {0, 0, 10}, Color::White());
+  AddShape("c", Mesh::Box({3, 3, 3}), {0, 0, 10}, Color::White());
+  Frames(1);
+  ASSERT_EQ(DrawOrder(), (std::vector<std::string>{"a", "b", "c"}));
+  a->SetLodHidden(true);
+  b->SetLodHidden(true);
+  Frames(1);
+  b->SetLodHidden(false);
+  a->SetLodHidden(false);
+  Frames(1);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"a", "b", "c"}));
+  a->GetGameObject()->SetActive(false);
+  a->GetGameObject()->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"b", "c", "a"}));
 }
 
 }  // namespace
