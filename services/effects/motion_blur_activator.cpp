@@ -30,7 +30,8 @@ void MotionBlurActivator::OnBeginCameraRendering(const engine::camera::Camera& c
     // One line while enabled, not one a frame: the scene lacks it until it is fixed.
     if (!_reportedMissingFeature)
       engine::Debug::LogError(
-          "MotionBlurKeywordHandler's motionBlurFeature is not referenced! Please assign it in inspector.", this);
+          "MotionBlurKeywordHandler's motionBlurFeature is not referenced! Please assign it in inspector.",
+          GetGameObject());
     _reportedMissingFeature = true;
     return;
   }

@@ -78,7 +78,11 @@ TEST_F(MotionBlurActivatorTest, WithoutItsFeatureItSaysSoOnceAndSwitchesNothing)
     Frames(3);
     EXPECT_FALSE(On());
     EXPECT_EQ(log.CountContaining(kMissing), 1) << '"' << feature << '"';
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, kMissing));
+    for (const engine::LogEntry& entry : log.Entries())
+      if (entry.message.find(kMissing) != std::string::npos) {
+        EXPECT_EQ(entry.type, engine::LogType::Error);
+        EXPECT_EQ(entry.context, activator->GetGameObject()) << "the line names the object to fix";
+      }
     engine::GameObject::DestroyImmediate(activator->GetGameObject());
   }
 }
