@@ -1,5 +1,6 @@
 // Headless offscreen frame time of the OpenGL renderer (EGL surfaceless on llvmpipe when there
-// is no GPU): a small street scene, and an interface list of 100 quads and 20 labels' glyphs.
+// is no GPU): a small street scene, the same graded by a post-processing volume (and with motion
+// blur), and an interface list of 100 quads and 20 labels' glyphs.
 // "allocs/frame" counts the heap allocations of a steady frame.
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,10 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/pipeline_settings.h"
+#include "engine/render/post_process_volume.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/renderer_features.h"
 #include "engine/render/ui_draw_list.h"
 
 namespace {
@@ -113,6 +116,27 @@ void BM_StreetSceneFrame(benchmark::State& state) {
   MeasureFrames(state, world, *gl);
 }
 BENCHMARK(BM_StreetSceneFrame)->Args({720, 100})->Args({1080, 100})->Args({1080, 50})->Unit(benchmark::kMillisecond);
+
+// At 1080p: argument 0 draws no volume, 1 grades, 2 grades and blends with the previous frame
+// (the race's High volume).
+void BM_StreetScenePostProcess(benchmark::State& state) {
+  Debug::SetConsoleEnabled(false);
+  World world;
+  Screen::SetResolution(1920, 1080);
+  GlRenderBackend* gl = UseGl(state);
+  if (!gl) return;
+  BuildScene();
+  const int mode = static_cast<int>(state.range(0));
+  if (mode > 0) {
+    auto* volume = GameObject::Create("volume")->AddComponent<PostProcessVolume>();
+    volume->Settings() = {0.0f, 1.1f, 1.12f, 0.25f, mode > 1 ? 0.3f : 0.0f};
+  }
+  RendererData::Shared().SetActive(RendererData::kMotionBlur, mode > 1);
+  MeasureFrames(state, world, *gl);
+  RendererData::Shared().SetActive(RendererData::kMotionBlur, false);
+  state.SetLabel(mode == 0 ? "no volume" : mode == 1 ? "graded" : "graded, motion blur");
+}
+BENCHMARK(BM_StreetScenePostProcess)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_InterfaceListFrame(benchmark::State& state) {
   Debug::SetConsoleEnabled(false);

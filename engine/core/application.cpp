@@ -21,6 +21,7 @@ struct AppState {
   bool developmentBuild = false;
 #endif
   bool headless = false;
+  bool playing = true;
   bool focused = true;
   bool quit = false;
   int targetFrameRate = -1;
@@ -69,6 +70,8 @@ bool Application::IsDebugBuild() { return S().debugBuild; }
 void Application::SetDebugBuild(bool v) { S().debugBuild = v; }
 bool Application::IsDevelopmentBuild() { return S().developmentBuild; }
 void Application::SetDevelopmentBuild(bool v) { S().developmentBuild = v; }
+bool Application::IsPlaying() { return S().playing; }
+void Application::SetPlaying(bool v) { S().playing = v; }
 bool Application::IsHeadless() { return S().headless; }
 void Application::SetHeadless(bool v) { S().headless = v; }
 int Application::TargetFrameRate() { return S().targetFrameRate; }

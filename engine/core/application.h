@@ -26,7 +26,9 @@ class Application {
   static void SetVersion(std::string version);
   static RuntimePlatform Platform();
   static void SetPlatform(RuntimePlatform platform);
-  static bool IsPlaying() { return true; }
+  // The game is running (the headless game and the window both play); tests may stop it.
+  static bool IsPlaying();
+  static void SetPlaying(bool v);
   static bool IsEditor() { return false; }
   static bool IsDebugBuild();
   static void SetDebugBuild(bool v);

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/render/egl_context.h"
 #include "engine/render/gl_blur_pass.h"
+#include "engine/render/gl_post_process_pass.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/null_render_backend.h"
@@ -255,7 +256,10 @@ struct GlRenderBackend::Impl {
   Target world;   // the world at render scale, colour texture + depth
   Target output;  // headless: the screen-sized picture; window: unused (framebuffer 0)
 
-  GlBlurPass blur;  // the BlurBackground feature
+  GlBlurPass blur;         // the BlurBackground feature
+  GlPostProcessPass post;  // the enabled post-processing volume's grading (and motion blur)
+  bool postThisFrame = false;
+  PostProcessSettings postSettings;
 
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<int, GpuTexture> textures;              // by texture instance id
@@ -281,12 +285,11 @@ struct GlRenderBackend::Impl {
     vendor = GlString(GL_VENDOR);
     renderer = GlString(GL_RENDERER);
     // Every variant is built here, once, before the first frame: none compiles mid-race.
-    for (int v = 0; v < 4; ++v) {
-      std::string defines;
-      if (v & kInstanced) defines += "#define INSTANCED 1\n";
-      if (v & kShadows) defines += "#define SHADOWS 1\n";
-      if (!LinkMesh(mesh[static_cast<std::size_t>(v)], kMeshFragment, defines, error)) return false;
-    }
+    // Each variant's defines, indexed as `mesh` (appending them trips gcc 12's false bounds warning).
+    static const char* const kDefines[4] = {"", "#define INSTANCED 1\n", "#define SHADOWS 1\n",
+                                            "#define INSTANCED 1\n#define SHADOWS 1\n"};
+    for (int v = 0; v < 4; ++v)
+      if (!LinkMesh(mesh[static_cast<std::size_t>(v)], kMeshFragment, kDefines[v], error)) return false;
     if (!LinkMesh(depth[0], kDepthFragment, "#define DEPTH 1\n", error) ||
         !LinkMesh(depth[1], kDepthFragment, "#define DEPTH 1\n#define INSTANCED 1\n", error))
       return false;
@@ -494,6 +497,7 @@ struct GlRenderBackend::Impl {
     FreeTarget(world);
     FreeTarget(output);
     blur.Release();
+    post.Release();
     glDeleteTextures(1, &white);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
@@ -706,9 +710,22 @@ struct GlRenderBackend::Impl {
     if (worldResolved) return;
     worldResolved = true;
     glDepthMask(GL_TRUE);
-    const bool blurred = RendererData::Shared().IsActive(RendererData::kBlurBackground) &&
-                         blur.Apply(world.color, world.width, world.height, OutputFramebuffer(), outWidth, outHeight);
-    if (!blurred) {
+    const bool blurOn = RendererData::Shared().IsActive(RendererData::kBlurBackground);
+    GLuint source = world.color;
+    bool drawn = false;
+    if (postThisFrame) {
+      // Under a blur the graded picture is blurred; else it is graded straight onto the target.
+      if (blurOn) {
+        if (GLuint graded = post.ApplyToTexture(postSettings, world.color, world.width, world.height, frame))
+          source = graded;
+      } else {
+        drawn = post.Apply(postSettings, world.color, world.width, world.height, OutputFramebuffer(), outWidth,
+                           outHeight, frame);
+      }
+    }
+    const bool blurred =
+        !drawn && blurOn && blur.Apply(source, world.width, world.height, OutputFramebuffer(), outWidth, outHeight);
+    if (!drawn && !blurred) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, world.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, OutputFramebuffer());
       glBlitFramebuffer(0, 0, world.width, world.height, 0, 0, outWidth, outHeight, GL_COLOR_BUFFER_BIT,
@@ -896,6 +913,7 @@ void GlRenderBackend::BeginFrame(std::int64_t frame) {
   _impl->MakeCurrent();
   _impl->frame = frame;
   _impl->shadowsThisFrame = false;
+  _impl->postThisFrame = false;
 }
 void GlRenderBackend::BeginShadows(const ShadowSetup& shadows) { _impl->BeginShadows(shadows); }
 void GlRenderBackend::BeginShadowCascade(int cascade) { _impl->BeginShadowCascade(cascade); }
@@ -903,6 +921,10 @@ void GlRenderBackend::DrawShadowCaster(const DrawCall& call) { _impl->DrawShadow
 int GlRenderBackend::ShaderVariantCount() const { return _impl->variantCount; }
 void GlRenderBackend::BeginView(const FrameView& view) { _impl->BeginView(view); }
 void GlRenderBackend::Draw(const DrawCall& call) { _impl->Draw(call); }
+void GlRenderBackend::PostProcess(const PostProcessSettings& settings) {
+  _impl->postThisFrame = true;
+  _impl->postSettings = settings;
+}
 void GlRenderBackend::DrawUi(const UiDrawList& list) { _impl->DrawUi(list); }
 void GlRenderBackend::EndFrame() { _impl->EndFrame(); }
 std::optional<Image> GlRenderBackend::ReadPixels() { return _impl->ReadPixels(); }

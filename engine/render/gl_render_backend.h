@@ -33,6 +33,7 @@ class GlRenderBackend final : public RenderBackend {
   void DrawShadowCaster(const DrawCall& call) override;
   void BeginView(const FrameView& view) override;
   void Draw(const DrawCall& call) override;
+  void PostProcess(const PostProcessSettings& settings) override;
   void DrawUi(const UiDrawList& list) override;
   void EndFrame() override;
   [[nodiscard]] std::optional<Image> ReadPixels() override;

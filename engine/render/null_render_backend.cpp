@@ -10,6 +10,7 @@ void NullRenderBackend::BeginFrame(std::int64_t frame) {
   _shadowCalls = 0;
   _shadowCopies = {};
   _ui = nullptr;
+  _post.reset();
   _lastFrame = frame;
 }
 
@@ -54,12 +55,18 @@ void NullRenderBackend::DrawShadowCaster(const DrawCall& call) {
       call.instances.empty() ? 1 : static_cast<int>(call.instances.size());
 }
 
+void NullRenderBackend::PostProcess(const PostProcessSettings& settings) {
+  _post = settings;
+  ++_postPasses;
+}
+
 void NullRenderBackend::DrawUi(const UiDrawList& list) { _ui = &list; }
 
 void NullRenderBackend::EndFrame() {
   _lastDrawCalls = _drawCalls;
   _lastShadowCalls = _shadowCalls;
   _lastShadowCopies = _shadowCopies;
+  _lastPost = _post;
   ++_framesRendered;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,7 @@ class NullRenderBackend final : public RenderBackend {
   void BeginShadowCascade(int cascade) override { _shadowCascade = cascade; }
   void DrawShadowCaster(const DrawCall& call) override;
   void BeginView(const FrameView& view) override { _view = view; }
+  void PostProcess(const PostProcessSettings& settings) override;
   void DrawUi(const UiDrawList& list) override;
   void EndFrame() override;
 
@@ -46,6 +48,9 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] const DrawRecord* FindDraw(const Renderer* renderer, int materialIndex = 0) const;
   // What the last frame was seen through, with the pipeline values as the renderer took them.
   [[nodiscard]] const FrameView& LastView() const { return _view; }
+  // The grading pass of the last frame, or none when it drew none; and frames that drew one.
+  [[nodiscard]] const std::optional<PostProcessSettings>& LastPostProcess() const { return _lastPost; }
+  [[nodiscard]] std::int64_t PostProcessPasses() const { return _postPasses; }
   // The interface list the last frame handed over (valid while its owner keeps it), or none.
   [[nodiscard]] const UiDrawList* LastUiDrawList() const { return _ui; }
 
@@ -60,6 +65,8 @@ class NullRenderBackend final : public RenderBackend {
   std::vector<DrawRecord> _draws;
   std::size_t _drawCount = 0;
   const UiDrawList* _ui = nullptr;
+  std::optional<PostProcessSettings> _post, _lastPost;
+  std::int64_t _postPasses = 0;
   FrameView _view;
   std::int64_t _framesRendered = 0;
   std::int64_t _lastFrame = -1;

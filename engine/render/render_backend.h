@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/render/image.h"
 #include "engine/render/material_property_values.h"
+#include "engine/render/post_process.h"
 
 namespace engine::render {
 
@@ -80,8 +81,8 @@ struct FrameView {
 
 // What the render system hands to the picture maker once per frame: BeginFrame, with shadows
 // on the shadow pass (BeginShadows, then per cascade BeginShadowCascade and its casters through
-// DrawShadowCaster), BeginView, the world's draws, the interface, EndFrame. A window or a headless screenshot gets the
-// OpenGL backend; tests that need no pictures get the null one.
+// DrawShadowCaster), BeginView, the world's draws, PostProcess (with an enabled volume), the interface, EndFrame. A
+// window or a headless screenshot gets the OpenGL backend; tests that need no pictures get the null one.
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -93,6 +94,9 @@ class RenderBackend {
   virtual void DrawShadowCaster(const DrawCall& call) { (void)call; }
   virtual void BeginView(const FrameView& view) { (void)view; }
   virtual void Draw(const DrawCall& call) = 0;
+  // The enabled post-processing volume's grading of the world, after its draws and before the
+  // interface; not called in a frame without one.
+  virtual void PostProcess(const PostProcessSettings& settings) { (void)settings; }
   // The interface, over the world, at the screen's full resolution.
   virtual void DrawUi(const UiDrawList& list) { (void)list; }
   virtual void EndFrame() = 0;

@@ -20,7 +20,9 @@
 #include "engine/render/mesh.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/pipeline_settings.h"
+#include "engine/render/post_process_volume.h"
 #include "engine/render/renderer.h"
+#include "engine/render/renderer_features.h"
 #include "engine/render/shadow_cascades.h"
 #include "engine/render/ui_draw_list.h"
 
@@ -119,6 +121,29 @@ void RenderSystem::Add(LODGroup* group) {
 
 void RenderSystem::Remove(LODGroup* group) { std::erase(_lodGroups, group); }
 
+void RenderSystem::Add(PostProcessVolume* volume) {
+  if (std::find(_volumes.begin(), _volumes.end(), volume) == _volumes.end()) _volumes.push_back(volume);
+}
+
+void RenderSystem::Remove(PostProcessVolume* volume) { std::erase(_volumes, volume); }
+
+const PostProcessVolume* RenderSystem::ActiveVolume() const {
+  const PostProcessVolume* best = nullptr;
+  for (const PostProcessVolume* v : _volumes)
+    if (!best || v->Priority() > best->Priority()) best = v;
+  return best;
+}
+
+void RenderSystem::PostProcess() {
+  _postLastFrame.reset();
+  const PostProcessVolume* volume = ActiveVolume();
+  if (!volume) return;
+  PostProcessSettings settings = volume->Settings().Clamped();
+  if (!RendererData::Shared().IsActive(RendererData::kMotionBlur)) settings.motionBlur = 0.0f;
+  _postLastFrame = settings;
+  _backend->PostProcess(settings);
+}
+
 void RenderSystem::ChooseLods(const FrameView& view) {
   if (_lodGroups.empty()) return;
   const int finest = _world->GetExtension<RenderPipelineSettings>().maximumLodLevel;
@@ -194,6 +219,8 @@ FrameView RenderSystem::MakeView() {
 }
 
 void RenderSystem::RenderFrame() {
+  // One camera draws a frame here: its handlers run before anything of it is drawn.
+  if (camera::Camera* cam = ViewCamera()) _beginCameraRendering.Invoke(cam);
   _backend->BeginFrame(Time::FrameCount());
   const FrameView view = MakeView();
   ChooseLods(view);
@@ -256,6 +283,7 @@ void RenderSystem::RenderFrame() {
   if (shadows) DrawShadows();
   _backend->BeginView(view);
   DrawSorted();
+  PostProcess();
   if (_screenEffectDrawList) _backend->DrawUi(*_screenEffectDrawList);
   if (_uiDrawList) _backend->DrawUi(*_uiDrawList);
   if (_overlayDrawList) _backend->DrawUi(*_overlayDrawList);

@@ -1,21 +1,27 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/render/material.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/shadow_cascades.h"
 
 namespace engine {
 class World;
+namespace camera {
+class Camera;
 }
+}  // namespace engine
 
 namespace engine::render {
 
 class Light;
 class LODGroup;
+class PostProcessVolume;
 class Renderer;
 struct UiDrawList;
 
@@ -51,6 +57,15 @@ class RenderSystem {
   void Remove(Light* light);
   void Add(LODGroup* group);
   void Remove(LODGroup* group);
+  // Post-processing volumes report themselves while enabled.
+  void Add(PostProcessVolume* volume);
+  void Remove(PostProcessVolume* volume);
+  // The volume the next frame grades with (the highest priority of the enabled ones), or none.
+  [[nodiscard]] const PostProcessVolume* ActiveVolume() const;
+
+  // Raised for each camera about to render, before anything of its frame is drawn: a handler
+  // may still switch renderer features for that camera.
+  [[nodiscard]] Event<camera::Camera*>& BeginCameraRendering() { return _beginCameraRendering; }
 
   // Keeps a material until it is destroyed (it is freed at the end of that frame).
   Material* Adopt(std::unique_ptr<Material> material);
@@ -77,6 +92,8 @@ class RenderSystem {
   [[nodiscard]] int DrawCallsLastFrame() const { return _drawCalls; }
   // Draw calls of the last frame's shadow pass, over every cascade (none with shadows off).
   [[nodiscard]] int ShadowDrawCallsLastFrame() const { return _shadowDrawCalls; }
+  // The grading the last frame was drawn with, or none when it had no post-processing pass.
+  [[nodiscard]] const std::optional<PostProcessSettings>& PostProcessLastFrame() const { return _postLastFrame; }
   // The sun's cascades of the last frame (no cascades: shadows were off).
   [[nodiscard]] const ShadowSetup& ShadowsLastFrame() const { return _shadowFrame.setup; }
 
@@ -121,6 +138,10 @@ class RenderSystem {
   std::uint64_t _nextSequence = 0;
   std::vector<Light*> _lights;
   std::vector<LODGroup*> _lodGroups;
+  std::vector<PostProcessVolume*> _volumes;
+  Event<camera::Camera*> _beginCameraRendering;
+  std::optional<PostProcessSettings> _postLastFrame;
+  void PostProcess();
   void ChooseLods(const FrameView& view);
   std::vector<std::unique_ptr<Material>> _materials;
   Material _plainMaterial{"Default-Material"};

@@ -23,4 +23,10 @@ bool RendererData::IsActive(std::string_view name) const {
   return false;
 }
 
+RendererFeature* RendererData::Find(std::string_view name) {
+  for (RendererFeature& f : features)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
 }  // namespace engine::render

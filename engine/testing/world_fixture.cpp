@@ -60,6 +60,7 @@ WorldFixture::WorldFixture() {
   Application::SetPersistentDataPath(dataDir.Str());
   Application::SetContentPath(SourceDir() + "/content");
   Application::ClearQuitRequest();
+  Application::SetPlaying(true);  // a test that stopped the game leaves the next one playing
   Layers::ResetToDefaults();
   serialization::LoadProjectSettings(SourceDir() + "/content/project_settings.json");
   world = std::make_unique<World>();

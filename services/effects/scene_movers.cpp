@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/serialization/type_registry.h"
+#include "services/effects/motion_blur_activator.h"
 
 namespace services::effects {
 
@@ -18,7 +19,7 @@ void WindTurbine::LateUpdate() {
 void RegisterEffectsTypes() {
   auto& registry = engine::serialization::TypeRegistry::Instance();
   if (registry.FindOf<BasicMover>()) return;
-  registry.RegisterAll<BasicMover, WindTurbine>();
+  registry.RegisterAll<BasicMover, WindTurbine, MotionBlurActivator>();
 }
 
 }  // namespace services::effects

@@ -37,7 +37,7 @@ class WindTurbine final : public engine::Component {
   void LateUpdate() override;
 };
 
-// Makes the scene props known to content files.
+// Makes the scene props and effect switches known to content files.
 void RegisterEffectsTypes();
 
 }  // namespace services::effects

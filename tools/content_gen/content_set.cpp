@@ -62,6 +62,40 @@ Json Named(const std::string& name, Json components) {
   return o;
 }
 
+// The race's grading per quality level, picked by the selector, and the motion blur, switched on
+// for the game's cameras. Low has no volume, so it draws no post-processing pass at all; Medium
+// grades lightly; High and Ultra grade a little more and blend a share of the previous frame
+// in (the feature's blur is the volume's share, so only they blur).
+Json PostProcessingJson() {
+  struct Grade {
+    const char* level;
+    double contrast, saturation, vignette, motionBlur;
+  };
+  const Grade grades[] = {
+      {"Medium", 1.06, 1.08, 0.18, 0.0}, {"High", 1.1, 1.12, 0.25, 0.3}, {"Ultra", 1.12, 1.15, 0.3, 0.4}};
+  Json children = Json::array(), keys = Json::array(), values = Json::array();
+  keys.push_back("Low");
+  values.push_back(nullptr);
+  for (const Grade& g : grades) {
+    Json volume = Component("Engine.Render.PostProcessVolume", {{"exposure", 0.0},
+                                                                {"contrast", g.contrast},
+                                                                {"saturation", g.saturation},
+                                                                {"vignette", g.vignette},
+                                                                {"motionBlur", g.motionBlur}});
+    volume["$enabled"] = false;  // the selector enables the current level's
+    const std::string name = std::string("Volume ") + g.level;
+    children.push_back(Named(name, Json::array({volume})));
+    keys.push_back(g.level);
+    values.push_back(Json::object({{"$ref", "PostProcessing/" + name}}));
+  }
+  Json selector = Component("Vehicle.Cameras.PostProcessSelector",
+                            {{"_volumes", Json::object({{"keyData", keys}, {"valueData", values}})}});
+  Json activator = Component("Services.Effects.MotionBlurActivator", {{"motionBlurFeature", "MotionBlur"}});
+  Json post = Named("PostProcessing", Json::array({selector, activator}));
+  post["children"] = std::move(children);
+  return post;
+}
+
 // What a level of the map shows comes with the map: the road drawn from its collider's
 // triangles on a green ground, a sun, the main camera and the race's vehicle camera, which the
 // level's camera service raises once the level has loaded.
@@ -137,7 +171,7 @@ Json MapSceneJson(const MapLayout& layout) {
                                           Component("Vehicle.Cameras.RaceEndCamera")}));
   Json scene = Json::object();
   scene["name"] = layout.name;
-  scene["objects"] = Json::array({road, ground, sun, camera, vehicleCamera, raceStart, raceEnd});
+  scene["objects"] = Json::array({road, ground, sun, camera, vehicleCamera, raceStart, raceEnd, PostProcessingJson()});
   return scene;
 }
 

@@ -57,4 +57,31 @@ void MainCameraBehaviour::ApplyRenderDistance() {
   cam->SetFarClipPlane(quality.cameraRenderDistance);
 }
 
+PostProcessSelector::PostProcessSelector() {
+  using services::contracts::QualityLevel;
+  for (QualityLevel level : {QualityLevel::Low, QualityLevel::Medium, QualityLevel::High, QualityLevel::Ultra})
+    _volumes.Set(level, {});
+}
+
+void PostProcessSelector::OnCreated() {
+  Component::OnCreated();
+  _qualityChanged = Quality().changed.SubscribeScoped([this](services::contracts::QualityLevel) { SelectVolume(); });
+  SelectVolume();
+}
+
+void PostProcessSelector::OnDestroyed() {
+  _qualityChanged.Reset();
+  Component::OnDestroyed();
+}
+
+void PostProcessSelector::SelectVolume() {
+  // All off first, so a volume filed under several levels ends on when the current one names it.
+  for (auto& [level, volume] : _volumes)
+    if (engine::render::PostProcessVolume* v = volume.Get()) v->SetEnabled(false);
+  const auto& level = Quality().level;
+  if (!level) return;
+  if (const auto* volume = _volumes.Find(*level))
+    if (engine::render::PostProcessVolume* v = volume->Get()) v->SetEnabled(true);
+}
+
 }  // namespace vehicle::cameras

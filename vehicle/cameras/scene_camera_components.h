@@ -6,6 +6,9 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
+#include "engine/render/post_process_volume.h"
+#include "foundation/scriptable/serialized_dictionary.h"
+#include "services/contracts/quality_level.h"
 
 namespace vehicle::cameras {
 
@@ -61,7 +64,37 @@ class MainCameraBehaviour final : public engine::Component {
   engine::Subscription _qualityChanged;
 };
 
+// Enables the post-processing volume that belongs to the current quality level, at once when
+// its object is made and on every quality change; every other volume it holds is disabled.
+class PostProcessSelector final : public engine::Component {
+ public:
+  using Volumes = foundation::scriptable::SerializedDictionary<services::contracts::QualityLevel,
+                                                               engine::Ref<engine::render::PostProcessVolume>>;
+  PostProcessSelector();
+  PostProcessSelector(const PostProcessSelector& other) : Component(other), _volumes(other._volumes) {}
+  ENGINE_CLONEABLE(PostProcessSelector)
+  template <class V>
+  void VisitFields(V& v) {
+    v("_volumes", _volumes);
+  }
+  void RemapReferences(const engine::ObjectMap& map) override {
+    for (auto& [level, volume] : _volumes) map.Remap(volume);
+  }
+  [[nodiscard]] Volumes& GetVolumes() { return _volumes; }
+  void SelectVolume();
+
+ protected:
+  void OnCreated() override;
+  void OnDestroyed() override;
+  [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
+
+ private:
+  Volumes _volumes;
+  engine::Subscription _qualityChanged;
+};
+
 }  // namespace vehicle::cameras
 
 ENGINE_TYPE_NAME(vehicle::cameras::VirtualCameraBehaviour, "Vehicle.Cameras.VirtualCameraBehaviour");
 ENGINE_TYPE_NAME(vehicle::cameras::MainCameraBehaviour, "Vehicle.Cameras.MainCameraBehaviour");
+ENGINE_TYPE_NAME(vehicle::cameras::PostProcessSelector, "Vehicle.Cameras.PostProcessSelector");

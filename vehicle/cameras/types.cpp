@@ -12,7 +12,7 @@ void RegisterCamerasTypes() {
   engine::serialization::TypeRegistry::Instance().RegisterAll<GarageCamera>();
   engine::serialization::TypeRegistry::Instance().RegisterAll<VehicleFollowCamera>();
   engine::serialization::TypeRegistry::Instance()
-      .RegisterAll<RaceStartCamera, RaceEndCamera, VirtualCameraBehaviour, MainCameraBehaviour>();
+      .RegisterAll<RaceStartCamera, RaceEndCamera, VirtualCameraBehaviour, MainCameraBehaviour, PostProcessSelector>();
 }
 
 }  // namespace vehicle::cameras

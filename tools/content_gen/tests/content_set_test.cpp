@@ -20,7 +20,11 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/light.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/renderer_features.h"
+#include "services/contracts/graphics_quality.h"
 #include "vehicle/gameplaycamera/vehicle_gameplay_camera.h"
 
 using namespace engine;
@@ -159,6 +163,50 @@ TEST_F(GeneratedContent, EveryMapSceneShowsItsRoadAndCarriesTheRaceCameras) {
     ASSERT_TRUE(FramesUntil([&] { return unload.IsCompleted(); }));
   }
   Layers::ResetToDefaults();
+}
+
+// Low draws no post-processing pass; Medium grades; High and Ultra also blur, since the map's
+// activator switches the feature on for its main camera.
+TEST_F(GeneratedContent, EveryMapSceneGradesByQualityAndBlursOnlyAtHighAndUltra) {
+  using services::contracts::QualityLevel;
+  struct Case {
+    QualityLevel level;
+    bool pass;
+    bool blurred;
+  };
+  const Case cases[] = {{QualityLevel::Low, false, false},
+                        {QualityLevel::Medium, true, false},
+                        {QualityLevel::High, true, true},
+                        {QualityLevel::Ultra, true, true}};
+  auto& quality = world->GetExtension<services::contracts::GraphicsQualityState>();
+  auto* backend = world->GetExtension<render::RenderSystem>().BackendAs<render::NullRenderBackend>();
+  ASSERT_NE(backend, nullptr);
+  for (const MapLayout& layout : DefaultMaps()) {
+    SCOPED_TRACE(layout.name);
+    quality.level = QualityLevel::High;
+    auto h = assets::Addressables::LoadSceneAsync(MapSceneAddress(layout.name), LoadSceneMode::Additive);
+    ASSERT_TRUE(FramesUntil([&] { return h.IsDone(); }));
+    ASSERT_TRUE(h.Succeeded()) << h.Error();
+    Frames(2);
+    ASSERT_TRUE(backend->LastPostProcess()) << "the level current at the load grades at once";
+    for (const Case& c : cases) {
+      quality.level = c.level;
+      quality.changed.Invoke(c.level);
+      Frames(2);
+      EXPECT_EQ(backend->LastPostProcess().has_value(), c.pass) << ToString(c.level);
+      if (backend->LastPostProcess()) {
+        EXPECT_GT(backend->LastPostProcess()->contrast, 1.0f) << ToString(c.level);
+        EXPECT_EQ(backend->LastPostProcess()->motionBlur > 0.0f, c.blurred) << ToString(c.level);
+      }
+    }
+    EXPECT_TRUE(render::RendererData::Shared().IsActive(render::RendererData::kMotionBlur));
+    EXPECT_FALSE(log.Contains(LogType::Error, "motionBlurFeature"));
+    auto unload = assets::Addressables::UnloadSceneAsync(h);
+    ASSERT_TRUE(FramesUntil([&] { return unload.IsCompleted(); }));
+    Frames(1);
+    EXPECT_FALSE(backend->LastPostProcess()) << "the volumes go with the map";
+  }
+  render::RendererData::Shared().SetActive(render::RendererData::kMotionBlur, false);
 }
 
 TEST_F(GeneratedContent, MainRoadsHaveFourLongContinuousLanes) {
