@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tools/content_gen/driver_figure.h"
+
 namespace tools::content_gen {
 
 using core::vehicles::CameraConfig;
@@ -210,11 +212,13 @@ IKConfig DriverPose(const CarSpec& car) {
   ik.shiftHandEase = "OutQuad";
   ik.returnShiftEase = "InOutQuad";
   ik.elbowAngleRange = Vector2(15.0f, 95.0f);
-  ik.rightHandSteering.position = Vector3(0.17f, 0.02f, 0.0f);
-  ik.rightHandSteering.rotation = engine::Quat::Euler(0.0f, 0.0f, -75.0f);
+  // The hands hold the rim at nine and three o'clock, palms on its outer side.
+  const DriverPoseTarget rightHand = DriverHandOnRim("Right"), leftHand = DriverHandOnRim("Left");
+  ik.rightHandSteering.position = rightHand.position;
+  ik.rightHandSteering.rotation = rightHand.rotation;
   ik.rightHandSteering.hintPosition = Vector3(0.35f, -0.25f, -0.25f);
-  ik.leftHandSteering.position = Vector3(-0.17f, 0.02f, 0.0f);
-  ik.leftHandSteering.rotation = engine::Quat::Euler(0.0f, 0.0f, 75.0f);
+  ik.leftHandSteering.position = leftHand.position;
+  ik.leftHandSteering.rotation = leftHand.rotation;
   ik.leftHandSteering.hintPosition = Vector3(-0.35f, -0.25f, -0.25f);
   ik.handShift.position = Vector3(-0.02f, h + 0.12f, 0.22f);
   ik.handShift.hintPosition = Vector3(0.2f, -0.2f, -0.2f);
@@ -224,11 +228,13 @@ IKConfig DriverPose(const CarSpec& car) {
   ik.brakeFootTarget.isTargetEnabled = true;
   ik.gasFootTarget.position = Vector3(-0.22f, h - 0.28f, 0.67f);
   ik.gasFootTarget.isTargetEnabled = true;
-  // Fingers curl round the rim: each a little further along it.
-  for (int i = 0; i < 5; ++i) {
-    const float along = 0.02f * static_cast<float>(i);
-    ik.leftFingerTargets[static_cast<std::size_t>(i)].position = Vector3(-0.02f, along - 0.04f, 0.03f);
-    ik.rightFingerTargets[static_cast<std::size_t>(i)].position = Vector3(0.02f, along - 0.04f, 0.03f);
+  // The digits close round the rim under the hands, thumb first, as the figure's digits are listed.
+  const auto leftGrip = DriverFingerGrip("Left"), rightGrip = DriverFingerGrip("Right");
+  for (std::size_t i = 0; i < leftGrip.size(); ++i) {
+    ik.leftFingerTargets[i].position = leftGrip[i].position;
+    ik.leftFingerTargets[i].rotation = leftGrip[i].rotation;
+    ik.rightFingerTargets[i].position = rightGrip[i].position;
+    ik.rightFingerTargets[i].rotation = rightGrip[i].rotation;
   }
   return ik;
 }

@@ -396,13 +396,19 @@ Json GameplayDynamicsSettingsJson() {
                        {"chainOvertakeResetDuration", 3.0}});
 }
 
-// The bone and the bones below it, each drawn with its own block.
+// The bone and the bones below it, each drawn with its own block. A hand also carries the
+// targets its digits reach for, which the driver places when it starts and which move with it.
 Json DriverBoneJson(std::size_t index) {
   const auto& bones = DriverBones();
   const DriverBone& b = bones[index];
   Json children = Json::array();
   for (std::size_t i = 0; i < bones.size(); ++i)
     if (bones[i].parent == static_cast<int>(index)) children.push_back(DriverBoneJson(i));
+  if (b.name == "HandLeft" || b.name == "HandRight") {
+    Json targets = Json::array();
+    for (const char* digit : DriverDigits()) targets.push_back(Obj(digit));
+    children.push_back(Obj("FingerTargets", Json::array(), targets));
+  }
   return At(Obj(b.name, Json::array({ModelRenderer(DriverModelPath(b.model))}), children), b.localPosition);
 }
 
@@ -436,11 +442,29 @@ Json DriverJson(const CarSpec& car) {
                          {"bone2", bone(("Knee" + side).c_str())},
                          {"bone3", bone(("Foot" + side).c_str())}});
   };
+  // Each digit's chain hangs off its hand, which its target is placed relative to.
+  auto fingers = [&](const std::string& side) {
+    const std::string hand = DriverBonePath("Hand" + side);
+    Json list = Json::array();
+    for (const char* digit : DriverDigits()) {
+      list.push_back(Json::object({{"root", ref(hand)},
+                                   {"target", ref(hand + "/FingerTargets/" + digit)},
+                                   {"bone1", ref(DriverBonePath(DriverDigitBone(digit, side, 1)))},
+                                   {"bone2", ref(DriverBonePath(DriverDigitBone(digit, side, 2)))},
+                                   {"bone3", ref(DriverBonePath(DriverDigitBone(digit, side, 3)))}}));
+    }
+    return list;
+  };
+  // The digits are solved every frame after the arms: their targets are placed only once the
+  // driver has found its car, which may be after the character started.
   Json components = Json::array({Json::object({{"$type", "Vehicle.IK.HumanoidCharacterIK"},
                                                {"leftArmIK", arm("Left")},
                                                {"rightArmIK", arm("Right")},
                                                {"leftLeftIK", leg("Left")},
-                                               {"rightLegIK", leg("Right")}}),
+                                               {"rightLegIK", leg("Right")},
+                                               {"leftFingers", fingers("Left")},
+                                               {"rightFingers", fingers("Right")},
+                                               {"updateFingers", true}}),
                                  Json::object({{"$type", "Vehicle.IK.DriverCharacter"},
                                                {"ik", Json::object({{"$ref", car.id + "/Driver"}})},
                                                {"vehicleController", Json::object({{"$ref", car.id}})}})});

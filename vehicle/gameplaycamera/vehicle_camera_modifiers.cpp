@@ -5,6 +5,7 @@
 #include "engine/assets/resources.h"
 #include "engine/camera/noise_settings.h"
 #include "engine/core/transform.h"
+#include "engine/ui/event_system.h"
 
 namespace vehicle::gameplaycamera {
 
@@ -27,7 +28,7 @@ engine::Vector3 VehicleCameraRotationModifier::ComputeRotation(const CarReading&
   const VehicleCameraData& data = *target.Data;
   _rotationSmoothing = data.rotationSmoothing;
   _isFirstFrame = target.IsFirstFrame;
-  const bool playerControl = data.allowInput && car.cameraRotationHeld;
+  const bool playerControl = !IsPointerOverUI() && data.allowInput && car.cameraRotationHeld;
   _rotation = playerControl ? ComputeInputRotation(data, car)
                             : ComputeAutoRotation(data, *target.Config, car.verticalInput, car.deltaTime);
   const engine::Vector3 forward = target.Target->Forward();
@@ -66,6 +67,12 @@ engine::Vector3 VehicleCameraRotationModifier::ComputeInputRotation(const Vehicl
                                  data.verticalMinAngle, data.verticalMaxAngle);
   const float yaw = _rotation.y + car.cameraRotationInput.x * data.rotationSensitivity.x;
   return {pitch, yaw, 0.0f};
+}
+
+bool VehicleCameraRotationModifier::IsPointerOverUI() {
+  // A finger on a button or a panel works that control; it must not swing the camera as well.
+  const engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+  return events != nullptr && events->IsPointerOverGameObject();
 }
 
 engine::Vector3 VehicleCameraRotationModifier::GetUpVector(const VehicleCameraData& data,

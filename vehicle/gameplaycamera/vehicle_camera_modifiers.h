@@ -53,6 +53,8 @@ class VehicleCameraRotationModifier {
   engine::Vector3 ComputeAutoRotation(const VehicleCameraData& data, const core::vehicles::CameraConfig& config,
                                       float verticalInput, float deltaTime) const;
   engine::Vector3 ComputeInputRotation(const VehicleCameraData& data, const CarReading& car);
+  // Whether a pointer is over an interface element of the world's event system, if it has one.
+  [[nodiscard]] static bool IsPointerOverUI();
   engine::Vector3 _rotation{0.0f};  // x pitch, y yaw
   engine::Vector3 _lookDirection{0.0f};
   float _rotationSmoothing = 0.0f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "app/types/types.h"
@@ -291,8 +293,8 @@ TEST_F(GameContent, CoreComponentsBuildFromTheBuiltInResource) {
   EXPECT_NE(core->GetTransform()->Find("EventSystem"), nullptr);
 }
 
-// The driver figure sits in every car with its hands on the wheel, and they stay on it as the
-// wheel turns.
+// The driver figure sits in every car with its hands on the wheel and its digits closed round
+// the rim, and they stay on it as the wheel turns.
 TEST_F(GameContent, EveryCarsDriverHoldsTheWheelAsItTurns) {
   for (const CarSpec& car : DefaultCars()) {
     SCOPED_TRACE(car.id);
@@ -320,13 +322,50 @@ TEST_F(GameContent, EveryCarsDriverHoldsTheWheelAsItTurns) {
       EXPECT_LT(Vec3::Distance(right->Position(), wheel->TransformPoint(config->ikConfig.rightHandSteering.position)),
                 0.01f);
     };
+    // How far a point is from the rim's centre line, and whether it lies inside the rim's circle.
+    const auto fromRim = [&](const Vector3& point) {
+      const Vector3 p = wheel->InverseTransformPoint(point);
+      return std::hypot(std::hypot(p.x, p.y) - kSteeringRimRadius, p.z);
+    };
+    const auto insideRim = [&](const Vector3& point) {
+      const Vector3 p = wheel->InverseTransformPoint(point);
+      return std::hypot(p.x, p.y) < kSteeringRimRadius - kSteeringRimTube * 0.5f;
+    };
+    // Each digit's knuckle stands off the tube; its middle and last bones lie on the tube's
+    // surface and its tip reaches round to the rim's inner side.
+    const auto expectDigitsRoundTheRim = [&] {
+      for (const char* side : {"Left", "Right"}) {
+        for (const char* digit : DriverDigits()) {
+          SCOPED_TRACE(std::string(digit) + side);
+          Transform* bones[3];
+          for (int s = 0; s < 3; ++s) {
+            bones[s] = driver->Find(DriverBonePath(DriverDigitBone(digit, side, s + 1)));
+            ASSERT_NE(bones[s], nullptr);
+          }
+          EXPECT_GT(fromRim(bones[0]->Position()), kSteeringRimTube * 0.5f + 0.008f);
+          for (Transform* onTube : {bones[1], bones[2]}) {
+            EXPECT_GT(fromRim(onTube->Position()), kSteeringRimTube * 0.5f);
+            EXPECT_LT(fromRim(onTube->Position()), kSteeringRimTube * 0.5f + 0.012f);
+          }
+          const auto& all = DriverBones();
+          const auto last = std::find_if(
+              all.begin(), all.end(), [&](const DriverBone& b) { return b.name == bones[2]->GetGameObject()->Name(); });
+          ASSERT_NE(last, all.end());
+          const Vector3 tip = bones[2]->TransformPoint(last->extent);
+          EXPECT_TRUE(insideRim(tip));
+          EXPECT_LT(fromRim(tip), kSteeringRimTube * 0.5f + 0.012f);
+        }
+      }
+    };
     expectOnWheel();
+    expectDigitsRoundTheRim();
     const Vector3 leftBefore = left->Position();
     auto* vc = copy->GetComponent<vehiclekit::VehicleController>();
     wheel->SetLocalRotation(wheel->LocalRotation() * Quat::Euler(0, 0, -60));
     vc->Steering().SetSteeringWheel(wheel);
     Frames(3);
     expectOnWheel();
+    expectDigitsRoundTheRim();
     EXPECT_GT(Vec3::Distance(left->Position(), leftBefore), 0.05f);
     Object::Destroy(copy);
     Frames(1);

@@ -11,6 +11,7 @@
 #include "engine/serialization/content_file.h"
 #include "engine/testing/world_fixture.h"
 #include "tools/content_gen/car_generator.h"
+#include "tools/content_gen/driver_figure.h"
 #include "tools/content_gen/content_set.h"
 #include "tools/content_gen/model_generator.h"
 
@@ -68,8 +69,9 @@ TEST_F(GeneratedModels, CarsAndTrafficShowModelsThatLoadAndFitTheirBodies) {
     }
   }
   // Four cars (three bodies, one a level of detail, four wheels, steering wheel, dashboard, the
-  // driver's fourteen bones) and four traffic models (three bodies and four wheels).
-  EXPECT_EQ(models, 4 * (9 + 14) + 4 * 7);
+  // driver's fourteen bones and the three bones of each of its ten digits) and four traffic
+  // models (three bodies and four wheels).
+  EXPECT_EQ(models, 4 * (9 + 14 + 30) + 4 * 7);
   EXPECT_EQ(log.Count(LogType::Error), 0);
 
   // The body model fills the car's collider box.
@@ -80,6 +82,9 @@ TEST_F(GeneratedModels, CarsAndTrafficShowModelsThatLoadAndFitTheirBodies) {
       EXPECT_NEAR(body->BoundsMax()[axis] - body->BoundsMin()[axis], car.tuning.bodySize[axis], 0.02f);
       EXPECT_NEAR(body->BoundsMax()[axis] + body->BoundsMin()[axis], 0.0f, 0.02f);
     }
+    // The driver's hands and digits are placed for the rim of this size.
+    auto wheel = render::ModelLibrary::Get(CarModelPath(car.id, "SteeringWheel", 0));
+    EXPECT_NEAR(wheel->BoundsMax().x, kSteeringRimRadius + kSteeringRimTube * 0.5f, 0.005f);
   }
 }
 

@@ -4,8 +4,15 @@
 #include <memory>
 
 #include "core/vehicles/vehicle_config.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/core/screen.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_backend.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/tests/ui_test_helpers.h"
 #include "vehicle/behaviours/tests/car_fixture.h"
 #include "vehicle/behaviours/vehicle_crash_behaviour.h"
 #include "vehicle/behaviours/vehicle_initializer_behaviour.h"
@@ -268,6 +275,68 @@ TEST_F(GameplayCameraObjectTest, ACarWithoutACameraConfigLogsOnceAndIsFramedWith
   VehicleCameraTarget target = camera->Target();
   controller.Process(state, reading, target);
   EXPECT_NEAR(state.lens.fieldOfView, CameraConfig{}.baseFOV, 1e-4f);
+}
+
+// Turns the camera by the first finger's movement while a finger is down, as a swipe area does.
+class SwipeProvider final : public engine::vehiclekit::VehicleInputProvider {
+ public:
+  engine::Vector2 GetCameraRotationInput() override {
+    return engine::input::Input::TouchCount() > 0 ? engine::input::Input::GetTouch(0).deltaPosition
+                                                  : engine::Vector2(0.0f);
+  }
+  bool GetCameraRotationModifier() override { return engine::input::Input::TouchCount() > 0; }
+};
+
+// A swipe on the screen turns the camera by hand; the same swipe on a button works the button
+// only. Without an event system nothing is over the interface.
+TEST_F(GameplayCameraObjectTest, ASwipeTurnsTheCameraUnlessItIsOverAButton) {
+  struct Case {
+    const char* name;
+    engine::Vector2 from;  // the swipe goes 150 px to the right
+    bool withEventSystem;
+    bool turns;
+  };
+  const Case cases[] = {
+      {"on the open screen", {550, 200}, true, true},
+      {"on the button", {150, 200}, true, false},
+      {"no event system", {150, 200}, false, true},
+  };
+  engine::Screen::SetResolution(1000, 500);
+  auto* mainCamera = engine::GameObject::Create("Main Camera");
+  mainCamera->SetTag(engine::camera::Camera::MainCameraTag);
+  mainCamera->AddComponent<engine::camera::Camera>();
+  mainCamera->AddComponent<engine::camera::CameraBrain>();
+  engine::ui::Canvas* canvas = engine::ui::testing::MakeCanvas("Canvas");
+  engine::ui::testing::MakeImage("Button", canvas->GetTransform(), {100, 100}, {300, 250})
+      ->GetGameObject()
+      ->AddComponent<engine::ui::Button>();
+  engine::GameObject::Create("Swipe")->AddComponent<SwipeProvider>();
+  VehicleGameplayCamera* camera = MakeCamera(true);
+  VehicleCameraData& data = camera->vehicleCameras[0];
+  data.allowInput = true;
+  data.rotationSensitivity = {0.2f, 0.0f};
+  data.verticalMinAngle = -10.0f;
+  data.verticalMaxAngle = 40.0f;
+  data.inputRotationSmoothing = 1.0f;
+  engine::Transform* view = camera->GetTransform();
+  auto& script = engine::input::ScriptedInputBackend::Current();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject* events = c.withEventSystem ? engine::GameObject::Create("EventSystem") : nullptr;
+    if (events) events->AddComponent<engine::ui::EventSystem>();
+    camera->OnActivated();
+    Frames(2);
+    const float before = YawOf(view->Forward());
+    EXPECT_NEAR(before, 0.0f, 0.5f);
+    script.Drag(engine::input::ScriptedInputBackend::NextFrame(), 0, c.from, c.from + engine::Vector2(150, 0), 10);
+    Frames(11);  // the last frame of the swipe, the finger still down
+    const float turned = YawOf(view->Forward()) - before;
+    if (c.turns) EXPECT_NEAR(turned, 30.0f, 3.0f);  // 150 px x 0.2 degrees
+    else EXPECT_NEAR(turned, 0.0f, 0.5f);
+    Frames(3);
+    if (events) engine::Object::Destroy(events);
+    Frames(1);
+  }
 }
 
 }  // namespace
