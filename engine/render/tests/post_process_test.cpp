@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/null_render_backend.h"
+#include "engine/render/pipeline_settings.h"
 #include "engine/render/post_process_volume.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer_features.h"
@@ -164,7 +165,16 @@ TEST_F(PostProcessTest, TheGradingPassChangesThePictureAndANeutralOrDisabledVolu
   auto kept = golden::RenderFrame(*world, 320, 180);
   ASSERT_TRUE(kept);
   EXPECT_LE(golden::Compare(*kept, *plain, 1).differingPixels, 0) << "neutral grading is a plain copy";
+  // At half the resolution the world is stretched over the whole picture, as without a volume
+  // (edges filter a little differently from the plain copy's).
+  world->GetExtension<RenderPipelineSettings>().renderScale = 0.5f;
+  auto halfKept = golden::RenderFrame(*world, 320, 180);
   neutral->SetEnabled(false);
+  auto halfPlain = golden::RenderFrame(*world, 320, 180);
+  ASSERT_TRUE(halfKept && halfPlain);
+  const golden::ImageDiff half = golden::Compare(*halfKept, *halfPlain, 3);
+  EXPECT_LT(half.differingPixels, 320 * 180 * 3 / 100) << "largest difference " << half.maxChannelDelta;
+  world->GetExtension<RenderPipelineSettings>().renderScale = 1.0f;
 
   PostProcessSettings grade;
   grade.exposure = 0.3f;
@@ -250,6 +260,10 @@ TEST_F(PostProcessTest, MotionBlurKeepsAShareOfThePreviousFramesOnlyWhileTheFeat
   at(2);
   auto off = golden::RenderFrame(*world, 160, 90);
   EXPECT_NEAR(red(*off, left), sky, 3);
+  RendererData::Shared().SetActive(RendererData::kMotionBlur, true);
+  auto resumed = golden::RenderFrame(*world, 160, 90);
+  EXPECT_NEAR(red(*resumed, left), sky, 3) << "frames blurred before the pause are not blended in again";
+  EXPECT_NEAR(red(*resumed, right), white, 3);
 }
 
 }  // namespace
