@@ -9,8 +9,9 @@
 #include "engine/render/shadow_cascades.h"
 
 namespace engine {
+class Transform;
 class World;
-}
+}  // namespace engine
 
 namespace engine::render {
 
@@ -104,8 +105,20 @@ class RenderSystem {
     std::size_t first, count;  // the run in _batchable
     bool drawn;
   };
+  // A group and what its last choice holds for: while its share of the screen stays in
+  // [shareLow, shareHigh) and the preset's finest level is the same, its level stays.
+  struct LodEntry {
+    LODGroup* group;
+    const Transform* transform;
+    float size;
+    float shareLow, shareHigh;
+    int finest;
+    bool known;
+  };
   friend class Renderer;
+  friend class LODGroup;
   void LodHiddenChanged(Renderer* renderer);
+  void LodChoiceChanged(LODGroup* group);
   static bool Earlier(const Item* a, const Item* b);
   void BuildBatches();
   void DrawShadows();
@@ -120,7 +133,7 @@ class RenderSystem {
   std::vector<Renderer*> _drawn;
   std::uint64_t _nextSequence = 0;
   std::vector<Light*> _lights;
-  std::vector<LODGroup*> _lodGroups;
+  std::vector<LodEntry> _lodGroups;  // in the order the groups were switched on
   void ChooseLods(const FrameView& view);
   std::vector<std::unique_ptr<Material>> _materials;
   Material _plainMaterial{"Default-Material"};
