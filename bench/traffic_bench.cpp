@@ -171,7 +171,7 @@ struct Race {
     auto* movementObject = GameObject::Create("Movement - Traffic");
     movement = movementObject->AddComponent<traffic::movement::TrafficRoadMovement>();
     movement->SetObserver(cars[0]->GetTransform());
-    movement->Setup(road.get(), 0, 256, LaneDirection::Forward);
+    movement->Setup(road.get(), 0, std::max(256, trafficCount + 56), LaneDirection::Forward);
     GameObject* templ = MakeTrafficTemplate(sensors);
     templ->SetActive(false);
     for (int i = 0; i < trafficCount; ++i) {
@@ -217,7 +217,13 @@ void BM_RaceStep(benchmark::State& state) {
   state.counters["kinematic"] = static_cast<double>(kinematic) / n;
   state.counters["no body"] = static_cast<double>(bodiless) / n;
 }
-BENCHMARK(BM_RaceStep)->Args({0, 1})->Args({200, 1})->Args({200, 0})->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceStep)
+    ->Args({0, 1})
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Args({1000, 1})
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- Steady frames with spawning and despawning ----
 

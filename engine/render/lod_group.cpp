@@ -1,6 +1,7 @@
 #include "engine/render/lod_group.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -14,6 +15,23 @@ void LODGroup::SetLODs(std::vector<LOD> lods) {
   _lods = std::move(lods);
   _currentLod = -1;
   _measuredSize = 0.0f;
+  ChoiceChanged();
+}
+
+void LODGroup::ForceLOD(int index) {
+  if (index == _forcedLod) return;
+  _forcedLod = index;
+  ChoiceChanged();
+}
+
+void LODGroup::SetSize(float size) {
+  if (size == _size) return;
+  _size = size;
+  ChoiceChanged();
+}
+
+void LODGroup::ChoiceChanged() {
+  if (auto* system = World::Current().FindExtension<RenderSystem>()) system->LodChoiceChanged(this);
 }
 
 float LODGroup::Size() const {
@@ -48,6 +66,21 @@ int LODGroup::ChooseLod(float screenHeightShare, int maximumLodLevel) const {
     if (level < 0) return -1;  // too small to show
   }
   return std::max(level, std::clamp(maximumLodLevel, 0, last));
+}
+
+void LODGroup::SameLodShares(float screenHeightShare, float& low, float& high) const {
+  low = -std::numeric_limits<float>::infinity();
+  high = std::numeric_limits<float>::infinity();
+  if (_forcedLod >= 0) return;
+  // The first level reached is chosen: the share stays below every finer level's and at or
+  // above the chosen one's.
+  for (const LOD& lod : _lods) {
+    if (screenHeightShare >= lod.screenRelativeTransitionHeight) {
+      low = lod.screenRelativeTransitionHeight;
+      return;
+    }
+    high = std::min(high, lod.screenRelativeTransitionHeight);
+  }
 }
 
 void LODGroup::Show(int level) {

@@ -38,18 +38,24 @@ class LODGroup : public Component {
   [[nodiscard]] const std::vector<LOD>& GetLODs() const { return _lods; }
   [[nodiscard]] int LodCount() const { return static_cast<int>(_lods.size()); }
   // A level to show whatever the size; negative goes back to choosing by size.
-  void ForceLOD(int index) { _forcedLod = index; }
+  void ForceLOD(int index);
   [[nodiscard]] int ForcedLod() const { return _forcedLod; }
   // The group's height in metres (its largest extent); zero: from the first level's meshes,
   // measured once after the levels are set or the group is switched on.
   [[nodiscard]] float Size() const;
-  void SetSize(float size) { _size = size; }
+  void SetSize(float size);
 
   // The level shown in the last frame drawn, or -1 when none was.
   [[nodiscard]] int CurrentLod() const { return _currentLod; }
   // The level for a share of the screen's height and the preset's finest level; -1 for none.
   [[nodiscard]] int ChooseLod(float screenHeightShare, int maximumLodLevel) const;
-  // Shows exactly the renderers of one level (none for -1); the render system calls it.
+  // The shares [low, high) around `screenHeightShare` over which ChooseLod gives the same level
+  // (with the same forced and preset levels), so the render system can skip a group whose share
+  // stays inside them.
+  void SameLodShares(float screenHeightShare, float& low, float& high) const;
+  // Shows exactly the renderers of one level (none for -1); the render system calls it, and
+  // calls it again only when the group's share of the screen, its levels, size or forced level
+  // change what it shows.
   void Show(int level);
 
   template <class V>
@@ -73,6 +79,7 @@ class LODGroup : public Component {
   int _forcedLod = -1;
   int _currentLod = -1;
   bool _released = true;  // every renderer shown (new levels, or the group switched off)
+  void ChoiceChanged();   // the render system must choose the level again
 };
 
 }  // namespace engine::render

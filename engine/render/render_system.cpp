@@ -116,10 +116,19 @@ void RenderSystem::Add(Light* light) {
 void RenderSystem::Remove(Light* light) { std::erase(_lights, light); }
 
 void RenderSystem::Add(LODGroup* group) {
-  if (std::find(_lodGroups.begin(), _lodGroups.end(), group) == _lodGroups.end()) _lodGroups.push_back(group);
+  for (const LodEntry& e : _lodGroups)
+    if (e.group == group) return;
+  _lodGroups.push_back({group, group->GetTransform(), 0.0f, 0.0f, 0.0f, 0, false});
 }
 
-void RenderSystem::Remove(LODGroup* group) { std::erase(_lodGroups, group); }
+void RenderSystem::Remove(LODGroup* group) {
+  std::erase_if(_lodGroups, [group](const LodEntry& e) { return e.group == group; });
+}
+
+void RenderSystem::LodChoiceChanged(LODGroup* group) {
+  for (LodEntry& e : _lodGroups)
+    if (e.group == group) e.known = false;
+}
 
 void RenderSystem::Add(PostProcessVolume* volume) {
   if (std::find(_volumes.begin(), _volumes.end(), volume) == _volumes.end()) _volumes.push_back(volume);
@@ -149,13 +158,24 @@ void RenderSystem::ChooseLods(const FrameView& view) {
   const int finest = _world->GetExtension<RenderPipelineSettings>().maximumLodLevel;
   const camera::Camera* cam = view.hasCamera ? ViewCamera() : nullptr;
   const float halfHeight = cam ? std::tan(std::clamp(cam->FieldOfView(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) : 1.0f;
-  for (LODGroup* group : _lodGroups) {
+  // A group whose share stays where its last choice holds is not touched: a thousand far cars
+  // cost their positions only.
+  for (LodEntry& e : _lodGroups) {
     float share = 1.0f;  // without a camera, as if close
     if (cam) {
-      const float distance = glm::length(group->GetTransform()->Position() - view.cameraPosition);
-      share = distance > 1e-3f ? group->Size() / (2.0f * distance * halfHeight) : 1e9f;
+      const float distance = glm::length(e.transform->Position() - view.cameraPosition);
+      if (e.known && e.finest == finest) {
+        share = distance > 1e-3f ? e.size / (2.0f * distance * halfHeight) : 1e9f;
+        if (share >= e.shareLow && share < e.shareHigh) continue;
+      }
+      e.size = e.group->Size();
+      share = distance > 1e-3f ? e.size / (2.0f * distance * halfHeight) : 1e9f;
     }
-    group->Show(group->ChooseLod(share, finest));
+    e.group->Show(e.group->ChooseLod(share, finest));
+    e.group->SameLodShares(share, e.shareLow, e.shareHigh);
+    e.finest = finest;
+    // Without a camera, or a size still to be measured (meshes not yet set), choose every frame.
+    e.known = cam && e.size > 0.0f;
   }
 }
 

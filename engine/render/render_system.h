@@ -11,6 +11,7 @@
 #include "engine/render/shadow_cascades.h"
 
 namespace engine {
+class Transform;
 class World;
 namespace camera {
 class Camera;
@@ -121,8 +122,20 @@ class RenderSystem {
     std::size_t first, count;  // the run in _batchable
     bool drawn;
   };
+  // A group and what its last choice holds for: while its share of the screen stays in
+  // [shareLow, shareHigh) and the preset's finest level is the same, its level stays.
+  struct LodEntry {
+    LODGroup* group;
+    const Transform* transform;
+    float size;
+    float shareLow, shareHigh;
+    int finest;
+    bool known;
+  };
   friend class Renderer;
+  friend class LODGroup;
   void LodHiddenChanged(Renderer* renderer);
+  void LodChoiceChanged(LODGroup* group);
   static bool Earlier(const Item* a, const Item* b);
   void BuildBatches();
   void DrawShadows();
@@ -137,7 +150,7 @@ class RenderSystem {
   std::vector<Renderer*> _drawn;
   std::uint64_t _nextSequence = 0;
   std::vector<Light*> _lights;
-  std::vector<LODGroup*> _lodGroups;
+  std::vector<LodEntry> _lodGroups;  // in the order the groups were switched on
   std::vector<PostProcessVolume*> _volumes;
   Event<camera::Camera*> _beginCameraRendering;
   std::optional<PostProcessSettings> _postLastFrame;

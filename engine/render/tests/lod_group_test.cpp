@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/lod_group.h"
 #include "engine/render/null_render_backend.h"
@@ -149,6 +150,79 @@ TEST_F(LodGroupTest, ARendererOfSeveralLevelsIsDrawnOnceWhileAnyOfThemIsShown) {
     EXPECT_EQ(std::count(walked.begin(), walked.end(), body), c.bodyDrawn ? 1 : 0);
     EXPECT_EQ(walked.size(), c.drawn.size() + (c.bodyDrawn ? 1u : 0u));
   }
+}
+
+// The render system leaves a group alone while its share of the screen keeps its level; every
+// other change that alters the choice, with neither the camera nor the car moving, is still
+// seen on the next frame.
+TEST_F(LodGroupTest, ChangesThatMoveNoCameraStillChangeTheLevel) {
+  auto& settings = World::Current().GetExtension<RenderPipelineSettings>();
+  auto* road = GameObject::Create("Road");
+  group->GetTransform()->SetParent(road->GetTransform());
+  CameraAt(10);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<int> drawn;
+  };
+  const std::vector<Step> steps = {
+      {"at 10 m", [] {}, {1}},
+      {"the same frame again", [] {}, {1}},
+      {"zoomed in", [&] { camera->SetFieldOfView(20); }, {0}},
+      {"zoomed out again", [&] { camera->SetFieldOfView(60); }, {1}},
+      {"a smaller size set", [&] { group->SetSize(1); }, {2}},
+      {"measured again", [&] { group->SetSize(0); }, {1}},
+      {"forced to the last level", [&] { group->ForceLOD(2); }, {2}},
+      {"forced the same again", [&] { group->ForceLOD(2); }, {2}},
+      {"chosen by size again", [&] { group->ForceLOD(-1); }, {1}},
+      {"the preset's finest level", [&] { settings.maximumLodLevel = 2; }, {2}},
+      {"the preset back", [&] { settings.maximumLodLevel = 0; }, {1}},
+      {"the car moved close",
+       [&] {
+         group->GetTransform()->SetPosition({0, 0, -7});
+       },
+       {0}},
+      {"its parent moved it far",
+       [&] {
+         road->GetTransform()->SetPosition({0, 0, 200});
+       },
+       {}},
+      {"its parent moved it back",
+       [&] {
+         road->GetTransform()->SetPosition({0, 0, 0});
+       },
+       {0}},
+      {"new levels",
+       [&] {
+         std::vector<LOD> lods;
+         for (int i = 0; i < 3; ++i) lods.push_back({2.0f / static_cast<float>(1 << i), {Ref<Renderer>(levels[i])}});
+         group->SetLODs(std::move(lods));
+       },
+       {1}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Frames(1);
+    EXPECT_EQ(Drawn(), step.drawn);
+  }
+}
+
+// A group measured before its meshes are there (content still loading) measures again each
+// frame until it has a size, instead of keeping "too small to show".
+TEST_F(LodGroupTest, AGroupWithoutMeshesYetIsMeasuredAgainOnceItHasThem) {
+  CameraAt(10);
+  auto* van = GameObject::Create("Van");
+  auto* part = van->AddComponent<Renderer>();
+  auto* vanGroup = van->AddComponent<LODGroup>();
+  vanGroup->SetLODs({{0.2f, {Ref<Renderer>(part)}}});
+  auto& backend = *World::Current().GetExtension<RenderSystem>().BackendAs<NullRenderBackend>();
+  Frames(2);
+  EXPECT_EQ(vanGroup->CurrentLod(), -1);
+  part->SetMesh(Mesh::Box({1.8f, 1.4f, 4.0f}));
+  Frames(1);
+  EXPECT_EQ(vanGroup->CurrentLod(), 0);
+  EXPECT_NE(backend.FindDraw(part), nullptr);
 }
 
 }  // namespace
