@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/types/types.h"
 #include "core/level/level_data.h"
@@ -386,12 +388,17 @@ TEST_F(GameContent, OpponentsLeaveTheDriverFigureUndrawn) {
   auto* lod = copy->GetComponent<vehicle::behaviours::VehicleBehaviourController>()
                   ->GetBehaviour<vehicle::behaviours::VehicleLODBehaviour>();
   ASSERT_NE(lod, nullptr);
-  Transform* head = copy->GetTransform()->Find("Driver/" + DriverBonePath("Head"));
-  ASSERT_NE(head, nullptr);
+  // The head, and a fingertip, whose bone hangs deepest under the figure.
+  std::vector<GameObject*> parts;
+  for (const std::string& bone : {std::string("Head"), DriverDigitBone("Little", "Right", 3)}) {
+    Transform* part = copy->GetTransform()->Find("Driver/" + DriverBonePath(bone));
+    ASSERT_NE(part, nullptr) << bone;
+    parts.push_back(part->GetGameObject());
+  }
   lod->ApplyPreset(Preset::InGameFirstPersonCamera);
-  EXPECT_TRUE(head->GetGameObject()->ActiveInHierarchy());
+  for (GameObject* part : parts) EXPECT_TRUE(part->ActiveInHierarchy()) << part->Name();
   lod->ApplyPreset(Preset::AI);
-  EXPECT_FALSE(head->GetGameObject()->ActiveInHierarchy());
+  for (GameObject* part : parts) EXPECT_FALSE(part->ActiveInHierarchy()) << part->Name();
   EXPECT_TRUE(copy->GetTransform()->Find("Body_LOD1")->GetGameObject()->ActiveInHierarchy());
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
