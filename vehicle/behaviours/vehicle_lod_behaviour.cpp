@@ -178,6 +178,10 @@ void VehicleLODBehaviour::RestoreEntryRenderers(LodProperties& entry) {
 }
 
 void VehicleLODBehaviour::BuildOrEnableLodGroup(LodProperties& entry) {
+  // The levels the group skips are hidden every time: another preset in between restored them.
+  for (const auto& pair : entry.definition.lods)
+    if (Renderer* r = pair.value.Get(); r && pair.key < entry.activeLod && r->GetGameObject()->ActiveSelf())
+      r->GetGameObject()->SetActive(false);
   if (LODGroup* own = entry.createdLodGroup.Get()) {
     if (!own->IsEnabled()) own->SetEnabled(true);
     return;
@@ -185,9 +189,6 @@ void VehicleLODBehaviour::BuildOrEnableLodGroup(LodProperties& entry) {
   LODGroup* main = _mainLodGroup.Get();
   LODGroup* own = entry.lodParent->AddComponent<LODGroup>();
   entry.createdLodGroup = own;
-  for (const auto& pair : entry.definition.lods)
-    if (Renderer* r = pair.value.Get(); r && pair.key < entry.activeLod && r->GetGameObject()->ActiveSelf())
-      r->GetGameObject()->SetActive(false);
   std::vector<LOD> levels = main ? main->GetLODs() : std::vector<LOD>(1);
   std::vector<engine::Ref<Renderer>> previous;
   for (std::size_t i = 0; i < levels.size(); ++i) {

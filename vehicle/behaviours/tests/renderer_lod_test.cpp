@@ -326,6 +326,28 @@ TEST_F(VehicleLodTest, AnOpponentGetsAGroupOfItsOwnOneLevelCoarser) {
   EXPECT_EQ(lod->CurrentPreset(), PresetType::AI);
 }
 
+// The opponents' group is built once; taking the preset again after another one brought the
+// finer levels back must hide them again, not only switch the old group on.
+TEST_F(VehicleLodTest, AnOpponentsPresetTakenAgainHidesTheFinerLevelsAgain) {
+  MakeScopes();
+  Car player = MakeLookCar("Player");
+  services.vehicles->active = player.controller;
+  Car opponent = MakeLookCar("Opponent");
+  auto* lod = AddLod(opponent);
+  Frames(1);
+  ASSERT_EQ(lod->CurrentPreset(), PresetType::AI);
+  auto* own = opponent.lodAi->GetComponent<LODGroup>();
+  ASSERT_NE(own, nullptr);
+  lod->ApplyPreset(PresetType::InGameThirdPersonCamera);
+  EXPECT_FALSE(own->IsEnabled());
+  EXPECT_EQ(Active(opponent), (std::vector<bool>{true, true, true}));
+  lod->ApplyPreset(PresetType::AI);
+  EXPECT_EQ(opponent.lodAi->GetComponent<LODGroup>(), own) << "the group is reused";
+  EXPECT_TRUE(own->IsEnabled());
+  EXPECT_FALSE(opponent.group->IsEnabled());
+  EXPECT_FALSE(opponent.bodies[0]->GetGameObject()->ActiveSelf());
+}
+
 TEST_F(VehicleLodTest, ThePlayersCarFollowsTheCameraAndLeavesNoOldPresetBehind) {
   MakeScopes();
   Car player = MakeLookCar("Player");
