@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -139,10 +140,7 @@ class PrototypeScoreCalculator final : public engine::Component {
     v("totalOvertake", totalOvertake);
     v("isActive", isActive);
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(leftRayOrigin);
-    map.Remap(rightRayOrigin);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
 
   std::string overtakeSoundClip;
   float speedMultiplier = 0.1f;

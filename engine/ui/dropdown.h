@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -36,10 +37,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;
-  void RemapReferences(const ObjectMap& map) override {
-    map.Remap(_content);
-    map.Remap(_viewport);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
 
   template <class V>
   void VisitFields(V& v) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/type_name.h"
@@ -51,10 +52,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   void DeactivateInputField();
 
   void OnPointerClick(PointerEventData& eventData) override;
-  void RemapReferences(const ObjectMap& map) override {
-    map.Remap(_textComponent);
-    map.Remap(_placeholder);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
 
   template <class V>
   void VisitFields(V& v) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_name.h"
 #include "vehicle/behaviours/vehicle_behaviour.h"
@@ -30,10 +31,7 @@ class VehicleInitializerBehaviour final : public VehicleBehaviour, public contra
     v("_frontCameraObject", _frontCameraObject);
     v("_rearCameraObject", _rearCameraObject);
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(_frontCameraObject);
-    map.Remap(_rearCameraObject);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
 
   void Inject(engine::di::IObjectResolver& resolver) override;
 

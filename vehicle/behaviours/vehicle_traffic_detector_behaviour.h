@@ -7,6 +7,7 @@
 #include <typeindex>
 
 #include "engine/core/type_name.h"
+#include "engine/core/remap_fields.h"
 #include "engine/tasks/completion_source.h"
 #include "engine/tasks/task.h"
 #include "tutorial/data/tutorial_data.h"
@@ -63,10 +64,7 @@ class VehicleTrafficDetectorBehaviour : public VehicleBehaviour,
   void VisitFields(V& v) {
     v("trafficVehicleDetector", trafficVehicleDetector);
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    VehicleBehaviour::RemapReferences(map);
-    map.Remap(trafficVehicleDetector);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(VehicleBehaviour)
 
   // The detector's handler (public for tests): the detectable itself is not looked at.
   void HandleTrafficDetected(detection::VehicleDetector::Detectable* detectable);

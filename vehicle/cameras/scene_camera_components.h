@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/component.h"
@@ -24,7 +25,7 @@ class VirtualCameraBehaviour final : public engine::Component {
   void VisitFields(V& v) {
     v("_virtualCamera", _virtualCamera);
   }
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(_virtualCamera); }
+  ENGINE_REMAP_VISITED_FIELDS()
   [[nodiscard]] engine::camera::VirtualCamera* GetVirtualCamera() const { return _virtualCamera.Get(); }
   void SetVirtualCamera(engine::camera::VirtualCamera* c) { _virtualCamera = c; }
   void ApplyRenderDistance();
@@ -49,7 +50,7 @@ class MainCameraBehaviour final : public engine::Component {
   void VisitFields(V& v) {
     v("_camera", _camera);
   }
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(_camera); }
+  ENGINE_REMAP_VISITED_FIELDS()
   [[nodiscard]] engine::camera::Camera* GetCamera() const { return _camera.Get(); }
   void SetCamera(engine::camera::Camera* c) { _camera = c; }
   void ApplyRenderDistance();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/object.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_name.h"
 #include "engine/vehiclekit/vehicle_controller.h"
@@ -35,10 +36,7 @@ class DriverCharacter final : public foundation::injection::InjectableComponent 
     v("ik", ik);
     v("vehicleController", vehicleController);
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(ik);
-    map.Remap(vehicleController);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
 
   // Finds the car's config and wheel, builds the rigs, seats the driver and poses the fingers.
   void Initialize();

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -113,10 +114,7 @@ class ArmIK : public LimbIK {
  public:
   engine::Ref<engine::Transform> bendGoal;
 
-  void RemapReferences(const engine::ObjectMap& map) override {
-    LimbIK::RemapReferences(map);
-    map.Remap(bendGoal);
-  }
+  ENGINE_REMAP_VISITED_FIELDS(LimbIK)
 
   template <class V>
   void VisitFields(V& v) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/not_copied.h"
@@ -21,11 +22,7 @@ class AccelerometerSettingsPanel final : public engine::Component {
     v("_maxAngleSettings", _maxAngleSettings);
     v("_lerpSpeedSettings", _lerpSpeedSettings);
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(_deadZoneSettings);
-    map.Remap(_maxAngleSettings);
-    map.Remap(_lerpSpeedSettings);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   // Takes the three rows from the children in order (an authoring step).
   void CollectItems();
 

@@ -223,13 +223,6 @@ SwerveSlider::SwerveSlider(const SwerveSlider& other)
       interpolationCurve(other.interpolationCurve),
       lerpSpeed(other.lerpSpeed) {}
 
-void SwerveSlider::RemapReferences(const engine::ObjectMap& map) {
-  map.Remap(handle);
-  map.Remap(rotatingHandle);
-  map.Remap(sliderArea);
-  map.Remap(rotatingHandleImage);
-}
-
 float SwerveSlider::Ease(float t) const {
   return engine::Mathf::Clamp01(interpolationCurve.Length() > 0 ? interpolationCurve.Evaluate(t) : t);
 }

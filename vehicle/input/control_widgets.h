@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -111,7 +112,7 @@ class SwerveSlider final : public engine::Component,
     v("interpolationCurve", interpolationCurve);
     v("lerpSpeed", lerpSpeed);
   }
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS()
 
   void OnPointerDown(engine::ui::PointerEventData& data) override;
   void OnDrag(engine::ui::PointerEventData& data) override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/type_name.h"
@@ -48,11 +49,7 @@ class GasAndBrakeSlider final : public engine::Component {
     v("windBackPositive", windBackPositive);
     v("windBackNegative", windBackNegative);
   }
-  void RemapReferences(const engine::ObjectMap& map) override {
-    map.Remap(_canvasGroup);
-    map.Remap(_slider);
-    map.Remap(_sliderHandlerCheck);
-  }
+  ENGINE_REMAP_VISITED_FIELDS()
   [[nodiscard]] float GetValue() const { return _slider ? _slider->Value() : 0.0f; }
 
   engine::Ref<engine::ui::CanvasGroup> _canvasGroup;

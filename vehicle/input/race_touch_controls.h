@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/not_copied.h"
@@ -17,7 +18,7 @@ class RaceTouchControls final : public engine::Component {
   void VisitFields(V& v) {
     v("controls", controls);
   }
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(controls); }
+  ENGINE_REMAP_VISITED_FIELDS()
 
   engine::Ref<MobileVehicleInputProviderForPrototype> controls;
 

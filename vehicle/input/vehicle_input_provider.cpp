@@ -46,22 +46,6 @@ void CopyLayout(engine::Component* target, const engine::ui::RectTransform* sour
 }
 }  // namespace
 
-void MobileVehicleInputProviderForPrototype::RemapReferences(const engine::ObjectMap& map) {
-  MobileVehicleInputProvider::RemapReferences(map);
-  map.Remap(_normalBrakeButton);
-  map.Remap(_fullScreenBrakeButton);
-  map.Remap(_rightButtonPositionLeftBottom);
-  map.Remap(_rightButtonPositionRightMid);
-  map.Remap(_leftButtonPositionLeftBottom);
-  map.Remap(_leftButtonPositionLeftMid);
-  map.Remap(_brakeButtonPositionLeft);
-  map.Remap(_brakeButtonPositionRight);
-  map.Remap(_rightButtonPositionRightBottom);
-  map.Remap(_gasAndBrakeSlider);
-  map.Remap(steeringSwerveSlider);
-  map.Remap(gyroCarController);
-}
-
 SavedVehicleControlSettings::SavedVehicleControlSettings()
     : _record(&foundation::localdata::Storage::GetData<core::records::VehicleControlData>()) {}
 ControllerType SavedVehicleControlSettings::CurrentController() const { return _record->currentController; }

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/remap_fields.h"
 #include "engine/core/not_copied.h"
 #include "engine/core/type_name.h"
 #include "engine/haptics/haptics.h"
@@ -77,7 +78,7 @@ class MobileVehicleInputProviderForPrototype final : public engine::vehiclekit::
     v("gyroCarController", gyroCarController);
     v("swerveSteerMultiplier", swerveSteerMultiplier);
   }
-  void RemapReferences(const engine::ObjectMap& map) override;
+  ENGINE_REMAP_VISITED_FIELDS(MobileVehicleInputProvider)
 
   // Shows and arranges the on-screen controls for the current scheme.
   void ApplyControllerType();
@@ -158,7 +159,7 @@ class KeyboardVehicleControls final : public engine::Component {
   void VisitFields(V& v) {
     v("provider", provider);
   }
-  void RemapReferences(const engine::ObjectMap& map) override { map.Remap(provider); }
+  ENGINE_REMAP_VISITED_FIELDS()
 
   engine::Ref<MobileVehicleInputProviderForPrototype> provider;
   float emulatedTiltDegrees = 30;  // past full steering for the default tuning
