@@ -79,32 +79,21 @@ void KeepError(png_structp png, png_const_charp message) {
 }
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-}  // namespace
+bool IsOpaque(const Image& image) {
+  for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+    if (image.rgba[i] != 0xFF) return false;
+  return true;
+}
 
-std::vector<std::uint8_t> EncodePng(const Image& image) {
-  if (image.IsEmpty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) return {};
-  bool opaque = true;
-  for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 0xFF;
-  std::vector<std::uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return {};
-  }
-  // Declared before the jump point: a libpng error leaves nothing half made to destroy.
-  std::vector<std::uint8_t> row;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, WriteToMemory, FlushNothing);
+// The libpng calls of an encode, apart from EncodePng so no local of its lives across the jump
+// back an error makes.
+void WriteImage(png_structp png, png_infop info, const Image& image, bool opaque) {
   png_set_compression_level(png, 9);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  row.resize(static_cast<std::size_t>(image.width) * 4);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 3);
   for (int y = 0; y < image.height; ++y) {
     if (!opaque) {
       png_write_row(png, image.At(0, y));
@@ -116,6 +105,25 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const Image& image) {
+  if (image.IsEmpty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) return {};
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return {};
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, WriteToMemory, FlushNothing);
+  WriteImage(png, info, image, IsOpaque(image));
   png_destroy_write_struct(&png, &info);
   return out;
 }

@@ -13,8 +13,8 @@
 namespace engine::render {
 
 // One part of a model as it is written: triangles in the model's space and the base colour of
-// the part's material (a car body's paint is white, so the renderer's colour tints it; its
-// windows are dark and stay dark).
+// the part's material, which multiplies the model's picture where it has one (a painted car's
+// parts are white and their picture holds the colours) and the renderer's colour.
 struct ModelPart {
   std::string name;
   std::shared_ptr<Mesh> mesh;

@@ -22,7 +22,6 @@ using engine::render::ModelPart;
 
 namespace {
 
-const Color kPaint = Color::White();
 const Color kTrim(0.09f, 0.09f, 0.1f);
 const Color kCabinGrey(0.18f, 0.18f, 0.2f);
 
@@ -282,7 +281,7 @@ std::vector<ModelPart> BodyParts(const Vector3& size, BodyStyle style, int lod, 
   using namespace body_atlas;
   paint.MapByFace(kSide, kTop, kFront, kBack, texel);
   glass.MapByFace(kGlassSide, kGlassSide, kGlassEnd, kGlassEnd, texel);
-  std::vector<ModelPart> parts = {paint.Part("Paint", kPaint), glass.Part("Glass", Color::White())};
+  std::vector<ModelPart> parts = {paint.Part("Paint", Color::White()), glass.Part("Glass", Color::White())};
   if (lod == 0) {
     const float bumperY = bottom + 0.22f * lower;
     trim.Box(Vector3(0, bumperY, hl - 0.04f), Vector3(size.x * 0.94f, 0.14f * size.y, 0.08f));

@@ -157,6 +157,41 @@ TEST_F(TrafficContent, TheProviderPoolsEachModelAndTakesEveryCarBackAtTheEnd) {
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
+// Cars of one model share their model's picture under paint copies of their own, so a model's
+// traffic stays one instanced draw whatever colours its cars take.
+TEST_F(TrafficContent, PooledCarsOfOneModelSampleOneSharedPictureUnderTheirOwnPaint) {
+  auto* level = Load<core::level::LevelData>("Levels/Progression_0");
+  ASSERT_NE(level, nullptr);
+  auto* scope = GameObject::Create("LevelScope");
+  auto provider = std::make_unique<AdvancedTrafficVehicleProvider>();
+  auto load = provider->LoadTrafficVehicleData(&level->map->trafficSystemGameMapData, scope);
+  Await(load);
+  auto pools = provider->LoadVehiclesForPool();
+  Await(pools);
+  ASSERT_FALSE(provider->LoadedVehicleData().empty());
+  const TrafficVehicleData* model = provider->LoadedVehicleData()[0];
+  std::vector<TrafficVehicle*> cars;
+  for (int i = 0; i < 3; ++i) cars.push_back(provider->GetVehicle(model));
+  Frames(2);
+  const engine::render::Texture* picture = nullptr;
+  for (TrafficVehicle* car : cars) {
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->model.Get(), nullptr);
+    auto* body = car->model->GetGameObject()->GetComponent<engine::render::Renderer>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->ModelTexture(), nullptr) << model->Name();
+    if (!picture) picture = body->ModelTexture();
+    EXPECT_EQ(body->ModelTexture(), picture);
+    auto* paint = car->GetBehaviour<traffic::vehicles::TrafficBodyBehaviour>()->bodyMaterial.Get();
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(body->SharedMaterial(), paint);
+    EXPECT_EQ(body->ResolvedProperties(0).GetTexture("_MainTex"), picture);
+  }
+  provider->SetReleased(true);
+  Frames(1);
+  EXPECT_EQ(log.Count(LogType::Error), 0);
+}
+
 // The world's teardown may end the level scope's object before the spawner that still returns
 // its cars: the models are the provider's until it is released, whatever goes first.
 TEST_F(TrafficContent, TheModelsLastUntilTheProviderIsReleasedNotUntilTheLevelScopeGoes) {

@@ -121,6 +121,33 @@ TEST_F(VehicleRendererTest, EachCarPaintsItsOwnCopyWithAlphaOne) {
   EXPECT_EQ(paint.GetColor(kColor), Color(0.2f, 0.2f, 0.2f, 1)) << "the shared material is untouched";
 }
 
+// One paint copy spans the car's three bodies, each with a model picture of its own size: the
+// copy takes the car's colour and every level still shows its own picture.
+TEST_F(VehicleRendererTest, EveryLevelKeepsItsOwnModelPictureUnderTheCarsPaintCopy) {
+  MakeScopes();
+  Car a = MakeLookCar("A");
+  services.vehicles->active = a.controller;
+  std::shared_ptr<engine::render::Texture> pictures[3];
+  for (int i = 0; i < 3; ++i) {
+    pictures[i] = std::make_shared<engine::render::Texture>("Body_LOD" + std::to_string(i));
+    const int side = 64 >> i;
+    ASSERT_TRUE(
+        pictures[i]->SetPixels(side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side * side * 4), 200)));
+    a.bodies[i]->SetModel({a.bodies[i]->GetMesh(), pictures[i]});
+  }
+  auto* ra = AddRendererBehaviour(a);
+  ra->SetBodyColor(Color(0.9f, 0.1f, 0.1f, 1));
+  ASSERT_NE(ra->BodyMaterial(), nullptr);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a.bodies[i]->SharedMaterial(), ra->BodyMaterial());
+    const auto values = a.bodies[i]->ResolvedProperties(0);
+    EXPECT_EQ(values.GetTexture("_MainTex"), pictures[i].get());
+    EXPECT_EQ(values.GetColor(kColor), Color(0.9f, 0.1f, 0.1f, 1));
+  }
+  EXPECT_FALSE(ra->BodyMaterial()->HasTexture("_MainTex")) << "the copy carries no level's picture";
+}
+
 TEST_F(VehicleRendererTest, BrokenPickersLeaveTheCarAsItIsWithOneLine) {
   MakeScopes();
   Car none = MakeLookCar("NoPickers");
