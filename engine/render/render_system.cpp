@@ -20,6 +20,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/pipeline_settings.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shadow_cascades.h"
 #include "engine/render/ui_draw_list.h"
@@ -69,6 +70,14 @@ void RenderSystem::Add(LODGroup* group) {
 }
 
 void RenderSystem::Remove(LODGroup* group) { std::erase(_lodGroups, group); }
+
+void RenderSystem::Add(ReflectionProbe* probe) {
+  if (std::find(_probes.begin(), _probes.end(), probe) == _probes.end()) _probes.push_back(probe);
+}
+
+void RenderSystem::Remove(ReflectionProbe* probe) {
+  if (std::erase(_probes, probe) > 0) _backend->ReleaseReflectionProbe(probe->GetInstanceID());
+}
 
 void RenderSystem::ChooseLods(const FrameView& view) {
   if (_lodGroups.empty()) return;
@@ -202,6 +211,7 @@ void RenderSystem::RenderFrame() {
     return a->order < b->order;
   });
   BuildBatches();
+  CaptureProbes(view);
   _shadowDrawCalls = 0;
   if (shadows) DrawShadows();
   _backend->BeginView(view);
@@ -279,6 +289,27 @@ void RenderSystem::DrawShadows() {
       _backend->DrawShadowCaster(call);
       ++_shadowDrawCalls;
     }
+  }
+}
+
+void RenderSystem::CaptureProbes(const FrameView& view) {
+  // What the frame draws opaque is what a probe sees; a frame with no probe asking pays nothing.
+  bool asked = false;
+  for (const ReflectionProbe* probe : _probes) asked = asked || probe->WantsCapture();
+  if (!asked) return;
+  _probeCalls.clear();
+  for (const Item* item : _order)
+    if (CastsShadow(*item)) _probeCalls.push_back(&item->call);
+  for (ReflectionProbe* probe : _probes) {
+    if (!probe->WantsCapture()) continue;
+    ProbeCapture capture;
+    capture.probeId = probe->GetInstanceID();
+    capture.position = probe->GetTransform()->Position();
+    capture.resolution = probe->Resolution();
+    capture.farClip = std::max(probe->FarClipPlane(), capture.nearClip * 2.0f);
+    _backend->CaptureReflectionProbe(capture, view, {_probeCalls.data(), _probeCalls.size()});
+    probe->CaptureDone();
+    ++_probeCaptures;
   }
 }
 

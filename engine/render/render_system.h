@@ -15,6 +15,7 @@ namespace engine::render {
 
 class Light;
 class LODGroup;
+class ReflectionProbe;
 class Renderer;
 struct UiDrawList;
 
@@ -48,6 +49,8 @@ class RenderSystem {
   void Remove(Light* light);
   void Add(LODGroup* group);
   void Remove(LODGroup* group);
+  void Add(ReflectionProbe* probe);
+  void Remove(ReflectionProbe* probe);
 
   // Keeps a material until it is destroyed (it is freed at the end of that frame).
   Material* Adopt(std::unique_ptr<Material> material);
@@ -74,6 +77,8 @@ class RenderSystem {
   [[nodiscard]] int DrawCallsLastFrame() const { return _drawCalls; }
   // Draw calls of the last frame's shadow pass, over every cascade (none with shadows off).
   [[nodiscard]] int ShadowDrawCallsLastFrame() const { return _shadowDrawCalls; }
+  // Reflection probe captures handed to the backend so far.
+  [[nodiscard]] int ProbeCaptures() const { return _probeCaptures; }
   // The sun's cascades of the last frame (no cascades: shadows were off).
   [[nodiscard]] const ShadowSetup& ShadowsLastFrame() const { return _shadowFrame.setup; }
 
@@ -103,6 +108,7 @@ class RenderSystem {
   };
   void BuildBatches();
   void DrawShadows();
+  void CaptureProbes(const FrameView& view);
   static bool CastsShadow(const Item& item);
   void DrawSorted();
   void FreeDestroyedMaterials();
@@ -113,6 +119,9 @@ class RenderSystem {
   std::vector<Renderer*> _renderers;
   std::vector<Light*> _lights;
   std::vector<LODGroup*> _lodGroups;
+  std::vector<ReflectionProbe*> _probes;
+  std::vector<const DrawCall*> _probeCalls;
+  int _probeCaptures = 0;
   void ChooseLods(const FrameView& view);
   std::vector<std::unique_ptr<Material>> _materials;
   Material _plainMaterial{"Default-Material"};

@@ -3,6 +3,7 @@
 #include "engine/render/light.h"
 #include "engine/render/lod_group.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/material_asset.h"
 #include "engine/render/renderer.h"
 #include "engine/serialization/type_registry.h"
@@ -10,7 +11,8 @@
 namespace engine::render {
 
 void RegisterRenderTypes() {
-  serialization::TypeRegistry::Instance().RegisterAll<Renderer, Light, MaterialAsset, LODGroup, ParticleSystem>();
+  serialization::TypeRegistry::Instance()
+      .RegisterAll<Renderer, Light, MaterialAsset, LODGroup, ParticleSystem, ReflectionProbe>();
 }
 
 }  // namespace engine::render

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/render/gl_render_backend.h"
+#include "engine/render/reflection_probe.h"
+#include "engine/render/render_system.h"
+#include "engine/render/testing/golden_image.h"
+#include "engine/render/tests/scene_helpers.h"
+#include "engine/render/types.h"
+#include "engine/testing/world_fixture.h"
+
+using namespace engine;
+using namespace engine::render;
+using namespace render_test;
+namespace golden = engine::render::testing;
+
+namespace {
+
+// A dark grey ball in front of the camera and a red wall behind the camera, out of its sight:
+// only a mirror shows the wall. A probe stands between camera and ball.
+class GlReflectionProbeTest : public engine::testing::WorldFixture {
+ protected:
+  void SetUp() override {
+    RegisterRenderTypes();
+    AddCamera({0, 0, -6}, {0, 0, 0});
+    paint = Material::Create("Paint");
+    AddShape("Ball", Mesh::Sphere(3.0f), {0, 0, 0}, Color(0.2f, 0.2f, 0.2f), paint);
+    AddShape("Wall", Mesh::Box({60, 60, 1}), {0, 0, -20}, Color(1, 0, 0));
+    auto* go = GameObject::Create("Probe");
+    go->GetTransform()->SetPosition({0, 0, -3});
+    probe = go->AddComponent<ReflectionProbe>();
+  }
+  // The red of the ball's middle, facing the camera (and so the wall).
+  int BallRed() {
+    auto image = golden::RenderFrame(*world, 48, 48);
+    EXPECT_TRUE(image);
+    return image ? image->At(24, 24)[0] : -1;
+  }
+  GlRenderBackend& Gl() { return *World::Current().GetExtension<RenderSystem>().BackendAs<GlRenderBackend>(); }
+
+  Material* paint = nullptr;
+  ReflectionProbe* probe = nullptr;
+};
+
+TEST_F(GlReflectionProbeTest, ShinyPaintMirrorsTheProbesCaptureAndNothingBeforeIt) {
+  SKIP_WITHOUT_GL();
+  paint->SetFloat("_Real_Time_Reflection", 1.0f);
+  const int unasked = BallRed();
+  EXPECT_EQ(Gl().ReflectionCubeCount(), 0u);
+
+  probe->RenderProbe();
+  const int mirrored = BallRed();
+  EXPECT_EQ(Gl().ReflectionCubeCount(), 1u);
+  EXPECT_GT(mirrored, unasked + 10) << "the wall behind the camera shows in the ball";
+  EXPECT_EQ(BallRed(), mirrored) << "the cube stays after its one capture";
+
+  paint->SetFloat("_Real_Time_Reflection", 0.0f);  // the preset's reflections off
+  EXPECT_NEAR(BallRed(), unasked, 2);
+
+  paint->SetFloat("_Real_Time_Reflection", 1.0f);
+  Object::Destroy(probe->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(Gl().ReflectionCubeCount(), 0u);
+  EXPECT_NEAR(BallRed(), unasked, 2);
+}
+
+}  // namespace
