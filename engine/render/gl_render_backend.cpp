@@ -128,7 +128,7 @@ void main() {
     // Paint mirrors its surroundings, more so at grazing angles.
     vec3 eye = normalize(vWorld - uEye);
     float fresnel = pow(1.0 - max(dot(-eye, n), 0.0), 5.0);
-    lit = mix(lit, texture(uReflection, reflect(eye, n)).rgb, uReflect * (0.25 + 0.5 * fresnel));
+    lit = mix(lit, texture(uReflection, reflect(eye, n)).rgb, uReflect * (0.2 + 0.5 * fresnel));
   }
   outColor = vec4(lit, base.a);
 }

@@ -51,7 +51,7 @@ TEST_F(GlReflectionProbeTest, ShinyPaintMirrorsTheProbesCaptureAndNothingBeforeI
   probe->RenderProbe();
   const int mirrored = BallRed();
   EXPECT_EQ(Gl().ReflectionCubeCount(), 1u);
-  EXPECT_GT(mirrored, unasked + 10) << "the wall behind the camera shows in the ball";
+  EXPECT_GT(mirrored, unasked + 8) << "the wall behind the camera shows in the ball";
   EXPECT_EQ(BallRed(), mirrored) << "the cube stays after its one capture";
 
   paint->SetFloat("_Real_Time_Reflection", 0.0f);  // the preset's reflections off
