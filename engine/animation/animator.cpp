@@ -58,6 +58,12 @@ void Animator::SetParameters(std::vector<AnimatorParameter> parameters) {
   for (const AnimatorParameter& p : _parameters) _values.push_back({StringToHash(p.name), p.defaultBool});
 }
 
+void Animator::SetStates(std::vector<AnimatorState> states) {
+  _states = std::move(states);
+  _conditionIds.clear();
+  for (const AnimatorState& state : _states) _conditionIds.push_back(StringToHash(state.condition));
+}
+
 Animator::Value* Animator::Find(int id) {
   auto it = std::find_if(_values.begin(), _values.end(), [id](const Value& v) { return v.id == id; });
   return it == _values.end() ? nullptr : &*it;
@@ -85,7 +91,7 @@ std::string_view Animator::CurrentStateName() const {
 void Animator::Update() {
   if (_current < 0) {
     for (std::size_t i = 0; i < _states.size(); ++i) {
-      if (!GetBool(StringToHash(_states[i].condition))) continue;
+      if (!GetBool(_conditionIds[i])) continue;
       _current = static_cast<int>(i);
       _stateTime = 0.0f;
       Apply();

@@ -71,14 +71,17 @@ class Animator : public Component {
   [[nodiscard]] float StateTime() const { return _stateTime; }
 
   void SetParameters(std::vector<AnimatorParameter> parameters);
-  void SetStates(std::vector<AnimatorState> states) { _states = std::move(states); }
+  void SetStates(std::vector<AnimatorState> states);
 
   template <class V>
   void VisitFields(V& v) {
     v("_parameters", _parameters);
     v("_states", _states);
   }
-  void OnAfterDeserialize() { SetParameters(std::move(_parameters)); }
+  void OnAfterDeserialize() {
+    SetParameters(std::move(_parameters));
+    SetStates(std::move(_states));
+  }
 
  protected:
   void Update() override;
@@ -95,6 +98,7 @@ class Animator : public Component {
   std::vector<AnimatorParameter> _parameters;
   std::vector<AnimatorState> _states;
   std::vector<Value> _values;
+  std::vector<int> _conditionIds;  // per state: its parameter's id, made once, not every frame
   int _current = -1;
   float _stateTime = 0.0f;
 };

@@ -293,6 +293,9 @@ void RenderSystem::DrawShadows() {
 }
 
 void RenderSystem::CaptureProbes(const FrameView& view) {
+  if (_probes.empty()) return;
+  // Grown with the frame's own lists, so the frame a capture is asked in allocates nothing more.
+  _probeCalls.reserve(_order.capacity());
   // What the frame draws opaque is what a probe sees; a frame with no probe asking pays nothing.
   bool asked = false;
   for (const ReflectionProbe* probe : _probes) asked = asked || probe->WantsCapture();
