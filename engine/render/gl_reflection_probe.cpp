@@ -61,15 +61,15 @@ GLuint CompileCaptureShader(GLenum kind, const char* source, std::string& log) {
 
 // The six views in the order of GL's cube faces (+x, -x, +y, -y, +z, -z), with the "up" each
 // face's texture rows run along.
-struct Face {
+struct CubeFace {
   Vector3 forward, up;
 };
-constexpr std::array<Face, 6> kFaces{{{{1, 0, 0}, {0, -1, 0}},
-                                      {{-1, 0, 0}, {0, -1, 0}},
-                                      {{0, 1, 0}, {0, 0, 1}},
-                                      {{0, -1, 0}, {0, 0, -1}},
-                                      {{0, 0, 1}, {0, -1, 0}},
-                                      {{0, 0, -1}, {0, -1, 0}}}};
+constexpr std::array<CubeFace, 6> kCubeFaces{{{{1, 0, 0}, {0, -1, 0}},
+                                              {{-1, 0, 0}, {0, -1, 0}},
+                                              {{0, 1, 0}, {0, 0, 1}},
+                                              {{0, -1, 0}, {0, 0, -1}},
+                                              {{0, 0, 1}, {0, -1, 0}},
+                                              {{0, 0, -1}, {0, -1, 0}}}};
 
 }  // namespace
 
@@ -161,7 +161,7 @@ bool GlReflectionProbes::Capture(const ProbeCapture& probe, const FrameView& fra
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, cube.texture, 0);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Face& face = kFaces[static_cast<std::size_t>(f)];
+    const CubeFace& face = kCubeFaces[static_cast<std::size_t>(f)];
     const Matrix4x4 viewProjection = projection * glm::lookAt(probe.position, probe.position + face.forward, face.up);
     glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     for (const DrawCall* call : opaque) {
