@@ -58,7 +58,7 @@ class Animator : public Component {
   // A parameter's id from its name, the same in every animator for the whole process; never 0.
   [[nodiscard]] static int StringToHash(std::string_view name);
 
-  // Unknown parameters are ignored with one log line (as the content has no such switch).
+  // A parameter the animator does not have is ignored, with a warning naming the object.
   void SetBool(int id, bool value);
   void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
   // False for an unknown parameter.

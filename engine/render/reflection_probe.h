@@ -11,7 +11,7 @@ enum class ReflectionProbeRefreshMode : std::int32_t { OnDemand = 0, EveryFrame 
 
 // Captures the scene around its object into a small cube map that shiny materials (a car's paint
 // and glass with "_Real_Time_Reflection" above 0) near it mirror. The render system captures it
-// in the frame after it is asked (RenderProbe) or, set to every frame, in each frame; a probe
+// in the next frame drawn after it is asked (RenderProbe) or, set to every frame, in each; a probe
 // never asked captures nothing and mirrors nothing.
 class ReflectionProbe : public Component {
  public:

@@ -24,7 +24,7 @@ class GlReflectionProbeTest : public engine::testing::WorldFixture {
     RegisterRenderTypes();
     AddCamera({0, 0, -6}, {0, 0, 0});
     paint = Material::Create("Paint");
-    AddShape("Ball", Mesh::Sphere(3.0f), {0, 0, 0}, Color(0.2f, 0.2f, 0.2f), paint);
+    ball = AddShape("Ball", Mesh::Sphere(3.0f), {0, 0, 0}, Color(0.2f, 0.2f, 0.2f), paint);
     AddShape("Wall", Mesh::Box({60, 60, 1}), {0, 0, -20}, Color(1, 0, 0));
     auto* go = GameObject::Create("Probe");
     go->GetTransform()->SetPosition({0, 0, -3});
@@ -39,6 +39,7 @@ class GlReflectionProbeTest : public engine::testing::WorldFixture {
   GlRenderBackend& Gl() { return *World::Current().GetExtension<RenderSystem>().BackendAs<GlRenderBackend>(); }
 
   Material* paint = nullptr;
+  Renderer* ball = nullptr;
   ReflectionProbe* probe = nullptr;
 };
 
@@ -62,6 +63,33 @@ TEST_F(GlReflectionProbeTest, ShinyPaintMirrorsTheProbesCaptureAndNothingBeforeI
   Frames(1);
   EXPECT_EQ(Gl().ReflectionCubeCount(), 0u);
   EXPECT_NEAR(BallRed(), unasked, 2);
+}
+
+// A second probe far off, shut in a small green box beside a second spot: the ball mirrors
+// whichever captured probe is nearest to it.
+TEST_F(GlReflectionProbeTest, TheBallMirrorsTheProbeNearestToIt) {
+  SKIP_WITHOUT_GL();
+  paint->SetFloat("_Real_Time_Reflection", 1.0f);
+  const Vector3 away(200, 0, 0);
+  auto* boxed = GameObject::Create("BoxedProbe");
+  boxed->GetTransform()->SetPosition(away + Vector3(3, 0, 0));
+  auto* other = boxed->AddComponent<ReflectionProbe>();
+  AddShape("GreenBox", Mesh::Box({1, 1, 1}), away + Vector3(3, 0, 0), Color(0, 1, 0));
+  probe->RenderProbe();
+  other->RenderProbe();
+  auto home = golden::RenderFrame(*world, 48, 48);
+  ASSERT_TRUE(home);
+  EXPECT_EQ(Gl().ReflectionCubeCount(), 2u);
+
+  // Ball and camera move together to the boxed probe, 3 m from it and 200 m from the first.
+  ball->GetTransform()->SetPosition(away);
+  camera::Camera::Main()->GetTransform()->SetPosition(away + Vector3(0, 0, -6));
+  auto there = golden::RenderFrame(*world, 48, 48);
+  ASSERT_TRUE(there);
+  const std::uint8_t* h = home->At(24, 24);
+  const std::uint8_t* t = there->At(24, 24);
+  EXPECT_GT(h[0], h[1] + 8) << "at home the ball mirrors the red wall";
+  EXPECT_GT(t[1], t[0] + 8) << "there it mirrors the green box around the near probe";
 }
 
 }  // namespace
