@@ -28,6 +28,9 @@ class GlReflectionProbes {
   GlReflectionProbes& operator=(const GlReflectionProbes&) = delete;
   ~GlReflectionProbes() = default;  // GL objects go with Release, while the context is current
 
+  // Builds the capture's shader program; the backend calls it when it starts, so no capture
+  // compiles mid-race. False (probes are then off, with one log line) when it does not build.
+  bool Init();
   // Draws the probe's cube; false (the probe keeps what it had) when the pass cannot be set up.
   // Leaves the framebuffer, viewport and program for the caller to set again.
   bool Capture(const ProbeCapture& probe, const FrameView& frame, std::span<const DrawCall* const> opaque,
@@ -45,7 +48,6 @@ class GlReflectionProbes {
     GLuint texture = 0;
     int resolution = 0;
   };
-  bool Init();
   Cube& CubeFor(const ProbeCapture& probe);
   void EnsureDepth(int size);
 

@@ -302,6 +302,7 @@ struct GlRenderBackend::Impl {
     if (!LinkMesh(depth[0], kDepthFragment, "#define DEPTH 1\n", error) ||
         !LinkMesh(depth[1], kDepthFragment, "#define DEPTH 1\n#define INSTANCED 1\n", error))
       return false;
+    if (probes.Init()) ++variantCount;  // without it the game still draws, mirroring nothing
     uiProgram = Link(kUiVertex, kUiFragment, error);
     if (!uiProgram) return false;
     ++variantCount;

@@ -42,8 +42,8 @@ class GlRenderBackend final : public RenderBackend {
   [[nodiscard]] std::optional<Image> ReadPixels() override;
   [[nodiscard]] std::string GraphicsVendor() const override;
   [[nodiscard]] std::string GraphicsRenderer() const override;
-  // Mesh variants (plain and instanced, with and without shadows, shadow casters) and the
-  // interface's, all built when the backend starts.
+  // Mesh variants (plain and instanced, with and without shadows, shadow casters), the
+  // reflection probes' capture and the interface's, all built when the backend starts.
   [[nodiscard]] int ShaderVariantCount() const override;
 
   // Waits until the device has finished the frame (benchmarks time whole frames with it).
