@@ -157,6 +157,17 @@ bool GlReflectionProbes::Capture(const ProbeCapture& probe, const FrameView& fra
   glUniform3f(_uLightColor, frame.lightColor.r, frame.lightColor.g, frame.lightColor.b);
   glUniform3f(_uAmbient, frame.ambientColor.r, frame.ambientColor.g, frame.ambientColor.b);
   const Matrix4x4 projection = glm::perspective(glm::radians(90.0f), 1.0f, probe.nearClip, probe.farClip);
+  // Slots wholly beyond the far clip are left out once, not six times (far traffic, props).
+  _inReach.clear();
+  for (const DrawCall* call : opaque) {
+    if (!call->mesh || call->mesh->Indices().empty()) continue;
+    const Mesh& mesh = *call->mesh;
+    const Matrix4x4& m = call->localToWorld;
+    const Vector3 centre(m * Vector4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f));
+    const float scale = std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+    const float radius = glm::length(mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f * scale;
+    if (glm::length(centre - probe.position) - radius <= probe.farClip) _inReach.push_back(call);
+  }
   for (int f = 0; f < 6; ++f) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, cube.texture, 0);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
@@ -164,8 +175,7 @@ bool GlReflectionProbes::Capture(const ProbeCapture& probe, const FrameView& fra
     const CubeFace& face = kCubeFaces[static_cast<std::size_t>(f)];
     const Matrix4x4 viewProjection = projection * glm::lookAt(probe.position, probe.position + face.forward, face.up);
     glUniformMatrix4fv(_uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    for (const DrawCall* call : opaque) {
-      if (!call->mesh || call->mesh->Indices().empty()) continue;
+    for (const DrawCall* call : _inReach) {
       Color color = Color::White();
       if (call->properties) {
         if (call->properties->HasColor(kColorId)) color = call->properties->GetColor(kColorId);

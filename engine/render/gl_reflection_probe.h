@@ -56,6 +56,7 @@ class GlReflectionProbes {
   int _depthSize = 0;
   GLint _uModel = -1, _uViewProjection = -1, _uColor = -1, _uToLight = -1, _uLightColor = -1, _uAmbient = -1;
   std::vector<Cube> _cubes;
+  std::vector<const DrawCall*> _inReach;  // kept between captures
 };
 
 }  // namespace engine::render

@@ -65,6 +65,20 @@ TEST_F(GlReflectionProbeTest, ShinyPaintMirrorsTheProbesCaptureAndNothingBeforeI
   EXPECT_NEAR(BallRed(), unasked, 2);
 }
 
+// The wall stands 16.5 m from the probe: a probe that sees 10 m mirrors the sky there instead.
+TEST_F(GlReflectionProbeTest, WhatLiesBeyondTheProbesReachIsNotMirrored) {
+  SKIP_WITHOUT_GL();
+  paint->SetFloat("_Real_Time_Reflection", 1.0f);
+  probe->SetFarClipPlane(10);
+  probe->RenderProbe();
+  auto shortSight = golden::RenderFrame(*world, 48, 48);
+  probe->SetFarClipPlane(300);
+  probe->RenderProbe();
+  auto longSight = golden::RenderFrame(*world, 48, 48);
+  ASSERT_TRUE(shortSight && longSight);
+  EXPECT_GT(shortSight->At(24, 24)[1], longSight->At(24, 24)[1] + 8) << "sky, not the red wall";
+}
+
 // A second probe far off, shut in a small green box beside a second spot: the ball mirrors
 // whichever captured probe is nearest to it.
 TEST_F(GlReflectionProbeTest, TheBallMirrorsTheProbeNearestToIt) {
