@@ -15,6 +15,7 @@
 #include "engine/render/egl_context.h"
 #include "engine/render/gl_blur_pass.h"
 #include "engine/render/gl_post_process_pass.h"
+#include "engine/render/gl_reflection_probe.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/null_render_backend.h"
@@ -78,6 +79,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uSnow;  // the material's _Snow: 1 lays snow on what faces up
 uniform float uWet;   // the material's _IsRaining: 1 darkens it as rain does
+uniform samplerCube uReflection;  // the nearest reflection probe's cube
+uniform float uReflect;           // the material's _Real_Time_Reflection, 0 without a probe
+uniform vec3 uEye;
 out vec4 outColor;
 #ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
@@ -120,7 +124,14 @@ void main() {
   // A light cover: the road and its markings stay readable under it.
   vec3 albedo = mix(base.rgb, vec3(0.93, 0.95, 1.0), 0.65 * uSnow * smoothstep(0.45, 0.85, n.y));
   albedo *= 1.0 - 0.3 * uWet;
-  outColor = vec4(albedo * (uAmbient + uLightColor * lambert), base.a);
+  vec3 lit = albedo * (uAmbient + uLightColor * lambert);
+  if (uReflect > 0.0) {
+    // Paint mirrors its surroundings, more so at grazing angles.
+    vec3 eye = normalize(vWorld - uEye);
+    float fresnel = pow(1.0 - max(dot(-eye, n), 0.0), 5.0);
+    lit = mix(lit, texture(uReflection, reflect(eye, n)).rgb, uReflect * (0.2 + 0.5 * fresnel));
+  }
+  outColor = vec4(lit, base.a);
 }
 )";
 
@@ -232,7 +243,7 @@ struct GlRenderBackend::Impl {
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, mainTex = -1, toLight = -1, lightColor = -1,
           ambient = -1, shadowMap = -1, shadowMatrix = -1, tileRect = -1, cascadeFar = -1, normalOffset = -1,
           cascadeCount = -1, shadowDistance = -1, shadowFade = -1, shadowTexel = -1, cameraPosition = -1,
-          cameraForward = -1, snow = -1, wet = -1;
+          cameraForward = -1, snow = -1, wet = -1, reflection = -1, reflect = -1, eye = -1;
   };
   // Indexed by kInstanced | kShadows; depth[0/1] plain and instanced casters.
   static constexpr int kInstanced = 1, kShadows = 2;
@@ -260,6 +271,7 @@ struct GlRenderBackend::Impl {
   GlPostProcessPass post;  // the enabled post-processing volume's grading (and motion blur)
   bool postThisFrame = false;
   PostProcessSettings postSettings;
+  GlReflectionProbes probes;
 
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<int, GpuTexture> textures;              // by texture instance id
@@ -278,6 +290,7 @@ struct GlRenderBackend::Impl {
   const int mainTexId = Shader::PropertyToID("_MainTex");
   const int snowId = Shader::PropertyToID("_Snow");
   const int rainId = Shader::PropertyToID("_IsRaining");
+  const int reflectionId = Shader::PropertyToID("_Real_Time_Reflection");
 
   bool MakeCurrent() { return !egl || egl->MakeCurrent(); }
 
@@ -293,6 +306,7 @@ struct GlRenderBackend::Impl {
     if (!LinkMesh(depth[0], kDepthFragment, "#define DEPTH 1\n", error) ||
         !LinkMesh(depth[1], kDepthFragment, "#define DEPTH 1\n#define INSTANCED 1\n", error))
       return false;
+    if (probes.Init()) ++variantCount;  // without it the game still draws, mirroring nothing
     uiProgram = Link(kUiVertex, kUiFragment, error);
     if (!uiProgram) return false;
     ++variantCount;
@@ -339,6 +353,7 @@ struct GlRenderBackend::Impl {
     p.shadowDistance = at("uShadowDistance"), p.shadowFade = at("uShadowFade"), p.shadowTexel = at("uShadowTexel");
     p.cameraPosition = at("uCameraPosition"), p.cameraForward = at("uCameraForward");
     p.snow = at("uSnow"), p.wet = at("uWet");
+    p.reflection = at("uReflection"), p.reflect = at("uReflect"), p.eye = at("uEye");
     return true;
   }
 
@@ -455,6 +470,8 @@ struct GlRenderBackend::Impl {
     glUniform3f(p.lightColor, view.lightColor.r, view.lightColor.g, view.lightColor.b);
     glUniform3f(p.ambient, view.ambientColor.r, view.ambientColor.g, view.ambientColor.b);
     glUniform1i(p.mainTex, 0);
+    glUniform1i(p.reflection, 2);
+    glUniform3f(p.eye, view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
     glUniform4f(p.color, 1, 1, 1, 1);
     if (!shadowsThisFrame) return;
     std::array<float, 16 * 4> matrices{};
@@ -489,8 +506,28 @@ struct GlRenderBackend::Impl {
     glUniform1i(p.shadowMap, 1);
   }
 
+  void CaptureProbe(const ProbeCapture& probe, const FrameView& frame, std::span<const DrawCall* const> opaque) {
+    probes.Capture(probe, frame, opaque, [this](const Mesh& m) {
+      GpuMesh& gpu = Upload(m);
+      return std::pair<GLuint, GLsizei>(gpu.vao, gpu.count);
+    });
+  }
+
+  // How much of the nearest probe's cube a slot mirrors (none without a captured probe), with
+  // that cube bound for it.
+  void SetReflectionUniforms(const MeshProgram& p, const MaterialPropertyValues* values, const Vector3& at) const {
+    const float amount = values ? std::clamp(values->GetFloat(reflectionId), 0.0f, 1.0f) : 0.0f;
+    const GLuint cube = amount > 0.0f ? probes.NearestCube(at) : 0;
+    glUniform1f(p.reflect, cube ? amount : 0.0f);
+    if (!cube) return;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+    glActiveTexture(GL_TEXTURE0);
+  }
+
   void Release() {
     if (!MakeCurrent()) return;
+    probes.Release();
     for (auto& [id, m] : meshes) FreeMesh(m);
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
     for (auto& [id, t] : uiTextures) glDeleteTextures(1, &t.texture);
@@ -671,6 +708,7 @@ struct GlRenderBackend::Impl {
     glDepthMask(GL_TRUE);
     glUseProgram(Instanced().id);
     SetWeatherUniforms(Instanced(), call.properties);
+    SetReflectionUniforms(Instanced(), call.properties, Vector3(call.localToWorld[3]));
     BindTexture(call.properties ? call.properties->GetTexture(mainTexId) : nullptr);
     GpuMesh& gpu = Upload(*call.mesh);
     DrawInstancesOf(gpu, call.instances.size());
@@ -699,6 +737,7 @@ struct GlRenderBackend::Impl {
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4f(p.color, color.r, color.g, color.b, color.a);
     SetWeatherUniforms(p, &values);
+    SetReflectionUniforms(p, &values, Vector3(call.localToWorld[3]));
     BindTexture(values.GetTexture(mainTexId));
     GpuMesh& gpu = Upload(*call.mesh);
     glBindVertexArray(gpu.vao);
@@ -919,6 +958,14 @@ void GlRenderBackend::BeginShadows(const ShadowSetup& shadows) { _impl->BeginSha
 void GlRenderBackend::BeginShadowCascade(int cascade) { _impl->BeginShadowCascade(cascade); }
 void GlRenderBackend::DrawShadowCaster(const DrawCall& call) { _impl->DrawShadowCaster(call); }
 int GlRenderBackend::ShaderVariantCount() const { return _impl->variantCount; }
+void GlRenderBackend::CaptureReflectionProbe(const ProbeCapture& probe, const FrameView& frame,
+                                             std::span<const DrawCall* const> opaque) {
+  _impl->CaptureProbe(probe, frame, opaque);
+}
+void GlRenderBackend::ReleaseReflectionProbe(int probeId) {
+  if (_impl->MakeCurrent()) _impl->probes.Forget(probeId);
+}
+std::size_t GlRenderBackend::ReflectionCubeCount() const { return _impl->probes.CubeCount(); }
 void GlRenderBackend::BeginView(const FrameView& view) { _impl->BeginView(view); }
 void GlRenderBackend::Draw(const DrawCall& call) { _impl->Draw(call); }
 void GlRenderBackend::PostProcess(const PostProcessSettings& settings) {

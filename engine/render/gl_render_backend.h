@@ -10,7 +10,8 @@ namespace engine::render {
 
 // The OpenGL 3.3 core renderer. The world is drawn into its own framebuffer at the pipeline's
 // render scale, lit by one directional light (lambert, with the sun's cascaded shadow map
-// when the frame has cascades), stretched onto the target,
+// when the frame has cascades; shiny materials mirror the nearest reflection probe's cube),
+// stretched onto the target,
 // and the interface is drawn over it at full resolution. The target is a window's default
 // framebuffer or, headless, an offscreen one on an EGL surfaceless context.
 class GlRenderBackend final : public RenderBackend {
@@ -31,6 +32,9 @@ class GlRenderBackend final : public RenderBackend {
   void BeginShadows(const ShadowSetup& shadows) override;
   void BeginShadowCascade(int cascade) override;
   void DrawShadowCaster(const DrawCall& call) override;
+  void CaptureReflectionProbe(const ProbeCapture& probe, const FrameView& frame,
+                              std::span<const DrawCall* const> opaque) override;
+  void ReleaseReflectionProbe(int probeId) override;
   void BeginView(const FrameView& view) override;
   void Draw(const DrawCall& call) override;
   void PostProcess(const PostProcessSettings& settings) override;
@@ -39,8 +43,8 @@ class GlRenderBackend final : public RenderBackend {
   [[nodiscard]] std::optional<Image> ReadPixels() override;
   [[nodiscard]] std::string GraphicsVendor() const override;
   [[nodiscard]] std::string GraphicsRenderer() const override;
-  // Mesh variants (plain and instanced, with and without shadows, shadow casters) and the
-  // interface's, all built when the backend starts.
+  // Mesh variants (plain and instanced, with and without shadows, shadow casters), the
+  // reflection probes' capture and the interface's, all built when the backend starts.
   [[nodiscard]] int ShaderVariantCount() const override;
 
   // Waits until the device has finished the frame (benchmarks time whole frames with it).
@@ -49,6 +53,8 @@ class GlRenderBackend final : public RenderBackend {
   [[nodiscard]] std::pair<int, int> WorldResolution() const;
   // The mip level material textures were last sampled from (0 = full size); for tests.
   [[nodiscard]] int LastTextureBaseLevel() const;
+  // Reflection probe cubes held on the device (one per probe captured and not yet gone).
+  [[nodiscard]] std::size_t ReflectionCubeCount() const;
   // Interface textures currently held on the device.
   [[nodiscard]] std::size_t UiTextureCount() const;
 

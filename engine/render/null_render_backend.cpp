@@ -14,6 +14,14 @@ void NullRenderBackend::BeginFrame(std::int64_t frame) {
   _lastFrame = frame;
 }
 
+void NullRenderBackend::CaptureReflectionProbe(const ProbeCapture& probe, const FrameView& frame,
+                                               std::span<const DrawCall* const> opaque) {
+  (void)frame;
+  ++_probeCaptures;
+  _lastProbe = probe;
+  _lastProbeSlots = opaque.size();
+}
+
 void NullRenderBackend::Draw(const DrawCall& call) {
   ++_drawCalls;
   if (!call.instances.empty()) {

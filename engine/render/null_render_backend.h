@@ -29,6 +29,8 @@ class NullRenderBackend final : public RenderBackend {
   void BeginShadows(const ShadowSetup& shadows) override;
   void BeginShadowCascade(int cascade) override { _shadowCascade = cascade; }
   void DrawShadowCaster(const DrawCall& call) override;
+  void CaptureReflectionProbe(const ProbeCapture& probe, const FrameView& frame,
+                              std::span<const DrawCall* const> opaque) override;
   void BeginView(const FrameView& view) override { _view = view; }
   void PostProcess(const PostProcessSettings& settings) override;
   void DrawUi(const UiDrawList& list) override;
@@ -44,6 +46,10 @@ class NullRenderBackend final : public RenderBackend {
   [[nodiscard]] int LastFrameShadowCopies(int cascade) const { return _lastShadowCopies.at(cascade); }
   // Frames that drew a shadow pass.
   [[nodiscard]] std::int64_t ShadowPasses() const { return _shadowPasses; }
+  // Reflection probe captures so far, and what the last one was and saw.
+  [[nodiscard]] int ProbeCaptures() const { return _probeCaptures; }
+  [[nodiscard]] const ProbeCapture& LastProbeCapture() const { return _lastProbe; }
+  [[nodiscard]] std::size_t LastProbeCaptureSlots() const { return _lastProbeSlots; }
   // The record of one renderer slot in the last frame, or none when it was not drawn.
   [[nodiscard]] const DrawRecord* FindDraw(const Renderer* renderer, int materialIndex = 0) const;
   // What the last frame was seen through, with the pipeline values as the renderer took them.
@@ -68,6 +74,9 @@ class NullRenderBackend final : public RenderBackend {
   std::optional<PostProcessSettings> _post, _lastPost;
   std::int64_t _postPasses = 0;
   FrameView _view;
+  int _probeCaptures = 0;
+  ProbeCapture _lastProbe;
+  std::size_t _lastProbeSlots = 0;
   std::int64_t _framesRendered = 0;
   std::int64_t _lastFrame = -1;
 };

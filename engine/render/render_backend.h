@@ -79,10 +79,22 @@ struct FrameView {
   ShadowSetup shadows;       // the sun's cascades, drawn before the view (none: no shadows)
 };
 
+// One reflection probe's capture: the scene around `position` into a cube of `resolution`
+// texels a side, seen out to `farClip` metres. `probeId` names the probe's cube from capture to
+// capture, until ReleaseReflectionProbe.
+struct ProbeCapture {
+  int probeId = 0;
+  Vector3 position{0.0f};
+  int resolution = 64;
+  float nearClip = 0.1f;
+  float farClip = 300.0f;
+};
+
 // What the render system hands to the picture maker once per frame: BeginFrame, with shadows
 // on the shadow pass (BeginShadows, then per cascade BeginShadowCascade and its casters through
-// DrawShadowCaster), BeginView, the world's draws, PostProcess (with an enabled volume), the interface, EndFrame. A
-// window or a headless screenshot gets the OpenGL backend; tests that need no pictures get the null one.
+// DrawShadowCaster), the reflection probes asked for (CaptureReflectionProbe), BeginView, the world's draws,
+// PostProcess (with an enabled volume), the interface, EndFrame. A window or a headless screenshot gets the OpenGL
+// backend; tests that need no pictures get the null one.
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -92,6 +104,13 @@ class RenderBackend {
   virtual void BeginShadowCascade(int cascade) { (void)cascade; }
   // Depth only, into the current cascade's tile; instanced like Draw.
   virtual void DrawShadowCaster(const DrawCall& call) { (void)call; }
+  // Draws the frame's opaque slots around one probe, lit as `frame` is, into the probe's cube.
+  virtual void CaptureReflectionProbe(const ProbeCapture& probe, const FrameView& frame,
+                                      std::span<const DrawCall* const> opaque) {
+    (void)probe, (void)frame, (void)opaque;
+  }
+  // The probe is gone: its cube is no longer mirrored.
+  virtual void ReleaseReflectionProbe(int probeId) { (void)probeId; }
   virtual void BeginView(const FrameView& view) { (void)view; }
   virtual void Draw(const DrawCall& call) = 0;
   // The enabled post-processing volume's grading of the world, after its draws and before the

@@ -21,6 +21,7 @@
 #include "engine/render/null_render_backend.h"
 #include "engine/render/pipeline_settings.h"
 #include "engine/render/post_process_volume.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_features.h"
 #include "engine/render/shadow_cascades.h"
@@ -151,6 +152,14 @@ void RenderSystem::PostProcess() {
   if (!RendererData::Shared().IsActive(RendererData::kMotionBlur)) settings.motionBlur = 0.0f;
   _postLastFrame = settings;
   _backend->PostProcess(settings);
+}
+
+void RenderSystem::Add(ReflectionProbe* probe) {
+  if (std::find(_probes.begin(), _probes.end(), probe) == _probes.end()) _probes.push_back(probe);
+}
+
+void RenderSystem::Remove(ReflectionProbe* probe) {
+  if (std::erase(_probes, probe) > 0) _backend->ReleaseReflectionProbe(probe->GetInstanceID());
 }
 
 void RenderSystem::ChooseLods(const FrameView& view) {
@@ -299,6 +308,7 @@ void RenderSystem::RenderFrame() {
     return Earlier(a, b);
   });
   BuildBatches();
+  CaptureProbes(view);
   _shadowDrawCalls = 0;
   if (shadows) DrawShadows();
   _backend->BeginView(view);
@@ -377,6 +387,30 @@ void RenderSystem::DrawShadows() {
       _backend->DrawShadowCaster(call);
       ++_shadowDrawCalls;
     }
+  }
+}
+
+void RenderSystem::CaptureProbes(const FrameView& view) {
+  if (_probes.empty()) return;
+  // Grown with the frame's own lists, so the frame a capture is asked in allocates nothing more.
+  _probeCalls.reserve(_order.capacity());
+  // What the frame draws opaque is what a probe sees; a frame with no probe asking pays nothing.
+  bool asked = false;
+  for (const ReflectionProbe* probe : _probes) asked = asked || probe->WantsCapture();
+  if (!asked) return;
+  _probeCalls.clear();
+  for (const Item* item : _order)
+    if (CastsShadow(*item)) _probeCalls.push_back(&item->call);
+  for (ReflectionProbe* probe : _probes) {
+    if (!probe->WantsCapture()) continue;
+    ProbeCapture capture;
+    capture.probeId = probe->GetInstanceID();
+    capture.position = probe->GetTransform()->Position();
+    capture.resolution = probe->Resolution();
+    capture.farClip = std::max(probe->FarClipPlane(), capture.nearClip * 2.0f);
+    _backend->CaptureReflectionProbe(capture, view, {_probeCalls.data(), _probeCalls.size()});
+    probe->CaptureDone();
+    ++_probeCaptures;
   }
 }
 

@@ -23,6 +23,7 @@ namespace engine::render {
 class Light;
 class LODGroup;
 class PostProcessVolume;
+class ReflectionProbe;
 class Renderer;
 struct UiDrawList;
 
@@ -67,6 +68,8 @@ class RenderSystem {
   // Raised for each camera about to render, before anything of its frame is drawn: a handler
   // may still switch renderer features for that camera.
   [[nodiscard]] Event<camera::Camera*>& BeginCameraRendering() { return _beginCameraRendering; }
+  void Add(ReflectionProbe* probe);
+  void Remove(ReflectionProbe* probe);
 
   // Keeps a material until it is destroyed (it is freed at the end of that frame).
   Material* Adopt(std::unique_ptr<Material> material);
@@ -95,6 +98,8 @@ class RenderSystem {
   [[nodiscard]] int ShadowDrawCallsLastFrame() const { return _shadowDrawCalls; }
   // The grading the last frame was drawn with, or none when it had no post-processing pass.
   [[nodiscard]] const std::optional<PostProcessSettings>& PostProcessLastFrame() const { return _postLastFrame; }
+  // Reflection probe captures handed to the backend so far.
+  [[nodiscard]] int ProbeCaptures() const { return _probeCaptures; }
   // The sun's cascades of the last frame (no cascades: shadows were off).
   [[nodiscard]] const ShadowSetup& ShadowsLastFrame() const { return _shadowFrame.setup; }
 
@@ -139,6 +144,7 @@ class RenderSystem {
   static bool Earlier(const Item* a, const Item* b);
   void BuildBatches();
   void DrawShadows();
+  void CaptureProbes(const FrameView& view);
   static bool CastsShadow(const Item& item);
   void DrawSorted();
   void FreeDestroyedMaterials();
@@ -155,6 +161,9 @@ class RenderSystem {
   Event<camera::Camera*> _beginCameraRendering;
   std::optional<PostProcessSettings> _postLastFrame;
   void PostProcess();
+  std::vector<ReflectionProbe*> _probes;
+  std::vector<const DrawCall*> _probeCalls;
+  int _probeCaptures = 0;
   void ChooseLods(const FrameView& view);
   std::vector<std::unique_ptr<Material>> _materials;
   Material _plainMaterial{"Default-Material"};

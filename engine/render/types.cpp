@@ -4,6 +4,7 @@
 #include "engine/render/lod_group.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/post_process_volume.h"
+#include "engine/render/reflection_probe.h"
 #include "engine/render/material_asset.h"
 #include "engine/render/renderer.h"
 #include "engine/serialization/type_registry.h"
@@ -12,7 +13,7 @@ namespace engine::render {
 
 void RegisterRenderTypes() {
   serialization::TypeRegistry::Instance()
-      .RegisterAll<Renderer, Light, MaterialAsset, LODGroup, ParticleSystem, PostProcessVolume>();
+      .RegisterAll<Renderer, Light, MaterialAsset, LODGroup, ParticleSystem, PostProcessVolume, ReflectionProbe>();
 }
 
 }  // namespace engine::render

@@ -1,5 +1,6 @@
 #include "engine/startup/types.h"
 
+#include "engine/animation/animator.h"
 #include "engine/audio/types.h"
 #include "engine/camera/types.h"
 #include "engine/physics/types.h"
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
   ui::RegisterUiTypes();
   audio::RegisterAudioTypes();
   vehiclekit::RegisterVehicleKitTypes();
+  animation::RegisterAnimationTypes();
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "tools/content_gen/content_set.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "engine/assets/data_asset.h"
 #include "engine/serialization/content_file.h"
@@ -96,6 +98,61 @@ Json PostProcessingJson() {
   return post;
 }
 
+// A reflection probe over the start, captured once the first seconds of the race have settled
+// the scene; and a train beside the start straight that sets off when the player's car drives
+// through the gate across the road ahead of the grid.
+std::vector<Json> SceneEffectsJson(const MapLayout& layout) {
+  const Centerline line = BuildCenterline(layout);
+  auto along = [&](double metres, float right, float up) {
+    const std::size_t i = std::min(line.points.size() - 1, static_cast<std::size_t>(metres / line.spacing));
+    return line.points[i] + line.rights[i] * right + engine::Vector3(0, up, 0);
+  };
+  Json probe = Named("ReflectionProbe",
+                     Json::array({Component("Engine.Render.ReflectionProbe"),
+                                  Component("Services.Effects.ReflectionProbeUpdate",
+                                            {{"reflectionProbe", Json::object({{"$ref", "ReflectionProbe"}})}})}));
+  engine::serialization::WriteValue(probe["position"], along(60, 0, 5));
+
+  // The train runs on its own line right of the road, along the start straight.
+  const double trainStart = 150, trainEnd = std::min(layout.flatStart + 250, layout.length);
+  Json keys = Json::array();
+  for (const auto& [time, metres] : {std::pair{0.0, trainStart}, std::pair{25.0, trainEnd}}) {
+    Json k = Json::object({{"time", time}});
+    engine::serialization::WriteValue(k["position"], along(metres, 28, 2));
+    keys.push_back(std::move(k));
+  }
+  Json state = Json::object({{"name", "TrainRun"}, {"condition", "TrainTrigger"}, {"positionKeys", keys}});
+  // An engine and three wagons, one box mesh drawn as one batch, facing the way it runs.
+  Json cars = Json::array();
+  for (int i = 0; i < 4; ++i) {
+    const double shade = i == 0 ? 0.35 : 0.55;
+    Json wagon = Named(
+        "Wagon" + std::to_string(i),
+        Json::array({Component("Engine.Render.Renderer",
+                               {{"_mesh", "box 3.2x4x16"},
+                                {"_color", Json::object({{"r", shade}, {"g", 0.14}, {"b", 0.1}, {"a", 1.0}})}})}));
+    engine::serialization::WriteValue(wagon["position"], engine::Vector3(0, 0, 26.0f - 17.5f * static_cast<float>(i)));
+    cars.push_back(std::move(wagon));
+  }
+  Json train =
+      Named("Train", Json::array({Component("Engine.Animation.Animator",
+                                            {{"_parameters", Json::array({Json::object({{"name", "TrainTrigger"}})})},
+                                             {"_states", Json::array({state})}})}));
+  train["children"] = std::move(cars);
+  const engine::Vector3 from = along(trainStart, 28, 2), to = along(trainEnd, 28, 2);
+  engine::serialization::WriteValue(train["position"], from);
+  const double yaw = std::atan2(to.x - from.x, to.z - from.z) * 180.0 / 3.14159265358979;
+  train["rotation"] = Json::object({{"euler", Json::object({{"x", 0.0}, {"y", yaw}, {"z", 0.0}})}});
+
+  Json gate = Named("TrainTrigger",
+                    Json::array({Component("Engine.Physics.BoxCollider", {{"_isTrigger", true}}),
+                                 Component("Services.Effects.TrainAnimationStarter",
+                                           {{"TrainAnimationController", Json::object({{"$ref", "Train"}})}})}));
+  engine::serialization::WriteValue(gate["position"], along(110, 0, 3));
+  gate["components"][0]["_size"] = Json::object({{"x", 30.0}, {"y", 6.0}, {"z", 4.0}});
+  return {probe, train, gate};
+}
+
 // What a level of the map shows comes with the map: the road drawn from its collider's
 // triangles on a green ground, a sun, the main camera and the race's vehicle camera, which the
 // level's camera service raises once the level has loaded.
@@ -172,6 +229,7 @@ Json MapSceneJson(const MapLayout& layout) {
   Json scene = Json::object();
   scene["name"] = layout.name;
   scene["objects"] = Json::array({road, ground, sun, camera, vehicleCamera, raceStart, raceEnd, PostProcessingJson()});
+  for (Json& effect : SceneEffectsJson(layout)) scene["objects"].push_back(std::move(effect));
   return scene;
 }
 

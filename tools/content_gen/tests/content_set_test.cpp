@@ -26,6 +26,9 @@
 #include "engine/render/renderer_features.h"
 #include "services/contracts/graphics_quality.h"
 #include "vehicle/gameplaycamera/vehicle_gameplay_camera.h"
+#include "engine/animation/animator.h"
+#include "engine/render/reflection_probe.h"
+#include "services/effects/scene_movers.h"
 
 using namespace engine;
 using namespace tools::content_gen;
@@ -207,6 +210,46 @@ TEST_F(GeneratedContent, EveryMapSceneGradesByQualityAndBlursOnlyAtHighAndUltra)
     EXPECT_FALSE(backend->LastPostProcess()) << "the volumes go with the map";
   }
   render::RendererData::Shared().SetActive(render::RendererData::kMotionBlur, false);
+}
+
+// The probe is asked once the start has settled; the train waits for the player at the gate
+// across the road ahead of the grid.
+TEST_F(GeneratedContent, EveryMapSceneHasASettledReflectionProbeAndATrainStartedAtAGate) {
+  for (const MapLayout& layout : DefaultMaps()) {
+    SCOPED_TRACE(layout.name);
+    auto h = assets::Addressables::LoadSceneAsync(MapSceneAddress(layout.name), LoadSceneMode::Additive);
+    ASSERT_TRUE(FramesUntil([&] { return h.IsDone(); }));
+    ASSERT_TRUE(h.Succeeded()) << h.Error();
+    std::map<std::string, GameObject*> objects;
+    for (GameObject* go : h.Scene().GetScene()->GetRootGameObjects()) objects[go->Name()] = go;
+    for (const char* name : {"ReflectionProbe", "Train", "TrainTrigger"}) ASSERT_TRUE(objects.count(name)) << name;
+
+    auto* probe = objects["ReflectionProbe"]->GetComponent<render::ReflectionProbe>();
+    auto* update = objects["ReflectionProbe"]->GetComponent<services::effects::ReflectionProbeUpdate>();
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->reflectionProbe.Get(), probe);
+    EXPECT_EQ(probe->RefreshMode(), render::ReflectionProbeRefreshMode::OnDemand);
+    EXPECT_FLOAT_EQ(update->delay, 10.0f);
+
+    auto* train = objects["Train"]->GetComponent<animation::Animator>();
+    auto* starter = objects["TrainTrigger"]->GetComponent<services::effects::TrainAnimationStarter>();
+    auto* gate = objects["TrainTrigger"]->GetComponent<physics::BoxCollider>();
+    ASSERT_NE(starter, nullptr);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(starter->TrainAnimationController.Get(), train);
+    EXPECT_TRUE(gate->IsTrigger());
+    EXPECT_GE(gate->Size().x, 4 * layout.laneWidth) << "the gate spans every lane";
+
+    // Standing still until the player passes, then rolling along.
+    const Vector3 parked = objects["Train"]->GetTransform()->Position();
+    Frames(30);
+    EXPECT_EQ(objects["Train"]->GetTransform()->Position(), parked);
+    train->SetBool("TrainTrigger", true);
+    Seconds(2);
+    EXPECT_GT(glm::length(objects["Train"]->GetTransform()->Position() - parked), 10.0f);
+    auto unload = assets::Addressables::UnloadSceneAsync(h);
+    ASSERT_TRUE(FramesUntil([&] { return unload.IsCompleted(); }));
+  }
 }
 
 TEST_F(GeneratedContent, MainRoadsHaveFourLongContinuousLanes) {
