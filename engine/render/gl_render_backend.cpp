@@ -74,6 +74,7 @@ in vec4 vColor;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
+uniform float uPaintMask;  // 1: the picture's alpha says where the colour paints it
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -115,7 +116,10 @@ float SunLight(vec3 n) {
 }
 #endif
 void main() {
-  vec4 base = uColor * vColor * texture(uMainTex, vUv);
+  vec4 tint = uColor * vColor;
+  vec4 picture = texture(uMainTex, vUv);
+  // A model's picture keeps its glass, lamps and tyres their own colours under the car's paint.
+  vec4 base = uPaintMask > 0.5 ? vec4(picture.rgb * mix(vec3(1.0), tint.rgb, picture.a), tint.a) : tint * picture;
   vec3 n = normalize(vNormal);
   float lambert = max(dot(n, uToLight), 0.0);
 #ifdef SHADOWS
@@ -243,7 +247,7 @@ struct GlRenderBackend::Impl {
     GLint model = -1, viewProjection = -1, normalMatrix = -1, color = -1, mainTex = -1, toLight = -1, lightColor = -1,
           ambient = -1, shadowMap = -1, shadowMatrix = -1, tileRect = -1, cascadeFar = -1, normalOffset = -1,
           cascadeCount = -1, shadowDistance = -1, shadowFade = -1, shadowTexel = -1, cameraPosition = -1,
-          cameraForward = -1, snow = -1, wet = -1, reflection = -1, reflect = -1, eye = -1;
+          cameraForward = -1, snow = -1, wet = -1, reflection = -1, reflect = -1, eye = -1, paintMask = -1;
   };
   // Indexed by kInstanced | kShadows; depth[0/1] plain and instanced casters.
   static constexpr int kInstanced = 1, kShadows = 2;
@@ -354,6 +358,7 @@ struct GlRenderBackend::Impl {
     p.cameraPosition = at("uCameraPosition"), p.cameraForward = at("uCameraForward");
     p.snow = at("uSnow"), p.wet = at("uWet");
     p.reflection = at("uReflection"), p.reflect = at("uReflect"), p.eye = at("uEye");
+    p.paintMask = at("uPaintMask");
     return true;
   }
 
@@ -660,7 +665,8 @@ struct GlRenderBackend::Impl {
   }
 
   // Binds a material texture (white without pixels) with the pipeline's mip limit applied.
-  void BindTexture(const Texture* texture) {
+  void BindTexture(const MeshProgram& program, const Texture* texture) {
+    glUniform1f(program.paintMask, texture && texture->AlphaIsPaintMask() && !texture->Pixels().empty() ? 1.0f : 0.0f);
     if (!texture || texture->Pixels().empty()) {
       glBindTexture(GL_TEXTURE_2D, white);
       lastBaseLevel = 0;
@@ -709,7 +715,7 @@ struct GlRenderBackend::Impl {
     glUseProgram(Instanced().id);
     SetWeatherUniforms(Instanced(), call.properties);
     SetReflectionUniforms(Instanced(), call.properties, Vector3(call.localToWorld[3]));
-    BindTexture(call.properties ? call.properties->GetTexture(mainTexId) : nullptr);
+    BindTexture(Instanced(), call.properties ? call.properties->GetTexture(mainTexId) : nullptr);
     GpuMesh& gpu = Upload(*call.mesh);
     DrawInstancesOf(gpu, call.instances.size());
     glUseProgram(Plain().id);
@@ -738,7 +744,7 @@ struct GlRenderBackend::Impl {
     glUniform4f(p.color, color.r, color.g, color.b, color.a);
     SetWeatherUniforms(p, &values);
     SetReflectionUniforms(p, &values, Vector3(call.localToWorld[3]));
-    BindTexture(values.GetTexture(mainTexId));
+    BindTexture(p, values.GetTexture(mainTexId));
     GpuMesh& gpu = Upload(*call.mesh);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);

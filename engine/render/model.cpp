@@ -258,6 +258,7 @@ std::shared_ptr<Texture> ReadBaseColor(const tinygltf::Model& model, std::string
   std::optional<Image> pixels = DecodePng(buffer.data() + view.byteOffset, view.byteLength, &error);
   if (!pixels) return nullptr;
   auto texture = std::make_shared<Texture>(image.name.empty() ? "Model Texture" : image.name);
+  texture->SetAlphaIsPaintMask(true);
   if (!texture->SetPixels(pixels->width, pixels->height, std::move(pixels->rgba))) {
     error = "the image's pixels do not match its size";
     return nullptr;

@@ -24,8 +24,9 @@ struct ModelPart {
 // A glTF 2.0 binary (.glb) of the parts: one mesh, node and material each, positions, normals
 // and texture coordinates as floats, indices as 32-bit integers. With a base-colour image, it
 // is stored as a PNG in the binary's buffer and every part's material samples it (the parts'
-// texture coordinates point into it: one atlas for the whole model). The same parts and image
-// give the same bytes.
+// texture coordinates point into it: one atlas for the whole model). Its alpha is read back as a
+// paint mask, not as coverage (Texture::AlphaIsPaintMask). The same parts and image give the same
+// bytes.
 [[nodiscard]] std::vector<std::uint8_t> WriteModelGlb(const std::vector<ModelPart>& parts,
                                                       const Image* baseColor = nullptr);
 

@@ -22,12 +22,17 @@ class Texture : public Object {
   bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
   [[nodiscard]] const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
   [[nodiscard]] std::uint64_t Version() const { return _version; }
+  // A model's picture: its alpha is not coverage but where the material's colour paints it (1)
+  // and where the picture keeps its own colours (0), so a car's paint leaves its glass and lamps.
+  [[nodiscard]] bool AlphaIsPaintMask() const { return _alphaIsPaintMask; }
+  void SetAlphaIsPaintMask(bool mask) { _alphaIsPaintMask = mask; }
 
  private:
   int _width;
   int _height;
   std::vector<std::uint8_t> _pixels;
   std::uint64_t _version = 0;
+  bool _alphaIsPaintMask = false;
 };
 
 }  // namespace engine::render

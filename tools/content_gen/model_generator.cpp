@@ -52,6 +52,12 @@ constexpr AtlasRect kTread{0.5f, 0.0f, 1.0f, 1.0f};
 }  // namespace wheel_atlas
 
 Color Grey(float v) { return Color(v, v, v); }
+// A pixel the car's paint leaves as it is (glass, lamps, plates, trim, tyres): the picture's alpha
+// is where the paint goes.
+Color Own(Color c) {
+  c.a = 0.0f;
+  return c;
+}
 
 // Paints every pixel of a region from its centre's place in the region (s across, t down, both
 // 0 to 1) and the size of one pixel in those shares, so a line is never thinner than a pixel.
@@ -70,7 +76,7 @@ void PaintRegion(Image& image, const AtlasRect& r,
       p[0] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
       p[1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
       p[2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
-      p[3] = 255;
+      p[3] = static_cast<std::uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
     }
 }
 
@@ -315,9 +321,21 @@ const Color kTrimDark = Grey(0.1f);
 // The glass: dark, with a broad and a thin streak of sky across it.
 Color GlassShade(float s, float t, float slope) {
   const float across = s * slope + (1.0f - t);
-  if (std::abs(across - 0.55f * (1.0f + slope)) < 0.07f) return kSky;
-  if (std::abs(across - 0.8f * (1.0f + slope)) < 0.025f) return Color(0.45f, 0.52f, 0.6f);
-  return kGlassTint;
+  if (std::abs(across - 0.55f * (1.0f + slope)) < 0.07f) return Own(kSky);
+  if (std::abs(across - 0.8f * (1.0f + slope)) < 0.025f) return Own(Color(0.45f, 0.52f, 0.6f));
+  return Own(kGlassTint);
+}
+
+// A number plate on a bumper's face, the bumper's dark trim round it.
+Color PlateShade(float s, float t, float ds, float dt) {
+  if (Within(s, 0.38f, 0.62f) && Within(t, 0.16f, 0.84f)) {
+    if (s < 0.38f + ds || s > 0.62f - ds || t < 0.16f + dt || t > 0.84f - dt) return Grey(0.2f);
+    // Five dark marks: the registration.
+    const float k = (s - 0.4f) / 0.2f * 5.0f;
+    if (k > 0 && k < 5 && std::fmod(k, 1.0f) < 0.6f && Within(t, 0.34f, 0.66f)) return Grey(0.15f);
+    return Color(0.93f, 0.93f, 0.86f);
+  }
+  return kTrimDark;
 }
 
 Image BodyTexture(BodyStyle style, int lod) {
@@ -368,15 +386,15 @@ Image BodyTexture(BodyStyle style, int lod) {
     for (float centre : {0.16f, 0.84f}) {
       if (Within(s, centre - 0.11f, centre + 0.11f) && Within(t, h0, h1)) {
         const bool rim = s < centre - 0.11f + ds || s > centre + 0.11f - ds || t < h0 + dt || t > h1 - dt;
-        return rim ? Grey(0.45f) : Color(1.0f, 1.0f, 0.97f);
+        return Own(rim ? Grey(0.45f) : Color(1.0f, 1.0f, 0.97f));
       }
     }
     const float g0 = waist + 0.14f * lower, g1 = waist + 0.5f * lower;
     if (Within(s, 0.33f, 0.67f) && Within(t, g0, g1)) {
       const float share = (t - g0) / (g1 - g0);
-      return std::fmod(share, 0.2f) < std::max(0.07f, dt / (g1 - g0)) ? Grey(0.42f) : Grey(0.14f);  // the slats
+      return Own(std::fmod(share, 0.2f) < std::max(0.07f, dt / (g1 - g0)) ? Grey(0.42f) : Grey(0.14f));  // the slats
     }
-    if (Within(s, 0.26f, 0.74f) && Within(t, waist + 0.62f * lower, waist + 0.8f * lower)) return Grey(0.2f);
+    if (Within(s, 0.26f, 0.74f) && Within(t, waist + 0.62f * lower, waist + 0.8f * lower)) return Own(Grey(0.2f));
     return kBodyPaint;
   });
   PaintRegion(image, kBack, [&](float s, float t, float ds, float dt) {
@@ -385,8 +403,8 @@ Image BodyTexture(BodyStyle style, int lod) {
       if (Within(s, centre - 0.1f, centre + 0.1f) && Within(t, h0, h1)) {
         // A reversing lamp under the tail lamp's inner end.
         const bool inner = centre < 0.5f ? s > centre + 0.04f : s < centre - 0.04f;
-        if (inner && t > h0 + (h1 - h0) * 0.62f) return Color(0.93f, 0.93f, 0.9f);
-        return Color(0.78f, 0.1f, 0.08f);
+        if (inner && t > h0 + (h1 - h0) * 0.62f) return Own(Color(0.93f, 0.93f, 0.9f));
+        return Own(Color(0.78f, 0.1f, 0.08f));
       }
     }
     // Rear doors down the middle of a van or a truck's load box.
@@ -396,22 +414,14 @@ Image BodyTexture(BodyStyle style, int lod) {
   });
   PaintRegion(image, kGlassSide, [&](float s, float t, float ds, float) {
     // The pillar between front and rear side windows.
-    if ((style == BodyStyle::Sedan || style == BodyStyle::Van) && OnLine(s, 0.52f, 0.02f, ds)) return Grey(0.06f);
+    if ((style == BodyStyle::Sedan || style == BodyStyle::Van) && OnLine(s, 0.52f, 0.02f, ds)) return Own(Grey(0.06f));
     return GlassShade(s, t, 0.6f);
   });
   PaintRegion(image, kGlassEnd, [&](float s, float t, float, float) { return GlassShade(1.0f - s, t, 1.0f); });
-  PaintRegion(image, kPlate, [&](float s, float t, float ds, float dt) {
-    if (Within(s, 0.38f, 0.62f) && Within(t, 0.16f, 0.84f)) {
-      if (s < 0.38f + ds || s > 0.62f - ds || t < 0.16f + dt || t > 0.84f - dt) return Grey(0.2f);
-      // Five dark marks: the registration.
-      const float k = (s - 0.4f) / 0.2f * 5.0f;
-      if (k > 0 && k < 5 && std::fmod(k, 1.0f) < 0.6f && Within(t, 0.34f, 0.66f)) return Grey(0.15f);
-      return Color(0.93f, 0.93f, 0.86f);
-    }
-    return kTrimDark;
+  PaintRegion(image, kPlate, [&](float s, float t, float ds, float dt) { return Own(PlateShade(s, t, ds, dt)); });
+  PaintRegion(image, kTrimPlain, [&](float, float t, float, float dt) {
+    return Own(OnLine(t, 0.3f, 0.02f, dt) ? Grey(0.2f) : kTrimDark);
   });
-  PaintRegion(image, kTrimPlain,
-              [&](float, float t, float, float dt) { return OnLine(t, 0.3f, 0.02f, dt) ? Grey(0.2f) : kTrimDark; });
   return image;
 }
 
@@ -442,6 +452,9 @@ Image WheelTexture(int lod) {
     const float phase = std::fmod(t * 24.0f + std::abs(s - 0.5f) * 1.6f, 1.0f);
     return phase < std::max(0.28f, dt * 24.0f) ? Grey(0.04f) : Grey(0.12f);  // chevron blocks
   });
+  // Tyres and rims are never painted.
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.At(x, y)[3] = 0;
   return image;
 }
 

@@ -29,7 +29,8 @@ inline constexpr int kWheelTextureWidths[kModelLodCount] = {128, 64, 32};
 // A body filling a box of this size (width x height x length) centred on the origin, nose to
 // +z, painted with panel seams, door lines and handles, head and tail lights, a grille, glass
 // with a light sky streak and number plates on the bumpers. The paint stays near white, so the
-// renderer's colour tints it; glass and trim are dark. Higher levels have fewer faces.
+// renderer's colour tints it; the picture's alpha keeps glass, lamps, plates and trim out of the
+// tint (0 there). Higher levels have fewer faces.
 PaintedModel BodyModel(const engine::Vector3& size, BodyStyle style, int lod);
 // A wheel on its axle (x), centred on the origin: a tyre with tread and a spoked rim (drawn on
 // the tyre's side at the coarsest level, which has no rim of its own).

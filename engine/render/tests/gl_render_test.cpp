@@ -182,6 +182,57 @@ TEST_F(GlRenderTest, AModelsPictureIsDrawnAloneAndInstanced) {
   ModelLibrary::Clear();
 }
 
+// A model's picture says by its alpha where the material's colour paints it: under a green
+// material the painted half turns green, the other half (glass, lamps) keeps its own grey, drawn
+// alone and instanced alike.
+TEST_F(GlRenderTest, AModelsPictureKeepsItsOwnColoursWhereItsAlphaSaysSo) {
+  SKIP_WITHOUT_GL();
+  ModelLibrary::Clear();
+  assets::Addressables::SetContentRoot(dataDir.Str());
+  Image picture(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = picture.At(x, y);
+      p[0] = p[1] = p[2] = 200;
+      p[3] = x < 4 ? 255 : 0;
+    }
+  const auto bytes = WriteModelGlb({{"Tile", Mesh::Plane(2, 2), Color::White()}}, &picture);
+  for (const char* file : {"Tile.glb", "Solo.glb"})
+    engine::testing::WriteFile(dataDir.Path() / file, std::string(bytes.begin(), bytes.end()));
+  auto* cam = AddCamera({0, 9, 0}, {0, 0, 0.0001f});
+  AddSun({90, 0, 0})->SetIntensity(1.0f);
+  Material green("Green");
+  green.SetColor("_BaseColor", Color(0.1f, 0.9f, 0.1f));
+  const float spots[] = {-3.0f, 0.0f, 3.0f};
+  for (float x : spots) {
+    auto* tile = GameObject::Create("Tile");
+    tile->GetTransform()->SetPosition({x, 0, x == 0.0f ? 3.0f : 0.0f});
+    auto* r = tile->AddComponent<Renderer>();
+    r->SetMeshShape(MeshShape::Parse(x == 0.0f ? "model Solo.glb" : "model Tile.glb"));
+    r->SetSharedMaterial(&green);
+  }
+  auto image = golden::RenderFrame(*world, 160, 160);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().DrawCallsLastFrame(), 2);
+  for (float x : spots) {
+    const float z = x == 0.0f ? 3.0f : 0.0f;
+    for (const float side : {-0.5f, 0.5f}) {
+      const Vector3 screen = cam->WorldToScreenPoint({x + side, 0, z});
+      const int px = static_cast<int>(screen.x), py = 160 - 1 - static_cast<int>(screen.y);
+      SCOPED_TRACE(::testing::Message() << "tile at " << x << ", " << (side < 0 ? "painted" : "own") << " half");
+      const std::uint8_t* p = Pixel(*image, px, py);
+      if (side < 0) {
+        EXPECT_GT(p[1], p[0] + 100);
+      } else {
+        EXPECT_NEAR(p[0], p[1], 12);
+        EXPECT_GT(p[0], 60);
+      }
+      EXPECT_EQ(p[3], 255) << "the mask is no coverage: the picture stays opaque";
+    }
+  }
+  ModelLibrary::Clear();
+}
+
 TEST_F(GlRenderTest, InterfaceTexturesUploadAgainWhenTheirVersionChanges) {
   SKIP_WITHOUT_GL();
   UiTexture tex;
