@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
