@@ -13,6 +13,7 @@
 #include "engine/render/testing/golden_image.h"
 #include "engine/render/tests/scene_helpers.h"
 #include "engine/render/types.h"
+#include "engine/serialization/type_registry.h"
 #include "engine/testing/world_fixture.h"
 
 using namespace engine;
