@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -51,6 +52,12 @@ class MaterialPropertyValues {
     _floats.clear();
     _colors.clear();
     _textures.clear();
+  }
+  // Room for this many values of each kind, so copies of sets up to that size allocate nothing.
+  void Reserve(std::size_t perKind) {
+    _floats.reserve(perKind);
+    _colors.reserve(perKind);
+    _textures.reserve(perKind);
   }
   // Every value of other replaces or joins the values here.
   void Overlay(const MaterialPropertyValues& other) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 namespace engine::render {
+namespace {
+// More values of one kind than any of the game's materials and blocks set.
+constexpr std::size_t kRecordPropertyRoom = 16;
+}  // namespace
 
 void NullRenderBackend::BeginFrame(std::int64_t frame) {
   _drawCount = 0;
@@ -34,7 +38,11 @@ void NullRenderBackend::Draw(const DrawCall& call) {
 }
 
 void NullRenderBackend::Record(const DrawCall& call) {
-  if (_drawCount == _draws.size()) _draws.emplace_back();
+  if (_drawCount == _draws.size()) {
+    // A record takes whatever slot sorts to its place next frame: room for any material's values
+    // up front, or each larger set would grow it once more.
+    _draws.emplace_back().properties.Reserve(kRecordPropertyRoom);
+  }
   DrawRecord& record = _draws[_drawCount++];
   record.renderer = const_cast<Renderer*>(call.renderer);
   record.materialIndex = call.materialIndex;
