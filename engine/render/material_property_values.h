@@ -11,6 +11,11 @@
 
 namespace engine::render {
 
+// The values of each kind a per-draw copy has room for from the start (more than any of the
+// game's materials and blocks set): the draws of a frame take other slots' values as cars come,
+// go and change places, and a copy with room enough never grows.
+inline constexpr std::size_t kDrawPropertyRoom = 16;
+
 // Float, colour and texture values by shader property id, shared by materials and property
 // blocks. Each kind has its own table, as shaders keep them apart. Values keep the order in
 // which they were first set, so what a backend records reads back predictably.

@@ -3,10 +3,6 @@
 #include <algorithm>
 
 namespace engine::render {
-namespace {
-// More values of one kind than any of the game's materials and blocks set.
-constexpr std::size_t kRecordPropertyRoom = 16;
-}  // namespace
 
 void NullRenderBackend::BeginFrame(std::int64_t frame) {
   _drawCount = 0;
@@ -39,9 +35,8 @@ void NullRenderBackend::Draw(const DrawCall& call) {
 
 void NullRenderBackend::Record(const DrawCall& call) {
   if (_drawCount == _draws.size()) {
-    // A record takes whatever slot sorts to its place next frame: room for any material's values
-    // up front, or each larger set would grow it once more.
-    _draws.emplace_back().properties.Reserve(kRecordPropertyRoom);
+    // A record takes whatever slot sorts to its place next frame.
+    _draws.emplace_back().properties.Reserve(kDrawPropertyRoom);
   }
   DrawRecord& record = _draws[_drawCount++];
   record.renderer = const_cast<Renderer*>(call.renderer);
