@@ -52,13 +52,18 @@ TEST_F(SteadyRaceFrames, AllocateNothingAfterTheCarsAreUnderWay) {
     Frames(kWarmUpFrames);
     long long allocations = 0;
     int counted = 0;
+    // A failure shows where each allocation came from.
+    engine::alloccount::ResetTraces();
     for (; counted < kCountedFrames && race.CurrentState() == "ProgressState"; ++counted) {
       const long long before = engine::alloccount::g_allocations.load();
+      engine::alloccount::g_tracing = true;
       world->Step(1.0f / 60.0f);
+      engine::alloccount::g_tracing = false;
       allocations += engine::alloccount::g_allocations.load() - before;
     }
     EXPECT_EQ(counted, kCountedFrames) << "the race left its progress before the frames were counted";
-    EXPECT_EQ(allocations, 0) << "over " << counted << " frames";
+    EXPECT_EQ(allocations, 0) << "over " << counted << " frames (their call stacks are on stderr)";
+    if (allocations != 0) engine::alloccount::PrintTraces();
     auto finish = race.Finish();
     ASSERT_TRUE(FramesUntil([&finish] { return finish.IsCompleted(); }, 600));
   }
