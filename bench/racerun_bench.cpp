@@ -6,10 +6,13 @@
 // (goal: none). The frame the race ends in (results, rewards, saves) is reported on its own, and
 // the frames after it (the end sequence and the result screens) as their own total; frames out
 // of the race's progress (a pause, the pre-fail screen) are not steady frames.
+// With LANEWEAVE_ALLOC_TRACE set, the call stacks of the steady frames' allocations go to stderr.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +41,23 @@ void Prepare() {
   engine::Application::SetContentPath(bench::ContentDir("racerun_bench"));
   engine::serialization::LoadProjectSettings(engine::Application::ContentPath() + "/project_settings.json");
   app::RegisterGameTypes();
+}
+
+// The traces of steady frames only: a frame found not steady after its step gives its traces back.
+engine::alloccount::Trace g_keptTraces[engine::alloccount::kMaxTraces];
+int g_keptTraceCount = 0;
+long long g_keptTracesDropped = 0;
+
+void KeepTraces() {
+  std::copy_n(engine::alloccount::g_traces, engine::alloccount::g_traceCount, g_keptTraces);
+  g_keptTraceCount = engine::alloccount::g_traceCount;
+  g_keptTracesDropped = engine::alloccount::g_tracesDropped;
+}
+
+void ForgetUnkeptTraces() {
+  std::copy_n(g_keptTraces, g_keptTraceCount, engine::alloccount::g_traces);
+  engine::alloccount::g_traceCount = g_keptTraceCount;
+  engine::alloccount::g_tracesDropped = g_keptTracesDropped;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -87,15 +107,21 @@ void RunRace(benchmark::State& state, const char* levelId) {
     int frame = 0;
     int released = -1;      // the frame the start sequence let the cars go
     bool finished = false;  // the race left its progress state: what follows is not racing
+    const bool trace = std::getenv("LANEWEAVE_ALLOC_TRACE") != nullptr;
+    engine::alloccount::ResetTraces();
+    KeepTraces();
     while (!race.IsOver() && frame < kMaxFrames) {
       const bool racing = race.CurrentState() == "ProgressState";
       if (released < 0 && racing) released = frame;
+      engine::alloccount::g_tracing = trace && racing && released >= 0 && frame >= released + kSteadyFrom;
       const long long allocationsBefore = engine::alloccount::g_allocations.load();
       stepsMs = 0;
       const auto begin = Clock::now();
       world.Step(1.0f / 60.0f);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
       const long long made = engine::alloccount::g_allocations.load() - allocationsBefore;
+      const bool traced = engine::alloccount::g_tracing;
+      engine::alloccount::g_tracing = false;
       const std::string now = race.CurrentState();
       const bool ended = race.IsOver() || now == "EndState" || now == "UnloadState";
       if (finished) {
@@ -108,8 +134,14 @@ void RunRace(benchmark::State& state, const char* levelId) {
         frames.push_back(ms);
         steps.push_back(stepsMs);
         allocations += made;
+        if (traced) KeepTraces();
       }
+      if (traced) ForgetUnkeptTraces();
       ++frame;
+    }
+    if (trace) {
+      std::fprintf(stderr, "--- the steady frames of %s allocated:\n", levelId);
+      engine::alloccount::PrintTraces();
     }
     world.RemoveHook(inputHook);
     world.RemoveHook(afterHook);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "engine/render/texture.h"
 
 namespace engine::render {
+
+// The values of each kind a per-draw copy has room for from the start (more than any of the
+// game's materials and blocks set): the draws of a frame take other slots' values as cars come,
+// go and change places, and a copy with room enough never grows.
+inline constexpr std::size_t kDrawPropertyRoom = 16;
 
 // Float, colour and texture values by shader property id, shared by materials and property
 // blocks. Each kind has its own table, as shaders keep them apart. Values keep the order in
@@ -51,6 +57,12 @@ class MaterialPropertyValues {
     _floats.clear();
     _colors.clear();
     _textures.clear();
+  }
+  // Room for this many values of each kind, so copies of sets up to that size allocate nothing.
+  void Reserve(std::size_t perKind) {
+    _floats.reserve(perKind);
+    _colors.reserve(perKind);
+    _textures.reserve(perKind);
   }
   // Every value of other replaces or joins the values here.
   void Overlay(const MaterialPropertyValues& other) {

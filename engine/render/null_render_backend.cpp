@@ -42,7 +42,10 @@ void NullRenderBackend::Draw(const DrawCall& call) {
 }
 
 void NullRenderBackend::Record(const DrawCall& call) {
-  if (_drawCount == _draws.size()) _draws.emplace_back();
+  if (_drawCount == _draws.size()) {
+    // A record takes whatever slot sorts to its place next frame.
+    _draws.emplace_back().properties.Reserve(kDrawPropertyRoom);
+  }
   DrawRecord& record = _draws[_drawCount++];
   record.renderer = const_cast<Renderer*>(call.renderer);
   record.materialIndex = call.materialIndex;

@@ -257,7 +257,7 @@ void RenderSystem::RenderFrame() {
 
   std::size_t count = 0;
   auto next = [&]() -> Item& {
-    if (count == _items.size()) _items.emplace_back();
+    if (count == _items.size()) _items.emplace_back().values.Reserve(kDrawPropertyRoom);
     return _items[count++];
   };
   // Only the renderers that can draw: hidden levels left the list when their group switched.

@@ -99,7 +99,7 @@ void VehicleLODBehaviour::RefreshPreset() {
   } else if (!TryCheckIsLocalPlayer().value_or(false)) {
     type = PresetType::AI;
   } else if (_cameraService) {
-    const auto angle = _cameraService->CurrentVehicleCameraAngle();
+    const auto& angle = _cameraService->CurrentVehicleCameraAngle();
     const bool cockpit = angle && *angle == core::vehicles::VehicleCameraType::CockpitCamera;
     const cameras::IGameCamera* current = _cameraService->CurrentCamera();
     const bool vehicleView = !current || current->GetCameraType() == core::vehicles::GameCameraType{} ||

@@ -38,7 +38,8 @@ class IGameCameraService {
  public:
   virtual ~IGameCameraService() = default;
   [[nodiscard]] virtual IRaceCamera* CurrentRaceCamera() const = 0;
-  [[nodiscard]] virtual std::optional<GameCameraType> CurrentVehicleCameraAngle() const = 0;
+  // By reference: cars read it every frame, and a copy of a camera type copies its texts.
+  [[nodiscard]] virtual const std::optional<GameCameraType>& CurrentVehicleCameraAngle() const = 0;
   // Throws ArgumentError when a camera of the same type is registered already.
   virtual void RegisterCamera(IGameCamera* camera) = 0;
   virtual void UnregisterCamera(IGameCamera* camera) = 0;
@@ -57,7 +58,9 @@ class GameCameraService final : public IGameCameraService {
 
   [[nodiscard]] IRaceCamera* CurrentRaceCamera() const override { return _currentRaceCamera; }
   void SetCurrentRaceCamera(IRaceCamera* camera) { _currentRaceCamera = camera; }
-  [[nodiscard]] std::optional<GameCameraType> CurrentVehicleCameraAngle() const override { return _currentAngle; }
+  [[nodiscard]] const std::optional<GameCameraType>& CurrentVehicleCameraAngle() const override {
+    return _currentAngle;
+  }
   void SetCurrentVehicleCameraAngle(std::optional<GameCameraType> angle) { _currentAngle = std::move(angle); }
   [[nodiscard]] IGameCamera* CurrentCamera() const { return _currentCamera; }
   void SetCurrentCamera(IGameCamera* camera) { _currentCamera = camera; }

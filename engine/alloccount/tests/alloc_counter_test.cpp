@@ -85,4 +85,26 @@ TEST(AllocCounterTest, NothingIsCountedWhileCountingIsOff) {
   EXPECT_EQ(n, 0);
 }
 
+// Two call sites, one of them three times: two stacks are kept, with those counts, and nothing
+// is kept once tracing is off.
+TEST(AllocCounterTest, TracingKeepsEachCallStackOnceWithItsCount) {
+  using namespace engine::alloccount;
+  auto site = [](int times) {
+    for (int i = 0; i < times; ++i) delete Kept(new int(i));
+  };
+  ResetTraces();
+  g_tracing = true;
+  site(3);
+  delete Kept(new int(7));
+  g_tracing = false;
+  delete Kept(new int(8));
+  ASSERT_EQ(g_traceCount, 2);
+  EXPECT_EQ(g_traces[0].count, 3);
+  EXPECT_EQ(g_traces[1].count, 1);
+  EXPECT_GT(g_traces[0].depth, 2);
+  EXPECT_EQ(g_tracesDropped, 0);
+  ResetTraces();
+  EXPECT_EQ(g_traceCount, 0);
+}
+
 }  // namespace

@@ -30,7 +30,8 @@ struct Service : vehicle::cameras::IGameCameraService {
   std::vector<GameCameraType> types;
   std::vector<std::optional<GameCameraType>> subTypes;
   vehicle::cameras::IRaceCamera* CurrentRaceCamera() const override { return current; }
-  std::optional<GameCameraType> CurrentVehicleCameraAngle() const override { return std::nullopt; }
+  std::optional<GameCameraType> angle;
+  const std::optional<GameCameraType>& CurrentVehicleCameraAngle() const override { return angle; }
   void RegisterCamera(vehicle::cameras::IGameCamera*) override {}
   void UnregisterCamera(vehicle::cameras::IGameCamera*) override {}
   void SwitchCamera(const GameCameraType& type, const std::optional<GameCameraType>& sub) override {
