@@ -292,6 +292,8 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     DetachCollider(*c);
     AttachCollider(*c);
   }
+  // Its object's colliders follow its moves again.
+  if (b->parked) b->link->gameObject->GetTransform()->SetChangeListener(TransformListener, b->link);
   b->link->body = nullptr;
   ReleaseLink(*b->link);
   std::erase_if(bodies, [b](const std::unique_ptr<BodyNode>& p) { return p.get() == b; });
@@ -511,6 +513,9 @@ void WorldImpl::ParkBody(BodyNode& b) {
   auto listeners = std::move(b.removalListeners);
   for (auto& l : listeners) l.fn(l.user);
   b.parked = true;
+  // A parked body ignores its object's moves (it catches up when it comes back), so the object
+  // does not call in on every move: parked traffic cars move every step.
+  b.link->gameObject->GetTransform()->SetChangeListener(nullptr, nullptr);
   if (b.inWorld) RemoveObject(*b.body);
   b.inWorld = false;
   for (ColliderNode* c : b.triggers)
@@ -538,6 +543,7 @@ void WorldImpl::UnparkBody(BodyNode& b) {
   for (std::size_t i = b.triggers.size(); i-- > 0;)
     if (b.triggers[i]->parked && !ComesBackWithBody(*b.triggers[i])) DropCollider(*b.triggers[i]);
   b.parked = false;
+  b.link->gameObject->GetTransform()->SetChangeListener(TransformListener, b.link);
   // As a new body would be: at the transform's pose, at rest, no forces.
   btRigidBody& body = *b.body;
   body.setLinearVelocity(btVector3(0, 0, 0));

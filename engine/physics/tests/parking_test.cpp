@@ -58,6 +58,29 @@ TEST_F(ParkingTest, AnObjectTakenAgainHasItsBodyAndCollidersBackWithoutAllocatin
   EXPECT_GT(car->Position().z, 40.5f);
 }
 
+TEST_F(ParkingTest, ABodyOutOfTheSimulationComesBackWhereItsObjectWasMovedAndItsBoxFollowsWhenTheBodyGoes) {
+  GameObject* go = car->GetGameObject();
+  car->SetSimulated(false);
+  for (float z : {30.0f, 40.0f}) go->GetTransform()->SetPosition({0, 0, z});  // as far traffic moves
+  EXPECT_EQ(HitAhead(), nullptr);
+  car->SetSimulated(true);
+  Collider* hit = HitAhead();
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->AttachedRigidbody(), car);
+  EXPECT_NEAR(car->Position().z, 40, 1e-4f);
+  EXPECT_EQ(HitAhead(40.5f + 2.5f), trigger);
+  // Out again, then the body is taken off: its box stays as a static collider that goes where
+  // its object goes.
+  car->SetSimulated(false);
+  go->GetTransform()->SetPosition({0, 0, 50});
+  Object::DestroyImmediate(car);
+  go->GetTransform()->SetPosition({0, 0, 60});
+  RaycastHit at;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 45}, {0, 0, 1}, at, 100));
+  EXPECT_EQ(at.collider->AttachedRigidbody(), nullptr);
+  EXPECT_NEAR(at.point.z, 59, 1e-3f);
+}
+
 TEST_F(ParkingTest, WhatWasSwitchedOffWhileInactiveStaysOff) {
   GameObject* go = car->GetGameObject();
   go->SetActive(false);
