@@ -811,9 +811,9 @@ void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
       cur = next;
       next = waypoint(index + 1);
     }
+    // The height alone is written back: the slot's x and z stay as the job left them.
+    slotPosition.y = LaneHeightBetween(cur, next, slotPosition) + _rideHeights[s];
     target = slotPosition;
-    target.y = LaneHeightBetween(cur, next, target) + _rideHeights[s];
-    slotPosition = target;
   }
   Vector3 d;
   const engine::Quaternion from = _poseRotations[s];

@@ -1,6 +1,8 @@
 // Bodies of objects that go inactive (pooled objects) are parked, not torn down.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/alloccount/alloc_counter.h"
 #include "engine/core/transform.h"
 #include "engine/physics/tests/physics_test_util.h"
@@ -79,6 +81,38 @@ TEST_F(ParkingTest, ABodyOutOfTheSimulationComesBackWhereItsObjectWasMovedAndIts
   ASSERT_TRUE(Physics::Raycast({0, 0, 45}, {0, 0, 1}, at, 100));
   EXPECT_EQ(at.collider->AttachedRigidbody(), nullptr);
   EXPECT_NEAR(at.point.z, 59, 1e-3f);
+}
+
+// The step walks only bodies in the simulation: whichever leave and come back, in any order, the
+// ones in it move and the others stay where they are.
+TEST_F(ParkingTest, OnlyBodiesInTheSimulationMoveWhicheverLeaveAndComeBack) {
+  std::vector<Rigidbody*> boxes;
+  for (int i = 0; i < 5; ++i) boxes.push_back(MakeBox({10.0f * static_cast<float>(i + 1), 0, 0}));
+  const auto push = [&] {
+    for (Rigidbody* b : boxes)
+      if (b && b->IsSimulated()) b->SetVelocity({0, 0, 5});
+  };
+  boxes[3]->SetSimulated(false);
+  boxes[1]->SetSimulated(false);
+  boxes[4]->SetSimulated(false);
+  boxes[3]->SetSimulated(true);  // back before the others, which were added before it
+  Object::DestroyImmediate(boxes[2]);
+  boxes[2] = nullptr;
+  push();
+  Steps(10);
+  const bool moves[] = {true, false, false, true, false};
+  for (int i = 0; i < 5; ++i) {
+    if (!boxes[static_cast<std::size_t>(i)]) continue;
+    SCOPED_TRACE(i);
+    const float z = boxes[static_cast<std::size_t>(i)]->GetTransform()->Position().z;
+    if (moves[i]) EXPECT_GT(z, 0.5f);
+    else EXPECT_NEAR(z, 0.0f, 1e-5f);
+  }
+  boxes[1]->SetSimulated(true);
+  boxes[1]->SetVelocity({0, 0, 5});
+  Steps(10);
+  EXPECT_GT(boxes[1]->GetTransform()->Position().z, 0.5f);
+  EXPECT_NEAR(boxes[4]->GetTransform()->Position().z, 0.0f, 1e-5f);
 }
 
 TEST_F(ParkingTest, WhatWasSwitchedOffWhileInactiveStaysOff) {
