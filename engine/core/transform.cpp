@@ -140,14 +140,16 @@ std::uint64_t g_moveClock = 1;
 }  // namespace
 
 bool Transform::HasChanged() const {
+  if (_markedChanged) return true;
   for (const Transform* t = this; t; t = t->_parent)
     if (t->_changedAt > _clearedAt) return true;
   return false;
 }
 
 void Transform::SetHasChanged(bool v) {
-  if (v) _changedAt = ++g_moveClock;
-  else _clearedAt = g_moveClock;
+  // Marked by hand it is this transform's own mark; cleared, every move so far has been seen.
+  _markedChanged = v;
+  if (!v) _clearedAt = g_moveClock;
 }
 
 void Transform::SetChangeListener(ChangeCallback callback, void* user) {
@@ -167,12 +169,11 @@ void Transform::NotifyChanged() {
 
 void Transform::NotifyListeners() {
   if (_onChanged) _onChanged(_onChangedUser, *this);
-  bool below = false;
   for (Transform* c : _children)
-    if (c->_listened) {
-      c->NotifyListeners();
-      below = below || c->_listened;
-    }
+    if (c->_listened) c->NotifyListeners();
+  // Asked again after the calls: a listener may have added one below.
+  bool below = false;
+  for (const Transform* c : _children) below = below || c->_listened;
   _listened = below || _onChanged;
 }
 

@@ -108,6 +108,7 @@ class Transform final : public Component {
   // cleared (times from one counter of moves).
   std::uint64_t _changedAt = 1;
   std::uint64_t _clearedAt = 0;
+  bool _markedChanged = false;  // set by SetHasChanged(true), for this transform alone
   // A listener at or below this transform; may stay set after one goes, until the next move
   // passes by and finds none.
   bool _listened = false;

@@ -52,6 +52,13 @@ TEST(TransformChangeTest, ChildrenOfAMovedParentReadAsChangedAndAtTheirNewPose) 
   car.wheel->SetLocalPosition({2, 0, 0});
   EXPECT_FALSE(car.body->HasChanged());
   EXPECT_TRUE(car.wheel->HasChanged());
+  // A mark set by hand is the transform's own: its children did not move.
+  car.wheel->SetHasChanged(false);
+  car.body->SetHasChanged(true);
+  EXPECT_TRUE(car.body->HasChanged());
+  EXPECT_FALSE(car.wheel->HasChanged());
+  car.body->SetHasChanged(false);
+  EXPECT_FALSE(car.body->HasChanged());
 }
 
 TEST(TransformChangeTest, ListenersBelowAMovedParentAreCalledWhereverTheyWereAdded) {
