@@ -113,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   _parent = parent;
   if (parent) {
     parent->_children.push_back(this);
+    if (_listened) parent->MarkListened();
   } else {
     go->_scene = scene;
     if (scene) scene->_roots.push_back(go);
@@ -133,10 +134,47 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   NotifyChanged();
 }
 
+namespace {
+// Main thread only, as every transform.
+std::uint64_t g_moveClock = 1;
+}  // namespace
+
+bool Transform::HasChanged() const {
+  if (_markedChanged) return true;
+  for (const Transform* t = this; t; t = t->_parent)
+    if (t->_changedAt > _clearedAt) return true;
+  return false;
+}
+
+void Transform::SetHasChanged(bool v) {
+  // Marked by hand it is this transform's own mark; cleared, every move so far has been seen.
+  _markedChanged = v;
+  if (!v) _clearedAt = g_moveClock;
+}
+
+void Transform::SetChangeListener(ChangeCallback callback, void* user) {
+  _onChanged = callback;
+  _onChangedUser = user;
+  if (callback) MarkListened();
+}
+
+void Transform::MarkListened() {
+  for (Transform* t = this; t && !t->_listened; t = t->_parent) t->_listened = true;
+}
+
 void Transform::NotifyChanged() {
-  _hasChanged = true;
+  _changedAt = ++g_moveClock;
+  if (_listened) NotifyListeners();
+}
+
+void Transform::NotifyListeners() {
   if (_onChanged) _onChanged(_onChangedUser, *this);
-  for (Transform* c : _children) c->NotifyChanged();
+  for (Transform* c : _children)
+    if (c->_listened) c->NotifyListeners();
+  // Asked again after the calls: a listener may have added one below.
+  bool below = false;
+  for (const Transform* c : _children) below = below || c->_listened;
+  _listened = below || _onChanged;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

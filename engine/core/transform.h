@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,17 +73,14 @@ class Transform final : public Component {
   void LookAt(const Vector3& target, const Vector3& up = Vector3(0, 1, 0));
   void LookAt(const Transform& target, const Vector3& up = Vector3(0, 1, 0)) { LookAt(target.Position(), up); }
 
-  // Set whenever the pose changes; cleared by whoever reads it.
-  [[nodiscard]] bool HasChanged() const { return _hasChanged; }
-  void SetHasChanged(bool v) { _hasChanged = v; }
+  // Set whenever the pose changes (its own or a parent's); cleared by whoever reads it.
+  [[nodiscard]] bool HasChanged() const;
+  void SetHasChanged(bool v);
 
   // Called when the world pose of this transform changes (by itself or through a parent),
   // so that physics sees moves made by game code at once.
   using ChangeCallback = void (*)(void* user, Transform& transform);
-  void SetChangeListener(ChangeCallback callback, void* user) {
-    _onChanged = callback;
-    _onChangedUser = user;
-  }
+  void SetChangeListener(ChangeCallback callback, void* user);
 
  protected:
   [[nodiscard]] bool WantsFrameCallbacks() const override { return false; }
@@ -91,6 +89,10 @@ class Transform final : public Component {
   friend class GameObject;
   friend class World;
   void NotifyChanged();
+  // Calls the listeners of this transform and of the children below it that have one.
+  void NotifyListeners();
+  // Marks this transform and its parents as having a listener at or below them.
+  void MarkListened();
   void RemoveChild(Transform* child);
 
   Vector3 _localPosition{0, 0, 0};
@@ -100,7 +102,16 @@ class Transform final : public Component {
   std::vector<Transform*> _children;
   ChangeCallback _onChanged = nullptr;
   void* _onChangedUser = nullptr;
-  bool _hasChanged = true;
+  // A move reaches the children only where a listener waits: a car's wheels, lights and levels
+  // of detail are not visited each time the car moves. Their change marks are read through the
+  // parents instead: a transform has changed when it or a parent was moved after it was last
+  // cleared (times from one counter of moves).
+  std::uint64_t _changedAt = 1;
+  std::uint64_t _clearedAt = 0;
+  bool _markedChanged = false;  // set by SetHasChanged(true), for this transform alone
+  // A listener at or below this transform; may stay set after one goes, until the next move
+  // passes by and finds none.
+  bool _listened = false;
 };
 
 }  // namespace engine

@@ -123,6 +123,7 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& b : w.bodies) b->rb->_node = nullptr, b->rb->_world = nullptr;
   w.dynamics.reset();
   w.colliders.clear();
+  w.unparked.clear();
   w.bodies.clear();
 }
 

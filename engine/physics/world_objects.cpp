@@ -258,7 +258,9 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   b.link = &LinkFor(*rb.GetGameObject());
   b.link->body = &b;
   rb._node = &b;
+  b.order = nextBodyOrder++;
   bodies.push_back(std::move(node));
+  if (!b.parked) unparked.push_back(&b);
 
   // Claim the colliders that now belong to this body.
   std::vector<Collider*> found;
@@ -292,8 +294,11 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
     DetachCollider(*c);
     AttachCollider(*c);
   }
+  // Its object's colliders follow its moves again.
+  if (b->parked) b->link->gameObject->GetTransform()->SetChangeListener(TransformListener, b->link);
   b->link->body = nullptr;
   ReleaseLink(*b->link);
+  if (!b->parked) Parked(*b);
   std::erase_if(bodies, [b](const std::unique_ptr<BodyNode>& p) { return p.get() == b; });
 }
 
@@ -506,11 +511,29 @@ namespace engine::physics::detail {
 
 // ---- parking: bodies of inactive objects ----
 
+namespace {
+bool EarlierBody(const BodyNode* a, std::uint64_t order) { return a->order < order; }
+}  // namespace
+
+void WorldImpl::Unparked(BodyNode& b) {
+  auto at = std::lower_bound(unparked.begin(), unparked.end(), b.order, EarlierBody);
+  if (at == unparked.end() || *at != &b) unparked.insert(at, &b);
+}
+
+void WorldImpl::Parked(BodyNode& b) {
+  auto at = std::lower_bound(unparked.begin(), unparked.end(), b.order, EarlierBody);
+  if (at != unparked.end() && *at == &b) unparked.erase(at);
+}
+
 void WorldImpl::ParkBody(BodyNode& b) {
   if (b.parked) return;
   auto listeners = std::move(b.removalListeners);
   for (auto& l : listeners) l.fn(l.user);
   b.parked = true;
+  Parked(b);
+  // A parked body ignores its object's moves (it catches up when it comes back), so the object
+  // does not call in on every move: parked traffic cars move every step.
+  b.link->gameObject->GetTransform()->SetChangeListener(nullptr, nullptr);
   if (b.inWorld) RemoveObject(*b.body);
   b.inWorld = false;
   for (ColliderNode* c : b.triggers)
@@ -538,6 +561,8 @@ void WorldImpl::UnparkBody(BodyNode& b) {
   for (std::size_t i = b.triggers.size(); i-- > 0;)
     if (b.triggers[i]->parked && !ComesBackWithBody(*b.triggers[i])) DropCollider(*b.triggers[i]);
   b.parked = false;
+  Unparked(b);
+  b.link->gameObject->GetTransform()->SetChangeListener(TransformListener, b.link);
   // As a new body would be: at the transform's pose, at rest, no forces.
   btRigidBody& body = *b.body;
   body.setLinearVelocity(btVector3(0, 0, 0));

@@ -19,8 +19,8 @@ namespace engine::physics::detail {
 void WorldImpl::Step(float dt) {
   if (raisingEvents > 0) throw InvalidOperationError("the simulation can't step from inside a contact handler");
   if (dt <= 0) return;
-  for (auto& bp : bodies) {
-    BodyNode& b = *bp;
+  for (std::size_t i = 0; i < unparked.size(); ++i) {
+    BodyNode& b = *unparked[i];
     if (b.parked) continue;
     if (b.hasMovePosition || b.hasMoveRotation) {
       Vector3 p;
@@ -42,8 +42,8 @@ void WorldImpl::Step(float dt) {
   dynamics->stepSimulation(dt, 0, dt);
 
   ++suppressListeners;
-  for (auto& bp : bodies) {
-    BodyNode& b = *bp;
+  for (std::size_t i = 0; i < unparked.size(); ++i) {
+    BodyNode& b = *unparked[i];
     if (b.parked) continue;
     const bool moved = b.hasMovePosition || b.hasMoveRotation;
     b.hasMovePosition = b.hasMoveRotation = false;
@@ -67,9 +67,8 @@ void WorldImpl::WriteInterpolatedPoses() {
   if (fixedDt <= 0) return;
   const float alpha = std::clamp(static_cast<float>(world->GetTime().fixedAccumulator / fixedDt), 0.0f, 1.0f);
   ++suppressListeners;
-  for (auto& bp : bodies) {
-    BodyNode& b = *bp;
-    // Parked bodies first: the node is already in cache, the body component may not be.
+  for (std::size_t i = 0; i < unparked.size(); ++i) {
+    BodyNode& b = *unparked[i];
     if (b.parked) continue;
     const RigidbodyInterpolation mode = b.rb->Interpolation();
     if (mode == RigidbodyInterpolation::None || b.rb->IsKinematic()) continue;

@@ -137,6 +137,11 @@ void TrafficRoadMovement::InitializeAsync(const roads::RoadData* road) {
   _laneOrder.clear();
   _laneOrder.reserve(slots);
   _inLaneOrder.assign(slots, 0);
+  _roomEpochs.assign(slots, 0u);
+  _roomUntil.assign(slots, 0.0);
+  _observerIds.reserve(16);
+  _roomObservers.reserve(16);
+  _roomPositions.reserve(16);
   _lostPositions.reserve(slots);
   _observerPositions.reserve(16);
   _observerForwards.reserve(16);
@@ -276,6 +281,7 @@ bool TrafficRoadMovement::AddVehicle(TrafficVehicle* vehicle, int lane, int wayp
   if (slot < 0) return false;  // every slot is taken: nothing may be written
   const auto s = static_cast<std::size_t>(slot);
   vehicles[s] = vehicle;
+  _roomEpochs[s] = 0;
   outOfReachFlags[s] = 1;
   SetOutOfReach(slot, false);
   SetKinematic(slot, false);
@@ -328,6 +334,7 @@ void TrafficRoadMovement::PlaceVehicleOnLane(TrafficVehicle* vehicle, int lane, 
   const Vector3& dir = placed.direction;
   _posePositions[s] = t->Position();
   _poseRotations[s] = t->Rotation();
+  _roomEpochs[s] = 0;  // moved: measured again
   if (auto* body = vehicle->vehicleRigidbody.Get()) {
     PutBodyAt(*body, placed.position, placed.rotation);
     body->SetVelocity(dir * speed);
@@ -426,14 +433,16 @@ void TrafficRoadMovement::FixedUpdate() {
 }
 
 void TrafficRoadMovement::SyncVehicleWaypoints() {
+  const int* states = slotStates.Data();
+  const int* waypoints = currentWaypointIndexes.Data();
   // Only the cars whose waypoint moved since the last copy are touched.
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    if (slotStates[s] != SlotUsed || currentWaypointIndexes[s] == _syncedWaypoints[s] || !IsUsedVehicle(i)) continue;
+    if (states[s] != SlotUsed || waypoints[s] == _syncedWaypoints[s] || !IsUsedVehicle(i)) continue;
     TrafficVehicle* v = vehicles[s].Get();
-    v->currentWaypointIndex = currentWaypointIndexes[s];
+    v->currentWaypointIndex = waypoints[s];
     v->nextWaypointIndex = v->currentWaypointIndex + 1;
-    _syncedWaypoints[s] = currentWaypointIndexes[s];
+    _syncedWaypoints[s] = waypoints[s];
   }
 }
 
@@ -462,11 +471,14 @@ void TrafficRoadMovement::AddObserver(engine::Transform* observer) {
 }
 
 void TrafficRoadMovement::GatherObservers() {
+  const int* states = slotStates.Data();
   _observerPositions.clear();
   _observerForwards.clear();
+  _observerIds.clear();
   const auto add = [this](const engine::Transform& t) {
     _observerPositions.push_back(t.Position());
     _observerForwards.push_back(t.Forward());
+    _observerIds.push_back(&t);
   };
   if (engine::Transform* player = playerTransform.Get()) add(*player);
   for (const auto& o : _observers)
@@ -478,23 +490,31 @@ void TrafficRoadMovement::GatherObservers() {
     const auto s = static_cast<std::size_t>(i);
     // A car riding its lane out of reach was following it at the last step, and its body is out
     // of the simulation, where no ray meets it: it is not asked.
-    if (slotStates[s] != SlotUsed || (outOfReachFlags[s] && _heldFlags[s])) continue;
+    if (states[s] != SlotUsed || (outOfReachFlags[s] && _heldFlags[s])) continue;
     if (!IsUsedVehicle(i) || vehicles[s]->isFollowingRoad) continue;
     if (engine::Transform* t = vehicleTransforms[s].Get()) _lostPositions.push_back(t->Position());
   }
 }
 
 void TrafficRoadMovement::UpdatePhysicsSwitch() {
+  const int* states = slotStates.Data();
   GatherObservers();
   const bool observed = !_observerPositions.empty();
   const float limit = switchToRigidbodyDistance * switchToRigidbodyDistance;
   const float reach = outOfReachDistance * outOfReachDistance;
+  AdvanceRoom(observed);
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    if (slotStates[s] != SlotUsed) continue;
+    if (states[s] != SlotUsed) continue;
     // A car riding its lane out of reach is where the movement last put it; the others are
     // read from their transforms.
     const bool parked = outOfReachFlags[s] && _heldFlags[s];
+    if (parked && _roomEpochs[s] == _roomEpoch && _moved < _roomUntil[s]) {
+      kinematicFlags[s] = 1;  // still farther than the reach from every racer
+      _rayFlags[s] = 0;
+      continue;
+    }
+    _roomEpochs[s] = 0;
     engine::Transform* t = parked ? nullptr : vehicleTransforms[s].Get();
     if (!parked && !t) continue;
     const Vector3 p = parked ? _posePositions[s] : t->Position();
@@ -516,6 +536,7 @@ void TrafficRoadMovement::UpdatePhysicsSwitch() {
     if (out != (outOfReachFlags[s] != 0)) SetOutOfReach(i, out);
     if (out && _heldFlags[s]) {
       _rayFlags[s] = 0;  // nothing in reach of its rays but the road's own cars
+      KeepRoom(i, sq);
       continue;
     }
     if (!t) t = vehicleTransforms[s].Get();
@@ -562,6 +583,10 @@ void TrafficRoadMovement::SetOutOfReach(int slot, bool out) {
 }
 
 void TrafficRoadMovement::AnswerFarSensors() {
+  const int* lanes = currentLaneIndexes.Data();
+  const int* waypoints = currentWaypointIndexes.Data();
+  const Vector3* positions = vehiclePositions.Data();
+  const Vector3* forwards = vehicleForwardVectors.Data();
   // Used slots ordered by lane, then by how far along the road they are. The order barely
   // changes from one step to the next: it is kept, and an insertion sort mends it.
   std::size_t kept = 0;
@@ -578,11 +603,9 @@ void TrafficRoadMovement::AnswerFarSensors() {
       _inLaneOrder[static_cast<std::size_t>(i)] = 1;
     }
   const auto before = [&](int a, int b) {
-    const int la = currentLaneIndexes[static_cast<std::size_t>(a)],
-              lb = currentLaneIndexes[static_cast<std::size_t>(b)];
+    const int la = lanes[static_cast<std::size_t>(a)], lb = lanes[static_cast<std::size_t>(b)];
     if (la != lb) return la < lb;
-    const int wa = currentWaypointIndexes[static_cast<std::size_t>(a)],
-              wb = currentWaypointIndexes[static_cast<std::size_t>(b)];
+    const int wa = waypoints[static_cast<std::size_t>(a)], wb = waypoints[static_cast<std::size_t>(b)];
     if (wa != wb) return wa < wb;
     return a < b;
   };
@@ -606,14 +629,14 @@ void TrafficRoadMovement::AnswerFarSensors() {
     // From the slots' own positions and headings (the transforms only for cars that left their
     // lane, whose slot positions no longer follow them).
     bool clear = true;
-    const Vector3 p = vehiclePositions[s];
-    const Vector3 f = vehicleForwardVectors[s];
+    const Vector3 p = positions[s];
+    const Vector3 f = forwards[s];
     const float reach = _sensorReach[s];
     const float sideReach = _sensorSide[s];
     for (std::size_t j = k + 1; j < _laneOrder.size(); ++j) {
       const auto o = static_cast<std::size_t>(_laneOrder[j]);
-      if (currentLaneIndexes[o] != currentLaneIndexes[s]) break;
-      const Vector3 d = (_following[o] ? vehiclePositions[o] : vehicleTransforms[o]->Position()) - p;
+      if (lanes[o] != lanes[s]) break;
+      const Vector3 d = (_following[o] ? positions[o] : vehicleTransforms[o]->Position()) - p;
       const float ahead = engine::Vec3::Dot(d, f);
       if (ahead <= 0) continue;
       if (ahead > reach) break;
@@ -704,12 +727,14 @@ void TrafficRoadMovement::StepMovement(float dt) {
   _jobMode.Record(mode, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 
   const float turn = dt * 5.0f;
+  const int* states = slotStates.Data();
   for (int i = 0; i < maxTrafficVehicleCount; ++i) {
     const auto s = static_cast<std::size_t>(i);
     _live[s] = 0;
-    if (slotStates[s] != SlotUsed || !IsUsedVehicle(i)) continue;
-    _live[s] = 1;
+    if (states[s] != SlotUsed) continue;
     TrafficVehicle* v = vehicles[s].Get();
+    if (!v) continue;
+    _live[s] = 1;
     _following[s] = v->isFollowingRoad ? 1 : 0;
     if (outOfReachFlags[s] && (v->isFollowingRoad || !_heldFlags[s])) {
       // Most cars: out of reach, their bodies kinematic and parked, so nothing pushes them and
@@ -750,6 +775,8 @@ void TrafficRoadMovement::StepMovement(float dt) {
     }
     v->speed = vehicleCurrentSpeeds[s];
   }
+  if (_farMoveSq > 0) _carMoves += std::sqrt(static_cast<double>(_farMoveSq));
+  _farMoveSq = 0;
   AnswerFarSensors();
 }
 
@@ -761,21 +788,32 @@ void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
   TrafficVehicle* v = vehicles[s].Get();
   engine::Transform* t = _transforms[s];
   const Vector3 position = _posePositions[s];
-  const int lane = currentLaneIndexes[s];
-  int& index = currentWaypointIndexes[s];
-  Vector3 cur = GetLaneWaypoint(lane, index);
-  Vector3 next = GetLaneWaypoint(lane, index + 1);
+  const int lane = currentLaneIndexes.Data()[s];
+  int& index = currentWaypointIndexes.Data()[s];
+  // As GetLaneWaypoint, with the lane looked up once.
+  const bool onRoad = totalWaypointCount > 0 && lane >= 0 && lane < static_cast<int>(laneStartIndexes.Length());
+  const int laneStart = onRoad ? laneStartIndexes.Data()[lane] : 0;
+  const Vector3* table = allWaypointPositions.Data();
+  const auto waypoint = [&](int i) {
+    if (!onRoad) return Vector3(0);
+    int flat = laneStart + i;
+    flat = flat < 0 ? 0 : (flat > totalWaypointCount - 1 ? totalWaypointCount - 1 : flat);
+    return table[flat];
+  };
+  Vector3 cur = waypoint(index);
+  Vector3 next = waypoint(index + 1);
   Vector3 target = position;
-  if (engine::Vec3::SqrMagnitude(vehiclePositions[s]) >= 1e-6f) {
+  Vector3& slotPosition = vehiclePositions.Data()[s];
+  if (engine::Vec3::SqrMagnitude(slotPosition) >= 1e-6f) {
     kinematicFlags[s] = 1;
     if (engine::Vec3::SqrMagnitude(position - next) < 1.0f) {
       ++index;
       cur = next;
-      next = GetLaneWaypoint(lane, index + 1);
+      next = waypoint(index + 1);
     }
-    target = vehiclePositions[s];
-    target.y = LaneHeightBetween(cur, next, target) + _rideHeights[s];
-    vehiclePositions[s] = target;
+    // The height alone is written back: the slot's x and z stay as the job left them.
+    slotPosition.y = LaneHeightBetween(cur, next, slotPosition) + _rideHeights[s];
+    target = slotPosition;
   }
   Vector3 d;
   const engine::Quaternion from = _poseRotations[s];
@@ -804,8 +842,46 @@ void TrafficRoadMovement::DriveOutOfReach(int slot, float turn) {
     t->SetPositionAndRotation(target, rotation);
     _poseRotations[s] = glm::normalize(rotation);
   }
+  _farMoveSq = std::max(_farMoveSq, engine::Vec3::SqrMagnitude(target - position));
   _posePositions[s] = target;
-  v->speed = vehicleCurrentSpeeds[s];
+  v->speed = vehicleCurrentSpeeds.Data()[s];
+}
+
+void TrafficRoadMovement::AdvanceRoom(bool observed) {
+  // The racers, by their transforms, must be the ones of the last step, and the distances as
+  // they were: otherwise every car is measured again.
+  bool same = observed && _roomReach == outOfReachDistance && switchToRigidbodyDistance <= outOfReachDistance &&
+              _roomObservers.size() == _observerIds.size();
+  float observerMoveSq = 0;
+  for (std::size_t k = 0; same && k < _observerIds.size(); ++k) {
+    same = _roomObservers[k] == _observerIds[k];
+    observerMoveSq = std::max(observerMoveSq, engine::Vec3::SqrMagnitude(_observerPositions[k] - _roomPositions[k]));
+  }
+  _roomObservers.assign(_observerIds.begin(), _observerIds.end());
+  _roomPositions.assign(_observerPositions.begin(), _observerPositions.end());
+  _roomReach = outOfReachDistance;
+  if (!same || !std::isfinite(observerMoveSq)) {
+    if (++_roomEpoch == 0) {
+      std::fill(_roomEpochs.begin(), _roomEpochs.end(), 0u);
+      _roomEpoch = 1;
+    }
+    _moved = 0;
+  } else {
+    _moved += std::sqrt(static_cast<double>(observerMoveSq));
+  }
+  // The parked cars' own moves since the last pass, each pass bounded by the largest.
+  _moved += _carMoves;
+  _carMoves = 0;
+}
+
+void TrafficRoadMovement::KeepRoom(int slot, float nearestSq) {
+  const auto s = static_cast<std::size_t>(slot);
+  // Farther than the reach from every racer by this much: the car stays out of reach until the
+  // racers and it have moved that far between them. A small margin covers rounding.
+  const double room = std::sqrt(static_cast<double>(nearestSq)) - static_cast<double>(outOfReachDistance) - 0.05;
+  if (!(room > 0)) return;
+  _roomEpochs[s] = _roomEpoch;
+  _roomUntil[s] = _moved + room;
 }
 
 void TrafficRoadMovement::OnDestroyed() {

@@ -147,6 +147,11 @@ class TrafficRoadMovement : public engine::Component {
                                                const engine::Vector3& p);
   void GatherObservers();
   void DriveOutOfReach(int slot, float turn);
+  // Adds how far the racers moved since the last physics switch, and the parked cars since then
+  // (any change among the racers starts the measures again).
+  void AdvanceRoom(bool observed);
+  // Keeps how far a parked car, `nearestSq` squared from the nearest racer, is beyond the reach.
+  void KeepRoom(int slot, float nearestSq);
   // The lane answers of the far cars' sensors: the car ahead in the same lane, from the slots.
   void AnswerFarSensors();
   void OnVehicleInputChanged(int slot, const vehicles::TrafficVehicleInput& input);
@@ -203,6 +208,19 @@ class TrafficRoadMovement : public engine::Component {
   std::vector<engine::Vector3> _observerPositions;
   std::vector<engine::Vector3> _observerForwards;
   std::vector<engine::Vector3> _lostPositions;  // cars of the road that left their lane
+  std::vector<const engine::Transform*> _observerIds;
+  // A parked car farther than the reach from every racer stays out of reach, unmeasured, while
+  // the racers' and the parked cars' moves since it was measured (summed, each step's largest)
+  // are less than that room: `_moved` runs on from `_roomUntil`'s measure, of one epoch.
+  std::vector<std::uint32_t> _roomEpochs;  // 0: measure
+  std::vector<double> _roomUntil;
+  std::uint32_t _roomEpoch = 1;
+  double _moved = 0;
+  double _carMoves = 0;                                  // the parked cars' moves since the last switch
+  float _farMoveSq = 0;                                  // the largest move of a parked car in this step
+  float _roomReach = -1;                                 // the reach the rooms were measured with
+  std::vector<const engine::Transform*> _roomObservers;  // the racers of the last switch
+  std::vector<engine::Vector3> _roomPositions;           // and where they were
   engine::LayerMask _roadMask;
   std::vector<engine::Subscription> _inputSubscriptions;
   int maxTrafficVehicleCount = 20;

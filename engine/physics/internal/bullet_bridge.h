@@ -95,6 +95,7 @@ struct BodyNode {
   // Its object went inactive: out of the Bullet world, shapes and colliders kept, so that
   // activating it again (pooled objects) allocates nothing.
   bool parked = false;
+  std::uint64_t order = 0;  // when it was added: its place among the world's bodies
   // Told when the body leaves the simulation (the vehicle kit drops its action then).
   struct RemovalListener {
     void* user;
@@ -133,6 +134,12 @@ struct WorldImpl {
   int physicsHook = 0, interpolationHook = 0;
 
   std::vector<std::unique_ptr<BodyNode>> bodies;
+  // The bodies that are not parked, in the order of `bodies`: the step's passes walk these, so
+  // a world of mostly parked bodies (far traffic) costs only what moves.
+  std::vector<BodyNode*> unparked;
+  std::uint64_t nextBodyOrder = 0;
+  void Unparked(BodyNode& b);
+  void Parked(BodyNode& b);
   std::vector<std::unique_ptr<ColliderNode>> colliders;
   std::unordered_map<GameObject*, std::unique_ptr<ObjectLink>> links;
 

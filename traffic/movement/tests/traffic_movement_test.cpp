@@ -397,3 +397,72 @@ TEST_F(RoadMovementTest, AroundARacerCarsAreBodiesByDistanceAndCastRaysOnlyWhere
     EXPECT_EQ(moves->SlotCastsRays(i), cases[i].rays);
   }
 }
+
+// Cars far beyond the reach of every racer are not measured every step, so a car must still come
+// in reach at the very step a racer is within the reach of it, however the racer got there.
+TEST_F(RoadMovementTest, AFarCarComesInReachTheStepARacerIsWithinReachOfIt) {
+  enum class Way { Drives, Jumps, Joins, ReachGrows, CarIsPlaced };
+  const struct Case {
+    const char* what;
+    Way way;
+  } cases[] = {
+      {"a racer drives up at 250 km/h", Way::Drives},
+      {"a racer is put back on the road beside it", Way::Jumps},
+      {"another racer joins beside it", Way::Joins},
+      {"the reach grows", Way::ReachGrows},
+      {"the car is put on the lane beside the racer", Way::CarIsPlaced},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto longRoad = scene::MakeRoad("LongRoad", {LaneDirection::Forward, LaneDirection::Forward}, 500);
+    auto* moves = GameObject::Create("Movement - LongRoad")->AddComponent<TrafficRoadMovement>();
+    auto* racer = GameObject::Create("Racer");
+    racer->GetTransform()->SetPosition(Vector3(0, 0, 100));
+    moves->SetObserver(racer->GetTransform());
+    moves->Setup(longRoad.get(), 1, 2, LaneDirection::Forward);
+    auto* ground = engine::physics::testing::MakeGround(40, 1200, 10, -50);
+    ground->SetLayer(Layers::NameToLayer("Road"));
+    auto* car = scene::MakeCar("Far");
+    ASSERT_TRUE(moves->AddVehicle(car, 1, 300, 36));  // 500 m ahead of the racer
+    Steps(5);
+    ASSERT_TRUE(moves->SlotIsOutOfReach(0));
+    ASSERT_TRUE(moves->SlotRidesLane(0));
+    // Where the car and the racer stand when the step starts, as the switch sees them.
+    const auto distance = [&] {
+      return Vec3::Magnitude(car->GetTransform()->Position() - racer->GetTransform()->Position());
+    };
+    const auto carZ = [&] { return car->GetTransform()->Position().z; };
+    switch (c.way) {
+      case Way::Drives: {
+        bool reached = false;
+        for (int step = 0; step < 600 && !reached; ++step) {
+          racer->GetTransform()->SetPosition(racer->GetTransform()->Position() + Vector3(0, 0, 70.0f * 0.02f));
+          reached = distance() <= moves->outOfReachDistance;
+          Steps(1);
+          ASSERT_EQ(moves->SlotIsOutOfReach(0), !reached) << "step " << step << " at " << distance() << " m";
+        }
+        EXPECT_TRUE(reached);
+        break;
+      }
+      case Way::Jumps: racer->GetTransform()->SetPosition(Vector3(0, 0, carZ() - 30)); break;
+      case Way::Joins: {
+        auto* other = GameObject::Create("Other");
+        other->GetTransform()->SetPosition(Vector3(0, 0, carZ() - 30));
+        moves->AddObserver(other->GetTransform());
+        break;
+      }
+      case Way::ReachGrows: moves->outOfReachDistance = distance() + 50; break;
+      case Way::CarIsPlaced:
+        moves->PlaceVehicleOnLane(car, 1, 80);  // 60 m ahead of the racer
+        break;
+    }
+    if (c.way != Way::Drives) {
+      Steps(1);
+      EXPECT_FALSE(moves->SlotIsOutOfReach(0));
+    }
+    Object::DestroyImmediate(moves->GetGameObject());
+    Object::DestroyImmediate(racer);
+    Object::DestroyImmediate(ground);
+    Object::DestroyImmediate(car->GetGameObject());
+  }
+}
