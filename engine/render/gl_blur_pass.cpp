@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_program.h"
 
 namespace engine::render {
 namespace {
@@ -34,45 +35,13 @@ void main() {
 }
 )";
 
-GLuint CompileBlurShader(GLenum kind, const char* source, std::string& log) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[512] = {};
-    glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-    log = text;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 bool GlBlurPass::Init() {
   if (_program) return true;
   if (_failed) return false;
   std::string log;
-  GLuint vs = CompileBlurShader(GL_VERTEX_SHADER, kBlurVertex, log);
-  GLuint fs = vs ? CompileBlurShader(GL_FRAGMENT_SHADER, kBlurFragment, log) : 0;
-  if (vs && fs) {
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glLinkProgram(_program);
-    GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      glDeleteProgram(_program);
-      _program = 0;
-      log = "the blur program does not link";
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
+  _program = LinkGlProgram(kBlurVertex, kBlurFragment, log);
   if (!_program) {
     // Once: the picture is shown sharp from then on.
     Debug::LogWarning(engine::LogTag{"Render"}, "no background blur: " + log);

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/material_property_values.h"
 #include "engine/render/mesh.h"
 #include "engine/render/shader.h"
@@ -45,20 +46,6 @@ void main() {
 }
 )";
 
-GLuint CompileCaptureShader(GLenum kind, const char* source, std::string& log) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
-    log += text;
-  }
-  return shader;
-}
-
 // The six views in the order of GL's cube faces (+x, -x, +y, -y, +z, -z), with the "up" each
 // face's texture rows run along.
 struct CubeFace {
@@ -77,22 +64,9 @@ bool GlReflectionProbes::Init() {
   if (_program) return true;
   if (_failed) return false;
   std::string log;
-  GLuint vs = CompileCaptureShader(GL_VERTEX_SHADER, kCaptureVertex, log);
-  GLuint fs = CompileCaptureShader(GL_FRAGMENT_SHADER, kCaptureFragment, log);
-  _program = glCreateProgram();
-  glAttachShader(_program, vs);
-  glAttachShader(_program, fs);
-  glLinkProgram(_program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(_program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char text[1024] = {};
-    glGetProgramInfoLog(_program, sizeof(text), nullptr, text);
-    Debug::LogWarning(LogTag{"Render"}, "reflection probes are off: " + log + text);
-    glDeleteProgram(_program);
-    _program = 0;
+  _program = LinkGlProgram(kCaptureVertex, kCaptureFragment, log);
+  if (!_program) {
+    Debug::LogWarning(LogTag{"Render"}, "reflection probes are off: " + log);
     _failed = true;
     return false;
   }

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/render/egl_context.h"
 #include "engine/render/gl_blur_pass.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/gl_post_process_pass.h"
 #include "engine/render/gl_reflection_probe.h"
 #include "engine/render/material.h"
@@ -169,41 +170,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& log) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char text[1024] = {};
-    glGetShaderInfoLog(shader, sizeof(text), nullptr, text);
-    log += text;
-  }
-  return shader;
-}
-
 GLuint Link(const char* vertex, const char* fragment, std::string& log, const std::string& defines = {}) {
   const std::string head = "#version 330 core\n" + defines;
   const std::string vsText = head + vertex, fsText = head + fragment;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vsText.c_str(), log);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fsText.c_str(), log);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char text[1024] = {};
-    glGetProgramInfoLog(program, sizeof(text), nullptr, text);
-    log += text;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
+  return LinkGlProgram(vsText.c_str(), fsText.c_str(), log);
 }
 
 int MipLevels(int w, int h) {

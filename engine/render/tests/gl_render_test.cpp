@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/assets/addressables.h"
 #include "engine/render/gl_render_backend.h"
@@ -31,6 +32,40 @@ class GlRenderTest : public engine::testing::WorldFixture {
     EXPECT_NEAR(p[0], r, slack);
     EXPECT_NEAR(p[1], g, slack);
     EXPECT_NEAR(p[2], b, slack);
+  }
+  // Three tiles painted with `picture` under `material`, seen from above: two copies of one
+  // model file (one instanced call) and one of a second file of the same bytes, drawn alone.
+  // `check` gets each tile's left and right half as they came out.
+  void DrawPictureTiles(const Image& picture, Material& material,
+                        const std::function<void(const std::uint8_t* pixel, bool left)>& check) {
+    ModelLibrary::Clear();
+    assets::Addressables::SetContentRoot(dataDir.Str());
+    const auto bytes = WriteModelGlb({{"Tile", Mesh::Plane(2, 2), Color::White()}}, &picture);
+    for (const char* file : {"Tile.glb", "Solo.glb"})
+      engine::testing::WriteFile(dataDir.Path() / file, std::string(bytes.begin(), bytes.end()));
+    auto* cam = AddCamera({0, 9, 0}, {0, 0, 0.0001f});
+    AddSun({90, 0, 0})->SetIntensity(1.0f);
+    const float spots[] = {-3.0f, 0.0f, 3.0f};
+    for (float x : spots) {
+      auto* tile = GameObject::Create("Tile");
+      tile->GetTransform()->SetPosition({x, 0, x == 0.0f ? 3.0f : 0.0f});
+      auto* r = tile->AddComponent<Renderer>();
+      r->SetMeshShape(MeshShape::Parse(x == 0.0f ? "model Solo.glb" : "model Tile.glb"));
+      r->SetSharedMaterial(&material);
+    }
+    auto image = golden::RenderFrame(*world, 160, 160);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(World::Current().GetExtension<RenderSystem>().DrawCallsLastFrame(), 2) << "the two copies, the one alone";
+    for (float x : spots) {
+      const float z = x == 0.0f ? 3.0f : 0.0f;
+      for (const float side : {-0.5f, 0.5f}) {
+        const Vector3 screen = cam->WorldToScreenPoint({x + side, 0, z});
+        const int px = static_cast<int>(screen.x), py = 160 - 1 - static_cast<int>(screen.y);
+        SCOPED_TRACE(::testing::Message() << "tile at " << x << ", " << (side < 0 ? "left" : "right") << " half");
+        check(Pixel(*image, px, py), side < 0);
+      }
+    }
+    ModelLibrary::Clear();
   }
 };
 
@@ -138,8 +173,6 @@ TEST_F(GlRenderTest, MaterialTextureIsSampledWithTheMipLimit) {
 // its left half red, its right half blue, under a white material.
 TEST_F(GlRenderTest, AModelsPictureIsDrawnAloneAndInstanced) {
   SKIP_WITHOUT_GL();
-  ModelLibrary::Clear();
-  assets::Addressables::SetContentRoot(dataDir.Str());
   Image picture(8, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
@@ -149,37 +182,12 @@ TEST_F(GlRenderTest, AModelsPictureIsDrawnAloneAndInstanced) {
       p[2] = x < 4 ? 20 : 230;
       p[3] = 255;
     }
-  const auto bytes = WriteModelGlb({{"Tile", Mesh::Plane(2, 2), Color::White()}}, &picture);
-  // The same picture in a second file: a mesh of its own, drawn alone.
-  for (const char* file : {"Tile.glb", "Solo.glb"})
-    engine::testing::WriteFile(dataDir.Path() / file, std::string(bytes.begin(), bytes.end()));
-  auto* cam = AddCamera({0, 9, 0}, {0, 0, 0.0001f});
-  AddSun({90, 0, 0})->SetIntensity(1.0f);
   Material white("White");
   white.SetColor("_BaseColor", Color::White());
-  const float spots[] = {-3.0f, 0.0f, 3.0f};
-  for (float x : spots) {
-    auto* tile = GameObject::Create("Tile");
-    tile->GetTransform()->SetPosition({x, 0, x == 0.0f ? 3.0f : 0.0f});
-    auto* r = tile->AddComponent<Renderer>();
-    r->SetMeshShape(MeshShape::Parse(x == 0.0f ? "model Solo.glb" : "model Tile.glb"));
-    r->SetSharedMaterial(&white);
-  }
-  auto image = golden::RenderFrame(*world, 160, 160);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().DrawCallsLastFrame(), 2) << "the two copies, the one alone";
-  for (float x : spots) {
-    const float z = x == 0.0f ? 3.0f : 0.0f;
-    for (const float side : {-0.5f, 0.5f}) {
-      const Vector3 screen = cam->WorldToScreenPoint({x + side, 0, z});
-      const int px = static_cast<int>(screen.x), py = 160 - 1 - static_cast<int>(screen.y);
-      SCOPED_TRACE(::testing::Message() << "tile at " << x << ", " << (side < 0 ? "left" : "right") << " half");
-      const std::uint8_t* p = Pixel(*image, px, py);
-      if (side < 0) EXPECT_GT(p[0], p[2] + 100);
-      else EXPECT_GT(p[2], p[0] + 100);
-    }
-  }
-  ModelLibrary::Clear();
+  DrawPictureTiles(picture, white, [](const std::uint8_t* p, bool left) {
+    if (left) EXPECT_GT(p[0], p[2] + 100);
+    else EXPECT_GT(p[2], p[0] + 100);
+  });
 }
 
 // A model's picture says by its alpha where the material's colour paints it: under a green
@@ -187,8 +195,6 @@ TEST_F(GlRenderTest, AModelsPictureIsDrawnAloneAndInstanced) {
 // alone and instanced alike.
 TEST_F(GlRenderTest, AModelsPictureKeepsItsOwnColoursWhereItsAlphaSaysSo) {
   SKIP_WITHOUT_GL();
-  ModelLibrary::Clear();
-  assets::Addressables::SetContentRoot(dataDir.Str());
   Image picture(8, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
@@ -196,41 +202,17 @@ TEST_F(GlRenderTest, AModelsPictureKeepsItsOwnColoursWhereItsAlphaSaysSo) {
       p[0] = p[1] = p[2] = 200;
       p[3] = x < 4 ? 255 : 0;
     }
-  const auto bytes = WriteModelGlb({{"Tile", Mesh::Plane(2, 2), Color::White()}}, &picture);
-  for (const char* file : {"Tile.glb", "Solo.glb"})
-    engine::testing::WriteFile(dataDir.Path() / file, std::string(bytes.begin(), bytes.end()));
-  auto* cam = AddCamera({0, 9, 0}, {0, 0, 0.0001f});
-  AddSun({90, 0, 0})->SetIntensity(1.0f);
   Material green("Green");
   green.SetColor("_BaseColor", Color(0.1f, 0.9f, 0.1f));
-  const float spots[] = {-3.0f, 0.0f, 3.0f};
-  for (float x : spots) {
-    auto* tile = GameObject::Create("Tile");
-    tile->GetTransform()->SetPosition({x, 0, x == 0.0f ? 3.0f : 0.0f});
-    auto* r = tile->AddComponent<Renderer>();
-    r->SetMeshShape(MeshShape::Parse(x == 0.0f ? "model Solo.glb" : "model Tile.glb"));
-    r->SetSharedMaterial(&green);
-  }
-  auto image = golden::RenderFrame(*world, 160, 160);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(World::Current().GetExtension<RenderSystem>().DrawCallsLastFrame(), 2);
-  for (float x : spots) {
-    const float z = x == 0.0f ? 3.0f : 0.0f;
-    for (const float side : {-0.5f, 0.5f}) {
-      const Vector3 screen = cam->WorldToScreenPoint({x + side, 0, z});
-      const int px = static_cast<int>(screen.x), py = 160 - 1 - static_cast<int>(screen.y);
-      SCOPED_TRACE(::testing::Message() << "tile at " << x << ", " << (side < 0 ? "painted" : "own") << " half");
-      const std::uint8_t* p = Pixel(*image, px, py);
-      if (side < 0) {
-        EXPECT_GT(p[1], p[0] + 100);
-      } else {
-        EXPECT_NEAR(p[0], p[1], 12);
-        EXPECT_GT(p[0], 60);
-      }
-      EXPECT_EQ(p[3], 255) << "the mask is no coverage: the picture stays opaque";
+  DrawPictureTiles(picture, green, [](const std::uint8_t* p, bool left) {
+    if (left) {
+      EXPECT_GT(p[1], p[0] + 100);
+    } else {
+      EXPECT_NEAR(p[0], p[1], 12);
+      EXPECT_GT(p[0], 60);
     }
-  }
-  ModelLibrary::Clear();
+    EXPECT_EQ(p[3], 255) << "the mask is no coverage: the picture stays opaque";
+  });
 }
 
 TEST_F(GlRenderTest, InterfaceTexturesUploadAgainWhenTheirVersionChanges) {
