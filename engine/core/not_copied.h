@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <type_traits>
 
 namespace engine {
@@ -27,6 +28,22 @@ class NotCopied {
 
  private:
   T _value{};
+};
+
+// Lives exactly as long as its owner, for work that may outlast it: a coroutine keeps `Watch()`
+// and, after each wait, goes on only while the watch has not expired. A copy of the owner gets a
+// token of its own (its own work must not be cut short by the original going).
+class LifeToken {
+ public:
+  LifeToken() = default;
+  LifeToken(const LifeToken&) {}
+  LifeToken& operator=(const LifeToken&) { return *this; }
+  ~LifeToken() = default;
+
+  [[nodiscard]] std::weak_ptr<bool> Watch() const { return _flag; }
+
+ private:
+  std::shared_ptr<bool> _flag = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

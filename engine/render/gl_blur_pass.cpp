@@ -9,16 +9,6 @@
 namespace engine::render {
 namespace {
 
-// One triangle that covers the screen, from the vertex index alone.
-const char* kBlurVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // Nine taps of a Gaussian along uStep, read as five linear samples.
 const char* kBlurFragment = R"(#version 330 core
 in vec2 vUv;
@@ -41,7 +31,7 @@ bool GlBlurPass::Init() {
   if (_program) return true;
   if (_failed) return false;
   std::string log;
-  _program = LinkGlProgram(kBlurVertex, kBlurFragment, log);
+  _program = LinkGlProgram(kFullScreenTriangleVertex, kBlurFragment, log);
   if (!_program) {
     // Once: the picture is shown sharp from then on.
     Debug::LogWarning(engine::LogTag{"Render"}, "no background blur: " + log);
@@ -56,18 +46,7 @@ bool GlBlurPass::Init() {
 
 void GlBlurPass::Ensure(int width, int height) {
   if (_a.fbo && _width == width && _height == height) return;
-  for (Target* t : {&_a, &_b}) {
-    if (!t->fbo) glGenFramebuffers(1, &t->fbo);
-    if (!t->color) glGenTextures(1, &t->color);
-    glBindTexture(GL_TEXTURE_2D, t->color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->color, 0);
-  }
+  for (Target* t : {&_a, &_b}) SizeColorTarget(t->fbo, t->color, width, height);
   _width = width;
   _height = height;
 }

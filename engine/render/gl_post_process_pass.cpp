@@ -10,16 +10,6 @@
 namespace engine::render {
 namespace {
 
-// One triangle that covers the screen, from the vertex index alone.
-const char* kPostVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // Exposure in stops, contrast around mid grey, saturation against the picture's luminance,
 // then the corners darkened towards an ellipse that fits the picture.
 const char* kPostFragment = R"(#version 330 core
@@ -52,7 +42,7 @@ bool GlPostProcessPass::Init() {
   if (_program) return true;
   if (_failed) return false;
   std::string log;
-  _program = LinkGlProgram(kPostVertex, kPostFragment, log);
+  _program = LinkGlProgram(kFullScreenTriangleVertex, kPostFragment, log);
   if (!_program) {
     // Once: the picture is shown ungraded from then on.
     Debug::LogWarning(engine::LogTag{"Render"}, "no post-processing: " + log);
@@ -72,16 +62,7 @@ bool GlPostProcessPass::Init() {
 
 void GlPostProcessPass::Ensure(Target& t, int width, int height) {
   if (t.fbo && t.width == width && t.height == height) return;
-  if (!t.fbo) glGenFramebuffers(1, &t.fbo);
-  if (!t.color) glGenTextures(1, &t.color);
-  glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  SizeColorTarget(t.fbo, t.color, width, height);
   t.width = width;
   t.height = height;
 }

@@ -21,6 +21,28 @@ GLuint CompileStage(GLenum kind, const char* source, std::string& log) {
 
 }  // namespace
 
+const char* const kFullScreenTriangleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+void SizeColorTarget(GLuint& fbo, GLuint& color, int width, int height) {
+  if (!fbo) glGenFramebuffers(1, &fbo);
+  if (!color) glGenTextures(1, &color);
+  glBindTexture(GL_TEXTURE_2D, color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+}
+
 GLuint LinkGlProgram(const char* vertex, const char* fragment, std::string& log) {
   const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, log);
   const GLuint fs = vs ? CompileStage(GL_FRAGMENT_SHADER, fragment, log) : 0;

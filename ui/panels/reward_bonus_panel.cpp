@@ -98,7 +98,7 @@ void RewardBonusPanel::OnRewardButtonClicked() {
 }
 
 engine::Task<> RewardBonusPanel::OnRewardButtonClickedAsync() {
-  std::weak_ptr<bool> alive = _alive.flag;
+  std::weak_ptr<bool> alive = _alive.Watch();
   const int showing = _showing;
   // The screen may have gone during the delay or the ad (nothing of the panel is touched then),
   // or have been shown again for another race (whose reward this ad does not pay).

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/remap_fields.h"
 #include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
@@ -98,12 +99,7 @@ class RewardBonusPanel final : public engine::Component {
   engine::Subscription _buttonClicked;
   // Dropped with the panel: an ad that ends after the panel is gone finds it expired. A copy
   // (a clone) has its own.
-  struct AliveFlag {
-    AliveFlag() = default;
-    AliveFlag(const AliveFlag&) {}
-    AliveFlag& operator=(const AliveFlag&) { return *this; }
-    std::shared_ptr<bool> flag = std::make_shared<bool>(true);
-  } _alive;
+  engine::LifeToken _alive;
 };
 
 }  // namespace ui::panels

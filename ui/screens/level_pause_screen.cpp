@@ -197,7 +197,7 @@ void LevelPauseScreen::OnGraphicSelectionChanged(int index) {
 }
 
 engine::Task<> LevelPauseScreen::ChangeGraphicsAsync() {
-  std::weak_ptr<bool> alive = _alive.flag;
+  std::weak_ptr<bool> alive = _alive.Watch();
   _changingGraphics = true;
   ui::runtime::RuntimeUI::ShowLoading(kChangingGraphicsText);
   while (_pendingGraphicsLevel) {

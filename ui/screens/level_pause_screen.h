@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/math.h"
@@ -114,12 +115,7 @@ class LevelPauseScreen final : public InjectableScreenBase {
   std::vector<engine::Subscription> _listeners;
   bool _changingGraphics = false;
   std::optional<int> _pendingGraphicsLevel;
-  struct AliveFlag {
-    AliveFlag() = default;
-    AliveFlag(const AliveFlag&) {}
-    AliveFlag& operator=(const AliveFlag&) { return *this; }
-    std::shared_ptr<bool> flag = std::make_shared<bool>(true);
-  } _alive;
+  engine::LifeToken _alive;
 };
 
 }  // namespace ui::screens

@@ -206,7 +206,7 @@ void RaceVictoryScreen::OnMainMenuPressed() {
 }
 
 engine::Task<> RaceVictoryScreen::OnContinuePressedAsync() {
-  std::weak_ptr<bool> alive = _alive.flag;
+  std::weak_ptr<bool> alive = _alive.Watch();
   auto host = Host();
   if (host) co_await host->ShowInterstitialAsync("level_success");
   if (alive.expired()) co_return;
@@ -215,7 +215,7 @@ engine::Task<> RaceVictoryScreen::OnContinuePressedAsync() {
 }
 
 engine::Task<> RaceVictoryScreen::OnMainMenuPressedAsync() {
-  std::weak_ptr<bool> alive = _alive.flag;
+  std::weak_ptr<bool> alive = _alive.Watch();
   auto host = Host();
   if (host) co_await host->ShowInterstitialAsync("level_success");
   if (alive.expired()) co_return;

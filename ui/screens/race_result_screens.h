@@ -5,6 +5,7 @@
 
 #include "core/level/level_data.h"
 #include "engine/assets/object_ref_json.h"
+#include "engine/core/not_copied.h"
 #include "engine/core/remap_fields.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -153,12 +154,7 @@ class RaceVictoryScreen final : public RaceResultScreen {
  private:
   engine::Task<> OnContinuePressedAsync();
   engine::Task<> OnMainMenuPressedAsync();
-  struct AliveFlag {
-    AliveFlag() = default;
-    AliveFlag(const AliveFlag&) {}
-    AliveFlag& operator=(const AliveFlag&) { return *this; }
-    std::shared_ptr<bool> flag = std::make_shared<bool>(true);
-  } _alive;
+  engine::LifeToken _alive;
 };
 
 }  // namespace ui::screens

@@ -13,48 +13,43 @@ services::contracts::GraphicsQualityState& Quality() {
 
 }  // namespace
 
-void VirtualCameraBehaviour::Start() {
+void RenderDistanceFollower::Start() {
   _qualityChanged =
       Quality().changed.SubscribeScoped([this](services::contracts::QualityLevel) { ApplyRenderDistance(); });
   ApplyRenderDistance();
 }
 
-void VirtualCameraBehaviour::OnDestroyed() {
+void RenderDistanceFollower::OnDestroyed() {
   _qualityChanged.Reset();
   Component::OnDestroyed();
 }
 
-void VirtualCameraBehaviour::ApplyRenderDistance() {
+std::optional<float> RenderDistanceFollower::PresetRenderDistance() {
   const auto& quality = Quality();
-  if (!quality.level || !quality.isCustomPreset) return;
+  if (!quality.level || !quality.isCustomPreset) return std::nullopt;
+  return quality.cameraRenderDistance;
+}
+
+void VirtualCameraBehaviour::ApplyRenderDistance() {
+  const std::optional<float> distance = PresetRenderDistance();
+  if (!distance) return;
   engine::camera::VirtualCamera* vcam = _virtualCamera.Get();
   if (!vcam) {
     engine::Debug::LogError("_virtualCamera", this);
     return;
   }
-  vcam->Lens().farClipPlane = quality.cameraRenderDistance;
-}
-
-void MainCameraBehaviour::Start() {
-  _qualityChanged =
-      Quality().changed.SubscribeScoped([this](services::contracts::QualityLevel) { ApplyRenderDistance(); });
-  ApplyRenderDistance();
-}
-
-void MainCameraBehaviour::OnDestroyed() {
-  _qualityChanged.Reset();
-  Component::OnDestroyed();
+  vcam->Lens().farClipPlane = *distance;
 }
 
 void MainCameraBehaviour::ApplyRenderDistance() {
-  const auto& quality = Quality();
-  if (!quality.level || !quality.isCustomPreset) return;
+  const std::optional<float> distance = PresetRenderDistance();
+  if (!distance) return;
   engine::camera::Camera* cam = _camera.Get();
   if (!cam) {
     engine::Debug::LogError("_camera", this);
     return;
   }
-  cam->SetFarClipPlane(quality.cameraRenderDistance);
+  cam->SetFarClipPlane(*distance);
 }
 
 PostProcessSelector::PostProcessSelector() {

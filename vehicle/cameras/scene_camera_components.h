@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/assets/object_ref_json.h"
 #include "engine/core/remap_fields.h"
 #include "engine/camera/camera.h"
@@ -13,13 +15,30 @@
 
 namespace vehicle::cameras {
 
-// Sets a virtual camera's far clip from the game's graphics preset when it starts and on every
-// quality change (a preset of the engine's own kind leaves the scene's value).
-class VirtualCameraBehaviour final : public engine::Component {
+// Sets a camera's far clip from the game's graphics preset when it starts and on every quality
+// change (a preset of the engine's own kind leaves the scene's value).
+class RenderDistanceFollower : public engine::Component {
+ public:
+  RenderDistanceFollower() = default;
+  RenderDistanceFollower(const RenderDistanceFollower& other) : Component(other) {}
+  virtual void ApplyRenderDistance() = 0;
+
+ protected:
+  void Start() override;
+  void OnDestroyed() override;
+  [[nodiscard]] bool WantsFrameCallbacks() const override { return true; }
+  // The preset's render distance, or none when the current preset is not the game's own.
+  [[nodiscard]] static std::optional<float> PresetRenderDistance();
+
+ private:
+  engine::Subscription _qualityChanged;
+};
+
+// For a virtual camera of the rig.
+class VirtualCameraBehaviour final : public RenderDistanceFollower {
  public:
   VirtualCameraBehaviour() = default;
-  VirtualCameraBehaviour(const VirtualCameraBehaviour& other)
-      : Component(other), _virtualCamera(other._virtualCamera) {}
+  VirtualCameraBehaviour(const VirtualCameraBehaviour& other) = default;
   ENGINE_CLONEABLE(VirtualCameraBehaviour)
   template <class V>
   void VisitFields(V& v) {
@@ -28,23 +47,17 @@ class VirtualCameraBehaviour final : public engine::Component {
   ENGINE_REMAP_VISITED_FIELDS()
   [[nodiscard]] engine::camera::VirtualCamera* GetVirtualCamera() const { return _virtualCamera.Get(); }
   void SetVirtualCamera(engine::camera::VirtualCamera* c) { _virtualCamera = c; }
-  void ApplyRenderDistance();
-
- protected:
-  void Start() override;
-  void OnDestroyed() override;
-  [[nodiscard]] bool WantsFrameCallbacks() const override { return true; }
+  void ApplyRenderDistance() override;
 
  private:
   engine::Ref<engine::camera::VirtualCamera> _virtualCamera;
-  engine::Subscription _qualityChanged;
 };
 
-// The same for the engine camera that shows the picture.
-class MainCameraBehaviour final : public engine::Component {
+// For the engine camera that shows the picture.
+class MainCameraBehaviour final : public RenderDistanceFollower {
  public:
   MainCameraBehaviour() = default;
-  MainCameraBehaviour(const MainCameraBehaviour& other) : Component(other), _camera(other._camera) {}
+  MainCameraBehaviour(const MainCameraBehaviour& other) = default;
   ENGINE_CLONEABLE(MainCameraBehaviour)
   template <class V>
   void VisitFields(V& v) {
@@ -53,16 +66,10 @@ class MainCameraBehaviour final : public engine::Component {
   ENGINE_REMAP_VISITED_FIELDS()
   [[nodiscard]] engine::camera::Camera* GetCamera() const { return _camera.Get(); }
   void SetCamera(engine::camera::Camera* c) { _camera = c; }
-  void ApplyRenderDistance();
-
- protected:
-  void Start() override;
-  void OnDestroyed() override;
-  [[nodiscard]] bool WantsFrameCallbacks() const override { return true; }
+  void ApplyRenderDistance() override;
 
  private:
   engine::Ref<engine::camera::Camera> _camera;
-  engine::Subscription _qualityChanged;
 };
 
 // Enables the post-processing volume that belongs to the current quality level, at once when

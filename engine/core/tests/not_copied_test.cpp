@@ -63,3 +63,26 @@ TEST(NotCopied, MakesAnOwnerOfAMoveOnlyValueCopyable) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Owner {
+  engine::LifeToken life;
+};
+
+TEST(LifeToken, AWatchExpiresWithItsOwnerAndACopyHasItsOwn) {
+  std::weak_ptr<bool> watch;
+  std::weak_ptr<bool> copyWatch;
+  {
+    auto original = std::make_unique<Owner>();
+    watch = original->life.Watch();
+    Owner copy(*original);
+    copyWatch = copy.life.Watch();
+    original.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(copyWatch.expired()) << "the copy's work goes on after the original is gone";
+  }
+  EXPECT_TRUE(copyWatch.expired());
+}
+
+}  // namespace
